@@ -5,7 +5,7 @@
 #include "tests/app/program/catalogue_items.h"
 
 #include "content/bestek_content.h"
-#include "document/document_host.h"
+#include "document/fixed_document_host.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -32,22 +32,14 @@ std::string digits(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-struct no_document : tarnok::document_host
+// The program's windowless host of the document.
+tarnok::fixed_document_host named_host()
 {
-    std::string name() const override { return "bestek1"; }
-    std::string originalfilename() const override { return "/tmp/bench.bst"; }
-    std::string temporyfilename() const override { return {}; }
-    bool ischanged() const override { return false; }
-    void set_ischanged(bool) override {}
-    std::string fontname() const override { return "Arial"; }
-    void set_fontname(const std::string&) override {}
-    double fontsize() const override { return 9; }
-    void set_fontsize(double) override {}
-    bool font_installed(std::string_view) const override { return true; }
-    void set_uitversie7(bool) override {}
-    void sheet_startedit(std::string_view) override {}
-    void scm_verversen() override {}
-};
+    tarnok::fixed_document_host h;
+    h.alias = "bestek1";
+    h.original = "/tmp/bench.bst";
+    return h;
+}
 
 struct window : tarnok::bestektree_host
 {
@@ -65,7 +57,7 @@ struct document
 {
     fs::path dir = fs::temp_directory_path() / ("bestektree_bench_" + std::to_string(::getpid()));
     xbase::session s;
-    no_document host;
+    tarnok::fixed_document_host host = named_host();
     tarnok::document_settings settings;
     tarnok::locals l{s, host, settings};
     window w{s, l};

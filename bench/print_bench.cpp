@@ -5,9 +5,10 @@
 // line printers on its calculation engine and saved; a progress statement (items under
 // headings with their amounts, extra claims, part totals and the amount block) in the full
 // layout, saved; and the print dialog's "Afdrukken" with the view "pdf" on that bestek
-// through the preview. Every document is written by the program's own commands and
-// stores; the bestek and estimate rows are read as the bestek builder reads its document,
-// the statement's as the print dialog prepares them.
+// through the preview, on the dialog's view of the document the program's window gives.
+// Every document is written by the program's own commands and stores; the bestek and
+// estimate rows are read as the bestek builder reads its document, the statement's rows
+// and amounts as the print dialog prepares them.
 
 #include "admin_print.h"
 #include "estimate_document.h"
@@ -26,11 +27,10 @@
 #include "document/typed_item.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/guard.h"
-#include "print/dialog/bestek_options.h"
 #include "print/dialog/preview_run.h"
 #include "print/dialog/print_dialog.h"
 #include "print/dialog/report_builders.h"
+#include "print/dialog/session_document.h"
 #include "print/dialog/statement_print.h"
 #include "print/engine/print_job.h"
 #include "print/layouts/calculatie_line.h"
@@ -144,6 +144,9 @@ struct written_provisions
     tarnok::fixed_document_host window;
     bench::session_host host;
     std::unique_ptr<tarnok::locals> l;
+    bench::free_number_window numbers;
+    // The window's content object, which the print dialog asks for duplicate items.
+    std::unique_ptr<tarnok::bestek_content> content;
     tarnok::print_rows rows;
 
     written_provisions(int paragraphs, int lines, int chapters, int articles)
@@ -155,13 +158,12 @@ struct written_provisions
         settings.data_folder = BENCH_DATA_DIR;
         l = bench::open_new_document(s, window, settings, "dbstk2010.dbf");
         xbase::table& t = s.get(window.alias);
-        bench::free_number_window numbers;
         numbers.t = &t;
-        tarnok::bestek_content content(s, window, *l, numbers);
+        content = std::make_unique<tarnok::bestek_content>(s, window, *l, numbers);
         int typed = 0;
         for (int p = 0; p < paragraphs; ++p) {
             s.select(window.alias);
-            content.insertparagraaf("21");
+            content->insertparagraaf("21");
             const std::string key = "21" + text::rtrim(t.get("indicatief").as_string());
             for (int line = 1; line <= lines; ++line) {
                 long at = bench::estimate_document::line_of(t, key, line);
@@ -178,14 +180,14 @@ struct written_provisions
         for (int c = 0; c < chapters; ++c) {
             const std::string chapter = two_digits(3 + c);
             s.select(window.alias);
-            if (!content.insertbepaling(chapter, "Hoofdstuk " + chapter))
+            if (!content->insertbepaling(chapter, "Hoofdstuk " + chapter))
                 throw std::runtime_error("chapter " + chapter + " refused");
             for (int p = 0; p < 7; ++p) {
-                if (!content.insertbepaling(2))
+                if (!content->insertbepaling(2))
                     throw std::runtime_error("a paragraph of chapter " + chapter + " refused");
                 type_article(t, t.recno(), typed++);
                 for (int a = 0; a < articles; ++a) {
-                    if (!content.insertbepaling(3))
+                    if (!content->insertbepaling(3))
                         throw std::runtime_error("an article of chapter " + chapter + " refused");
                     type_article(t, t.recno(), typed++);
                 }
@@ -195,6 +197,7 @@ struct written_provisions
         host.s = &s;
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
+        host.l = l.get();
         rows = builder_rows(host, {"21", "30"});
     }
 };
@@ -278,27 +281,19 @@ void draw_and_save_bestek(benchmark::State& state)
 }
 BENCHMARK(draw_and_save_bestek)->Unit(benchmark::kMillisecond);
 
-// The print dialog's view of that bestek's window, as the program's window gives it: its
-// rows as the dialog's bestek page reads them, what its settings and table say of it, no
-// cell editor open, no attached documents, the print memory of a new window.
-class bestek_window_view : public tarnok::print_dialog_document
+// The print dialog's view of that bestek's window, as the program's window gives it: the
+// session's view of its document, no cell editor open, the content object's duplicate check.
+class bestek_window_view : public tarnok::session_document
 {
 public:
-    explicit bestek_window_view(written_provisions& d) : d_(d) {}
+    explicit bestek_window_view(written_provisions& d)
+        : session_document(d.s, d.window.alias, *d.l, d.window.original, d.window.fontname(),
+                           false),
+          d_(d)
+    {
+    }
     bool testforeditobject() override { return false; }
-    bool checkdubbeleposten() override { return false; }
-    tarnok::document_fonts fonts() const override { return {}; }
-    std::vector<tarnok::document_link_row> document_links() const override { return {}; }
-    std::string document_file() const override { return d_.window.original; }
-    std::vector<tarnok::bestek_row> bestek_rows() const override
-    {
-        const xbase::position_guard keep(d_.s);
-        return tarnok::bestek_rows_of(d_.s.select(d_.window.alias));
-    }
-    tarnok::bestek_document bestek_info() const override
-    {
-        return tarnok::bestek_document_of(*d_.l, d_.s.find(d_.window.alias), false);
-    }
+    bool checkdubbeleposten() override { return d_.content->checkdubbeleposten(); }
 
 private:
     written_provisions& d_;
@@ -421,6 +416,7 @@ struct written_statement
     // The window as print jobs see it, and the statement's rows and run values as the print
     // dialog prepares them.
     bench::session_host host;
+    std::unique_ptr<tarnok::locals> printed;
     tarnok::settings options;
     tarnok::print_rows rows;
     tarnok::report_context run;
@@ -518,9 +514,15 @@ struct written_statement
         bench::prepare_statement(s, window, ds, store, options, start + 30, 1, run, rows);
         // Each main item's 12.5 m3 at 8.50 earned in the period.
         bench::check_earned(rows, double(items_) * 12.5 * 8.5, "12.5 m3 an item");
+        if (run.tmsub != double(items_) * 12.5 * 8.5)
+            throw std::runtime_error("the period's subtotal is " + std::to_string(run.tmsub));
+        // The window's locals as it opens the administered document.
+        printed = std::make_unique<tarnok::locals>(s, window, ds);
+        printed->Init();
         host.s = &s;
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
+        host.l = printed.get();
     }
 };
 
@@ -571,8 +573,19 @@ void draw_statement(tarnok::print_job& job)
     close_part("Totaal extra declaraties");
     job.options.afdruk = "termijnbedrag";
     r.settabs();
-    for (const char* caption : {"Subtotaal", "Staartkosten", "Meerwerk", "Totaal"}) {
-        tarnok::termijnbedragregel(job, caption, 1000, 250.5, 1250.5, true);
+    // The amount block's figures as the preparation computed them.
+    const tarnok::report_context& c = statement().run;
+    const struct
+    {
+        const char* caption;
+        double before, now;
+    } amounts[] = {{"Verwerkt van het subtotaal", c.totsub, c.tmsub},
+                   {"Verwerkt van de staartkosten", c.totstaart, c.tmstaart},
+                   {"Overschrijdingen", c.totmeerwerk, c.tmmeerwerk},
+                   {"Bestekswijzigingen", c.totwijziging, c.tmwijziging},
+                   {"Extra declaraties", c.totextradeclaraties, c.tmextradeclaraties}};
+    for (const auto& a : amounts) {
+        tarnok::termijnbedragregel(job, a.caption, a.before, a.now - a.before, a.now, true);
         line(part);
     }
     s.enddoc();

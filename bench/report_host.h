@@ -12,7 +12,10 @@ struct report_host : tarnok::print_host
     estimate_document* d = nullptr;
     std::string originalfilename() const override { return "NIEUW: bench"; }
     std::string view_font_name() const override { return "Arial"; }
-    tarnok::print_document_values values() const override { return {}; }
+    tarnok::print_document_values values() const override
+    {
+        return tarnok::document_values_of(*d->l);
+    }
     xbase::session* document_session() const override { return &d->s; }
     std::string document_alias() const override { return d->host.alias; }
     tarnok::calc_interface* calc() const override { return d->engine.get(); }

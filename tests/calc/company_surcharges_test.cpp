@@ -19,15 +19,14 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        // A calculation document: its deficodes three wide.
+        // A calculation document, its deficodes three wide: the shipped template that the
+        // program's calculation imports start from.
         s_.close(host_.alias);
         const fs::path file = data_ / "_testdoc1.bst";
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::remove(data_ / (std::string("_testdoc1") + ext));
-        auto fields = tarnok::document::document_fields();
-        for (auto& f : fields)
-            if (f.name == "defi_inh") f.width = 3;
-        tarnok::document::create_document_table(file, fields);
+        for (const std::string ext : {".fpt", ".cdx", ".dbf"})
+            fs::copy_file(data_ / ("dcalcraw" + ext),
+                          ext == ".dbf" ? file : data_ / ("_testdoc1" + ext),
+                          fs::copy_options::overwrite_existing);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         s_.open(file, host_.alias, o);

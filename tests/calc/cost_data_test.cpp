@@ -47,6 +47,7 @@ public:
     std::vector<int> actions;
 };
 
+// Hand-made: the cost-data library's basket, which only that library writes.
 std::string build_up(const std::string& package_body, const std::string& more = {})
 {
     return "<?xml version=\"1.0\"?><mand><kigofragment>"

@@ -1,7 +1,7 @@
 // Converting a whole estimate, and its administration table, between guilders and euros.
 //
-// The documents counting in guilders are what versions before the euro wrote: their item
-// rows, amounts in guilders, are set here as such a document holds them.
+// The documents count in guilders, as the properties' currency "Gulden" makes them; their
+// figures are typed as in any other document.
 
 #include "calc_fixture.h"
 #include "recording_window.h"
@@ -51,13 +51,19 @@ public:
         window.answers = {true};
         make_engine(&window);
     }
+    // An item inserted, its unit and quantity typed in its text row and its amount in the
+    // amount column, which gives the unit price in cents and the amount from it.
     long priced_item(const std::string& item, double quantity, double amount,
                      const std::string& unit = "m3")
     {
-        return add_item(item, quantity,
-                        {{"calcbedrag", amount},
-                         {"eenheid", unit},
-                         {"prijs", quantity != 0 ? amount / quantity : 0}});
+        const long head = add_item(item, 0);
+        xbase::table& t = at(head_text(head));
+        tarnok::document::store_unit(
+            t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
+        if (quantity != 0) typing().type_quantity(item, quantity);
+        if (amount != 0) typing().type_amount(item, amount);
+        s_.select(host_.alias);
+        return head;
     }
     // The head row of an item, 0 when it has none.
     long head_of(const std::string& item)
@@ -188,25 +194,26 @@ TEST_F(currency_conversion, no_to_the_question_changes_nothing)
     EXPECT_FALSE(convert());
     EXPECT_EQ(image(doc()), before);
     EXPECT_EQ(locals().valuta_short, "gld");
-    EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 1000);
+    EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 999.99); // 3 x 333,33
 }
 
 // What rounding the unit prices loses is taken up by an item of its own, at the first
 // number of 910010, 910020, ... that the document does not use.
 TEST_F(currency_conversion, the_rounding_difference_goes_into_the_first_free_91_item)
 {
-    // 100 / 2,20371 = 45,38, but 7 x 6,48 = 45,36.
+    // 100 typed on 7 gives 7 x 14,29 = 100,03; 100,03 / 2,20371 = 45,39, but
+    // 7 x 6,48 = 45,36.
     priced_item("010010", 7, 100);
     priced_item("910010", 0, 0, "EUR");
     ASSERT_TRUE(convert());
     const long rounding = head_of("910020");
     ASSERT_GT(rounding, 0);
-    EXPECT_DOUBLE_EQ(number(rounding, "calcbedrag"), 0.02);
+    EXPECT_DOUBLE_EQ(number(rounding, "calcbedrag"), 0.03);
     EXPECT_EQ(text_of(rounding, "hoofdcode"), "999999");
     EXPECT_EQ(text_of(rounding, "aard_regel"), "9");
     EXPECT_EQ(text::rtrim(text_of(rounding, "tekst")),
               "Afrondingsverschillen omzetting gulden-euro");
-    EXPECT_DOUBLE_EQ(locals().s_totaal + locals().s_subtot, 45.38) << "the old total converted";
+    EXPECT_DOUBLE_EQ(locals().s_totaal + locals().s_subtot, 45.39) << "the old total converted";
 }
 
 // Back to guilders: 453,78 euros on a quantity of 3 give 3 x 333,33, and the cent that
@@ -214,16 +221,8 @@ TEST_F(currency_conversion, the_rounding_difference_goes_into_the_first_free_91_
 TEST_F(currency_conversion, back_to_guilders_the_difference_is_named_the_other_way)
 {
     locals().valuta_short = "EUR";
-    // A euro document's amount as the amount column stores it: the engine gives the unit
-    // price in cents and the amount from it.
-    const long item = add_item("010010", 3);
-    // Its unit typed in its text row.
-    at(item + 1);
-    tarnok::document::store_unit(
-        doc(), tarnok::document::typed_unit("m3", doc().get("indicatief").as_string()));
+    const long item = priced_item("010010", 3, 453.78);
     ASSERT_EQ(text::rtrim(text_of(item, "eenheid")), "m3");
-    doc().go(item);
-    calc().setinschrijfbedrag(doc(), 453.78);
     ASSERT_DOUBLE_EQ(number(item, "prijs"), 151.26);
     ASSERT_TRUE(convert(false));
     EXPECT_DOUBLE_EQ(number(item, "calcbedrag"), 999.99);
@@ -295,7 +294,7 @@ TEST_F(currency_conversion, with_an_administration_table_both_tables_are_convert
 {
     const long item = priced_item("010010", 3, 1000);
     priced_item("020010", 1000, 1000, "gld");
-    xbase::table& a = open_administration(); // 1: header, 2 000
+    xbase::table& a = open_administration(); // 1: header, 1 999,99
     tarnok::document::store_changed_price(a, this->item("010010"), day, 220.371); // 2
     tarnok::document::store_day_quantity(a, this->item("020010"), day, 220.37);   // 3 and 4
     tarnok::document::store_changed_price(a, this->item("020010"), day, 100);     // 4
@@ -306,11 +305,11 @@ TEST_F(currency_conversion, with_an_administration_table_both_tables_are_convert
     ASSERT_TRUE(convert());
     EXPECT_EQ(locals().prijs_decimals, 5);
     ASSERT_TRUE(doc().has_field("insbedrag"));
-    // 1 000 / 2,20371 = 453,78022; 3 x 151,26007 = 453,78021, of which the amount column
-    // keeps three decimals.
-    EXPECT_NEAR(number(item, "calcbedrag"), 453.780, 1e-9);
-    EXPECT_NEAR(number(item, "insbedrag"), 453.78021, 1e-9);
-    EXPECT_NEAR(number(item, "prijs"), 151.26007, 1e-9);
+    // 1 000 typed on 3 gives 3 x 333,33; 333,33 / 2,20371 = 151,25856 and 3 x 151,25856 =
+    // 453,77568, of which the amount column keeps three decimals.
+    EXPECT_NEAR(number(item, "calcbedrag"), 453.776, 1e-9);
+    EXPECT_NEAR(number(item, "insbedrag"), 453.77568, 1e-9);
+    EXPECT_NEAR(number(item, "prijs"), 151.25856, 1e-9);
     const int totaal = a.field_index("totaal"), hoeveelhd = a.field_index("hoeveelhd");
     EXPECT_EQ(a.field(totaal).decimals, 5);
     EXPECT_EQ(a.field(totaal).width, 18) << "13 positions before the point stay";
@@ -320,7 +319,7 @@ TEST_F(currency_conversion, with_an_administration_table_both_tables_are_convert
         a.go(r);
         return a.get(f).as_number();
     };
-    EXPECT_NEAR(at(1, "totaal"), 907.56043, 1e-9);
+    EXPECT_NEAR(at(1, "totaal"), 907.55589, 1e-9); // (999,99 + 1 000) / 2,20371
     EXPECT_NEAR(at(2, "hoeveelhd"), 100.0, 1e-9) << "the changed price";
     EXPECT_DOUBLE_EQ(at(2, "totaal"), 2) << "the quantity executed of no money item stays";
     EXPECT_DOUBLE_EQ(at(3, "hoeveelhd"), 100.00) << "a money item's day";

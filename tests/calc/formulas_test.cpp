@@ -135,9 +135,6 @@ protected:
         tarnok::formula::store_formula(doc(), recno, calc(), {text, keys, decimals});
     }
     std::string id_of(long recno) { return text::rtrim(at(recno).get("hiddenid").as_string()); }
-    // Hand-made: a line's identifier as the window's paste of copied build-up lines leaves
-    // it on the copies (only whole items get fresh ones); the paste needs a document window.
-    void identify(long recno, const std::string& id) { at(recno).set("hiddenid", id); }
     // `q` typed in the quantity column over the quantity a formula gave; the formula stays.
     void type_quantity_over(long recno, double q)
     {
@@ -319,33 +316,6 @@ TEST_F(formulas, a_line_held_by_another_user_puts_back_the_lines_written_before_
     EXPECT_EQ(doc().recno(), source);
     other.tell_child();
     EXPECT_EQ(other.wait(), 0);
-}
-
-TEST_F(formulas, after_a_paste_the_first_holder_keeps_an_identifier)
-{
-    // A build-up line named by a formula, its identifier then carried into two other items'
-    // lines: the first keeps it; of the others, the one whose own item names it gets a new
-    // one, the other none.
-    add_item("101010", 1);
-    const long first = add_line("101010", "T100", 4);
-    add_item("102010", 1);
-    const long named = add_line("102010", "T100", 4);
-    const long user = add_line("102010", "T200", 0);
-    type_formula(user, "<1>*2", {"T102010T100"});
-    const std::string id = id_of(named);
-    ASSERT_EQ(text::rtrim(at(user).get("formule").as_string()), "{" + id + "}*2");
-    add_item("103010", 1);
-    const long unnamed = add_line("103010", "T100", 4);
-    identify(first, id);
-    identify(unnamed, id);
-
-    calc().checkformules();
-    EXPECT_EQ(id_of(first), id);
-    EXPECT_EQ(id_of(unnamed), "");
-    const std::string fresh = id_of(named);
-    EXPECT_EQ(fresh.size(), 32u);
-    EXPECT_NE(fresh, id);
-    EXPECT_EQ(text::rtrim(at(user).get("formule").as_string()), "{" + fresh + "}*2");
 }
 
 } // namespace

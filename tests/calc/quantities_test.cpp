@@ -130,32 +130,6 @@ TEST_F(quantities, a_typed_production_keeps_its_decimals)
     EXPECT_EQ(norm_of(doc(), line), "3.33333");
 }
 
-// The engine, noting what the quantity change hands to the totals and the price take-over
-// before it carries them out.
-class recording_engine : public tarnok::calc
-{
-public:
-    using tarnok::calc::calc;
-    void recalc(double old_amount, double new_amount) override
-    {
-        calls.push_back("recalc " + text::str(old_amount, 8, 2) + " " +
-                        text::str(new_amount, 8, 2) + " back " + std::to_string(l_.iscalcback));
-        tarnok::calc::recalc(old_amount, new_amount);
-    }
-    void prijsovernemen(int k, bool a, bool b, bool c) override
-    {
-        calls.push_back("prijsovernemen " + text::rtrim(document().get("indicatief").as_string()));
-        tarnok::calc::prijsovernemen(k, a, b, c);
-    }
-    void prijsovernemenrvp(int k, bool a, bool b, bool c) override
-    {
-        calls.push_back("prijsovernemenrvp " +
-                        text::rtrim(document().get("indicatief").as_string()));
-        tarnok::calc::prijsovernemenrvp(k, a, b, c);
-    }
-    std::vector<std::string> calls;
-};
-
 // Item 101010 inserted from the catalogue with its quantity 10 typed and three tariffs
 // dropped on it: T100 at 3 hours without a norm, T200 at 3 hours under a formula and T300
 // on a norm of 5 an item unit; its sub-item 101011 and item 101020, each 4.
@@ -167,10 +141,7 @@ protected:
         calc_fixture::SetUp();
         locals().iscalcauto = 2;
         locals().iscalcback = 3;
-        auto recording = std::make_unique<recording_engine>(s_, host_.alias, locals(),
-                                                            *data_lookup_, settings_);
-        engine = recording.get();
-        engine_ = std::move(recording);
+        engine = &calc();
         head = add_item("101010", 10);
         norm0 = add_line("101010", "T100", 3, {{"prod_norm", "0"}});
         formula = add_line("101010", "T200", 0, {{"prod_norm", "0"}});
@@ -179,20 +150,30 @@ protected:
         normed = add_line("101010", "T300", 2, {{"prod_norm", "5"}, {"aant_norm", 1.0}});
         sub = add_item("101011", 4);
         other = add_item("101020", 4);
-        engine->calls.clear();
     }
-    recording_engine* engine = nullptr;
+    // The totals the engine keeps as it goes, as a full recomputation finds them.
+    void expect_running_totals()
+    {
+        const double running = locals().s_totaal;
+        calc().recalcall();
+        EXPECT_DOUBLE_EQ(locals().s_totaal, running);
+    }
+    tarnok::calc* engine = nullptr;
     long head = 0, norm0 = 0, formula = 0, normed = 0, sub = 0, other = 0;
 };
 
 TEST_F(item_quantity, the_group_follows_a_main_item_from_10_to_20)
 {
+    // T100 on the sub-item, an hour an item unit, so that its price shows the take-over.
+    const long sub_line = add_line("101011", "T100", 4);
+    const double sub_amount = number(sub, "calcbedrag");
     engine->sethoeveelheid(at(head + 1), 10, 20, "20");
     EXPECT_EQ(doc().recno(), head + 1);
     EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 20);
     EXPECT_DOUBLE_EQ(number(head + 1, "hoeveelhd"), 20);
-    // The lines at 20: 6 x 45,00 + 3 x 99,75 + 4 x 17,95 = 641,05, a unit price of 32,05.
-    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 641);
+    // The lines at 20: 6 x 45,00 + 3 x 99,75 + 4 x 17,95 = 641,05 and the sub-item's
+    // 8 x 45,00, 1 001,05, a unit price of 50,05.
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 1001);
     EXPECT_DOUBLE_EQ(number(norm0, "hoeveelhd"), 6);
     EXPECT_DOUBLE_EQ(number(formula, "hoeveelhd"), 3);
     EXPECT_DOUBLE_EQ(number(normed, "hoeveelhd"), 4);
@@ -201,14 +182,13 @@ TEST_F(item_quantity, the_group_follows_a_main_item_from_10_to_20)
     doc().go(sub + 1);
     EXPECT_EQ(text::rtrim(doc().get("code_hvh").as_string()), "I");
     EXPECT_DOUBLE_EQ(number(other, "hoeveelhd"), 4);
-    // The amount at 10 (unit price 47,02 of 470,15) first scales with the quantity, back
-    // calculation off; the sub-item takes its price over; the item's own take-over then
-    // prices it from its changed lines.
-    EXPECT_EQ(engine->calls, (std::vector<std::string>{
-                                 "recalc   470.20   940.40 back 0", "prijsovernemen 10101100",
-                                 "recalc   940.40   641.00 back 3", "prijsovernemenrvp 10101000",
-                                 "prijsovernemen 10101000"}));
+    // The sub-item takes its price over from its line at 8 hours of 45,00, and the
+    // totals followed each step.
+    EXPECT_DOUBLE_EQ(number(sub_line, "hoeveelhd"), 8);
+    EXPECT_NE(number(sub, "calcbedrag"), sub_amount);
+    EXPECT_DOUBLE_EQ(number(sub, "calcbedrag"), 8 * 45.0);
     EXPECT_EQ(locals().iscalcback, 3);
+    expect_running_totals();
 }
 
 // The head row and the text row hold the same code.
@@ -250,11 +230,14 @@ TEST_F(item_quantity, a_tail_item_takes_its_quantity_as_amount_and_a_star_marks_
 TEST_F(item_quantity, a_running_administration_scales_the_amount_without_totals)
 {
     locals().s_admin = true;
+    const double total = locals().s_totaal;
+    const double sub_amount = number(sub, "calcbedrag");
     engine->sethoeveelheid(at(head + 1), 10, 15, "15");
     EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 705.30); // 470,20 scaled by 15/10
     EXPECT_DOUBLE_EQ(number(head, "hoeveelhd"), 15);
     EXPECT_DOUBLE_EQ(number(norm0, "hoeveelhd"), 3);
-    EXPECT_TRUE(engine->calls.empty());
+    EXPECT_DOUBLE_EQ(number(sub, "calcbedrag"), sub_amount) << "no price taken over";
+    EXPECT_DOUBLE_EQ(locals().s_totaal, total);
 }
 
 TEST_F(quantities, a_package_quantity_carries_to_its_lines)

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -122,40 +123,6 @@ public:
             setenv("XDG_CACHE_HOME", cache_was_->c_str(), 1);
         else
             unsetenv("XDG_CACHE_HOME");
-    }
-    // Hand-made: another document, closed again, its rows by fields with their texts in
-    // `tekst` only, as the older versions saved the estimates whose prices a tender
-    // schedule document brings over.
-    std::string make_document(const std::string& name, const std::vector<fields>& rows)
-    {
-        const fs::path file = fs::path(dir_.path().toStdString()) / name;
-        tarnok::document::create_document_table(file);
-        {
-            xbase::table& t = s_.open(file, "MAKING");
-            for (const fields& f : rows) {
-                t.append_blank();
-                for (const auto& [k, v] : f)
-                    t.set(k, v);
-            }
-        }
-        s_.close("MAKING");
-        s_.select(host_.alias);
-        return file.string();
-    }
-    static fields head(const std::string& item, double quantity, const std::string& main,
-                       const std::string& unit, const std::string& text, fields extra = {})
-    {
-        fields f{{"bestekdeel", "23"},    {"indicatief", item + "00"}, {"regelnr", 0},
-                 {"hoeveelhd", quantity}, {"hoofdcode", main},         {"eenheid", unit},
-                 {"tekst", text}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        return f;
-    }
-    static fields text_row(const std::string& item, const std::string& text)
-    {
-        return {
-            {"bestekdeel", "23"}, {"indicatief", item + "00"}, {"regelnr", 1}, {"tekst", text}};
     }
     // An item of the catalogue code 711010 in the document, its quantity typed; its unit
     // typed over when it is not the catalogue's m3.
@@ -307,56 +274,71 @@ TEST_F(reference_budget, a_spreadsheet_another_kind_or_the_own_file_changes_noth
 
 TEST_F(reference_budget, a_tender_schedule_document_brings_its_matching_prices)
 {
+    // The source's item is priced in another document as a calculator prices it: from the
+    // catalogue (main code 711010) with its quantity, unit, settlement code and amount
+    // typed, or typed in as a new item with its text and settlement code; `text` is the
+    // document's item text.
+    const auto from_catalogue = [this](const std::string& number, double quantity, double amount,
+                                       const std::string& unit = "m3",
+                                       const std::string& settlement = {}) {
+        const long h = item(number, quantity, unit);
+        if (!settlement.empty())
+            tarnok::document::store_settlement_code(at(head_text(h)), settlement);
+        if (amount != 0) typing().type_amount(number, amount);
+    };
+    const auto typed_in = [this](const std::string& number, const std::string& text) {
+        typing().type_new_item(number, "m3", 12, 0);
+        type_text(number, text);
+        // The settlement code the catalogue gives the document's items.
+        tarnok::document::store_settlement_code(at(head_text(add_item_row(number))), "V");
+        typing().type_amount(number, 60);
+    };
     struct match_case
     {
         const char* reason;
-        fields source;
-        bool longer_text; // the source's text the document's and more
+        std::function<void(const std::string& number, const std::string& text)> source;
         double unit, amount;
     };
-    // The source's item as the document's (quantity 12) but for `source`.
+    // The document's items have a quantity of 12.
     const std::vector<match_case> cases = {
         {"another quantity: the unit price times the document's",
-         {{"hoeveelhd", 10.0}, {"calcbedrag", 1000.0}},
-         false,
-         100,
+         [&](const std::string& n, const std::string&) { from_catalogue(n, 10, 1000); }, 100,
          1200},
-        {"the source's text goes on after the document's, another main code",
-         {{"calcbedrag", 60.0}, {"hoofdcode", "999999"}},
-         true,
-         5,
+        {"the source's text goes on after the document's, no main code",
+         [&](const std::string& n, const std::string& text) { typed_in(n, text + " extra"); }, 5,
          60},
-        {"another main code and text",
-         {{"calcbedrag", 60.0}, {"hoofdcode", "999999"}, {"tekst", "Anders"}},
-         false,
-         0,
-         0},
-        {"another unit", {{"calcbedrag", 60.0}, {"eenheid", "m2"}}, false, 0, 0},
-        {"another code_hvh", {{"calcbedrag", 60.0}, {"code_hvh", "B"}}, false, 0, 0},
-        {"no amount and no price", {{"calcbedrag", 0.0}}, false, 0, 0},
+        {"no main code and another text",
+         [&](const std::string& n, const std::string&) { typed_in(n, "Anders"); }, 0, 0},
+        {"another unit",
+         [&](const std::string& n, const std::string&) { from_catalogue(n, 12, 60, "m2"); }, 0, 0},
+        {"another settlement code",
+         [&](const std::string& n, const std::string&) { from_catalogue(n, 12, 60, "m3", "N"); },
+         0, 0},
+        {"no amount and no price",
+         [&](const std::string& n, const std::string&) { from_catalogue(n, 12, 0); }, 0, 0},
     };
-    std::vector<fields> rows;
     std::vector<long> heads;
-    int n = 0;
-    for (const match_case& c : cases) {
-        const std::string number = "2201" + std::to_string(n++) + "0";
-        heads.push_back(item(number, 12));
-        fields src = as_inserted(heads.back());
-        ASSERT_NE(src.at("code_hvh").as_string(), "B");
-        ASSERT_NE(src.at("tekst").as_string(), "Anders");
-        src["hoeveelhd"] = 12.0;
-        if (c.longer_text) src["tekst"] = src.at("tekst").as_string() + " extra";
-        for (const auto& [k, v] : c.source)
-            src[k] = v;
-        rows.push_back(head(number, 0, "", "", "", src));
-        rows.push_back(text_row(number, src.at("tekst").as_string()));
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        heads.push_back(item("2201" + std::to_string(i) + "0", 12));
+        const fields own = as_inserted(heads.back());
+        ASSERT_NE(own.at("code_hvh").as_string(), "N");
+        ASSERT_NE(own.at("hoofdcode").as_string(), "");
+        ASSERT_NE(own.at("tekst").as_string(), "Anders");
+        texts.push_back(own.at("tekst").as_string());
     }
-    // A tail item takes the source's amount and price unchanged.
+    // A tail item takes the source's amount unchanged, whatever its own quantity.
     const long tail = item("910010", 5);
-    fields src = as_inserted(tail);
-    rows.push_back(head("910010", 3, src.at("hoofdcode").as_string(), "st",
-                        src.at("tekst").as_string(), {{"calcbedrag", 250.0}, {"prijs", 80.0}}));
-    window->file = make_document("Inschrijving.bst", rows);
+    double source_price = 0;
+    window->file = (fs::path(dir_.path().toStdString()) / "Inschrijving.bst").string();
+    write_other_document(window->file, [&] {
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            cases[i].source("2201" + std::to_string(i) + "0", texts[i]);
+        const long h = item("910010", 3);
+        typing().type_amount("910010", 250);
+        source_price = number(h, "prijs");
+    });
+    ASSERT_NE(number(tail, "prijs"), source_price);
 
     ASSERT_TRUE(calc().invoegeninschrijfstaat());
     EXPECT_EQ(window->actions, std::vector<int>{4});
@@ -366,7 +348,7 @@ TEST_F(reference_budget, a_tender_schedule_document_brings_its_matching_prices)
         EXPECT_DOUBLE_EQ(number(heads[i], "calcbedrag"), cases[i].amount);
     }
     EXPECT_EQ(number(tail, "calcbedrag"), 250);
-    EXPECT_EQ(number(tail, "prijs"), 80);
+    EXPECT_EQ(number(tail, "prijs"), source_price);
     EXPECT_EQ(window->journal.log,
               (std::vector<std::string>{"nieuw Invoegen inschrijvingsstaat", "DIVERSE 23 220100",
                                         "DIVERSE 23 220110", "DIVERSE 23 910010", "afsluiten"}));

@@ -177,6 +177,7 @@ TEST_F(surcharge_elements, lines_of_one_tariff_are_priced_each_by_their_own_fiel
     const long e = add_through_dialog(holder, "2", "T700", "T800", 10);
     // (10 + 20 + 30 + 40 + 10) x 10 %
     ASSERT_EQ(number(e, "hoeveelhd"), 11);
+    // Zeroed as stored, so that only the recomputation can give it back.
     xbase::table& t = doc();
     t.go(e);
     t.set("hoeveelhd", 0.0);

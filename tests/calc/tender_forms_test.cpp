@@ -35,6 +35,7 @@ public:
         calc_fixture::SetUp();
         make_engine(&window);
     }
+    // Hand-made: files of tender prices, which only other parties' packages write.
     std::string write(const std::string& name, const std::string& content)
     {
         const fs::path p = fs::path(dir_.path().toStdString()) / name;

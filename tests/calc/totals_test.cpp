@@ -194,9 +194,19 @@ TEST_F(totals, the_framework_discount_and_execution_costs)
 {
     locals().s_overeenkomst = true;
     locals().s_versie = 2015;
-    work("101010", 60000, {{"inraam", 1}});
-    work("101020", 30000, {{"inraam", 2}});
-    work("101030", 10000, {{"inraam", 3}});
+    // Each item added while the agreement was provisional (within it), definitive (outside
+    // it) or a sub-order (an extra item), marked as saving the document marks new items.
+    const auto added_while = [&](const std::string& item, double amount, int status) {
+        locals().statusraam = status == 3 ? 1 : status;
+        locals().s_deelopdracht = status == 3;
+        work(item, amount);
+        content().zetraamovereenkomststatus();
+    };
+    added_while("101010", 60000, 1);
+    added_while("101020", 30000, 2);
+    added_while("101030", 10000, 3);
+    locals().s_deelopdracht = false;
+    locals().statusraam = 1;
     const long discount = tail("918870", 0, -2);
     const long costs = tail("929990", 0, 8);
     calc().recalcall();

@@ -2,6 +2,7 @@
 // text, writing back and the display lines.
 #include "document/locals.h"
 #include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
 #include "written_part_rows.h"
@@ -535,18 +536,36 @@ TEST_F(rtfedit_test, the_compact_view_shows_and_stores_the_head_rows_text)
     EXPECT_EQ(text(), title);
     EXPECT_EQ(window.document_table().recno(), row);
 
-    int related = 0;
-    fe->regels0en1 = [&] { ++related; };
-    fe->changerecno = head;
-    fe->editrtf = "gewijzigd";
-    fe->zetrtf(row); // loaded already: nothing, not even the write-back
-    EXPECT_EQ(fe->changerecno, head);
-    fe->recno = 0;
-    fe->zetrtf(row);
-    EXPECT_EQ(fe->changerecno, 0);
-    EXPECT_EQ(related, 1);
-    window.document_table().go(head);
-    EXPECT_EQ(window.document_table().get("tekstrtf").as_string(), "gewijzigd");
+    // The window's screen manager runs its rules on each write-back: a catalogue item's
+    // text row keeps its description, a contribution item's empty one takes the head's.
+    const tarnok::schermmanager scm(window, *sh, *fe);
+    const std::string description = t.get("tekstrtf").as_string();
+    write_item_row(window, "960010");
+    const long typed_row = t.recno();
+    t.skip(-1);
+    const long typed_head = t.recno();
+    ASSERT_EQ(t.get("regelnr").as_number(), 0);
+    struct
+    {
+        long head, row;
+        std::string row_after;
+    } cases[] = {{head, row, description}, {typed_head, typed_row, "gewijzigd"}};
+    for (const auto& c : cases) {
+        fe->zetrtf(c.row);
+        fe->changerecno = c.head;
+        fe->editrtf = "gewijzigd";
+        fe->zetrtf(c.row); // loaded already: nothing, not even the write-back
+        EXPECT_EQ(fe->changerecno, c.head);
+        t.go(c.row);
+        EXPECT_NE(t.get("tekstrtf").as_string(), "gewijzigd");
+        fe->recno = 0;
+        fe->zetrtf(c.row);
+        EXPECT_EQ(fe->changerecno, 0);
+        t.go(c.head);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), "gewijzigd");
+        t.go(c.row);
+        EXPECT_EQ(t.get("tekstrtf").as_string(), c.row_after) << c.row;
+    }
 }
 
 TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)

@@ -2,7 +2,8 @@
 // the program's clipboard table, which the copy command of another window filled: the item
 // at the caret takes them, numbered work packages make room, quantities follow the
 // receiving item, plan rows take the next number of their code, a tariff in the list is
-// overwritten only after Yes, and one undo restores the document.
+// overwritten only after Yes, a copied line's identifier stays with its first holder, and
+// one undo restores the document.
 #include "clipboard_window_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
 #include "tree_entry_drop.h"
@@ -10,9 +11,15 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
+#include "calc/calc.h"
+#include "calc/dialogs/frmformuletarief2.h"
+#include "content/bestek_content.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -40,9 +47,13 @@ protected:
     }
     // A window of its own on the fixture document, in the estimate with its build-up lines
     // and the columns typed in below shown.
-    tarnok::frmbestek& open_estimate(const std::string& name)
+    // `written` makes more rows through the content object after the fixture's own.
+    tarnok::frmbestek&
+    open_estimate(const std::string& name,
+                  const std::function<void(tarnok::bestek_content&, xbase::table&)>& written = {})
     {
-        tarnok::frmbestek& w = open({}, "dbstk2010", name + std::to_string(++opened_));
+        tarnok::frmbestek& w =
+            open_document({}, written, "dbstk2010", name + std::to_string(++opened_));
         into_estimate(w, "postnr;posttekst;posthoeveelheid;posthvrtarief;");
         // The next line lays its columns out afresh.
         w.grid_sheet()->bestekdeel = "xx";
@@ -113,6 +124,32 @@ protected:
     long tariff_row(tarnok::frmbestek& w, const std::string& number)
     {
         return record_at(w, "80" + number, 1);
+    }
+    std::string text_at(tarnok::frmbestek& w, long rec, const char* field)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        return text::rtrim(t.get(field).as_string());
+    }
+    // The formula of build-up line `rec` naming line `named` (a key "T<item><main code>"),
+    // as OK in the quantity's formula dialog stores it.
+    void enter_line_formula(tarnok::frmbestek& w, long rec, const std::string& named,
+                            const std::string& formula)
+    {
+        xbase::table& t = table(w);
+        const xbase::position_guard keep(t);
+        t.go(rec);
+        auto* engine = dynamic_cast<tarnok::calc*>(w.calc());
+        ASSERT_NE(engine, nullptr);
+        tarnok::frmformuletarief2 d(app_->session(), w.name(), *engine, w.window_locals(), false);
+        d.optFormule->setChecked(true);
+        d.add_variable(named);
+        const auto at = std::find(d.keys().begin(), d.keys().end(), named);
+        ASSERT_NE(at, d.keys().end()) << named;
+        d.txtFormule->setText(QString::fromStdString(
+            text::strtran(formula, "<1>", "<" + std::to_string(at - d.keys().begin() + 1) + ">")));
+        d.akkoord();
     }
     double quantity_at(tarnok::frmbestek& w, long rec)
     {
@@ -301,6 +338,42 @@ TEST_F(frmbestek_paste_lines, a_plan_row_takes_the_next_number_of_its_code_in_th
                                   "010001KP/1 1.1 1.1   1 0 0", "010001KP/1 1.1 1.1   2 0 0"}));
     undo();
     EXPECT_TRUE(document_snapshot(t) == before);
+}
+
+// A line named by a formula of its own item, copied with that formula into item 010002
+// and alone into item 010003: the copies carry the copied identifier, which the paste
+// leaves to its first holder; the copy its own item names gets a new one, which the copied
+// formula follows, the other none.
+TEST_F(frmbestek_paste_lines, a_copied_line_s_identifier_stays_with_its_first_holder)
+{
+    tarnok::frmbestek& w = open_estimate("werk", [](tarnok::bestek_content& c, xbase::table&) {
+        c.insertbestekspost("010003", "711010", {});
+    });
+    drop_tariff(w, recno_of(w, "23", "01000100", 1), "T100");
+    drop_tariff(w, recno_of(w, "23", "01000100", 1), "T200");
+    const long named = line_of(w, "010001", "T100", ""), user = line_of(w, "010001", "T200", "");
+    enter_line_formula(w, user, "T010001T100", "<1>*2");
+    const std::string id = text_at(w, named, "hiddenid");
+    ASSERT_EQ(id.size(), 32u);
+    ASSERT_EQ(text_at(w, user, "formule"), "{" + id + "}*2");
+
+    copy_groups(w, {named, user});
+    show_row(w, recno_of(w, "23", "01000200", 1));
+    ASSERT_TRUE(paste(w));
+    copy_groups(w, {named});
+    show_row(w, recno_of(w, "23", "01000300", 1));
+    ASSERT_TRUE(paste(w));
+
+    EXPECT_EQ(text_at(w, named, "hiddenid"), id);
+    EXPECT_EQ(text_at(w, user, "formule"), "{" + id + "}*2");
+    const long copy = line_of(w, "010002", "T100", ""), lone = line_of(w, "010003", "T100", "");
+    ASSERT_GT(copy, 0);
+    ASSERT_GT(lone, 0);
+    const std::string fresh = text_at(w, copy, "hiddenid");
+    EXPECT_EQ(fresh.size(), 32u);
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(text_at(w, line_of(w, "010002", "T200", ""), "formule"), "{" + fresh + "}*2");
+    EXPECT_EQ(text_at(w, lone, "hiddenid"), "");
 }
 
 // T200 in the tariff lists of both documents, at 12 in the one copied from and at 10 in

@@ -2,6 +2,7 @@
 // them from the sample's master tables and show the plan module.
 
 #include "command_window_fixture.h"
+#include "tree_entry_drop.h"
 #include "typed_cell.h"
 
 #include "explorer/bestek_panes.h"
@@ -171,6 +172,53 @@ TEST_F(frmbestek_plans_test, ctrl_delete_on_a_plan_line_removes_that_inspection_
         ASSERT_EQ(script.questions.size(), 1u);
         EXPECT_EQ(script.questions[0].text, c.question);
         EXPECT_EQ(plan(w), c.left);
+    }
+}
+
+// Points dropped from the explorer carry no package: Ctrl+Delete on one of them removes that
+// point alone, not its neighbours of the same item, nor the generated point beside them.
+TEST_F(frmbestek_plans_test, ctrl_delete_on_a_dropped_point_leaves_its_neighbours)
+{
+    // Item 010002 in group 22, as above, so the plan gives it the inspector's 2.2.
+    tarnok::frmbestek& w = open();
+    type_in_cell(w, app_->session(), recno_of(w, "23", "01000200", 1), "posthoofdcode", "220099");
+    run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
+    xbase::session& s = app_->session();
+    if (!s.used("planopz")) s.open(data_ / "planopz.dbf", "planopz");
+    s.select(w.name());
+    // The inspector's heading 2 and point 2.1 dropped onto the item.
+    for (const char* number : {"2", "2.1"}) {
+        go_row(w, "23", "01000200", 1);
+        window_test::drop_plan_point(w, app_->global.get(), "PLANOPZ", number,
+                                     y_of(w, recno_of(w, "23", "01000200", 1)));
+    }
+    std::vector<std::string> under;
+    for (const std::string& r : plan(w))
+        if (r.starts_with("010002KP")) under.push_back(r);
+    ASSERT_EQ(under, (std::vector<std::string>{"010002KP:2:", "010002KP:2.1:", "010002KP:2.2:2.2"}));
+    // Each removal takes its own point only.
+    std::vector<std::string> left = plan(w);
+    for (const char* number : {"2.1", "2"}) {
+        SCOPED_TRACE(number);
+        long rec = 0;
+        {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            for (t.go_top(); !t.eof() && !rec; t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == "010002KP" &&
+                    text::rtrim(t.get("hoofdcode").as_string()) == number)
+                    rec = t.recno();
+        }
+        ASSERT_NE(rec, 0);
+        ui::scripted_prompter script;
+        script.answer(ui::button::yes);
+        const ui::scoped_prompter installed(script);
+        show_row(w, rec);
+        press(w, Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(script.questions.size(), 1u);
+        EXPECT_EQ(script.questions[0].text, "Keuringspunt " + std::string(number) + " verwijderen?");
+        std::erase(left, "010002KP:" + std::string(number) + ":");
+        EXPECT_EQ(plan(w), left);
     }
 }
 

@@ -27,4 +27,16 @@ inline void drop_tree_entry(tarnok::frmbestek& w, tarnok::rawglobals* globals,
     w.DragDrop(source, std::pair<int, int>{40, y});
 }
 
+// Point `number` of the inspection plan the explorer shows as `alias` ("PLANOPZ", "PLANDIR"),
+// let go at the pixel row `y`; the plan's table must be open under that alias.
+inline void drop_plan_point(tarnok::frmbestek& w, tarnok::rawglobals* globals,
+                            const std::string& alias, const std::string& number, int y)
+{
+    tariff_tree source;
+    source.globals = globals;
+    source.alias = alias;
+    source.key = number + "_";
+    w.DragDrop(source, std::pair<int, int>{40, y});
+}
+
 } // namespace window_test

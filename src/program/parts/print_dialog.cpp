@@ -34,6 +34,7 @@
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/viewpro.h"
 #include "print/dialog/report_builders.h"
+#include "print/dialog/session_document.h"
 #include "print/layouts/nacalculatie_lines.h"
 #include "program/parts/program_proxy.h"
 #include "reports/admin/admi_report.h"
@@ -89,44 +90,18 @@ private:
     settings_access& s_;
 };
 
-// The print memory lives in the window's `locals` under the same names.
-template <class from, class to> void copy_print_memory(const from& f, to& t)
-{
-    t.print_vrij1 = f.print_vrij1;
-    t.print_deel0 = f.print_deel0;
-    t.print_deel1 = f.print_deel1;
-    t.print_deel21 = f.print_deel21;
-    t.print_verklaring = f.print_verklaring;
-    t.print_deel22 = f.print_deel22;
-    t.print_deel3 = f.print_deel3;
-    t.print_vrij2 = f.print_vrij2;
-    t.print_vrij3 = f.print_vrij3;
-    t.print_biljet = f.print_biljet;
-    t.print_inschrijfstaat = f.print_inschrijfstaat;
-    t.print_vanpost = f.print_vanpost;
-    t.print_tmpost = f.print_tmpost;
-    t.print_vanbepaling = f.print_vanbepaling;
-    t.print_tmbepaling = f.print_tmbepaling;
-    t.afdrukdatum_bstk = f.afdrukdatum_bstk;
-    t.afdrukdatum_inschr = f.afdrukdatum_inschr;
-    t.afdrukdatum_calc = f.afdrukdatum_calc;
-    t.b_deel0nietafdrukken = f.b_deel0nietafdrukken;
-    t.print_vg1 = f.print_vg1;
-    t.print_vg2 = f.print_vg2;
-    t.print_vg3 = f.print_vg3;
-    t.print_vg4 = f.print_vg4;
-    t.print_vgfase = f.print_vgfase;
-    t.print_vgdatum = f.print_vgdatum;
-    t.print_vgconcept = f.print_vgconcept;
-    t.print_vgvan = f.print_vgvan;
-    t.print_vgtm = f.print_vgtm;
-}
-
-// The print dialog's view of the document window.
-class window_document : public print_dialog_document
+// The print dialog's view of the document window: the session's view of its document and
+// what only the window knows.
+class window_document : public session_document
 {
 public:
-    explicit window_document(frmbestek& w) : w_(w) {}
+    explicit window_document(frmbestek& w)
+        : session_document(w.session(), w.name(), w.window_locals(), w.originalfilename(),
+                           w.fontname(),
+                           files::find_nocase(files::data_folder() / "trans.dbf").has_value()),
+          w_(w)
+    {
+    }
 
     bool testforeditobject() override { return w_.testforeditobject(); }
     bool checkdubbeleposten() override
@@ -134,62 +109,16 @@ public:
         bestek* content = w_.content();
         return content && content->checkdubbeleposten();
     }
-    document_fonts fonts() const override
-    {
-        const locals& l = w_.window_locals();
-        return {w_.fontname(), l.fontsizeoverig, l.fontsize23};
-    }
-    std::vector<document_link_row> document_links() const override
-    {
-        std::vector<document_link_row> rows;
-        xbase::session& s = w_.session();
-        if (!s.used(w_.name())) return rows;
-        const xbase::position_guard keep(s);
-        xbase::table& t = s.select(w_.name());
-        t.set_filter(nullptr);
-        for (t.go_top(); !t.eof(); t.skip()) {
-            if (text::alltrim(t.get("bestekdeel").as_string()) != "03" ||
-                text::alltrim(t.get("indicatief").as_string()) != "DC")
-                continue;
-            rows.push_back({t.get("hoofdcode").as_string(), int(t.get("regelnr").as_number()),
-                            t.get("tekst").as_string(), t.get("code_hvh").as_string()});
-        }
-        return rows;
-    }
     std::string document_file() const override { return w_.originalfilename(); }
-    std::vector<bestek_row> bestek_rows() const override
-    {
-        xbase::session& s = w_.session();
-        if (!s.used(w_.name())) return {};
-        const xbase::position_guard keep(s);
-        return bestek_rows_of(s.select(w_.name()));
-    }
-    bestek_document bestek_info() const override
-    {
-        return bestek_document_of(
-            w_.window_locals(), w_.session().find(w_.name()),
-            files::find_nocase(files::data_folder() / "trans.dbf").has_value());
-    }
-    bestek_print_memory print_memory() const override
-    {
-        bestek_print_memory m;
-        copy_print_memory(w_.window_locals(), m);
-        return m;
-    }
-    void set_print_memory(const bestek_print_memory& m) override
-    {
-        copy_print_memory(m, w_.window_locals());
-    }
     std::string catalogusmodaltree(const std::string& mode) override
     {
         return tarnok::catalogusmodaltree({"", mode});
     }
     std::string getbestekpositionastext(const std::string& position) override
     {
-        xbase::session& s = w_.session();
-        if (!s.used(w_.name()) || position.size() < 2) return position;
-        const xbase::position_guard keep(s);
-        xbase::table& t = s.select(w_.name());
+        if (!s_.used(alias_) || position.size() < 2) return position;
+        const xbase::position_guard keep(s_);
+        xbase::table& t = s_.select(alias_);
         if (t.has_tag("zp1")) t.set_order("zp1");
         const std::string part = position.substr(0, 2), key = position.substr(2);
         for (t.go_top(); !t.eof(); t.skip())
@@ -208,68 +137,10 @@ public:
         bestek* content = w_.content();
         return content ? content->formulierversie(form, true) : 1;
     }
-    std::optional<std::string> version_register() const override
-    {
-        xbase::session& s = w_.session();
-        if (!s.used(w_.name())) return std::nullopt;
-        const xbase::position_guard keep(s);
-        xbase::table& t = s.select(w_.name());
-        if (!t.has_field("regtekst") || !seek_forms_title(t)) return std::nullopt;
-        return t.get("regtekst").as_string();
-    }
-    void set_version_register(const std::string& text) override
-    {
-        xbase::session& s = w_.session();
-        if (!s.used(w_.name())) return;
-        const xbase::position_guard keep(s);
-        xbase::table& t = s.select(w_.name());
-        if (!t.has_field("regtekst") || !seek_forms_title(t)) return;
-        t.set("regtekst", xbase::value(text));
-    }
-    void remember_record() override
-    {
-        try {
-            xbase::session& s = w_.session();
-            if (!s.used(w_.name())) return;
-            s.select(w_.name());
-            // By the session's alias: fixing a period saves the document, which closes and
-            // reopens its tables meanwhile.
-            kept_ = std::make_unique<xbase::position_guard>(s);
-        } catch (const std::exception&) {
-            kept_.reset();
-        }
-    }
-    void restore_record() override
-    {
-        if (!kept_) return;
-        try {
-            kept_->restore();
-            kept_->dismiss();
-            xbase::table& t = w_.session().select(w_.name());
-            if (!t.eof() && text::alltrim(t.get("bestekdeel").as_string()) < "05") {
-                xbase::seek_options near;
-                near.near = true;
-                t.seek(xbase::value(std::string("05")), near);
-            }
-        } catch (const std::exception&) {
-        }
-        kept_.reset();
-    }
 
 private:
-    static bool seek_forms_title(xbase::table& t);
     frmbestek& w_;
-    std::unique_ptr<xbase::position_guard> kept_;
 };
-
-// The first row of part "60" in the main order, the title row of the registration forms.
-bool window_document::seek_forms_title(xbase::table& t)
-{
-    if (t.has_tag("zp1")) t.set_order("zp1");
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("bestekdeel").as_string()) == "60") return true;
-    return false;
-}
 
 frmbestek* active_window(application& app)
 {

@@ -26,20 +26,6 @@ namespace {
 
 using namespace calc_test;
 
-// The engine with the old values its quantity changes were given.
-class recording_calc : public tarnok::calc
-{
-public:
-    using tarnok::calc::calc;
-    using tarnok::calc::sethoeveelheid;
-    void sethoeveelheid(xbase::table& t, double old, double q, const std::string& typed) override
-    {
-        olds.push_back(old);
-        tarnok::calc::sethoeveelheid(t, old, q, typed);
-    }
-    std::vector<double> olds;
-};
-
 class formula_dialogs : public calc_fixture
 {
 protected:
@@ -57,7 +43,7 @@ protected:
         s_.open(data_ / "_testdoc1.bst", host_.alias, {.mode = xbase::open_mode::exclusive});
         doc().set_order("zp1");
         engine =
-            std::make_unique<recording_calc>(s_, host_.alias, locals(), *data_lookup_, settings_);
+            std::make_unique<tarnok::calc>(s_, host_.alias, locals(), *data_lookup_, settings_);
         tarnok::typed_item_figures typed(s_, host_.alias, locals(), *engine);
         typed.type_quantity("101010", 7);
         typed.type_quantity("101011", 2);
@@ -68,7 +54,6 @@ protected:
         line = row_of("102010CC", 1, "T100");
         ASSERT_NE(line, 0) << "the tariff's build-up line";
         engine->sethoeveelheid(at(line), at(line).get("hoeveelhd").as_number(), 3, "3");
-        engine->olds.clear();
     }
     long row_of(const std::string& key, double regelnr, const std::string& code = {})
     {
@@ -96,7 +81,7 @@ protected:
         tarnok::write_parameters(doc(), {breedte, lengte}, false, 0, *engine);
     }
 
-    std::unique_ptr<recording_calc> engine;
+    std::unique_ptr<tarnok::calc> engine;
     long main = 0, sub = 0, head_of_102010 = 0, line = 0;
     ui::scripted_prompter prompts;
     const ui::scoped_prompter use{prompts};
@@ -104,6 +89,10 @@ protected:
 
 TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
 {
+    // The sub-item priced at 10: its amount follows its quantity by the ratio of the new
+    // to the old.
+    tarnok::typed_item_figures(s_, host_.alias, locals(), *engine).type_unit_price("101011", 10);
+    ASSERT_DOUBLE_EQ(number(sub, "calcbedrag"), 20);
     {
         // The tie typed first: half the main item, to one decimal.
         doc().go(sub + 1);
@@ -113,7 +102,6 @@ TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
         typed.cboAfronding->setCurrentIndex(1);
         typed.akkoord();
         ASSERT_EQ(text_of(sub + 1, "excelname"), "<hr>*0,5|2");
-        engine->olds.clear();
     }
     doc().go(sub + 1);
     tarnok::frmformule d(s_, host_.alias, *engine);
@@ -135,7 +123,7 @@ TEST_F(formula_dialogs, the_tie_opens_on_its_formula_and_ok_carries_the_result)
     EXPECT_EQ(text_of(sub + 1, "excelname"), "<hr>*0,5|1");
     EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 4);
     EXPECT_DOUBLE_EQ(number(sub, "hoeveelhd"), 4) << "a sub-item's head row follows";
-    EXPECT_EQ(engine->olds, (std::vector<double>{3.5}));
+    EXPECT_DOUBLE_EQ(number(sub, "calcbedrag"), 40) << "carried on from 3.5";
 }
 
 TEST_F(formula_dialogs, a_proportional_tie_prepares_the_ratio)
@@ -230,15 +218,20 @@ TEST_F(formula_dialogs, untied_stores_n_and_a_build_up_line_is_always_carried_on
     EXPECT_EQ(text_of(sub + 1, "formule"), "");
     EXPECT_DOUBLE_EQ(number(sub + 1, "hoeveelhd"), 2);
 
-    engine->olds.clear();
+    // The main item's quantity by a formula naming the line (twice its 3 hours), then
+    // typed over, so that it lags the line.
+    tarnok::formula::store_formula(doc(), main + 1, *engine, {"<1>*2", {"T102010T100"}, 2});
+    ASSERT_DOUBLE_EQ(number(main + 1, "hoeveelhd"), 6);
+    engine->sethoeveelheid(at(main + 1), 6, 7, "7");
+    ASSERT_DOUBLE_EQ(number(main + 1, "hoeveelhd"), 7);
     doc().go(line);
     tarnok::frmformuletarief2 d(s_, host_.alias, *engine, locals(), true);
     EXPECT_FALSE(d.chkKoppeling->isEnabled());
     EXPECT_EQ(d.cboAfronding->count(), 4) << "three decimals for build-up quantities";
     EXPECT_TRUE(d.keys().empty()) << "no main item is offered on a build-up line";
     d.akkoord();
-    EXPECT_EQ(engine->olds, (std::vector<double>{-1}));
     EXPECT_DOUBLE_EQ(number(line, "hoeveelhd"), 3);
+    EXPECT_DOUBLE_EQ(number(main + 1, "hoeveelhd"), 6) << "carried on though unchanged";
 }
 
 TEST_F(formula_dialogs, the_picker_lists_parameters_items_and_their_lines_once)

@@ -8,7 +8,7 @@
 #include "calculation_window.h"
 
 #include "admin/forms/frmInfoAdmi.h"
-#include "document/admi_item_records.h"
+#include "document/typed_cells.h"
 #include "imports/erp/kramel_import.h"
 #include "imports/import_env.h"
 
@@ -129,9 +129,10 @@ TEST_F(risk_columns, per_item_product_and_amount_live_in_the_item_record)
     stand_on(w, item);
     EXPECT_EQ(shown(w, "rrproduct"), "asfalt");
     EXPECT_EQ(shown(w, "rrproductbedrag"), "1234,50");
-    // A code the scheme does not hold (one of another scheme, stored by the column's writer)
-    // stays stored but is not drawn.
-    tarnok::document::store_risk_product(admi(w), {"010010", ""}, "99");
+    // A code the scheme does not hold (chosen under another scheme, stored by the cell's
+    // store on the item's row) stays stored but is not drawn.
+    stand_on(w, item);
+    tarnok::document::store_row_risk_product(table(w), &admi(w), "99");
     ASSERT_EQ(*agreement(w, "010010"), "99  " + std::string(8, ' ') + "1234.50");
     stand_on(w, item);
     EXPECT_EQ(shown(w, "rrproduct"), "");
