@@ -246,6 +246,39 @@ admi_item risk_item_of(const xbase::table& t)
 
 } // namespace
 
+void store_plan_text(xbase::table& t, std::string_view field, std::string_view typed)
+{
+    if (t.has_field(field)) t.set(field, xbase::value(text::rtrim(std::string(typed))));
+}
+
+bool store_form_amount(xbase::table& t, double amount)
+{
+    const double a = text::round(amount, 2);
+    if (a >= 10000000.0 || a < -999999.99) return false;
+    t.set("tekst", xbase::value(text::stuff(text::padr(t.get("tekst").as_string(), 60), 51, 10,
+                                            text::str(a, 10, 2))));
+    return true;
+}
+
+std::string quantity_refusal(const locals& l, double quantity)
+{
+    if (!l.s_calc && (l.s_isbstk || l.s_overeenkomst) && quantity < 0)
+        return "De hoeveelheid resultaatsverplichting mag niet negatief zijn.";
+    return {};
+}
+
+bool store_row_quantity(xbase::table& t, calc_interface& calc, double old_quantity,
+                        double quantity)
+{
+    calc.sethoeveelheid(t, old_quantity, quantity, {});
+    const std::string position = position_code(t.get("indicatief").as_string());
+    if (t.get("regelnr").as_number() != 1 || (position != "00" && position != "CC") ||
+        !t.has_field("excelname"))
+        return false;
+    t.set("excelname", std::string());
+    return true;
+}
+
 void store_risk_date(xbase::table& t, std::string_view typed)
 {
     if (t.has_field("rrdatum")) t.set("rrdatum", xbase::value(text::rtrim(typed)));

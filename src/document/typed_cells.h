@@ -75,6 +75,23 @@ void store_alternative_number(xbase::table& t, std::string_view typed);
 // too, and the totals are made again; the same unit changes nothing.
 void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit);
 
+// A text typed or chosen in an inspection point's cell `field` (its action, moment,
+// frequency, report, article, deviation, check or remark), without trailing blanks;
+// nothing on a document without the column.
+void store_plan_text(xbase::table& t, std::string_view field, std::string_view typed);
+// The amount typed in a registration form's amount cell, kept in the row's `tekst` at
+// positions 51 to 60; false, nothing stored, when it does not fit (10000000,00 or more,
+// below -999999,99).
+bool store_form_amount(xbase::table& t, double amount);
+// The refusal of a quantity typed (the text the user is told), or empty: a negative one in
+// a bestek or agreement that is no calculation-only document.
+std::string quantity_refusal(const locals& l, double quantity);
+// A quantity typed on the current row in place of `old_quantity`, given to the engine; the
+// first line of an item or calculation line loses its workbook name then. True when it
+// did, so the row is drawn again.
+bool store_row_quantity(xbase::table& t, calc_interface& calc, double old_quantity,
+                        double quantity);
+
 // The risk settlement's date typed on the current row (`rrdatum`, a framework document's
 // column), as typed; nothing on a document without the risk columns.
 void store_risk_date(xbase::table& t, std::string_view typed);

@@ -153,6 +153,30 @@ void write_new_item(xbase::table& t, const std::string& number, const std::strin
     insert_row(t, number + key + "00", 1, f);
 }
 
+std::string write_new_point(xbase::table& t, const std::string& item, const std::string& number)
+{
+    const std::string key = text::padr(item, 6) + "KP";
+    {
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+                text::rtrim(t.get("indicatief").as_string()) == key &&
+                text::rtrim(t.get("hoofdcode").as_string()) == number)
+                return "Dit volgnummer bestaat al.";
+    }
+    take_free_row(t);
+    t.set("bestekdeel", xbase::value(std::string("23")));
+    t.set("indicatief", xbase::value(key));
+    t.set("regelnr", xbase::value(1.0));
+    t.set("tekst", xbase::value(std::string()));
+    t.set("hoofdcode", xbase::value(number));
+    t.set("wpakket", xbase::value(number));
+    t.set("aard_regel", xbase::value(std::string("4")));
+    t.set("code_aanw", xbase::value(std::string("9")));
+    return {};
+}
+
 void write_variation_item(xbase::table& t, const std::string& number, const std::string& key)
 {
     const std::string ind = text::padr(number, 6) + key + "00";

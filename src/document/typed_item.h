@@ -39,4 +39,9 @@ void write_new_item(xbase::table& t, const std::string& number, const std::strin
 // The same rows of a contract variation of item `number`, marked "*" and titled as one.
 void write_variation_item(xbase::table& t, const std::string& number, const std::string& key);
 
+// A new inspection point `number` of item `item` ("000000" the general points), as its
+// sequence-number cell writes it on a new plan line; the refusal (the text the user is told)
+// when the item has the number already, else empty and the point's row current.
+std::string write_new_point(xbase::table& t, const std::string& item, const std::string& number);
+
 } // namespace tarnok::document

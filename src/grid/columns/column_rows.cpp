@@ -4,6 +4,7 @@
 #include "document/bestek.h"
 #include "document/head_record.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit.h"
 #include "grid/sheet.h"
@@ -30,18 +31,6 @@ double buffer_value(std::string_view buffer)
     for (char& c : s)
         if (c == ',') c = '.';
     return text::val(s);
-}
-
-std::optional<std::string> form_amount_text(double amount)
-{
-    const double a = text::round(amount, 2);
-    if (a >= 10000000.0 || a < -999999.99) return std::nullopt;
-    return text::str(a, 10, 2);
-}
-
-std::string with_form_amount(const std::string& tekst, const std::string& amount)
-{
-    return text::stuff(text::padr(tekst, 60), 51, 10, amount);
 }
 
 row::row(document_window& win) : w(win)
@@ -157,9 +146,7 @@ void make_forms_equal(document_window& w)
 
 void store_form_amount(document_window& w, kolom& k, double amount)
 {
-    xbase::table& t = w.document_table();
-    const auto text = form_amount_text(amount);
-    if (!text) {
+    if (!document::store_form_amount(w.document_table(), amount)) {
         xakkoord("Het bedrag past niet in de regel van het formulier: het moet kleiner zijn "
                  "dan 10.000.000,00 en niet kleiner dan -999.999,99.",
                  "", 48);
@@ -167,7 +154,6 @@ void store_form_amount(document_window& w, kolom& k, double amount)
         w.afdrukken_regel();
         return;
     }
-    t.set("tekst", with_form_amount(t.get("tekst").as_string(), *text));
     make_forms_equal(w);
     repaint_window(w);
 }

@@ -21,11 +21,6 @@ namespace columns {
 std::string cell_number(double value, int decimals);
 // A typed buffer's value: commas read as points, the number at its start, 0 for none.
 double buffer_value(std::string_view buffer);
-// An amount as a form line keeps it in `tekst` positions 51 to 60; nullopt when it does
-// not fit (10000000,00 or more, below -999999,99).
-std::optional<std::string> form_amount_text(double amount);
-// `tekst` with positions 51 to 60 replaced.
-std::string with_form_amount(const std::string& tekst, const std::string& amount);
 
 // The current row of the window's document table, read as the column rules name it.
 struct row

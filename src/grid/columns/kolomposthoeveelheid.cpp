@@ -1,6 +1,7 @@
 #include "app/procedures/questions.h"
 #include "document/bestek.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/document_window.h"
@@ -83,8 +84,9 @@ void kolomposthoeveelheid::opslaan()
     const bool star = afdruk.find('*') != std::string::npos;
     const double old_quantity = star ? 0 : columns::buffer_value(bewaar);
     const double new_quantity = star ? 0 : columns::buffer_value(afdruk);
-    if (!l.s_calc && (l.s_isbstk || l.s_overeenkomst) && new_quantity < 0) {
-        xmess("fout,De hoeveelheid resultaatsverplichting mag niet negatief zijn.");
+    if (const std::string refused = document::quantity_refusal(l, new_quantity);
+        !refused.empty()) {
+        xmess("fout," + refused);
         w.afdrukken_regel();
         return;
     }
@@ -94,13 +96,10 @@ void kolomposthoeveelheid::opslaan()
         journal.nieuweactie(r.calculation_line() ? "DIVERSE" : "WIJZIGHOEV", r.part,
                             text::left(r.ind, 6));
         journal.disabled = true;
-        w.getcalc().sethoeveelheid(t, old_quantity, new_quantity, {});
+        const bool unlinked = document::store_row_quantity(t, w.getcalc(), old_quantity,
+                                                           new_quantity);
         journal.disabled = false;
-        if (r.regelnr == 1 && (r.position == "00" || r.position == "CC") &&
-            t.has_field("excelname")) {
-            t.set("excelname", std::string());
-            w.afdrukken_regel();
-        }
+        if (unlinked) w.afdrukken_regel();
     }
     if (r.form_line()) {
         columns::make_forms_equal(w);

@@ -2,6 +2,7 @@
 #include "document/bestek.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/typed_item.h"
 #include "grid/columns/column_rows.h"
 #include "grid/columns/item_columns.h"
 #include "grid/document_window.h"
@@ -115,23 +116,21 @@ void kolomposthoofdcode::store_sequence_number()
             return;
         }
     }
-    // The reference row: the edited row, or for a new row the row before the empty line.
-    const long reference = t.recno();
-    const std::string part = r.part(), ind = r.indicatief();
-    const std::string item = r.item();
-    bool duplicate = false;
-    {
-        xbase::position_guard keep(t);
-        t.clear_filter();
-        if (nieuw) {
-            // A new line belongs to the item, wherever the caret stood when it was opened.
-            const std::string key = text::padr(item, 6) + "KP";
-            for (t.go_top(); !t.eof() && !duplicate; t.skip()) {
-                const record_view o(t);
-                duplicate = o.part() == "23" && text::rtrim(o.indicatief()) == key &&
-                            o.text("hoofdcode") == typed;
-            }
-        } else {
+    if (nieuw) {
+        // A new line belongs to the item, wherever the caret stood when it was opened.
+        const std::string refused = document::write_new_point(t, r.item(), typed);
+        if (!refused.empty()) {
+            xakkoord(refused, "", 64);
+            escape();
+            return;
+        }
+    } else {
+        const long reference = t.recno();
+        const std::string part = r.part(), ind = r.indicatief();
+        bool duplicate = false;
+        {
+            xbase::position_guard keep(t);
+            t.clear_filter();
             for (t.go(reference), t.skip(); !t.eof() && !duplicate; t.skip()) {
                 const record_view o(t);
                 if (o.part() != part || o.indicatief() != ind) break;
@@ -144,23 +143,11 @@ void kolomposthoofdcode::store_sequence_number()
                 duplicate = o.text("hoofdcode") == typed;
             }
         }
-    }
-    if (duplicate) {
-        xakkoord("Dit volgnummer bestaat al.", "", 64);
-        escape();
-        return;
-    }
-    if (nieuw) {
-        document::take_free_row(t);
-        t.set("bestekdeel", std::string("23"));
-        t.set("indicatief", text::padr(item, 6) + "KP");
-        t.set("regelnr", 1.0);
-        t.set("tekst", std::string());
-        t.set("hoofdcode", typed);
-        t.set("wpakket", typed);
-        t.set("aard_regel", std::string("4"));
-        t.set("code_aanw", std::string("9"));
-    } else {
+        if (duplicate) {
+            xakkoord("Dit volgnummer bestaat al.", "", 64);
+            escape();
+            return;
+        }
         const std::string wpakket = r.text("wpakket"), code = r.text("hoofdcode");
         std::vector<long> same;
         {

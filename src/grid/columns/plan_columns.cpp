@@ -57,8 +57,7 @@ void kolomkptekst::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    xbase::table& t = w.document_table();
-    if (t.has_field(field_)) t.set(field_, xbase::value(text::rtrim(afdruk)));
+    document::store_plan_text(w.document_table(), field_, afdruk);
     w.afdrukken_regel();
 }
 

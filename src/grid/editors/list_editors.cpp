@@ -255,8 +255,7 @@ std::string cbokeuringsplan::shown() const
 
 void cbokeuringsplan::savefield()
 {
-    xbase::table& t = window_.document_table();
-    if (t.has_field(field())) t.set(field(), text::alltrim(currvalue));
+    document::store_plan_text(window_.document_table(), field(), text::alltrim(currvalue));
 }
 
 void cbokeuringsplan::paintform()

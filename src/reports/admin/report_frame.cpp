@@ -50,7 +50,9 @@ public:
         xbase::session* s = run.session;
         if (!s || run.lcalias.empty() || !s->used(run.lcalias)) return;
         keep_.emplace(*s, std::initializer_list<std::string_view>{run.lcalias});
-        s->select(run.lcalias).clear_filter();
+        xbase::table& t = s->select(run.lcalias);
+        if (!t.eof() && !t.bof()) record_ = t.recno();
+        t.clear_filter();
     }
     table_state(const table_state&) = delete;
     table_state& operator=(const table_state&) = delete;
@@ -61,22 +63,57 @@ public:
         xbase::session* s = run_.session;
         delrawtemp(s);
         if (!keep_) return;
+        // The rebuild packs the deleted rows away, renumbering the window's record.
+        long moved_to = 0;
         try {
             if (s->used(run_.lcalias)) {
                 xbase::table& t = s->select(run_.lcalias);
                 // Under shared use another user holds the file: the rebuild would only end
                 // in a lock message.
-                if (t.mode() == xbase::open_mode::exclusive) indexbst(*s, run_.folders);
+                if (t.mode() == xbase::open_mode::exclusive) {
+                    const packed_record packed = packed_number(t, record_);
+                    indexbst(*s, run_.folders);
+                    if (t.reccount() == packed.reccount) moved_to = packed.number;
+                }
             }
         } catch (const std::exception&) {
             // the old tags stand; the table's state is still put back
         }
         keep_->restore();
+        // Done: the guard's own end would put the old number back.
+        keep_->dismiss();
+        try {
+            if (moved_to > 0 && moved_to != record_) s->get(run_.lcalias).go(moved_to);
+        } catch (const std::exception&) {
+        }
     }
 
 private:
+    struct packed_record
+    {
+        long number = 0;   // the record's number once packed; 0 when it is deleted or none
+        long reccount = 0; // the table's rows once packed
+    };
+    static packed_record packed_number(xbase::table& t, long record)
+    {
+        packed_record out;
+        out.reccount = t.reccount();
+        long deleted_before = 0;
+        bool gone = false;
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (!t.deleted()) continue;
+            --out.reccount;
+            if (n < record) ++deleted_before;
+            if (n == record) gone = true;
+        }
+        if (record > 0 && !gone) out.number = record - deleted_before;
+        return out;
+    }
+
     admi_report_run& run_;
     std::optional<xbase::position_guard> keep_;
+    long record_ = 0;
 };
 
 void prepare_page(admi_report_run& run)

@@ -147,19 +147,30 @@ void framework_shares(admi_report_run& run, std::vector<risk_share>& out)
     const xbase::position_guard keep(t);
     t.clear_filter();
     if (t.has_tag("zp1")) t.set_order("zp1");
-    double base = 0;
-    std::string item_text;
+    // By variation mark: a contract variation's head row sorts between its item's head
+    // and the item's calculation rows, and must not take their base.
+    struct head
+    {
+        double base = 0;
+        std::string text;
+    };
+    std::map<std::string, head> heads;
     for (t.go_top(); !t.eof(); t.skip()) {
         if (field_text(t, "bestekdeel") != "23") continue;
         const std::string ind = field_text(t, "indicatief");
+        const std::string mark =
+            t.has_field("versie_rb") ? text::alltrim(field_text(t, "versie_rb")) : std::string();
         if (field_number(t, "regelnr") == 0 && text::right(text::rtrim(ind), 2) == "00") {
-            base = field_number(t, "calcbedrag");
-            item_text = text::left(one_line(document::row_plain_text(t)), 35);
+            if (mark.empty()) heads.clear();
+            heads[mark] = {field_number(t, "calcbedrag"),
+                           text::left(one_line(document::row_plain_text(t)), 35)};
             continue;
         }
         if (text::right(text::rtrim(ind), 2) != "CC") continue;
         const std::string product = text::left(text::alltrim(field_text(t, "rrproduct")), 2);
         const double amount = field_number(t, "rrbedrag");
+        const auto own = heads.find(mark);
+        const double base = own == heads.end() ? 0 : own->second.base;
         if (product.empty() || amount == 0 || base == 0) continue;
         risk_share r;
         r.product = product;
@@ -167,7 +178,7 @@ void framework_shares(admi_report_run& run, std::vector<risk_share>& out)
         r.postbedrag = base;
         r.prodbedrag = amount;
         r.percentage = percentage_of(amount, base);
-        r.tekst = item_text;
+        r.tekst = own->second.text;
         out.push_back(std::move(r));
     }
 }

@@ -301,7 +301,7 @@ TEST(admi_report_lines, item_book_types)
 std::map<std::string, std::pair<print_row, print_row>> difference_items()
 {
     report_fixture f;
-    f.document({});
+    f.document();
     for (const auto& [number, text] :
          {std::pair{"230010", "Post 230010"}, {"230020", "Post 230020"}, {"910010", "Post 910010"},
           {"919990", "Post 919990"}, {"920010", "Post 920010"}})

@@ -144,7 +144,7 @@ struct allocation : dialog_prepared
     void go()
     {
         const text::date begun = text::date::from_ymd(2012, 3, 1);
-        document({});
+        document();
         work_from(begun, 4);
         ds.data_folder = data;
         administratie.aanvang = begun;

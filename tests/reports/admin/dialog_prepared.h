@@ -47,8 +47,7 @@ struct dialog_prepared : report_fixture
     memory_store store;
     statement_env env;
     std::unique_ptr<admi_object> object;
-    // The document a sub-order: the kind its window's first save writes into it, as a
-    // document made from the sub-order template holds it.
+    // The document a sub-order, made from the sub-order template.
     bool sub_order = false;
 
     scoped_temp_table_paths temp_paths{folder.path().toStdString()};
@@ -64,19 +63,16 @@ struct dialog_prepared : report_fixture
     void administered(const std::vector<priced_item>& items, text::date start,
                       const std::pair<std::string, std::string>& heading = {})
     {
-        document({});
+        document(true, sub_order ? "2010 deelopdracht" : "dbstk2015");
+        ASSERT_EQ(window_opened().s_deelopdracht, sub_order);
+        opened_settings.reset();
+        window_settings = nullptr;
         if (!heading.first.empty()) {
             ASSERT_NE(written_heading(heading.first, heading.second), 0) << heading.first;
         }
             // Typed into the item-number column, with the text, unit "m3" and its settlement code.
         for (const priced_item& i : items)
             ASSERT_NE(written_item(i.item, i.text, "m3", i.code, i.variation), 0) << i.item;
-        if (sub_order)
-            administration([](admi_object&, locals& l) {
-                l.s_inschr = l.s_overeenkomst = false;
-                l.s_deelopdracht = true;
-                l.save();
-            });
         work_from(start, 4);
         ds.data_folder = data;
         administratie.aanvang = start;

@@ -19,7 +19,7 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
     f.options.afdruk = "verschilanalyse";
     f.options.a_kop = "Verschilanalyse inschrijfprijzen";
     f.options.landscape = 1;
-    f.document({});
+    f.document();
     ASSERT_NE(f.written_heading("11", "Grondwerk"), 0);
     // The items typed in with their unit and settlement code.
     for (const auto& [number, text] :
@@ -81,17 +81,16 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
     for (const char* code : {"", "1"}) {
         report_fixture f;
         f.options.afdruk = "verschilanalyse";
-        f.document({});
-        for (int n = 1; n <= 90; ++n) {
-            const long head = f.written_item(key_of(n), "Post " + std::to_string(n), "m3", "V");
-            ASSERT_NE(head, 0) << n;
-            // Set by hand: layout code 1 is what the reader of a KPD bestek database writes
-            // for a row with its page mark; no such database is read here.
-            for (const long row : {head, head + 1}) {
-                f.doc().go(row);
-                f.doc().set("opmaakcode", xbase::value(std::string(code)));
-            }
-        }
+        f.document();
+        for (int n = 1; n <= 90; ++n)
+            ASSERT_NE(f.written_item(key_of(n), "Post " + std::to_string(n), "m3", "V"), 0) << n;
+        // Set by hand: layout code 1 is what the reader of a KPD bestek database writes
+        // for a row with its page mark; no such database is read here. On every row of the
+        // items' part, the template's tail heading too.
+        xbase::table& t = f.doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "23")
+                t.set("opmaakcode", xbase::value(std::string(code)));
         f.session.select(f.window.alias);
         typed_item_figures typed(f.session, f.window, f.data);
         for (int n = 1; n <= 90; ++n) {

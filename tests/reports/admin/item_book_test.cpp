@@ -21,12 +21,13 @@ struct book : report_fixture
         administratie.aanvang = text::date::from_ymd(2012, 3, 7);
     }
     // Items typed in as a calculator types them: the number, the text, the unit from
-    // its cell, the quantity and the settlement code "V" chosen in its cell.
+    // its cell, the quantity and the settlement code chosen in its cell.
     struct typed_t
     {
         std::string number, text, unit;
         double quantity;
         bool variation;
+        std::string code = "V";
     };
     static std::vector<typed_t> items()
     {
@@ -34,20 +35,20 @@ struct book : report_fixture
                 {"110010", "Extra ontgraven", "m3", 10, true},
                 {"110020", "Aanvullen", "m3", 50, false},
                 {"990010", "Budget", "st", 1, false},
-                {"919990", "Staartkosten", "EUR", 0, false},
-                {"929990", "Uitvoering", "EUR", 0, false}};
+                {"919990", "Staartkosten", "EUR", 0, false, "N"},
+                {"929990", "Uitvoering", "EUR", 0, false, "N"}};
     }
     void build()
     {
-        document({});
+        document();
         ASSERT_NE(written_heading("11", "Grondwerk"), 0);
         typed_item_figures typed(session, window, data);
         for (const typed_t& i : items()) {
-            const long head = written_item(i.number, i.text, i.unit, "V", i.variation);
+            const long head = written_item(i.number, i.text, i.unit, i.code, i.variation);
             ASSERT_NE(head, 0) << i.number;
             if (i.quantity != 0) {
                 xbase::table& t = doc();
-                t.go(head + 1);
+                t.go(row_of(i.number + "00", 1, i.variation ? "*" : ""));
                 typed.engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), i.quantity, {});
             }
         }
@@ -102,11 +103,12 @@ TEST(admi_item_book, bookings_by_week_with_their_total_and_the_variation_apart)
     EXPECT_EQ(lines[changed + 2], "Totaal 3,00") << all;
     EXPECT_EQ(f.lines_with("Aanvullen", 1), std::vector<std::string>{"110020 Aanvullen m3 50,00 V"})
         << "no bookings, no production lines";
-    EXPECT_EQ(at("Aanvullen") + 1, at("929990")) << all;
+    ASSERT_GT(at("Aanvullen"), 0) << all;
+    EXPECT_EQ(lines.at(std::size_t(at("Aanvullen") + 1)), "9 STAARTPOSTEN") << all;
+    EXPECT_EQ(at("Aanvullen") + 2, at("929990")) << all;
     EXPECT_EQ(f.lines_with("GRONDWERK", 1), std::vector<std::string>{"11 GRONDWERK"})
         << "a heading has no quantity";
-    // The settings object read the document once and converted its tail items: code "N"
-    // from 919 on.
+    // the code chosen in its cell
     EXPECT_TRUE(f.has_line_with("929990 Uitvoering EUR 4.500,00 N", 1)) << all;
     for (const char* gone : {"Budget", "Staartkosten"})
         EXPECT_FALSE(f.has_line_with(gone, 1)) << gone;

@@ -46,7 +46,7 @@ struct overview : dialog_prepared
     // weeks (none when 0).
     void contract(const std::string& aanvang, int weeks)
     {
-        document({});
+        document();
         written_item("110010", "");
         work_from(text::date::from_dmy(aanvang), weeks);
     }

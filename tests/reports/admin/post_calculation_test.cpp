@@ -75,7 +75,7 @@ struct post_calculation : report_fixture
                                  {"werksoort", text::str(r.werksoort, 6, 0)},
                                  {"bedrag", text::str(r.vc_bedrag, 12, 2)}}});
         element_entry::enter_elements(data, 0, "00", elements);
-        document({});
+        document();
         header("Kop");
         session.open(data / "_element.dbf", "tari").set_order("tari_n");
         session.open(data / "_koppeling.dbf", "pm").set_order("pmn");
@@ -264,7 +264,7 @@ TEST(admi_post_calculation, the_sample_work_table_without_work_kinds_prints_in_e
 {
     for (const int layout : {1, 2, 3}) {
         post_calculation f(layout);
-        f.document({});
+        f.document();
         f.header("Kop");
         // the sample data's table, left as a file of the dialog's
         const fs::path table = f.temp / "ukrawjan.dbf";

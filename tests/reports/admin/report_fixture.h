@@ -1,6 +1,6 @@
 #pragma once
 // An administered document as the administration reports meet it: a working folder with
-// the sample data folder's index definitions, the document table built from rows (open
+// the sample data folder's index definitions, a new document made from a template (open
 // exclusively or shared) with its administration table, a print job on that window and
 // a recording `admi`; the report run through the frame and read back from its saved PDF.
 
@@ -19,6 +19,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/normalise.h"
 #include "document/properties_general.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
@@ -29,6 +30,7 @@
 #include "platform/xbase/table.h"
 #include "reports/admin/admi_report.h"
 #include "tests/admin/period_fixing.h"
+#include "tests/app/sample_data_lock.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/layouts/layout_fixture.h"
@@ -131,36 +133,35 @@ struct report_fixture : layout_fixture
     }
     ~report_fixture() { session.close_all(); }
 
-    // The document table of the rows, indexed, in order zp1, and its administration table.
-    void document(const std::vector<row_t>& rows, bool exclusive = true)
+    // A new document as the program makes one: the template `templ` of the sample data
+    // folder ("2010 deelopdracht" that of a sub-order) copied as the window's working copy, opened (exclusively or shared), indexed
+    // and normalised as a new window's open does; in order zp1, with its administration
+    // table.
+    void document(bool exclusive = true, const std::string& templ = "dbstk2015")
     {
         const fs::path file = window.temporary + ".bst";
-        xbase::table::create(file, document::document_fields(), xbase::table_variant::older);
         {
-            xbase::open_options o;
-            o.mode = xbase::open_mode::exclusive;
-            auto t = xbase::table::open(file, o);
-            for (const auto& r : rows) {
-                t->append_blank();
-                for (const auto& [name, v] : r)
-                    t->set(name, v);
-            }
+            const sample_data_lock copying;
+            const fs::path from = fs::path(SAMPLE_DATA_DIR) / templ;
+            // The new-document dialog's own templates are named ".zps".
+            const fs::path dbf = fs::path(from).concat(".dbf");
+            fs::copy_file(fs::exists(dbf) ? dbf : fs::path(from).concat(".zps"), file);
+            for (const char* ext : {".fpt", ".cdx"})
+                fs::copy_file(fs::path(from).concat(ext), fs::path(window.temporary + ext));
         }
-        {
-            xbase::open_options o;
-            o.mode = xbase::open_mode::exclusive;
-            session.open(file, window.alias, o);
-            indexbst(session, index_folders{data, {}});
-        }
-        if (!exclusive) {
-            session.close(window.alias);
-            xbase::open_options o;
-            o.mode = xbase::open_mode::shared;
-            session.open(file, window.alias, o);
-        }
-        session.select(window.alias).set_order(document::tag_zp1);
+        xbase::open_options o;
+        o.mode = exclusive ? xbase::open_mode::exclusive : xbase::open_mode::shared;
+        session.open(file, window.alias, o).set_order(document::tag_zp1);
         document_settings ds;
         ds.data_folder = data;
+        {
+            locals l(session, window, ds);
+            l.Init();
+            no_calc none;
+            testbestek(session, window, l, ds, none, {}, true, true);
+            l.save();
+        }
+        session.select(window.alias).set_order(document::tag_zp1);
         createadmitable(session, window, ds);
         session.select(window.alias);
     }
@@ -186,6 +187,27 @@ struct report_fixture : layout_fixture
         write_header(doc(), "0320010000", rtf(plain));
         session.select(window.alias);
     }
+    // The record number of the row `key`, line `line`, of the variation marked `versie_rb`
+    // (the item itself when empty); 0 when none. New rows take the template's free rows, so
+    // an item's rows need not follow each other.
+    long row_of(const std::string& key, double line, const std::string& versie_rb = {})
+    {
+        xbase::table& t = doc();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("indicatief").as_string()) == text::rtrim(key) &&
+                t.get("regelnr").as_number() == line &&
+                text::rtrim(t.get("versie_rb").as_string()) == versie_rb)
+                return t.recno();
+        return 0;
+    }
+    // The document table standing on that row (failing the test when there is none).
+    xbase::table& row_at(const std::string& key, double line, const std::string& versie_rb = {})
+    {
+        const long n = row_of(key, line, versie_rb);
+        if (n == 0) ADD_FAILURE() << "no row " << key << " " << line << " '" << versie_rb << "'";
+        else doc().go(n);
+        return doc();
+    }
     // Item `number` (six characters) typed into the item-number column (a contract
     // variation, as the administration's new-item command adds one, when `variation`),
     // then `plain` typed as its text. The head row's record number; 0 when not written, as
@@ -199,27 +221,22 @@ struct report_fixture : layout_fixture
             document::write_variation_item(t, number, "");
         else
             document::write_new_item(t, number, "");
-        // The rows just written: the variation's are the last of its number.
-        long head = 0;
-        for (long n = t.reccount(); n > 0 && head == 0; --n) {
-            t.go(n);
-            if (text::rtrim(t.get("indicatief").as_string()) == number + "00" &&
-                t.get("regelnr").as_number() == 0)
-                head = n;
-        }
+        const std::string mark = variation ? "*" : "";
+        const long head = row_of(number + "00", 0, mark);
         if (head == 0) return 0;
-        typed_text(head, plain);
+        typed_text(number + "00", mark, plain);
         t.go(head);
         session.select(window.alias);
         return head;
     }
-    // `plain` typed in the text cell of the head row `head` and its first text line, as
+    // `plain` typed in the text cell of the head row of `key` and its first text line, as
     // the cell's editor stores it (nothing when empty).
-    void typed_text(long head, const std::string& plain)
+    void typed_text(const std::string& key, const std::string& versie_rb, const std::string& plain)
     {
         if (plain.empty()) return;
-        for (const long row : {head, head + 1})
-            document::store_row_text(doc(), row, rtf(plain));
+        for (const double line : {0, 1})
+            if (const long row = row_of(key, line, versie_rb))
+                document::store_row_text(doc(), row, rtf(plain));
     }
     // Heading `number` added through the new-item command's number dialog, its title
     // `plain` typed in both its rows. The head row's record number; 0 when it exists.
@@ -242,7 +259,7 @@ struct report_fixture : layout_fixture
                 t.get("regelnr").as_number() == 0)
                 head = t.recno();
         if (head == 0) return 0;
-        typed_text(head, plain);
+        typed_text(key, "", plain);
         session.select(window.alias);
         return head;
     }
@@ -254,10 +271,11 @@ struct report_fixture : layout_fixture
         const long head = written_item(number, plain, variation);
         if (head == 0) return 0;
         xbase::table& t = doc();
-        t.go(head + 1);
+        const long text_row = row_of(number + "00", 1, variation ? "*" : "");
+        t.go(text_row);
         if (!unit.empty())
             document::store_unit(t, document::typed_unit(unit, t.get("indicatief").as_string()));
-        t.go(head + 1);
+        t.go(text_row);
         if (!code.empty()) document::store_settlement_code(t, code);
         t.go(head);
         session.select(window.alias);
@@ -488,15 +506,6 @@ template <class Draw> std::vector<std::string> texts_in_locales(Draw draw)
         std::setlocale(LC_ALL, "C");
     }
     return out;
-}
-
-inline row_t doc_row(const std::string& part, const std::string& key, double regelnr,
-                     const std::string& rtf = {})
-{
-    return {{"bestekdeel", xbase::value(part)},
-            {"indicatief", xbase::value(key)},
-            {"regelnr", xbase::value(regelnr)},
-            {"tekstrtf", xbase::value(rtf)}};
 }
 
 // A row of the print line table.

@@ -64,7 +64,7 @@ TEST(admi_report_frame, page_numbers_follow_the_numbering_options)
     };
     for (const numbering_case& c : cases) {
         report_fixture f;
-        f.document({});
+        f.document();
         f.options.afdruk = "proef";
         f.options.eerstepaginanr = c.eerste;
         f.options.islaatstepagnr = c.islaatste;
@@ -93,7 +93,7 @@ TEST(admi_report_frame, double_sided_pages_mirror_margins_number_and_logo)
 {
     logo_file logo;
     report_fixture f;
-    f.document({});
+    f.document();
     settings& o = f.options;
     o.afdruk = "proef";
     o.dubbelzijdig = 1;
@@ -136,7 +136,7 @@ TEST(admi_report_frame, a_supplier_voucher_has_logos_and_no_numbers)
 {
     logo_file logo;
     report_fixture f;
-    f.document({});
+    f.document();
     const admi_dispatch_row voucher[] = {{"nacalculatie", three_pages}};
     f.options.afdruk = "nacalculatie";
     f.options.nc_leverancierselectie = 1;
@@ -191,9 +191,16 @@ TEST(admi_report_frame, the_report_code_chooses_the_builder_by_its_beginning)
 TEST(admi_report_frame, an_unknown_code_gives_an_empty_numbered_page_and_restores_the_table)
 {
     report_fixture f;
-    f.document({});
-    const long text_row = f.written_item("110010", "Ontgraven") + 1;
-    ASSERT_GT(text_row, 1);
+    f.document();
+    ASSERT_NE(f.written_item("110010", "Ontgraven"), 0);
+    const long text_row = f.row_of("11001000", 1);
+    ASSERT_NE(text_row, 0);
+    bool deleted_before = false;
+    for (long n = 1; n < text_row && !deleted_before; ++n) {
+        f.doc().go(n);
+        deleted_before = f.doc().deleted();
+    }
+    ASSERT_TRUE(deleted_before) << "the new document's deleted rows, packed by the run";
     // Lines left by a dialog: a cover text's, as its cover step adds them.
     f.rows.open = true;
     schrijfvoorblad(&f.admi_table(), "VBTER", "1", "Aan de gemeente Vianen", f.options, f.rows);
@@ -204,7 +211,10 @@ TEST(admi_report_frame, an_unknown_code_gives_an_empty_numbered_page_and_restore
     EXPECT_EQ(f.pages(), 1);
     EXPECT_EQ(f.line_texts(1), std::vector<std::string>{"Bladnr. 1 van 1"});
     EXPECT_TRUE(f.rows.rows.empty()) << "the print line table is emptied";
-    EXPECT_EQ(f.doc().recno(), text_row);
+    // The same row, though the rebuild packed the template's deleted rows away before it.
+    ASSERT_FALSE(f.doc().eof());
+    EXPECT_EQ(text::rtrim(f.doc().get("indicatief").as_string()), "11001000");
+    EXPECT_EQ(f.doc().get("regelnr").as_number(), 1);
     EXPECT_TRUE(f.administratie.calls.empty());
 }
 
@@ -220,7 +230,7 @@ TEST(admi_report_frame, a_throwing_builder_leaves_filter_record_order_and_select
 {
     for (const bool exclusive : {true, false}) {
         report_fixture f;
-        f.document({}, exclusive);
+        f.document(exclusive);
         f.header("Kop");
         f.written_item("110010", "Ontgraven");
         const long second = f.written_item("110020", "Aanvullen");
@@ -232,6 +242,9 @@ TEST(admi_report_frame, a_throwing_builder_leaves_filter_record_order_and_select
         const fs::path cdx = f.window.temporary + ".cdx";
         const ino_t before = inode(cdx);
         ASSERT_NE(before, 0u);
+        // Held by a second name, the old index file's number is not handed to the new one.
+        const fs::path held = f.window.temporary + "_before.cdx";
+        fs::create_hard_link(cdx, held);
 
         const admi_dispatch_row throwing[] = {{"proef", [](admi_report_run& run) {
                                                    xbase::table& d = run.session->get(run.lcalias);
@@ -246,7 +259,9 @@ TEST(admi_report_frame, a_throwing_builder_leaves_filter_record_order_and_select
         f.options.afdruk = "proef";
         EXPECT_THROW(f.run(throwing), std::runtime_error);
         xbase::table& after = f.doc();
-        EXPECT_EQ(after.recno(), second) << exclusive;
+        ASSERT_FALSE(after.eof()) << exclusive;
+        EXPECT_EQ(text::rtrim(after.get("indicatief").as_string()), "11002000") << exclusive;
+        EXPECT_EQ(after.get("regelnr").as_number(), 0) << exclusive;
         EXPECT_EQ(text::lower(after.order()), "zp1") << exclusive;
         ASSERT_TRUE(after.has_filter()) << exclusive;
         after.go_top();

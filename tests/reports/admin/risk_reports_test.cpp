@@ -33,7 +33,7 @@ struct base_data : report_fixture
         options.afdruk = "risicobasis";
         options.a_risicouitdraai = grouping;
         index_products(data);
-        document({});
+        document();
         // The items typed with an estimate amount of 40.000,00 each, taken over by the
         // administration: a contract of 80.000,00.
         {
@@ -77,28 +77,29 @@ struct base_data : report_fixture
             }
             document::store_risk_date(row_at("11001000", 1), "01-06-2011");
         }
+        // Contract variations of both items, as the administration's new-item command adds
+        // them.
+        EXPECT_NE(written_item("110010", "Meer ontgraven", true), 0);
+        EXPECT_NE(written_item("110020", "Meer grond", true), 0);
         // The items' risk cells, typed on their text rows.
         xbase::table& a = admi_table();
         document::store_row_risk_product(row_at("11001000", 1), &a, "02");
         document::store_row_risk_amount(row_at("11001000", 1), &a, 1000);
-        // A variation's changed price: its agreed-price date where a share would stand.
-        document::store_changed_price(a, {"110010", "*"}, text::date::from_ymd(2012, 3, 5), 12.5);
-        // A product without an amount, and an amount of a product that is no index product.
+        // The variation's changed price typed in its column: its agreed-price date where a
+        // share would stand.
+        {
+            xbase::table& v = row_at("11001000", 1, "*");
+            document::store_changed_price(
+                a, {text::left(v.get("indicatief").as_string(), 6), v.get("versie_rb").as_string()},
+                text::date::from_ymd(2012, 3, 5), 12.5);
+        }
+        // A product without an amount, and on the other variation an amount of a product
+        // that is no index product.
         document::store_row_risk_product(row_at("11002000", 1), &a, "03");
-        document::store_risk_product(a, {"110020", "*"}, "77");
-        document::store_risk_amount(a, {"110020", "*"}, 50);
+        document::store_row_risk_product(row_at("11002000", 1, "*"), &a, "77");
+        document::store_row_risk_amount(row_at("11002000", 1, "*"), &a, 50);
         session.select(window.alias);
         window_opened();
-    }
-    xbase::table& row_at(const std::string& key, double line)
-    {
-        xbase::table& t = doc();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) == key &&
-                t.get("regelnr").as_number() == line)
-                return t;
-        ADD_FAILURE() << "no row " << key << " " << line;
-        return t;
     }
 };
 
@@ -147,7 +148,7 @@ TEST(admi_risk_base_data, grouped_by_item_and_a_framework_documents_own_rows)
 TEST(admi_risk_cells, an_item_and_its_variation_keep_their_own_records)
 {
     report_fixture f;
-    f.document({});
+    f.document();
     ASSERT_NE(f.written_item("110010", "Ontgraven"), 0);
     ASSERT_NE(f.written_item("110010", "Meer ontgraven", true), 0);
     struct typed
@@ -158,17 +159,8 @@ TEST(admi_risk_cells, an_item_and_its_variation_keep_their_own_records)
     const std::vector<typed> cases{{"", "02", 1000}, {"*", "10", 250.5}};
     xbase::table& a = f.admi_table();
     for (const typed& c : cases) {
-        xbase::table& t = f.doc();
-        bool found = false;
-        for (t.go_top(); !t.eof(); t.skip()) {
-            found = text::rtrim(t.get("indicatief").as_string()) == "11001000" &&
-                    t.get("regelnr").as_number() == 1 &&
-                    text::rtrim(t.get("versie_rb").as_string()) == c.versie_rb;
-            if (found) break;
-        }
-        ASSERT_TRUE(found) << "the text row of '" << c.versie_rb << "'";
-        document::store_row_risk_product(t, &a, c.product);
-        document::store_row_risk_amount(t, &a, c.amount);
+        document::store_row_risk_product(f.row_at("11001000", 1, c.versie_rb), &a, c.product);
+        document::store_row_risk_amount(f.row_at("11001000", 1, c.versie_rb), &a, c.amount);
     }
     for (const typed& c : cases) {
         ASSERT_TRUE(document::go_item_record(a, {"110010", c.versie_rb}, false)) << c.versie_rb;
@@ -202,7 +194,7 @@ struct settlement : dialog_prepared
                             {2011, 2, "10", "104"},
                             {2012, 2, "10", "104"},
                             {2012, 3, "10", "112,4"}});
-        document({});
+        document();
         {
             EXPECT_NE(written_item("110010", "Ontgraven", "m3", "V"), 0);
             EXPECT_NE(written_item("310010", "Asfalt leggen", "m3", "V"), 0);
@@ -226,8 +218,9 @@ struct settlement : dialog_prepared
             ASSERT_EQ(i.risks.size(), 4u);
             i.risks[0].bedrag = 9000;
         });
-        document::store_risk_product(admi_table(), {"310010", ""}, "10");
-        document::store_risk_amount(admi_table(), {"310010", ""}, 1000);
+        // Item 310010's risk cells typed on its text row.
+        document::store_row_risk_product(row_at("31001000", 1), &admi_table(), "10");
+        document::store_row_risk_amount(row_at("31001000", 1), &admi_table(), 1000);
         processed("310010", date::from_ymd(2012, 3, 1), 100);
         if (with_period) {
             view.clock = date::from_ymd(2012, 3, 13);

@@ -30,6 +30,7 @@ struct tender : report_fixture
     std::vector<typed_t> items;
     double security = 5;
     bool client_signs = false;
+    std::string made_from = "dbstk2015"; // the template of the new document
     // Typed over the stored rows after the dialog's save, when not empty: texts the
     // dialog never writes (a security that is no number, no signature flag), which the
     // print reads as it finds them.
@@ -54,7 +55,7 @@ struct tender : report_fixture
     }
     void build(const std::function<void()>& admi = {})
     {
-        document({});
+        document(true, made_from);
         for (const typed_t& i : items)
             if (i.number.size() < 6)
                 ASSERT_NE(written_heading(i.number, i.text), 0) << i.number;
@@ -158,14 +159,9 @@ TEST(admi_tender_prices, a_sub_order_lists_its_three_first_lines_in_order)
                {"929990", "Staart", "EUR", 0, 0, 3},
                {"939990", "Staart", "EUR", 0, 0, 4},
                {"949990", "Staart", "EUR", 0, 0, 5}};
-    // The document made a sub-order, as its properties save it.
-    f.build([&] {
-        f.administration([](admi_object&, locals& l) {
-            l.s_inschr = l.s_overeenkomst = false;
-            l.s_deelopdracht = true;
-            l.save();
-        });
-    });
+    // A new document from the sub-order template.
+    f.made_from = "2010 deelopdracht";
+    f.build();
     f.run();
     const std::vector<std::string> lines = f.line_texts(1);
     std::vector<std::string> first;

@@ -8,6 +8,7 @@
 #include "document/bestek.h"
 #include "document/document_settings.h"
 #include "document/form_versions.h"
+#include "document/normalise.h"
 #include "document/typed_cells.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
@@ -15,18 +16,6 @@
 
 namespace tarnok {
 namespace {
-
-struct recording_bestek : bestek
-{
-    void addaanwijzingen(bool) override {}
-    void removeaanwijzingen(bool) override {}
-    void insertnotawijzigingstekst() override {}
-    void formuliervastleggen(const std::string& form, bool no_new_version) override
-    {
-        stored.emplace_back(form, no_new_version);
-    }
-    std::vector<std::pair<std::string, bool>> stored;
-};
 
 std::string field(const std::string& name, const std::string& value)
 {
@@ -42,38 +31,9 @@ public:
         make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
                                 {"regdatum2", xbase::field_type::character, 10},
                                 {"regtekst", xbase::field_type::character, 100}}));
-        builders.forms.content = [this](const print_job&) { return &content; };
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
-        row("60", "05001", 1, "Projectomschrijving {Dijkverzwaring");
-        row("60", "05002", 1, "Aannemer { Bouw BV");
-        row("60", "10", 0, "Registratie", {{"jaarmaand", "2"}});
         options.rf_onderdelen = "10";
         options.rf_volgnummer = "2";
-    }
-    // A stored form row: its fields as the store writes them, ended by character 1.
-    static std::string stored_row(const std::string& ind, int regelnr, const std::string& tekst,
-                                  double quantity = 0)
-    {
-        char number[32];
-        std::snprintf(number, sizeof number, "%15.5f", quantity);
-        char line[32];
-        std::snprintf(line, sizeof line, "%15.5f", double(regelnr));
-        return field("BESTEKDEEL", "60") + field("INDICATIEF", ind) + field("REGELNR", line) +
-               field("TEKST", tekst) + field("HOEVEELHD", number) + field("EENHEID", "m3") +
-               field("REGDATUM1", "01-02-2024") + field("SELECTED", "0") + "\x01";
-    }
-    void store(const std::vector<std::pair<int, std::string>>& versions)
-    {
-        const fs::path file = doc_host_.temporary + "versie.bwk";
-        document::create_form_versions(file);
-        auto t = xbase::table::open(file);
-        for (const auto& [n, inhoud] : versions) {
-            t->append_blank();
-            t->set("bestekdeel", xbase::value("60"));
-            t->set("indicatief", xbase::value("10"));
-            t->set("versie", xbase::value(double(n)));
-            t->set("inhoud", xbase::value(inhoud));
-        }
     }
     // The standard forms of the sample folder put in by the forms command, whose plan
     // operations stay for the entries.
@@ -83,15 +43,80 @@ public:
         settings.data_folder = data_;
         plan_ = std::make_unique<plans>(s_, doc_host_, *locals_, view_, face_, settings);
         ASSERT_TRUE(plan_->invoegenregistratieformulieren());
-        builders.forms.content = [this](const print_job&) { return &content; };
+        // The window's content object: the print stores the form as it stands first.
+        builders.forms.content = [this](const print_job&) { return plan_.get(); };
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
+    }
+    // The entry `key` of a form put in typed over: its text, its unit "m3", its quantity
+    // and (when not 0) its amount in their cells; the sister forms made equal, as each of
+    // those cells does.
+    void typed_entry(const std::string& key, const std::string& typed, double quantity,
+                     double amount = 0)
+    {
+        ASSERT_TRUE(retype_row(doc(), "60" + key, typed, 1)) << key;
+        document::store_unit(doc(), document::typed_unit("m3", key));
+        typed_item_figures typing(s_, doc_host_.alias, *locals_, data_);
+        document::store_row_quantity(doc(), typing.engine(), doc().get("hoeveelhd").as_number(),
+                                     quantity);
+        if (amount != 0) {
+            ASSERT_TRUE(document::store_form_amount(doc(), amount)) << key;
+        }
+        doc().flush();
+        plan_->gelijk60();
+        s_.select(doc_host_.alias);
+    }
+    // The rows of form group `group` in key order, as the plan's store takes them.
+    std::vector<long> group_rows(const std::string& group)
+    {
+        std::vector<long> rows;
+        xbase::table& t = ordered();
+        for (bool at = document::seek_row(t, "60");
+             at && !t.eof() && t.get("bestekdeel").as_string() == "60"; t.skip())
+            if (document::form_version_group(::text::left(t.get("indicatief").as_string(), 2)) ==
+                group)
+                rows.push_back(t.recno());
+        return rows;
+    }
+    // A new entry after `key`, added by the forms' new-entry command; its key.
+    std::string added_entry(const std::string& key)
+    {
+        doc().set_order("zp1");
+        if (!document::seek_row(doc(), "60" + key)) return {};
+        plan_->addregistratiemeerminder();
+        return ::text::rtrim(doc().get("indicatief").as_string());
+    }
+    // The document made again as a new one from the data folder's template `stem`, opened
+    // and normalised as the new-document window does.
+    void made_from(const std::string& stem)
+    {
+        plan_.reset();
+        content_.reset();
+        s_.close_all();
+        const fs::path file = doc_host_.temporary + ".bst";
+        for (const auto& [from, to] :
+             {std::pair{".zps", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}}) {
+            const fs::path target = doc_host_.temporary + to;
+            fs::remove(target);
+            fs::copy_file(data_ / (stem + from), target);
+        }
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, doc_host_.alias, o).set_order(document::tag_zp1);
+        document_settings settings;
+        settings.data_folder = data_;
+        locals_ = std::make_unique<locals>(s_, doc_host_, settings);
+        locals_->Init();
+        no_calc none;
+        testbestek(s_, doc_host_, *locals_, settings, none, {}, true, true);
+        reopened_after_save();
+        host.l = locals_.get();
+        table_made();
     }
     void TearDown() override
     {
         plan_.reset();
         plan_fixture::TearDown();
     }
-    recording_bestek content;
     quiet_content_window view_;
     plan_window face_;
     std::unique_ptr<plans> plan_;
@@ -99,11 +124,36 @@ public:
 
 TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_once_stored)
 {
-    row("60", "10001", 1, "Huidige regel", {{"hoeveelhd", 3.0}});
-    store({{1, stored_row("10001", 1, "Eerste versie", 1)},
-           {2, stored_row("10001", 1, "Tweede versie", -12.5) +
-                   stored_row("10002", 1, "[Aannemer] doet het", 0)},
-           {3, stored_row("10001", 1, "Derde versie", 1)}});
+    // A schedule of extra and less work, where a form entry may be less work; the forms
+    // put in by the forms command.
+    made_from("2015 staat van meer- en minderwerk");
+    forms_put_in();
+    ASSERT_EQ(document::quantity_refusal(*locals_, -12.5), "");
+    // The entry of form 10 typed over for each version: its text, its date, its unit and
+    // its quantity in their cells; the first stored by the plan's command, the later ones by
+    // its store under their numbers.
+    const struct
+    {
+        const char* text;
+        double quantity;
+    } versions[] = {{"Eerste versie", 1}, {"Tweede versie", -12.5}, {"Derde versie", 1}};
+    for (int n = 1; n <= 3; ++n) {
+        typed_entry("10100010", versions[n - 1].text, versions[n - 1].quantity);
+        ASSERT_TRUE(document::seek_row(doc(), "6010100010"));
+        document::store_registration_date(doc(), "regdatum", "01-02-24");
+        doc().flush();
+        if (n == 1) {
+            plan_->formuliervastleggen("10", false);
+            continue;
+        }
+        ASSERT_TRUE(s_.used(doc_host_.alias + "versie")) << "the command opened the store";
+        const std::vector<long> rows = group_rows("10");
+        document::store_form_version(doc(), rows, s_.get(doc_host_.alias + "versie"), "10", n);
+    }
+    typed_entry("10100010", "Huidige regel", 3);
+    // Today's standard data: typed after the versions were stored.
+    ASSERT_TRUE(retype_row(doc(), "6005000010", "Projectomschrijving\t: {Dijkverzwaring}", 1));
+    s_.select(doc_host_.alias);
     run(6, "registratieformulieren");
     ASSERT_EQ(pages(), 1);
     EXPECT_TRUE(has("REGISTRATIE MEER- EN MINDERWERK (RMM)")) << text();
@@ -113,26 +163,55 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
     EXPECT_TRUE(has("Tweede versie")) << text();
     EXPECT_FALSE(has("Huidige regel") || has("Eerste versie") || has("Derde versie")) << text();
     // The negative quantity: its sign in the sign column and its amount with the minus.
-    EXPECT_TRUE(has("01-02-2024 001 Tweede versie m3 - -12,50")) << text();
+    EXPECT_TRUE(has("01-02-2024 100010 Tweede versie m3 - -12,50")) << text();
     EXPECT_TRUE(has("Versie 1.0/13-08-2003")) << text();
     EXPECT_FALSE(has("Bladnr.")) << text();
-    ASSERT_EQ(content.stored.size(), 1u);
-    EXPECT_EQ(content.stored[0], std::make_pair(std::string("10"), true));
+    // The form as it stood stored under its shown number, the last one stored.
+    const std::vector<document::stored_form_version> stored = document::read_form_versions(
+        doc_host_.temporary + "versie.bwk", &s_, doc_host_.alias + "versie");
+    const auto third = document::stored_form_content(stored, "10", 3);
+    ASSERT_TRUE(third.has_value());
+    EXPECT_NE(third->find("Huidige regel"), std::string::npos);
+    EXPECT_EQ(third->find("Derde versie"), std::string::npos);
+    EXPECT_EQ(stored.size(), 3u);
 }
 
 TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
 {
-    row("60", "10001", 1, "Huidige regel", {{"hoeveelhd", 3.0}});
-    const std::string whole =
-        stored_row("10001", 1, "Eerste rij", 2) + stored_row("10002", 1, "Tweede rij", 4);
-    // Cut inside the second row's quantity; a field without "=" and an unknown one.
-    const std::string cut = whole.substr(0, whole.find("HOEVEELHD", whole.find("Tweede")) + 14) +
-                            std::string(1, '\0') + "KAPOT" + field("ONBEKEND", "x");
-    for (const auto& [inhoud, expect, absent] :
+    make_table(document::document_fields());
+    forms_put_in();
+    typed_entry("10100010", "Eerste rij", 2);
+    const std::string second = added_entry("10100010");
+    ASSERT_EQ(second, "10100020");
+    typed_entry(second, "Tweede rij", 4);
+    ASSERT_TRUE(document::seek_row(doc(), "6010100010"));
+    plan_->formuliervastleggen("10", false);
+    ASSERT_TRUE(s_.used(doc_host_.alias + "versie"));
+    xbase::table& store = s_.get(doc_host_.alias + "versie");
+    ASSERT_FALSE(store.eof());
+    const std::string whole = store.get("inhoud").as_string();
+    const auto second_row = whole.find("INDICATIEF=" + second);
+    ASSERT_NE(second_row, std::string::npos) << "the store's own field names";
+    const auto quantity = whole.find("HOEVEELHD=", second_row) + 10;
+    const auto text_end = whole.find(std::string(1, '\0') + "NIET=", second_row);
+    ASSERT_LT(quantity, text_end) << "the quantity stored before the text";
+    // Damage no writer makes: the second row's quantity broken off inside its number,
+    // then a field without "=" and an unknown one, and the content cut after its text,
+    // its end mark lost.
+    const std::string cut = whole.substr(0, quantity + 4) + std::string(1, '\0') + "KAPOT" +
+                            field("ONBEKEND", "x") +
+                            whole.substr(quantity + 15, text_end - (quantity + 15));
+    store.set("inhoud", xbase::value(cut));
+    store.flush();
+    // Version 2 the form's own now: the print stores it, not the damaged one.
+    document::store_form_version(doc(), group_rows("10"), store, "10", 2);
+    typed_entry("10100010", "Huidige regel", 3);
+    typed_entry(second, "Huidige tweede", 3);
+    options.rf_volgnummer = "1";
+    for (const auto& [volgnummer, expect, absent] :
          std::vector<std::tuple<std::string, std::string, std::string>>{
-             {cut, "Tweede rij", "4,00"}, {std::string(), "Huidige regel", "Eerste rij"}}) {
-        store({{2, inhoud.empty() ? stored_row("10001", 1, "Anders", 1) : inhoud}});
-        if (inhoud.empty()) options.rf_volgnummer = "7";
+             {"1", "Tweede rij", "4,00"}, {"7", "Huidige regel", "Eerste rij"}}) {
+        options.rf_volgnummer = volgnummer;
         run(6, "registratieformulieren");
         EXPECT_TRUE(has(expect)) << text();
         EXPECT_FALSE(has(absent)) << text();
@@ -142,43 +221,57 @@ TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
 
 TEST_F(registration_print, lone_rows_and_quantities_by_form)
 {
+    struct entry
+    {
+        std::string text;
+        double quantity, amount;
+    };
     struct
     {
         std::string form;
-        std::vector<std::tuple<std::string, std::string, double>> rows; // ind, tekst, qty
+        std::vector<entry> entries; // typed on the form's entry and new ones after it
+        std::vector<std::pair<std::string, std::string>> laid; // form 30's rows: ind, text
         int pages;
         std::vector<std::string> shown, hidden;
     } cases[] = {
-        {"10",
-         {{"10001", "Enkele regel", 0}},
-         1,
-         {"Enkele regel", "HOEVEELHEID"},
-         {"m3 +", "m3 -"}},
-        {"30", {{"30001", "Alleen tekst", 0}}, 0, {}, {"Alleen tekst", "STARTMELDING"}},
+        {"10", {{"Enkele regel", 0, 0}}, {}, 1, {"Enkele regel", "HOEVEELHEID"}, {"m3 +", "m3 -"}},
+        {"30", {}, {{"30001", "Alleen tekst"}}, 0, {}, {"Alleen tekst", "STARTMELDING"}},
         {"30",
-         {{"30001", "Start", 0}, {"30002", "[Projectomschrijving] gestart", 0}},
+         {},
+         {{"30001", "Start"}, {"30002", "[Projectomschrijving] gestart"}},
          1,
-         {"Dijkverzwaring gestart", "STARTMELDING UITVOERING (SMU)"},
+         {"Reconstructie Dorpsstraat gestart", "STARTMELDING UITVOERING (SMU)"},
          {"["}},
         {"15",
-         {{"15001", ::text::padr("Grond", 50) + "125.00", 5}, {"15002", "Zonder hoeveelheid", 0}},
+         {{"Grond", 5, 125}, {"Zonder hoeveelheid", 0, 0}},
+         {},
          1,
-         {"001 Grond m3 5,00 25,00 125,00", "Zonder hoeveelheid"},
+         {"100010 Grond m3 5,00 25,00 125,00", "Zonder hoeveelheid"},
          {"0,00"}},
         {"20",
-         {{"20001", ::text::padr("Grond", 50) + "125.00", 5}, {"20002", "Zonder hoeveelheid", 0}},
+         {{"Grond", 5, 125}, {"Zonder hoeveelheid", 0, 0}},
+         {},
          1,
-         {"OPDRACHT MEER- EN MINDERWERK (OMM)", "001 Grond m3 5,00 25,00 125,00",
+         {"OPDRACHT MEER- EN MINDERWERK (OMM)", "100010 Grond m3 5,00 25,00 125,00",
           "Zonder hoeveelheid"},
          {"0,00"}},
     };
     for (const auto& c : cases) {
-        make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
-                                {"regdatum2", xbase::field_type::character, 10},
-                                {"regtekst", xbase::field_type::character, 100}}));
-        row("60", "05001", 1, "Projectomschrijving {Dijkverzwaring");
-        for (const auto& [ind, tekst, qty] : c.rows)
-            row("60", ind, 1, tekst, {{"hoeveelhd", qty}, {"eenheid", "m3"}});
+        make_table(document::document_fields());
+        // The versions the last case's print stored go with its document.
+        for (const char* ext : {"versie.bwk", "versie.cdx"})
+            fs::remove(doc_host_.temporary + ext);
+        forms_put_in();
+        std::string key = c.form + "100010";
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            if (i > 0) key = added_entry(key);
+            ASSERT_FALSE(key.empty()) << c.form;
+            typed_entry(key, c.entries[i].text, c.entries[i].quantity, c.entries[i].amount);
+        }
+        // The shipped master has no form 30: its rows laid as a master holding one would
+        // put them in.
+        for (const auto& [ind, tekst] : c.laid)
+            row("60", ind, 1, tekst);
         options.rf_onderdelen = c.form;
         options.rf_volgnummer = "1";
         run(6, "registratieformulieren");
@@ -194,7 +287,12 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
 
 TEST_F(registration_print, placeholders_and_page_marks_in_the_text)
 {
-    row("60", "10001", 1, "Regel", {{"hoeveelhd", 1.0}});
+    make_table(document::document_fields());
+    forms_put_in();
+    ASSERT_TRUE(retype_row(doc(), "6005000040", "Aannemer\t: { Bouw BV}", 1));
+    typed_entry("10100010", "Regel", 1);
+    // The shipped master has no form 12: its rows laid as a master holding one would put
+    // them in, the second with the page mark of its layout code.
     row("60", "12001", 1, "Aan ]x[Aannemer] en [Onbekend] en [open");
     row("60", "12002", 1, "Nieuwe pagina", {{"opmaakcode", "1"}});
     run(6, "registratieformulieren");
