@@ -153,10 +153,19 @@ struct statement_fixture : ::testing::Test
         copy_again();
     }
 
-    // A print of the sample's own administration, as the window hands it the document.
+    // The administration closed ("afgesloten": the document read-only) or opened again,
+    // and the copies made anew.
+    void close_administration(bool closed)
+    {
+        ASSERT_TRUE(made->properties(closed ? 3 : 2)) << "the properties refused their OK";
+        copy_again();
+    }
+
+    // A print of the sample's own administration, as the window hands it the document:
+    // what the statements read of its settings.
     statement_print opened()
     {
-        doc.admi_korting = made->settings().admi_korting;
+        doc = statement_document_of(made->settings(), doc.alias);
         return statement_print(s, made->administration(), store, o, doc, env);
     }
 
