@@ -640,10 +640,9 @@ TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
             written.insert_items({{"010010", "711010"}});
             written.add_provisions({{1, "01", "Algemeen"}, {2}, {3}, {4}});
             written.type_alternative_number(c.part_and_key, c.regelnr, c.postext);
-            document_double document;
-            document.rows = written.rows();
+            opened_bestek document(written);
             print_dialog_env e;
-            e.document = &document;
+            e.document = &document.view();
             e.store = &store;
             e.session = &s;
             e.make_admi = [this]() -> std::unique_ptr<admi> { return made->new_administration(); };

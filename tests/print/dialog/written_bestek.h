@@ -14,13 +14,17 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
 #include "print/dialog/bestek_options.h"
+#include "print/dialog/session_document.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,8 @@ public:
         return out;
     }
 
+    const std::filesystem::path& file() const { return file_; }
+
 private:
     template <class work> void with_table(const work& w) const
     {
@@ -128,6 +134,49 @@ private:
 
     QTemporaryDir dir_;
     std::filesystem::path file_;
+};
+
+// A written document opened as its window opens it (its settings read from its rows), and
+// the print dialog's view of it; the window's own checks find no open cell editor and no
+// item twice.
+class opened_bestek
+{
+public:
+    explicit opened_bestek(const written_bestek& b)
+    {
+        host_.alias = "bestek";
+        host_.temporary = (std::filesystem::path(b.file()).replace_extension().string() + "_tmp");
+        s_.open(b.file(), host_.alias).set_order("zp1");
+        l_ = std::make_unique<locals>(s_, host_, settings_);
+        l_->Init();
+        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string());
+    }
+    ~opened_bestek()
+    {
+        view_.reset();
+        l_.reset();
+        s_.close_all();
+    }
+    print_dialog_document& view() { return *view_; }
+    locals& settings() { return *l_; }
+    xbase::table& table() { return s_.select(host_.alias); }
+
+private:
+    struct window_view : session_document
+    {
+        window_view(xbase::session& s, const std::string& alias, locals& l, std::string file)
+            : session_document(s, alias, l, std::move(file), "Arial", false)
+        {
+        }
+        bool testforeditobject() override { return false; }
+        bool checkdubbeleposten() override { return false; }
+    };
+
+    xbase::session s_;
+    fixed_document_host host_;
+    document_settings settings_;
+    std::unique_ptr<locals> l_;
+    std::unique_ptr<window_view> view_;
 };
 
 } // namespace tarnok
