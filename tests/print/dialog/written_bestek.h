@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,7 +143,10 @@ private:
 class opened_bestek
 {
 public:
-    explicit opened_bestek(const written_bestek& b)
+    // `other_document`: what the dialog reads of a document of another year, kind or table
+    // layout than the written one, which only those documents' own settings give.
+    explicit opened_bestek(const written_bestek& b,
+                           std::function<void(bestek_document&)> other_document = {})
     {
         host_.alias = "bestek";
         host_.temporary = (std::filesystem::path(b.file()).replace_extension().string() + "_tmp");
@@ -150,6 +154,7 @@ public:
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
         view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string());
+        view_->other_document = std::move(other_document);
     }
     ~opened_bestek()
     {
@@ -170,6 +175,13 @@ private:
         }
         bool testforeditobject() override { return false; }
         bool checkdubbeleposten() override { return false; }
+        bestek_document bestek_info() const override
+        {
+            bestek_document d = session_document::bestek_info();
+            if (other_document) other_document(d);
+            return d;
+        }
+        std::function<void(bestek_document&)> other_document;
     };
 
     xbase::session s_;
