@@ -145,15 +145,17 @@ class opened_bestek
 public:
     // `other_document`: what the dialog reads of a document of another year, kind or table
     // layout than the written one, which only those documents' own settings give.
+    // `font`: the window's text font.
     explicit opened_bestek(const written_bestek& b,
-                           std::function<void(bestek_document&)> other_document = {})
+                           std::function<void(bestek_document&)> other_document = {},
+                           const std::string& font = "Arial")
     {
         host_.alias = "bestek";
         host_.temporary = (std::filesystem::path(b.file()).replace_extension().string() + "_tmp");
         s_.open(b.file(), host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string());
+        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string(), font);
         view_->other_document = std::move(other_document);
     }
     ~opened_bestek()
@@ -165,16 +167,21 @@ public:
     print_dialog_document& view() { return *view_; }
     locals& settings() { return *l_; }
     xbase::table& table() { return s_.select(host_.alias); }
+    // Whether the window was told to keep its caret where it is.
+    bool caret_kept() const { return view_->caret_kept; }
 
 private:
     struct window_view : session_document
     {
-        window_view(xbase::session& s, const std::string& alias, locals& l, std::string file)
-            : session_document(s, alias, l, std::move(file), "Arial", false)
+        window_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
+                    const std::string& font)
+            : session_document(s, alias, l, std::move(file), font, false)
         {
         }
         bool testforeditobject() override { return false; }
         bool checkdubbeleposten() override { return false; }
+        void set_ignorezetcursor(bool on) override { caret_kept = on; }
+        bool caret_kept = false;
         bestek_document bestek_info() const override
         {
             bestek_document d = session_document::bestek_info();
