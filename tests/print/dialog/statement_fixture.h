@@ -169,6 +169,17 @@ struct statement_fixture : ::testing::Test
         return statement_print(s, made->administration(), store, o, doc, env);
     }
 
+    // The progress statement previewed with `lines` chosen under "Regels tonen"; its rows.
+    print_rows previewed_with_lines(int lines, report_context& run)
+    {
+        statement_print p = opened();
+        EXPECT_TRUE(p.open("termijnstaat"));
+        p.page.lntonen = lines;
+        print_rows rows;
+        EXPECT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        return rows;
+    }
+
     // The progress statement of period `n` printed and answered "Definitief".
     void print_and_fix(int n)
     {

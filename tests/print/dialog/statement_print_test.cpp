@@ -252,12 +252,8 @@ TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_on
     ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk oktober"));
     ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 10, 11), -30, "Korting oktober"));
     copy_again();
-    statement_print p = opened();
-    ASSERT_TRUE(p.open("termijnstaat"));
-    p.page.lntonen = 4;
     report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+    const print_rows rows = previewed_with_lines(4, run);
     EXPECT_EQ(items(rows), (std::vector<shown>{{"", "", 0, 0},
                                                {"25", "010030", 0, 127.5},
                                                {"25", "010030", 1, 127.5},
@@ -469,12 +465,8 @@ TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart
     // Three shown lines chosen at an earlier print of the document.
     copy_again();
     {
-        statement_print earlier = opened();
-        ASSERT_TRUE(earlier.open("termijnstaat"));
-        earlier.page.lntonen = 3;
         report_context run;
-        print_rows rows;
-        ASSERT_TRUE(earlier.prepare("termijnstaat", print_view::preview, run, rows));
+        previewed_with_lines(3, run);
         ASSERT_EQ(store.at("a_lntonen"), "3.0000");
     }
     copy_again();
