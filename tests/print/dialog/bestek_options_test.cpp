@@ -41,23 +41,42 @@ struct bestek_print_fixture
 {
     memory_store store;
     written_bestek written;
-    document_double doc;
+    std::unique_ptr<opened_bestek> opened;
+    std::function<void(bestek_document&)> other_document;
     std::vector<preview_record> seen;
     text::date day = text::date::from_ymd(2011, 3, 5);
     std::string time = "1430";
 
-    bestek_print_fixture(int year = 2016)
+    // The sample written and opened, or (`sample` false) the template's document as it is.
+    explicit bestek_print_fixture(bool sample = true)
     {
         ensure_gui_app();
-        write_sample(written);
-        doc.rows = written.rows();
-        doc.info.catalogue_year = year;
+        if (sample) write_sample(written);
+        open();
     }
+    // A document of catalogue year `year` with the sample's rows.
+    explicit bestek_print_fixture(int year)
+        : bestek_print_fixture(true)
+    {
+        other_document = [year](bestek_document& d) { d.catalogue_year = year; };
+        open();
+    }
+    void open()
+    {
+        opened.reset();
+        opened = std::make_unique<opened_bestek>(written, other_document);
+    }
+    void read_as(std::function<void(bestek_document&)> other)
+    {
+        other_document = std::move(other);
+        open();
+    }
+    bestek_print_memory memory() const { return opened->view().print_memory(); }
 
     print_dialog_env env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = &opened->view();
         e.store = &store;
         e.now = [this] { return time; };
         e.today = [this] { return day; };
@@ -125,7 +144,7 @@ TEST(bestek_options, a_first_print_reads_the_defaults_and_hands_on_the_whole_doc
     EXPECT_EQ(o.printrawlogo, 0);
     EXPECT_EQ(o.weduwewezen, 1);
     EXPECT_EQ(o.b_bijdrageformulier, 1);
-    EXPECT_EQ(o.b_deel0, 0) << "a 2016 document never prints part 0 from the memory";
+    EXPECT_EQ(o.b_deel0, 0) << "a 2015 document never prints part 0 from the memory";
     EXPECT_EQ(o.b_deel22, 1);
 
     EXPECT_EQ(f.store.at("printinschrijfstaat"), "1.0000");
@@ -136,13 +155,12 @@ TEST(bestek_options, a_first_print_reads_the_defaults_and_hands_on_the_whole_doc
     EXPECT_EQ(f.store.at("weduwewezen"), "1.0000");
     EXPECT_EQ(f.store.at("inschr_legeregel"), "0.0000");
 
-    EXPECT_EQ(f.doc.memory_written, 1);
-    EXPECT_EQ(f.doc.memory.print_vanpost, "") << "first and last entries leave the memory empty";
-    EXPECT_EQ(f.doc.memory.print_tmpost, "");
-    EXPECT_EQ(f.doc.memory.print_vanbepaling, "");
-    EXPECT_EQ(f.doc.memory.print_tmbepaling, "");
-    EXPECT_EQ(f.doc.memory.afdrukdatum_bstk, "05-03-20111430");
-    EXPECT_EQ(f.doc.memory.b_deel0nietafdrukken, 1);
+    EXPECT_EQ(f.memory().print_vanpost, "") << "first and last entries leave the memory empty";
+    EXPECT_EQ(f.memory().print_tmpost, "");
+    EXPECT_EQ(f.memory().print_vanbepaling, "");
+    EXPECT_EQ(f.memory().print_tmbepaling, "");
+    EXPECT_EQ(f.memory().afdrukdatum_bstk, "05-03-20111430");
+    EXPECT_EQ(f.memory().b_deel0nietafdrukken, 1);
 }
 
 TEST(bestek_options, stored_defaults_come_back_at_the_next_opening)
@@ -167,7 +185,7 @@ TEST(bestek_options, stored_defaults_come_back_at_the_next_opening)
 TEST(bestek_options, a_notice_prints_up_to_part_39_and_keeps_the_users_choices)
 {
     bestek_print_fixture f;
-    f.doc.info.indicatief_width = 9;
+    f.read_as([](bestek_document& d) { d.indicatief_width = 9; });
     f.store.set("nieuwepaginaBijXcijfers", "algemeen", "2.0000");
     print_dialog d(f.env(), "preview", "");
     ASSERT_TRUE(d.setup());
@@ -248,7 +266,7 @@ TEST(bestek_options, part_0_and_the_contribution_form_follow_the_catalogue_year)
                                                      {2016, false, false, true}}) {
         SCOPED_TRACE(c.year);
         bestek_print_fixture f(c.year);
-        f.doc.memory.print_deel0 = 1;
+        ASSERT_EQ(f.memory().print_deel0, 1) << "a window's memory starts ticked";
         print_dialog d(f.env(), "preview", "bestek");
         ASSERT_TRUE(d.setup());
         EXPECT_EQ(d.bestek().boxes[box_deel0].enabled, c.deel0_enabled);
@@ -256,7 +274,7 @@ TEST(bestek_options, part_0_and_the_contribution_form_follow_the_catalogue_year)
         EXPECT_EQ(d.bestek().boxes[box_bijdrageformulier].checked, c.bijdrage);
         d.afdrukken();
         EXPECT_EQ(f.seen.back().options.b_bijdrageformulier, c.bijdrage ? 1 : 0);
-        EXPECT_EQ(f.doc.memory.print_deel0, c.deel0_checked ? 1 : 0);
+        EXPECT_EQ(f.memory().print_deel0, c.deel0_checked ? 1 : 0);
     }
 }
 
@@ -275,11 +293,11 @@ TEST(bestek_options, chosen_entries_are_remembered_by_code_and_come_back)
     EXPECT_EQ(o.tmpost, "02    ");
     EXPECT_EQ(o.vanbepaling, "010100");
     EXPECT_EQ(o.tmbepaling, "010000") << "a chapter padded with zeros";
-    EXPECT_EQ(f.doc.memory.print_vanpost, "0101  ");
-    EXPECT_EQ(f.doc.memory.print_tmpost, "02    ");
-    EXPECT_EQ(f.doc.memory.print_vanbepaling, "01 01");
-    EXPECT_EQ(f.doc.memory.print_tmbepaling, "01");
-    EXPECT_EQ(f.doc.memory.print_vrij2, 0);
+    EXPECT_EQ(f.memory().print_vanpost, "0101  ");
+    EXPECT_EQ(f.memory().print_tmpost, "02    ");
+    EXPECT_EQ(f.memory().print_vanbepaling, "01 01");
+    EXPECT_EQ(f.memory().print_tmbepaling, "01");
+    EXPECT_EQ(f.memory().print_vrij2, 0);
 
     print_dialog again(f.env(), "preview", "bestek");
     ASSERT_TRUE(again.setup());
@@ -290,10 +308,15 @@ TEST(bestek_options, chosen_entries_are_remembered_by_code_and_come_back)
     EXPECT_FALSE(again.bestek().boxes[box_vrij2].checked);
     EXPECT_TRUE(again.bestek().boxes[box_vrij1].checked);
 
-    // Items added after the print fall inside a range that was left open at its end.
-    f.doc.memory.print_tmpost.clear();
+    // Items added after a print to the last entry fall inside the range it left open.
+    f.print("bestek", {}, [](print_dialog& d) { d.bestek().pick_tmpost(4); });
+    ASSERT_EQ(f.memory().print_tmpost, "");
+    const bestek_print_memory kept = f.memory();
+    f.opened.reset();
     f.written.type_numbers({"03"});
-    f.doc.rows = f.written.rows();
+    f.open();
+    f.opened->view().set_print_memory(kept); // the window stays open meanwhile
+
     print_dialog grown(f.env(), "preview", "bestek");
     ASSERT_TRUE(grown.setup());
     EXPECT_EQ(grown.bestek().tmpost, 5);
@@ -326,21 +349,23 @@ TEST(bestek_options, picking_and_the_select_buttons_change_the_boxes)
 
 TEST(bestek_options, a_document_without_items_or_provisions_hands_on_empty_ranges)
 {
-    bestek_print_fixture f;
-    f.doc.rows = written_bestek().rows();
+    bestek_print_fixture f(false);
     const settings& o = f.print("bestek");
     EXPECT_EQ(o.vanpost, "      ");
     EXPECT_EQ(o.tmpost, "      ");
     EXPECT_EQ(o.vanbepaling, "000000");
     EXPECT_EQ(o.tmbepaling, "000000");
-    EXPECT_EQ(f.doc.memory.print_vanpost, "");
-    EXPECT_EQ(f.doc.memory.print_tmbepaling, "");
+    EXPECT_EQ(f.memory().print_vanpost, "");
+    EXPECT_EQ(f.memory().print_tmbepaling, "");
 }
 
 TEST(bestek_options, the_bestek_print_date_of_the_last_print_can_be_used_again)
 {
     bestek_print_fixture f;
-    f.doc.memory.afdrukdatum_bstk = "01-02-20100915";
+    f.day = text::date::from_ymd(2010, 2, 1);
+    f.time = "0915";
+    f.print("bestek");
+    f.day = text::date::from_ymd(2011, 3, 5);
     print_dialog d(f.env(), "preview", "bestek");
     ASSERT_TRUE(d.setup());
     EXPECT_EQ(d.SETTINGS1.printdatum2, text::date::from_ymd(2010, 2, 1));
@@ -387,10 +412,13 @@ TEST(tender_options, language_german_layout_and_alternative_numbers_follow_the_d
         SCOPED_TRACE(c.module + (c.d831 ? " d831" : "") + (c.trans ? " trans" : ""));
         bestek_print_fixture f;
         f.store.set("c_postext", "algemeen", "1.0000");
-        f.doc.info.fold_mode = c.module;
-        f.doc.info.d831 = c.d831;
-        f.doc.info.trans_dbf = c.trans;
-        f.doc.info.postext_field = c.postext;
+        const language_case k = c;
+        f.read_as([k](bestek_document& d) {
+            d.fold_mode = k.module;
+            d.d831 = k.d831;
+            d.trans_dbf = k.trans;
+            d.postext_field = k.postext;
+        });
         print_dialog d(f.env(), "preview", "inschrijfstaat");
         ASSERT_TRUE(d.setup());
         EXPECT_EQ(d.SETTINGS1.taal, c.taal);
@@ -408,7 +436,10 @@ TEST(tender_options, the_bestek_module_hides_and_neither_loads_nor_stores_the_ta
     for (const std::string module : {"BSTK", "CALC"}) {
         SCOPED_TRACE(module);
         bestek_print_fixture f(2010);
-        f.doc.info.fold_mode = module;
+        f.read_as([module](bestek_document& d) {
+            d.catalogue_year = 2010;
+            d.fold_mode = module;
+        });
         f.store.set("c_blancostaartblad", "algemeen", "1.0000");
         f.store.set("printinschrijfbiljet", "algemeen", "1.0000");
         f.store.set("inschr_gedaante", "algemeen", "Utrecht");
@@ -445,9 +476,9 @@ TEST(tender_options, the_bestek_module_hides_and_neither_loads_nor_stores_the_ta
 TEST(tender_options, a_second_print_with_this_print_date_prints_the_first_prints_moment)
 {
     bestek_print_fixture f;
-    f.doc.info.fold_mode = "CALC";
+    f.read_as([](bestek_document& d) { d.fold_mode = "CALC"; });
     f.print("inschrijfstaat");
-    EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "05-03-20111430");
+    EXPECT_EQ(f.memory().afdrukdatum_inschr, "05-03-20111430");
 
     f.day = text::date::from_ymd(2011, 3, 9);
     f.time = "0800";
@@ -459,14 +490,14 @@ TEST(tender_options, a_second_print_with_this_print_date_prints_the_first_prints
     });
     EXPECT_EQ(second.printdatum, text::date::from_ymd(2011, 3, 5));
     EXPECT_EQ(second.isdatumafdrukken, 1);
-    EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "05-03-20111430") << "remembered again";
+    EXPECT_EQ(f.memory().afdrukdatum_inschr, "05-03-20111430") << "remembered again";
 
     f.print("inschrijfstaat", {}, [](print_dialog& d) {
         d.alternative_date(true);
         d.alternative_date(false);
     });
     EXPECT_EQ(f.seen.back().options.printdatum, f.day) << "cleared: today and now";
-    EXPECT_EQ(f.doc.memory.afdrukdatum_inschr, "09-03-20110800");
+    EXPECT_EQ(f.memory().afdrukdatum_inschr, "09-03-20110800");
 }
 
 TEST(bestek_kinds, each_kind_hands_the_preview_its_action_and_title)

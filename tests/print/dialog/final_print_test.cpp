@@ -2,6 +2,8 @@
 // administration, every page marked as a copy or a concept beside the heading or the mark's
 // place cleared, and nothing fixed when the printer or the file is not chosen.
 
+#include "statement_fixture.h"
+
 #include "document/admi.h"
 #include "print/dialog/preview_run.h"
 #include "print/dialog/report_builders.h"
@@ -24,7 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A statement builder of two pages (a stand-in for the administration's): the heading
+// A statement builder of two pages (a stand-in for the administration's report builders,
+// which this executable does not link): the heading
 // "Termijn 7" at the start of its line, right-aligned on the even pages of a double-sided
 // job.
 struct statement_builder : report_builders
@@ -57,42 +60,40 @@ struct statement_builder : report_builders
     }
 };
 
-struct fixing_admi : admi
+// The sample's administration behind the print dialog, with a progress statement prepared
+// in its preview: "Definitief" of the fixing window answers as `made->fixing_answer` says.
+struct final_print : statement_fixture
 {
-    std::deque<int> answers;
-    std::vector<std::string> calls;
-    bool istermijnlocked(const std::string&, std::string_view) override { return false; }
-    int savetermijn() override
-    {
-        calls.push_back("savetermijn");
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    int saveafrekenstaat() override
-    {
-        calls.push_back("saveafrekenstaat");
-        return 0;
-    }
-};
-
-struct final_print : ::testing::Test
-{
-    QTemporaryDir dir;
-    fs::path folder = dir.path().toStdString();
+    fs::path out = folder();
     settings options;
     report_cells cells;
     print_rows rows;
     statement_builder builder;
     host_double host;
-    fixing_admi administration;
     bool dialog_open = true, printer_chosen = true;
     std::vector<std::string> files;
     int printed = 0;
 
+    // The dialog's preview of `kind` on period `n`, which leaves the administration holding
+    // the period's figures.
+    void previewed(const std::string& kind = "termijnstaat", int n = 1)
+    {
+        copy_again();
+        statement_print p = opened();
+        ASSERT_TRUE(p.open(kind)) << kind;
+        if (kind == "termijnstaat") p.choose_period(n);
+        report_context run;
+        print_rows prepared;
+        ASSERT_TRUE(p.prepare(kind, print_view::preview, run, prepared)) << kind;
+    }
+    int last_fixed() { return made->administration().getlaatstetermijn("docadmi"); }
+
     void SetUp() override
     {
+        statement_fixture::SetUp();
         ensure_gui_app();
+        ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+        previewed();
         host.v.besteknummer = "B-2026-01";
         options.preview = true;
         options.afdruk = "termijn";
@@ -104,8 +105,10 @@ struct final_print : ::testing::Test
         viewpro_env e;
         e.builders = &builder;
         e.host = &host;
-        e.temp_folder = folder;
-        e.statement_admi = [this]() -> admi* { return dialog_open ? &administration : nullptr; };
+        e.temp_folder = out;
+        e.statement_admi = [this]() -> admi* {
+            return dialog_open ? &made->administration() : nullptr;
+        };
         e.ask_printer = [this] { return printer_chosen; };
         e.ask_pdf_file = [this] {
             std::string f = files.empty() ? std::string() : files.front();
@@ -144,7 +147,7 @@ struct final_print : ::testing::Test
 
 TEST_F(final_print, a_concept_then_definitive_in_one_preview_leaves_a_white_box)
 {
-    administration.answers = {-1, 1};
+    made->fixing_answer(-1);
     viewpro_run r(env(), options, cells, rows);
     printer(r);
     ASSERT_TRUE(r.start(3, "Termijnstaat"));
@@ -155,9 +158,12 @@ TEST_F(final_print, a_concept_then_definitive_in_one_preview_leaves_a_white_box)
         EXPECT_EQ(texts(p, "(CONCEPT)").size(), 1u);
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(r.fixed_answer, -1);
+    EXPECT_EQ(last_fixed(), 0) << "a concept";
 
+    made->fixing_answer(1);
     r.afdrukken();
-    EXPECT_EQ(administration.calls, (std::vector<std::string>{"savetermijn", "savetermijn"}));
+    EXPECT_EQ(r.fixed_answer, 1);
+    EXPECT_EQ(last_fixed(), 1);
     EXPECT_EQ(printed, 2);
     EXPECT_TRUE(r.termijndefinitief);
     vsview& s = r.job().printcontrol;
@@ -191,7 +197,7 @@ TEST_F(final_print, the_document_window_is_repainted_when_a_fixed_statement_s_pr
     for (const repaint_case& c : cases) {
         options.afdruk = c.afdruk;
         printer_chosen = c.printer;
-        administration.answers = {1};
+        made->fixing_answer(1);
         int repaints = 0;
         viewpro_env e = env();
         e.repaint_document = [&repaints] { ++repaints; };
@@ -203,6 +209,7 @@ TEST_F(final_print, the_document_window_is_repainted_when_a_fixed_statement_s_pr
             EXPECT_EQ(repaints, 0) << c.why << ": not while the preview is open";
         }
         EXPECT_EQ(repaints, c.repaints) << c.why;
+        EXPECT_EQ(last_fixed(), 1) << c.why << ": fixed by the first";
     }
 }
 
@@ -211,15 +218,16 @@ TEST_F(final_print, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
     options.dubbelzijdig = 1;
     options.margelinks = 2.5;
     options.margerechts = 1;
-    administration.answers = {0};
-    files = {(folder / "kopie.pdf").string()};
+    print_and_fix(1);
+    previewed();
+    files = {(out / "kopie.pdf").string()};
     viewpro_run r(env(), options, cells, rows);
     ASSERT_TRUE(r.start(3, "Termijnstaat"));
     r.pdf();
-    EXPECT_EQ(administration.calls, std::vector<std::string>{"savetermijn"});
-    EXPECT_EQ(pdf_tools::info((folder / "kopie.pdf").string())["Title"], "Termijnstaat")
+    EXPECT_EQ(r.fixed_answer, 0) << "fixed before: a copy";
+    EXPECT_EQ(pdf_tools::info((out / "kopie.pdf").string())["Title"], "Termijnstaat")
         << "the toolbar's PDF titled as the preview";
-    const auto boxes = pdf_tools::words((folder / "kopie.pdf").string());
+    const auto boxes = pdf_tools::words((out / "kopie.pdf").string());
     auto find = [&](int page, const std::string& word) {
         for (const auto& b : boxes)
             if (b.page == page && b.text == word) return b;
@@ -242,7 +250,7 @@ TEST_F(final_print, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
 
 TEST_F(final_print, nothing_is_fixed_without_a_printer_a_file_or_an_open_dialog)
 {
-    administration.answers = {1};
+    made->fixing_answer(1);
     {
         printer_chosen = false;
         viewpro_run r(env(), options, cells, rows);
@@ -250,7 +258,7 @@ TEST_F(final_print, nothing_is_fixed_without_a_printer_a_file_or_an_open_dialog)
         ASSERT_TRUE(r.start(3, "Termijnstaat"));
         r.afdrukken();
         r.pdf(); // the file dialog cancelled
-        EXPECT_TRUE(administration.calls.empty());
+        EXPECT_EQ(last_fixed(), 0);
         EXPECT_EQ(printed, 0);
         EXPECT_FALSE(r.termijndefinitief);
     }
@@ -261,13 +269,14 @@ TEST_F(final_print, nothing_is_fixed_without_a_printer_a_file_or_an_open_dialog)
         printer(r);
         ASSERT_TRUE(r.start(3, "Termijnstaat"));
         r.afdrukken();
-        EXPECT_TRUE(administration.calls.empty());
+        EXPECT_EQ(last_fixed(), 0);
         EXPECT_EQ(printed, 0) << "no print dialog open: nothing happens";
     }
 }
 
 TEST_F(final_print, a_prognosis_is_printed_as_any_report)
 {
+    made->today_is(text::date::from_ymd(2013, 2, 5));
     options.afdruk = "afreken";
     options.a_verwachting = 1;
     viewpro_run r(env(), options, cells, rows);
@@ -275,10 +284,11 @@ TEST_F(final_print, a_prognosis_is_printed_as_any_report)
     ASSERT_TRUE(r.start(3, "Afrekenstaat"));
     r.afdrukken();
     EXPECT_EQ(printed, 1);
-    EXPECT_TRUE(administration.calls.empty());
+    EXPECT_EQ(made->settings().a_afrekenstaat, "") << "a prognosis fixes nothing";
     options.a_verwachting = 0;
     r.afdrukken();
-    EXPECT_EQ(administration.calls, std::vector<std::string>{"saveafrekenstaat"});
+    EXPECT_EQ(r.fixed_answer, 1);
+    EXPECT_EQ(made->settings().a_afrekenstaat, "05-02-2013") << "the final account fixed";
 }
 
 } // namespace tarnok
@@ -312,7 +322,7 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
         options.preview = c.preview;
         options.pdf = c.pdf;
         options.pdfzenden = c.mail;
-        options.pdfbestand = (folder / "week.pdf").string();
+        options.pdfbestand = (out / "week.pdf").string();
         viewpro_run r(e, options, cells, rows);
         printer(r);
         r.job().printcontrol.device("Kantoor");
@@ -365,7 +375,7 @@ struct visi_upload_run : final_print
 TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
 {
     visi_test::statement_clipboard service("ge|heim", "OK, geplaatst");
-    administration.answers = {-1};
+    made->fixing_answer(-1);
     viewpro_run r(upload_env(service.url("/wsdl")), options, cells, rows);
     printer(r);
     ASSERT_TRUE(r.start(3, "Termijnstaat"));
@@ -389,7 +399,7 @@ TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
     const QByteArray pdf = QByteArray::fromBase64(QByteArray::fromStdString(sent[0].substr(19)),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     ASSERT_TRUE(pdf.startsWith("%PDF")) << pdf.left(40).toStdString();
-    const fs::path file = folder / "gepost.pdf";
+    const fs::path file = out / "gepost.pdf";
     std::ofstream(file, std::ios::binary).write(pdf.constData(), pdf.size());
     const auto info = pdf_tools::info(file.string());
     EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "2");
@@ -398,7 +408,7 @@ TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
         pdf_tools::run("pdftotext " + pdf_tools::quoted(file.string()) + " -");
     EXPECT_NE(words.find("Post 010010"), std::string::npos) << words;
     EXPECT_EQ(words.find("(CONCEPT)"), std::string::npos) << "the pages as first previewed";
-    for (const auto& e : fs::directory_iterator(folder))
+    for (const auto& e : fs::directory_iterator(out))
         EXPECT_EQ(e.path().extension() == ".pdf" && e.path() != file, false)
             << "left behind: " << e.path();
 }

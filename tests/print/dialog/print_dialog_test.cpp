@@ -5,6 +5,7 @@
 #include "print/dialog/print_dialog.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/written_bestek.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,10 @@ struct preview_call
 struct flow_fixture
 {
     memory_store store;
-    document_double doc;
+    written_bestek written;
+    std::unique_ptr<opened_bestek> opened;
+    print_dialog_document* document = nullptr;
+    long user_record = 0;
     std::vector<preview_call> calls;
     // What the preview does with the options before it ends.
     std::function<void(settings&)> during = [](settings&) {};
@@ -35,17 +39,32 @@ struct flow_fixture
     int icon = -1;
     std::string status = "(none)";
 
-    flow_fixture() { ensure_gui_app(); }
+    // A written bestek opened, the user on its last row (the window keeps off the settings
+    // rows at its top).
+    flow_fixture()
+    {
+        ensure_gui_app();
+        written.type_numbers({"01", "0101", "0102"});
+        opened = std::make_unique<opened_bestek>(written);
+        document = &opened->view();
+        xbase::table& t = opened->table();
+        t.go_bottom();
+        user_record = t.recno();
+    }
+    // A pass over the document, as a builder's or a kind's reading leaves it.
+    void walk() { opened->table().go_top(); }
+    long record() { return opened->table().recno(); }
 
     print_dialog_env env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = document;
         e.store = &store;
         e.now = [] { return std::string("0905"); };
         e.zetmessage = [this](const std::string& t) { status = t; };
         e.statusbarzeticon = [this](int i) { icon = i; };
         e.ask_pdf_file = [this] {
+            walk();
             std::string a = pdf_answers.empty() ? "" : pdf_answers.front();
             if (!pdf_answers.empty()) pdf_answers.erase(pdf_answers.begin());
             return a;
@@ -55,6 +74,7 @@ struct flow_fixture
             calls.push_back({action, title, o.afdruk, o.pdfbestand, o.documenten, cells.open,
                              cells.rows.size()});
             cells.rows.push_back({});
+            walk();
             during(o);
             return o.preview;
         };
@@ -80,7 +100,7 @@ TEST(print_dialog_flow, afdrukken_stores_the_options_and_starts_the_kinds_action
     EXPECT_EQ(f.store.at("IsDatumAfdrukken"), "1.0000");
     EXPECT_EQ(f.status, "") << "the status text is cleared after the print";
     EXPECT_EQ(f.icon, 0);
-    EXPECT_EQ(f.doc.restored, 2) << "after the set-up and after the print";
+    EXPECT_EQ(f.record(), f.user_record) << "the window's record is the user's again";
 }
 
 TEST(print_dialog_flow,
@@ -120,7 +140,7 @@ TEST(print_dialog_flow, a_cancelled_pdf_question_keeps_the_dialog_open_and_asks_
     EXPECT_EQ(d.afdrukken(), print_dialog::outcome::stays_open);
     EXPECT_TRUE(f.calls.empty());
     EXPECT_EQ(f.status, "");
-    EXPECT_EQ(f.doc.restored, 2);
+    EXPECT_EQ(f.record(), f.user_record);
     EXPECT_EQ(f.store.at("MargeLinks"), "1.0000") << "what was stored stays stored";
 
     f.pdf_answers = {"/tmp/uit.pdf"};
@@ -151,7 +171,11 @@ TEST(print_dialog_flow, the_ticked_documents_travel_in_the_options)
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/bijlage.pdf").toStdString();
     std::ofstream(file) << "x";
-    f.doc.links = {{"1", 1, file, ""}};
+    // A link as the plans' insert-document command writes it; that command is not linked
+    // into this executable.
+    document_double linking;
+    linking.links = {{"1", 1, file, ""}};
+    f.document = &linking;
     print_dialog d(f.env(), "print", "bestek");
     ASSERT_TRUE(d.setup());
     ASSERT_EQ(d.pages().back(), "Documenten");
@@ -161,7 +185,7 @@ TEST(print_dialog_flow, the_ticked_documents_travel_in_the_options)
     EXPECT_EQ(f.calls[0].documenten, std::vector<std::string>{file});
 
     flow_fixture g;
-    g.doc.links = f.doc.links;
+    g.document = &linking;
     print_dialog pdf(g.env(), "pdf", "bestek");
     ASSERT_TRUE(pdf.setup());
     EXPECT_EQ(pdf.pages().back(), "Pagina-instelling") << "a PDF offers no documents";

@@ -3,6 +3,7 @@
 
 #include "print/dialog/print_dialog.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/written_bestek.h"
 
 #include <gtest/gtest.h>
 
@@ -132,10 +133,11 @@ struct dialog_fixture
     memory_store store;
     document_double doc;
     std::string position_text = "(untouched)";
+    print_dialog_document* document = &doc;
     print_dialog_env env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = document;
         e.store = &store;
         e.now = [] { return std::string("0905"); };
         e.statusbarzetplaatstekst = [this](const std::string& t) { position_text = t; };
@@ -145,7 +147,15 @@ struct dialog_fixture
 
 TEST(print_dialog_setup, opens_with_the_kinds_options_and_names_the_report_in_the_status_bar)
 {
+    // A written bestek in a window of font Times New Roman, the user on its last row.
+    written_bestek written;
+    written.type_numbers({"01", "0101"});
+    opened_bestek window(written, {}, "Times New Roman");
+    xbase::table& t = window.table();
+    t.go_bottom();
+    const long user_record = t.recno();
     dialog_fixture f;
+    f.document = &window.view();
     print_dialog d(f.env(), "preview", "Inschrijfstaat");
     ASSERT_TRUE(d.setup());
     EXPECT_EQ(f.position_text, "Rapport Inschrijvingsstaat");
@@ -154,9 +164,10 @@ TEST(print_dialog_setup, opens_with_the_kinds_options_and_names_the_report_in_th
     EXPECT_FALSE(d.SETTINGS1.pdf || d.SETTINGS1.pdfzenden);
     EXPECT_EQ(d.SETTINGS1.fontname, "Times New Roman") << "family 1 takes the window's font";
     EXPECT_EQ(d.SETTINGS1.printtijd, "0905");
-    EXPECT_TRUE(f.doc.ignoring);
-    EXPECT_EQ(f.doc.remembered, 1);
-    EXPECT_EQ(f.doc.restored, 1);
+    EXPECT_TRUE(window.caret_kept());
+    print_dialog lists(f.env(), "preview", "bestek");
+    ASSERT_TRUE(lists.setup());
+    EXPECT_EQ(window.table().recno(), user_record) << "reading the lists leaves the user's record";
 
     dialog_fixture g;
     print_dialog fout(g.env(), "nonsense", "foutrapport");

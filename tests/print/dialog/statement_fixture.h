@@ -153,11 +153,31 @@ struct statement_fixture : ::testing::Test
         copy_again();
     }
 
-    // A print of the sample's own administration, as the window hands it the document.
+    // The administration closed ("afgesloten": the document read-only) or opened again,
+    // and the copies made anew.
+    void close_administration(bool closed)
+    {
+        ASSERT_TRUE(made->properties(closed ? 3 : 2)) << "the properties refused their OK";
+        copy_again();
+    }
+
+    // A print of the sample's own administration, as the window hands it the document:
+    // what the statements read of its settings.
     statement_print opened()
     {
-        doc.admi_korting = made->settings().admi_korting;
+        doc = statement_document_of(made->settings(), doc.alias);
         return statement_print(s, made->administration(), store, o, doc, env);
+    }
+
+    // The progress statement previewed with `lines` chosen under "Regels tonen"; its rows.
+    print_rows previewed_with_lines(int lines, report_context& run)
+    {
+        statement_print p = opened();
+        EXPECT_TRUE(p.open("termijnstaat"));
+        p.page.lntonen = lines;
+        print_rows rows;
+        EXPECT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+        return rows;
     }
 
     // The progress statement of period `n` printed and answered "Definitief".

@@ -131,10 +131,12 @@ TEST_F(statement_message, the_message_carries_the_period_and_its_figures)
     ASSERT_TRUE(made->add_claim("post", 1, 100, "Meerwerk laag", 2));
     ASSERT_TRUE(made->add_claim("post", 1, 100, "Meerwerk hoog"));
     ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 10, 12), -75, "Korting"));
-    copy_again();
-    doc.admi_inhouding = true;
-    doc.admi_inhoudingbedrag = 100;
-    doc.besteknummer = "R&D 12/3" + std::string(30, ' ');
+    // Retention of 100 and the number with its trailing blanks typed in the properties.
+    change_properties([](admin_info& i) {
+        i.inhouding = true;
+        i.zekerbedrag = 100;
+        i.besteknummer = "R&D 12/3" + std::string(30, ' ');
+    });
     env.visi = true;
     statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));

@@ -252,12 +252,8 @@ TEST_F(statement_prep, only_the_back_page_keeps_the_parts_above_the_items_and_on
     ASSERT_TRUE(made->add_claim("post", 1, 80, "Meerwerk oktober"));
     ASSERT_TRUE(made->add_discount(date::from_ymd(2012, 10, 11), -30, "Korting oktober"));
     copy_again();
-    statement_print p = opened();
-    ASSERT_TRUE(p.open("termijnstaat"));
-    p.page.lntonen = 4;
     report_context run;
-    print_rows rows;
-    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+    const print_rows rows = previewed_with_lines(4, run);
     EXPECT_EQ(items(rows), (std::vector<shown>{{"", "", 0, 0},
                                                {"25", "010030", 0, 127.5},
                                                {"25", "010030", 1, 127.5},
@@ -283,8 +279,6 @@ TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_
         int period;
         double percentage, retention, vat;
     };
-    doc.admi_inhouding = true;
-    doc.admi_inhoudingbedrag = -250;
     int cases = 0;
     for (const vat_case& c : {vat_case{"ends 30 September 2012",
                                        date::from_ymd(2012, 9, 5),
@@ -317,6 +311,8 @@ TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_
             i.aanvang = c.start_of_work;
             i.weken = 4;
             i.client_signs = true;
+            i.inhouding = true;
+            i.zekerbedrag = 250;
         });
         ASSERT_TRUE(m->day_report(c.start_of_work, "Aanvang werk"));
         for (const date d : c.claims) {
@@ -329,6 +325,7 @@ TEST_F(statement_prep, the_high_vat_rate_follows_the_period_table_and_retention_
             start = c.fixed_until[n] + 1;
         }
         make_print_copies(*m, own);
+        doc = statement_document_of(m->settings(), "doc");
         statement_print p(m->session(), m->administration(), store, o, doc, env);
         ASSERT_TRUE(p.open("termijnstaat"));
         p.choose_period(c.period);
@@ -371,9 +368,8 @@ TEST_F(statement_prep, earlier_periods_fixed_without_vat_bases_count_as_high_rat
     const std::string as_fixed = base_of_period_2();
     ASSERT_EQ(text::val(as_fixed), 0) << "fixed without a high VAT base";
     for (const bool readonly : {true, false}) {
-        copy_again();
-        doc.isreadonly = readonly;
-        statement_print p(s, made->administration(), store, o, doc, env);
+        close_administration(readonly);
+        statement_print p = opened();
         ASSERT_TRUE(p.open("termijnstaat"));
         p.choose_period(2);
         report_context run;
@@ -397,7 +393,6 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
         std::string box;
     };
     const auto start_of = [](int n) { return text::date::from_ymd(2012, 10, 1) + (n - 1) * 28; };
-    admi_object& administration = made->administration();
     ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
     int fixed = 0;
     // In the order of the periods fixed through "Definitief" before each.
@@ -416,12 +411,11 @@ TEST_F(statement_prep, refusals_before_anything_is_worked_out)
             ASSERT_EQ(made->fix_period(fixed + 1, start_of(fixed + 2), start_of(fixed + 1),
                                        start_of(fixed + 2) - 1),
                       1);
-        copy_again();
+        close_administration(c.readonly);
         if (s.used("_rawtemp")) s.close("_rawtemp");
         boxes.clear();
-        doc.isreadonly = c.readonly;
         o.printdatum = c.print_date ? text::date::from_ymd(2013, 2, 5) : text::date{};
-        statement_print p(s, administration, store, o, doc, env);
+        statement_print p = opened();
         ASSERT_TRUE(p.open("termijnstaat"));
         p.choose_period(c.chosen);
         report_context run;
@@ -468,10 +462,18 @@ TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
 TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
 {
     ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Three shown lines chosen at an earlier print of the document.
     copy_again();
+    {
+        report_context run;
+        previewed_with_lines(3, run);
+        ASSERT_EQ(store.at("a_lntonen"), "3.0000");
+    }
+    copy_again();
+    // The sample is a whole bestek; no sub-order document is written here.
+    doc = statement_document_of(made->settings(), doc.alias);
     doc.s_deelopdracht = true;
-    store.set("a_lntonen", "algemeen", "3.0000");
-    statement_print p = opened();
+    statement_print p(s, made->administration(), store, o, doc, env);
     ASSERT_TRUE(p.open("termijnstaat"));
     EXPECT_EQ(p.page.lntonen, 1);
     EXPECT_FALSE(p.page.lntonen_choices);
@@ -630,10 +632,9 @@ TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
             written.insert_items({{"010010", "711010"}});
             written.add_provisions({{1, "01", "Algemeen"}, {2}, {3}, {4}});
             written.type_alternative_number(c.part_and_key, c.regelnr, c.postext);
-            document_double document;
-            document.rows = written.rows();
+            opened_bestek document(written);
             print_dialog_env e;
-            e.document = &document;
+            e.document = &document.view();
             e.store = &store;
             e.session = &s;
             e.make_admi = [this]() -> std::unique_ptr<admi> { return made->new_administration(); };

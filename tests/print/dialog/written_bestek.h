@@ -14,13 +14,18 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
 #include "print/dialog/bestek_options.h"
+#include "print/dialog/session_document.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +122,8 @@ public:
         return out;
     }
 
+    const std::filesystem::path& file() const { return file_; }
+
 private:
     template <class work> void with_table(const work& w) const
     {
@@ -128,6 +135,67 @@ private:
 
     QTemporaryDir dir_;
     std::filesystem::path file_;
+};
+
+// A written document opened as its window opens it (its settings read from its rows), and
+// the print dialog's view of it; the window's own checks find no open cell editor and no
+// item twice.
+class opened_bestek
+{
+public:
+    // `other_document`: what the dialog reads of a document of another year, kind or table
+    // layout than the written one, which only those documents' own settings give.
+    // `font`: the window's text font.
+    explicit opened_bestek(const written_bestek& b,
+                           std::function<void(bestek_document&)> other_document = {},
+                           const std::string& font = "Arial")
+    {
+        host_.alias = "bestek";
+        host_.temporary = (std::filesystem::path(b.file()).replace_extension().string() + "_tmp");
+        s_.open(b.file(), host_.alias).set_order("zp1");
+        l_ = std::make_unique<locals>(s_, host_, settings_);
+        l_->Init();
+        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string(), font);
+        view_->other_document = std::move(other_document);
+    }
+    ~opened_bestek()
+    {
+        view_.reset();
+        l_.reset();
+        s_.close_all();
+    }
+    print_dialog_document& view() { return *view_; }
+    locals& settings() { return *l_; }
+    xbase::table& table() { return s_.select(host_.alias); }
+    // Whether the window was told to keep its caret where it is.
+    bool caret_kept() const { return view_->caret_kept; }
+
+private:
+    struct window_view : session_document
+    {
+        window_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
+                    const std::string& font)
+            : session_document(s, alias, l, std::move(file), font, false)
+        {
+        }
+        bool testforeditobject() override { return false; }
+        bool checkdubbeleposten() override { return false; }
+        void set_ignorezetcursor(bool on) override { caret_kept = on; }
+        bool caret_kept = false;
+        bestek_document bestek_info() const override
+        {
+            bestek_document d = session_document::bestek_info();
+            if (other_document) other_document(d);
+            return d;
+        }
+        std::function<void(bestek_document&)> other_document;
+    };
+
+    xbase::session s_;
+    fixed_document_host host_;
+    document_settings settings_;
+    std::unique_ptr<locals> l_;
+    std::unique_ptr<window_view> view_;
 };
 
 } // namespace tarnok
