@@ -13,6 +13,7 @@
 #include "document/save_document.h"
 #include "document/typed_item.h"
 #include "grid/lineaal.h"
+#include "print/dialog/print_dialog.h"
 #include "print/engine/print_job.h"
 #include "program/parts/print_dialog.h"
 #include "reports/admin/admi_report.h"
@@ -430,6 +431,24 @@ TEST_F(frmbestek_admi_test, an_administration_report_runs_with_the_printed_windo
     EXPECT_EQ(again.window_admi, w.window_admi());
     EXPECT_NE(again.window_admi, later.window_admi());
     EXPECT_TRUE(again.s_admin);
+}
+
+// While the print dialog is open on a window, a restored screen copy leaves the window's
+// caret where it is; closing the dialog gives it back.
+TEST_F(frmbestek_admi_test, the_print_dialog_holds_the_window_s_caret_while_open)
+{
+    tarnok::frmbestek& w = open();
+    const std::unique_ptr<tarnok::print_dialog_document> document =
+        tarnok::window_print_document(w);
+    tarnok::print_dialog_env env;
+    env.document = document.get();
+    {
+        tarnok::print_dialog d(env, "preview", "Inschrijfstaat");
+        ASSERT_TRUE(d.setup());
+        EXPECT_TRUE(w.grid().ignorezetcursor);
+        d.unload();
+    }
+    EXPECT_FALSE(w.grid().ignorezetcursor);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
 #include "app/startup/startup.h"
+#include "document/backup.h"
 #include "document/bestek.h"
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
@@ -104,6 +105,9 @@ public:
     }
 
     bool testforeditobject() override { return w_.testforeditobject(); }
+    // While the dialog is open a restored screen copy leaves the caret where it is.
+    void set_ignorezetcursor(bool on) override { w_.grid().ignorezetcursor = on; }
+    void zetstatusonderdeel() override { tarnok::zetstatusonderdeel(w_); }
     bool checkdubbeleposten() override
     {
         bestek* content = w_.content();
@@ -246,7 +250,7 @@ void open_print_dialog(application& app, const std::string& view, const std::str
                        const std::optional<element_criteria>& elements = std::nullopt)
 {
     frmbestek* w = active_window(app);
-    auto document = w ? std::make_unique<window_document>(*w) : nullptr;
+    std::unique_ptr<print_dialog_document> document = w ? window_print_document(*w) : nullptr;
     std::unique_ptr<store_of_settings> store =
         app.settings ? std::make_unique<store_of_settings>(*app.settings) : nullptr;
     print_dialog_env env;
@@ -367,6 +371,11 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<print_dialog_document> window_print_document(frmbestek& w)
+{
+    return std::make_unique<window_document>(w);
+}
 
 void set_report_builders(report_builders* b)
 {

@@ -4,16 +4,21 @@
 // document window; the factory "viewpro" makes the hidden preview instance; the memo
 // window's print opens the preview with action 8.
 
+#include <memory>
 #include <string>
 
 namespace tarnok {
 
 class application;
+class frmbestek;
+class print_dialog_document;
 class report_builders;
 struct admi_report_run;
 struct startup_hooks;
 
 void register_print_dialog(application& app);
+// What the print dialog uses of a document window.
+std::unique_ptr<print_dialog_document> window_print_document(frmbestek& w);
 // An administration report's run completed from the printed window (the job's host, not
 // the window activated last): its administration member and the settings the builders read.
 void fill_admi_run(application& app, admi_report_run& run);
