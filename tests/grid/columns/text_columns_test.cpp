@@ -7,6 +7,7 @@
 #include "document/document_table.h"
 #include "document/typed_item.h"
 #include "document/locals.h"
+#include "grid/columns/all_columns.h"
 #include "grid/columns/text_columns.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,8 @@ public:
     // A document of the 2010 catalogue whose rows `write` adds.
     explicit numbering_fixture(const std::function<void(numbering_window&)>& write)
     {
-        tarnok::register_grid_columns();
-        tarnok::register_text_columns();
+        // Every column class, as the program registers them at start-up.
+        tarnok::register_all_columns();
         w.getlocals().jaarversie = w.getlocals().s_versie = 2010;
         write(w);
         make_sheet();
