@@ -217,7 +217,8 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          false,
          "",
          [](auto&, sheet& s) { s.tariefedittekst = true; }},
-        // Layered lines of an older document without the layer fields, their depth in "nivo".
+        // Hand-made: lines of a layered calculation at depths 2 and 9, which the program writes
+        // in "nivo" from a layered master (the sample's elements are all at depth 00).
         {"calculation level 2 is red",
          laid({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", " 2"}}),
          "niveau",

@@ -54,14 +54,14 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a form head row", {}, "6010", 0, false},
         {"a main item of a definitive administration",
          [](auto& f) {
+             f.definitive();
              f.l().fold_mode = "ADMI";
-             f.l().s_admin = true;
          },
          "2301001000", 1, false},
         {"a variation item without production there",
          [](auto& f) {
+             f.definitive();
              f.l().fold_mode = "ADMI";
-             f.l().s_admin = true;
              tarnok::document::write_variation_item(f.t(), "010060", "");
              f.make_sheet();
          },
@@ -383,7 +383,7 @@ TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)
     EXPECT_EQ(f.number("80T100", 1, "perc3"), 4);
     // The items of the tariff re-priced: 5 x 10 x 1,04 x 1,025 = 53,30.
     EXPECT_DOUBLE_EQ(f.number("2301001000", 0, "calcbedrag"), 53.3);
-    f.l().s_admin = true;
+    f.definitive();
     EXPECT_FALSE(f.store("tarief", "tariefperc", "80T100", 1, "4"));
 }
 

@@ -1,10 +1,13 @@
 // Paragraph and provision numbers: the numbers shown, the checks of a typed number, the
 // renumbering with its undo step, and a provision move that cuts only what was copied.
 #include "../../quiet_content_window.h"
+#include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "content/bestek_content.h"
+#include "document/document_table.h"
 #include "document/typed_item.h"
 #include "document/locals.h"
+#include "grid/columns/all_columns.h"
 #include "grid/columns/text_columns.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +27,16 @@ public:
         questions.push_back(question);
         return answer;
     }
+    // The window's own drop of lines: the rows copied to the new number.
     bool oledragdrop(const std::string& drag) override
     {
         calls.push_back("drop " + drag);
-        return drop_copies;
+        return lines.drop(drag);
     }
     void cut() override { calls.push_back("cut"); }
     int answer = 0;
-    bool drop_copies = false;
     std::vector<std::string> questions;
+    dropped_lines lines{*this};
 };
 
 class numbering_fixture : public cell_fixture<numbering_window>
@@ -41,8 +45,8 @@ public:
     // A document of the 2010 catalogue whose rows `write` adds.
     explicit numbering_fixture(const std::function<void(numbering_window&)>& write)
     {
-        tarnok::register_grid_columns();
-        tarnok::register_text_columns();
+        // Every column class, as the program registers them at start-up.
+        tarnok::register_all_columns();
         w.getlocals().jaarversie = w.getlocals().s_versie = 2010;
         write(w);
         make_sheet();
@@ -192,69 +196,77 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
         const char* key;
         const char* typed;
         int answer;
-        bool drop_copies;
+        bool read_only;
         std::string message, question;
         std::vector<std::string> calls;
         std::size_t steps;
+        bool copied;
     };
     const std::vector<provision_case> cases{
         {"0, 8 and 9 only in chapter 01",
          "3003020000",
          "03  09",
          1,
-         true,
+         false,
          "Ongeldig paragraafnummer.\r\n\r\nParagraafnummers die eindigen op 0, 8 of 9\r\nzijn "
          "niet "
          "toegestaan in de RAW-systematiek",
          "",
          {},
-         0},
+         0,
+         false},
         {"chapter 02 ends at paragraph 03",
          "3002020000",
          "02  04",
          1,
-         true,
+         false,
          "Ongeldig paragraafnummer.\r\n\r\nIn hoofdstuk 02 is paragraaf 03 het hoogste "
          "paragraafnummer (volgens de RAW-systematiek)",
          "",
          {},
-         0},
+         0,
+         false},
         {"a move that copied cuts the old provision",
          "3001020000",
          "01  09",
          1,
-         true,
-         "",
+         false,
+         "Onderliggende bepalingen ook kopiëren?",
          "Artikel 0102 verplaatsen of kopiëren naar 0109?",
          {"drop _GRIDDOC1|300102|0109", "cut"},
-         1},
+         1,
+         true},
         {"a copy leaves it",
          "3001020000",
          "01  09",
          2,
-         true,
-         "",
+         false,
+         "Onderliggende bepalingen ook kopiëren?",
          "Artikel 0102 verplaatsen of kopiëren naar 0109?",
          {"drop _GRIDDOC1|300102|0109"},
-         1},
+         1,
+         true},
+        // A protected document's drop refuses its paste.
         {"a move whose drop copied nothing cuts nothing",
          "3001020000",
          "01  09",
          1,
-         false,
-         "",
+         true,
+         "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.",
          "Artikel 0102 verplaatsen of kopiëren naar 0109?",
          {"drop _GRIDDOC1|300102|0109"},
-         0},
+         0,
+         false},
         {"cancelled",
          "3001020000",
          "01  09",
          3,
-         true,
+         false,
          "",
          "Artikel 0102 verplaatsen of kopiëren naar 0109?",
          {},
-         0},
+         0,
+         false},
     };
     for (const auto& c : cases) {
         // Chapters 01 to 03 of the provisions with their paragraphs 01 and 02.
@@ -263,7 +275,8 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
         });
         f.answer = ui::button::ok;
         f.w.answer = c.answer;
-        f.w.drop_copies = c.drop_copies;
+        // As the program reads a document of the catalogue's standard folder.
+        f.w.getlocals().isreadonly = c.read_only;
         f.w.calls.clear();
         type_provision_number(f, c.key, c.typed);
         EXPECT_EQ(f.asked(), c.message) << c.reason;
@@ -273,6 +286,7 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
             if (call.starts_with("drop") || call == "cut") calls.push_back(call);
         EXPECT_EQ(calls, c.calls) << c.reason;
         EXPECT_EQ(f.w.journal->undonummer, int(c.steps)) << c.reason;
+        EXPECT_EQ(tarnok::document::seek_row(f.t(), "300109"), c.copied) << c.reason;
     }
 }
 

@@ -34,8 +34,8 @@ TEST(unit_column, may_edit_by_row_kind)
          false},
         {"a form line", {}, "6010100010", 1, true},
         {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
-        {"a definitive administration", [](auto& f) { f.l().s_admin = true; }, "2301001010", 1,
-         false},
+        {"a typed main item of a definitive administration", [](auto& f) { f.definitive(); },
+         "2301003000", 1, false},
     };
     for (const auto& c : cases) {
         columns_fixture f;

@@ -158,7 +158,7 @@ TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
     }
     open_typing_step();
     w.cursor.verplaatscursor(29, 2); // Ctrl+Home keeps the step open
-    EXPECT_EQ(w.document_table().recno(), free_text);
+    EXPECT_EQ(w.document_table().recno(), template_row("05", 1)) << "part 05's title";
     EXPECT_TRUE(step_open());
 }
 

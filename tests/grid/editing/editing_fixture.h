@@ -9,6 +9,7 @@
 #include "../columns/column_window.h"
 #include "../dropped_package.h"
 #include "../new_document.h"
+#include "../written_part_rows.h"
 #include "admin/admi_object.h"
 #include "content/bestek_content.h"
 #include "document/document_settings.h"
@@ -17,9 +18,7 @@
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
-#include "grid/columns/attribute_columns.h"
-#include "grid/columns/check_box_columns.h"
-#include "grid/columns/descriptive_columns.h"
+#include "grid/columns/all_columns.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -90,13 +89,8 @@ template <class window_type> class editing_fixture_base : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tarnok::register_grid_columns();
-        tarnok::register_figure_columns();
-        // The deficode column, and the fixing, work kind and supplier columns of the
-        // calculation module.
-        tarnok::register_descriptive_columns();
-        tarnok::register_check_box_columns();
-        tarnok::register_attribute_columns();
+        // Every column class, as the program registers them at start-up.
+        tarnok::register_all_columns();
         w.parent_widget().resize(1300, 400);
         w.control().setGeometry(0, 0, 1200, 300);
         w.width = 1200;
@@ -106,7 +100,8 @@ protected:
         w.getlocals().fold_mode = "BSTK";
         w.getlocals().breedtetekstkolom = 9.119;
         settings = template_row("00", 0);
-        free_text = template_row("05", 1);
+        // The template has only part 05's title; its free text is a paragraph added to it.
+        free_text = paragraph_text("05");
         title = template_row("23", 1);
         text1 = typed_item("010010", "een twee drie\r\nvier", 12.5);
         head1 = head_of(text1);
@@ -124,6 +119,18 @@ protected:
     }
     void TearDown() override { w.rtf = nullptr; }
 
+    // The text row of a new paragraph of `part`, as "Paragraaf toevoegen" adds it after
+    // its title row.
+    long paragraph_text(const std::string& part)
+    {
+        write_paragraph(w, part);
+        xbase::table& t = w.document_table();
+        const long r = t.recno() + 1;
+        t.go(r);
+        if (t.get("bestekdeel").as_string() != part || t.get("regelnr").as_number() != 1)
+            throw std::logic_error("no text row of the paragraph");
+        return r;
+    }
     // The template's first row of the part with that line number.
     long template_row(const std::string& part, double line)
     {

@@ -1,7 +1,6 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
-#include "../written_part_rows.h"
 #include "editing_fixture.h"
 #include "document/properties_general.h"
 #include "grid/forms/frmlettertype2.h"
@@ -48,18 +47,6 @@ protected:
     {
         fe->flush();
         return on_typed_text(claim(), text, xpos);
-    }
-    // The text row of a new paragraph of `part`, as "Paragraaf toevoegen" adds it after
-    // its title row.
-    long paragraph_text(const std::string& part)
-    {
-        write_paragraph(w, part);
-        xbase::table& t = w.document_table();
-        const long r = t.recno() + 1;
-        t.go(r);
-        if (t.get("bestekdeel").as_string() != part || t.get("regelnr").as_number() != 1)
-            throw std::logic_error("no text row of the paragraph");
-        return r;
     }
     // Item 010050 typed in, laid out in the compact view (which shows the head row's text
     // on the first text row) with `text` typed there, as the text cell editor stores it on
@@ -479,19 +466,22 @@ TEST_F(line_input, pasted_braces_become_blanks)
     EXPECT_EQ(typed_text(), "ap q rb");
 }
 
-TEST_F(line_input, a_pending_bold_is_for_the_next_character_only)
+TEST_F(line_input, a_pending_bold_is_spent_on_the_next_key)
 {
     on_free_text("ab", 2);
     scm->invoeropmaak(1);
     EXPECT_EQ(scm->forceopmaak, 1);
     scm->invoer('x');
-    scm->invoer('y');
     EXPECT_EQ(scm->forceopmaak, 0);
+    scm->invoer('y');
+    ASSERT_EQ(typed_text(), "axyb") << "each key lands at the caret";
+    // The second key is not toggled again: it goes on in the bold it stands behind.
     rtf::rich_edit& c = fe->control();
-    c.select(1, 1);
-    EXPECT_EQ(c.sel_format().bold, true);
-    c.select(2, 1);
-    EXPECT_EQ(c.sel_format().bold, false);
+    const bool bold[] = {false, true, true, false};
+    for (int i = 0; i < 4; ++i) {
+        c.select(i, 1);
+        EXPECT_EQ(c.sel_format().bold.value_or(false), bold[i]) << "character " << i;
+    }
 }
 
 TEST_F(line_input, the_font_forms_answer_is_pending_as_font_and_size)
