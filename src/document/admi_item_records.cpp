@@ -61,6 +61,13 @@ admi_progress progress_until(xbase::table& admi, const admi_item& item, text::da
     return p;
 }
 
+admi_item admi_item_of(const xbase::table& doc)
+{
+    const std::string versie =
+        doc.has_field("versie_rb") ? text::alltrim(doc.get("versie_rb").as_string()) : "";
+    return {text::left(text::rtrim(doc.get("indicatief").as_string()), 6), versie};
+}
+
 void store_day_quantity(xbase::table& admi, const admi_item& item, text::date day, double quantity,
                         const admi_progress& progress)
 {

@@ -20,6 +20,9 @@ struct admi_item
     bool variation() const { return versie_rb == "*"; }
 };
 
+// The item the document's current row books under, as its day column reads it.
+admi_item admi_item_of(const xbase::table& doc);
+
 // The item's progress up to `day`: the quantities of its day records dated on or before
 // it, and the finished state of its first record in order `pd`.
 struct admi_progress

@@ -4,6 +4,7 @@
 
 #include "program_menus_fixture.h"
 
+#include "../calc/typed_item_figures.h"
 #include "../calc/written_document.h"
 #include "properties_choice.h"
 #include "temp_paths_fixture.h"
@@ -44,27 +45,22 @@ using namespace window_test;
 class frmbestek_calc_convert : public program_menus_test
 {
 protected:
-    // Item 020010 from the catalogue, 1 000,00 guilders for 3 m3. The stored figures stand
-    // for a document of the guilder years, which no longer can be priced in guilders.
+    // Item 020010 from the catalogue, 3 m3 at 300,00 guilders typed in a window whose
+    // document is in guilders, as in the guilder years.
     tarnok::frmbestek& open_guilders()
     {
-        tarnok::frmbestek& w = open_document(
-            [](xbase::table& t) {
-                for (t.go_top(); !t.eof(); t.skip())
-                    if (text::rtrim(t.get("indicatief").as_string()) == "02001000") {
-                        t.set("hoeveelhd", xbase::value(3.0));
-                        t.set("calcbedrag", xbase::value(1000.0));
-                    }
-            },
-            [](tarnok::bestek_content& c, xbase::table&) {
-                c.insertbestekspost("020010", "711010", {});
-            },
-            "dbstk2010", {});
+        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+            c.insertbestekspost("020010", "711010", {});
+        });
         tarnok::locals& l = w.window_locals();
         l.valuta_short = "gld";
         l.valuta_long = "gulden";
         l.valuta_sign = "f";
         w.mychangefoldmode("CALC");
+        tarnok::typed_item_figures typed(app_->session(), w.name(), l,
+                                         dynamic_cast<tarnok::calc&>(w.calc_engine()));
+        typed.type_quantity("020010", 3);
+        typed.type_unit_price("020010", 300);
         return w;
     }
     double head_field(tarnok::frmbestek& w, const std::string& key, const char* field)
@@ -123,14 +119,14 @@ TEST_F(frmbestek_calc_convert, the_properties_page_converts_the_document_to_euro
               "bestek onder een andere naam op te slaan");
     // The window has its administration table open: unit prices in five decimals.
     ASSERT_TRUE(app_->session().used(w.name() + "admi"));
-    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "calcbedrag"), 453.78);
-    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "prijs"), 151.26007);
+    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "calcbedrag"), 408.402);
+    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "prijs"), 136.13406);
     ASSERT_TRUE(table(w).has_field("insbedrag"));
-    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "insbedrag"), 453.78021);
+    EXPECT_DOUBLE_EQ(head_field(w, "02001000", "insbedrag"), 408.40218);
     EXPECT_EQ(w.window_locals().prijs_decimals, 5);
     EXPECT_EQ(w.window_locals().valuta_short, "EUR");
-    EXPECT_DOUBLE_EQ(w.window_locals().s_totaal, 453.78);
-    EXPECT_EQ(menus_->otoolbarcalculatie->find("mnuOverzicht")->caption(), "453,78");
+    EXPECT_DOUBLE_EQ(w.window_locals().s_totaal, 408.40);
+    EXPECT_EQ(menus_->otoolbarcalculatie->find("mnuOverzicht")->caption(), "408,40");
     EXPECT_TRUE(w.ischanged());
     EXPECT_EQ(w.journal()->undonummer, 0) << "no step can bring guilders back";
 }

@@ -90,13 +90,15 @@ protected:
     // deficode row among them), tariff T100 dropped onto item 010001 from the explorer's
     // tree, item 010011 of main code 711020 from the catalogue and the provisions' article
     // 010101 with its clause; window 2 on the fixture document. `zero`: the target has
-    // zero item 010000 besides, typed as a new item. `more` adds rows to the source first.
-    void open_program_both(bool zero = false, const std::function<void(xbase::table&)>& more = {})
+    // zero item 010000 besides, typed as a new item. `more` writes rows into the source first.
+    void open_program_both(
+        bool zero = false,
+        const std::function<void(tarnok::bestek_content&, xbase::table&)>& more = {})
     {
         const std::string n = std::to_string(++opened_);
         if (!master_data_) open_program_master_data();
         master_data_ = true;
-        w1_ = &open(more, "dbstk2010", "bron" + n);
+        w1_ = &open_document({}, more, "dbstk2010", "bron" + n);
         go_row(*w1_, "23", "01000100", 1);
         drop_tree_entry(*w1_, app_->global.get(), "T100", "00",
                         y_of(*w1_, recno_of(*w1_, "23", "01000100", 1)));
@@ -453,14 +455,16 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Beside the program's source, provisional sum 950010 and the heading 01 the
-        // new-item command makes. The shipped catalogue has no provisional sum, so its rows
-        // stand as a full catalogue's insertion gives them.
-        open_program_both(false, [](xbase::table& t) {
-            for (double line : {0.0, 1.0}) {
-                add_text_row(t, "23", "95001000", line, "Stelpost");
+        // Beside the program's source, provisional sum 950010 typed as a new item and the
+        // heading 01 the new-item command makes. The shipped catalogue lacks the provisional
+        // sum's main code, so that code is set as a full catalogue's insertion gives it.
+        open_program_both(false, [](tarnok::bestek_content&, xbase::table& t) {
+            t.set_order(tarnok::document::tag_zp1);
+            tarnok::document::write_new_item(t, "950010", "");
+            ASSERT_TRUE(tarnok::document::seek_row(t, "2395001000"));
+            for (; !t.eof() && text::rtrim(t.get("indicatief").as_string()) == "95001000";
+                 t.skip())
                 t.set("hoofdcode", xbase::value(std::string("610501")));
-            }
         });
         ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w1_->content()).addtussenhoofd("01"));
         app_->global->iscopyvastpostnr = false;

@@ -138,7 +138,7 @@ void store_day(document_window& w, const row& r, double q, double previous, doub
     xbase::table* admi = w.admi_table();
     if (!admi) return;
     const text::date day = w.getlocals().fold_datum;
-    const document::admi_item item{text::left(r.ind, 6), r.versie_rb};
+    const document::admi_item item = document::admi_item_of(w.document_table());
     const document::admi_progress progress = document::progress_until(*admi, item, day);
     if (overrun_refused(w, r, q, progress.total, previous, now)) return;
     document::store_day_quantity(*admi, item, day, now, progress);

@@ -80,7 +80,17 @@ TEST(admi_periods_overview, periods_of_two_years_in_both_record_layouts)
                    date::from_ymd(2011, 1, 5));
     f.processed("110010", date::from_ymd(2011, 1, 10), 10000);
     f.processed("930010", date::from_ymd(2011, 1, 10), 1000);
-    document::store_day_quantity(f.admi_table(), {"120010", "*"}, date::from_ymd(2011, 1, 12), 1);
+    {
+        // The variation's quantity typed in the day column of its item row.
+        xbase::table& t = f.session.select(f.window.alias);
+        const long head = document::first_item_head(t, "120010", true);
+        ASSERT_NE(head, 0);
+        t.go(head);
+        t.skip();
+        document::store_day_quantity(f.admi_table(), document::admi_item_of(t),
+                                     date::from_ymd(2011, 1, 12), 1);
+        f.session.select(f.window.alias);
+    }
     f.entry(true, date::from_ymd(2011, 1, 12), 1, 250, "Extra grondwerk");
     f.entry(false, date::from_ymd(2011, 1, 13), -100, 0, "Korting herstraten");
     f.processed("110010", date::from_ymd(2011, 2, 5), 2000);

@@ -148,6 +148,8 @@ TEST_F(editor_selection, changed_standard_text_becomes_the_users_own)
     EXPECT_EQ(text::rtrim(t.get("jaarmaand").as_string()), "");
 }
 
+// The plan rows of both tests are older ones too: today's plan-line insertion writes one
+// row per risk kind, all on line 1 with an empty rich text.
 TEST_F(editor_selection, safety_plan_columns_stay_with_their_row_numbers)
 {
     tarnok::editor& e = open({at("23", "230010VG", 1, "risico een\n",
