@@ -37,9 +37,10 @@ public:
         document::store_settlement_code(t, code);
     }
     // A further line added under the item's last line as the line editor adds it, its text
-    // typed, its unit and settlement code chosen in their cells.
+    // typed, its unit and settlement code chosen in their cells, its quantity, when given,
+    // typed in the quantity cell.
     void typed_line(const std::string& number, const std::string& typed, const std::string& unit,
-                    const std::string& code)
+                    const std::string& code, std::optional<double> quantity = {})
     {
         double last = 1;
         while (record_of("23", number + "00", last + 1) != 0)
@@ -50,6 +51,10 @@ public:
         t.go(added);
         document::store_unit(t, unit);
         document::store_settlement_code(t, code);
+        if (quantity) {
+            t.go(added);
+            document::store_row_quantity(t, engine(), t.get("hoeveelhd").as_number(), *quantity);
+        }
     }
     // The y of the first word of a line's text.
     double y_of(const std::string& what) const
@@ -66,21 +71,20 @@ TEST_F(material_and_error_lists, materials_by_kind)
     // quantity cell is locked on a heading).
     row("23", "01    00", 0, "HOOFDSTUK");
     row("23", "01    00", 1, "HOOFDSTUK", {{"hoeveelhd", 3}, {"code_hvh", "L"}});
+    // Still laid by hand: the position and the unchosen alternative of this item, which a
+    // catalogue drop of an item with deficode alternatives writes.
     head("010010", "Eerste post");
     line("01001000", 1, "Eerstepost eigen regel", "m2", 5, "L");
     line("01001000", 2, "Zand vervolgregel", "m3", 3, "T");
     line("01001001", 1, "Grind positie", "ton", 2, "L");
     line("01001002", 1, "Nietgekozen alternatief", "ton", 4, "L", {{"defisel", 2}});
     line("01001002", 2, "Restregel alternatief", "", 0, "");
-    head("010020", "Tweede post");
-    line("01002000", 1, "Tweedepost eigen regel", "m2", 1, "N");
-    line("01002000", 2, "Klei terbeschikking", "m3", 7, "T");
-    head("010030", "Derde post");
-    line("01003000", 1, "Derdepost alleen eerste regel", "m2", 9, "L");
-    head("010040", "Vierde post");
-    line("01004000", 1, "Vierdepost eigen regel", "m2", 1, "N");
-    line("01004000", 2, "Nulregel leveren", "m3", 0, "L");
-    line("01004000", 3, "Inlichtingregel", "m3", 6, "I");
+    typed_item("010020", "Tweedepost eigen regel", "m2", 1, "N");
+    typed_line("010020", "Klei terbeschikking", "m3", "T", 7);
+    typed_item("010030", "Derdepost alleen eerste regel", "m2", 9, "L");
+    typed_item("010040", "Vierdepost eigen regel", "m2", 1, "N");
+    typed_line("010040", "Nulregel leveren", "m3", "L", 0);
+    typed_line("010040", "Inlichtingregel", "m3", "I", 6);
     // A build-up line with a quantity, "L" chosen in its code cell: still no material.
     buildup("010040", "T200", 6, std::nullopt);
     ASSERT_TRUE(go_line("010040", "T200"));
