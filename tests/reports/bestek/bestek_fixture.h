@@ -191,6 +191,14 @@ public:
         make_table(document::document_fields());
         opened_.reset();
     }
+    // Both: a new document of template `stem` brought up to date as the program's open
+    // does with the ERP and purchase-order settings as given.
+    void make_opened_from_template(const std::string& stem, bool erp, bool orders = false)
+    {
+        template_ = stem;
+        make_opened_table(erp, orders);
+        template_.reset();
+    }
     // The document table made again as a new document of the data folder's empty
     // template `stem` ("dbstk2010"): its settings rows (the catalogue year) and part
     // titles as the template holds them.
