@@ -151,4 +151,8 @@ private:
     document_settings settings_;
 };
 
+// The window's open: a new document, or one without a file of its own yet, has its
+// calculation checked when the calculation check prints, whatever its settings held.
+void check_calculation_when_new(locals& l, bool nieuw, const std::string& originalfilename);
+
 } // namespace tarnok

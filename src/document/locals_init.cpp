@@ -1,6 +1,7 @@
 #include "document/locals.h"
 
 #include "app/procedures/catalogue_codes.h"
+#include "document/backup.h"
 #include "document/conversion.h"
 #include "document/document_table.h"
 #include "document/settings_rows_p.h"
@@ -469,6 +470,11 @@ void locals::read_pane(xbase::table& t)
     if (bestektree)
         bestektree = t.get("selected").as_logical() || t.get("aard_regel").as_string() == "1";
     t.set("selected", false);
+}
+
+void check_calculation_when_new(locals& l, bool nieuw, const std::string& originalfilename)
+{
+    if (nieuw || is_new_document(originalfilename)) l.calc_controle = true;
 }
 
 } // namespace tarnok

@@ -18,6 +18,7 @@
 #include "document/database_store.h"
 #include "document/document_settings.h"
 #include "document/file_formats.h"
+#include "document/locals.h"
 #include "document/forms/frmkiesbestek.h"
 #include "document/forms/frmnewbestek.h"
 #include "document/forms/frmreservekopie.h"
@@ -542,7 +543,7 @@ bool frmbestek::start_table(bool nieuw)
     s.select(name_);
     const bool foreign = is_new_document(originalfilename());
     first_row_in_content(nieuw || foreign);
-    if (nieuw || foreign) l.calc_controle = true;
+    check_calculation_when_new(l, nieuw, originalfilename());
     if (nieuw && (l.s_nota || l.s_deelopdracht) && !head_document_chosen()) return false;
     if (sheet_) sheet_->bestekdeel = "xx";
     if (starts_with(text::upper(windowTitle().toStdString()), "NIEUW: ") && app_.global &&

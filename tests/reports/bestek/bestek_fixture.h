@@ -164,11 +164,13 @@ public:
         // Opening the document reads its settings.
         locals_->Init();
         if (template_) {
-            // A new document is brought up to date as the window opens it.
+            // A new document is brought up to date, and its calculation marked for the
+            // check, as the window opens it.
             document_settings settings;
             settings.data_folder = data_;
             no_calc none;
             testbestek(s_, doc_host_, *locals_, settings, none, {}, true, true);
+            check_calculation_when_new(*locals_, true, host.originalfilename());
         }
         s_.select(doc_host_.alias);
         host.s = &s_;
@@ -188,6 +190,14 @@ public:
         opened_ = settings;
         make_table(document::document_fields());
         opened_.reset();
+    }
+    // Both: a new document of template `stem` brought up to date as the program's open
+    // does with the ERP and purchase-order settings as given.
+    void make_opened_from_template(const std::string& stem, bool erp, bool orders = false)
+    {
+        template_ = stem;
+        make_opened_table(erp, orders);
+        template_.reset();
     }
     // The document table made again as a new document of the data folder's empty
     // template `stem` ("dbstk2010"): its settings rows (the catalogue year) and part
@@ -289,8 +299,10 @@ public:
     {
         xbase::table& t = s_.select(doc_host_.alias);
         t.set_order("zp1");
-        document::write_new_item(t, number, "");
-        if (!document::seek_row(t, "23" + number + "00")) {
+        // A notice's items carry its mark after the number, as the item-number column adds.
+        const std::string key = number + (locals_->s_nota ? "1" : "");
+        document::write_new_item(t, number, key.substr(number.size()));
+        if (!document::seek_row(t, "23" + key + "00")) {
             ADD_FAILURE() << "no item " << number;
             return;
         }
@@ -311,8 +323,8 @@ public:
                 engine
                     ? std::make_unique<typed_item_figures>(s_, doc_host_.alias, *locals_, *engine)
                     : std::make_unique<typed_item_figures>(s_, doc_host_.alias, *locals_, data_);
-            if (quantity != 0) typed->type_quantity(number, quantity);
-            if (amount != 0) typed->type_amount(number, amount);
+            if (quantity != 0) typed->type_quantity(key, quantity);
+            if (amount != 0) typed->type_amount(key, amount);
         }
         for (const long row : {head, head + 1})
             for (const auto& [k, v] : extra) {
@@ -351,7 +363,8 @@ public:
         }
         xbase::table& t = s_.select(doc_host_.alias);
         t.set_order("zp1");
-        if (!document::seek_row(t, "23" + ::text::padr(number, 6) + "00")) {
+        if (!document::seek_row(t, "23" + ::text::padr(number, 6) + (locals_->s_nota ? "1" : "") +
+                                       "00")) {
             ADD_FAILURE() << "no heading " << number;
             return;
         }
@@ -382,6 +395,12 @@ public:
         t.set_order("zp1");
         return t;
     }
+    // The width of the line code: 8, a notice's 9.
+    std::size_t key_width()
+    {
+        xbase::table& t = ordered();
+        return t.field(t.require_field("indicatief")).width;
+    }
     // The record of line `line` of key `key` in `part`; 0 when there is none.
     long record_of(const std::string& part, const std::string& key, double line)
     {
@@ -406,7 +425,7 @@ public:
         if (ordered().reccount() == 0) locals_->save();
         if (ordered().eof()) ordered().go_top();
         content().insertparagraaf(part);
-        const std::string key = ::text::padr(number, 8, U'0');
+        const std::string key = ::text::padr(number, key_width(), U'0');
         const long title_row = record_of(part, key, 0), text_row = record_of(part, key, 1);
         EXPECT_TRUE(title_row && text_row) << part << " " << number;
         if (!title_row || !text_row) return 0;
@@ -433,7 +452,10 @@ public:
     long provision_text(const std::string& key)
     {
         xbase::table& t = ordered();
-        if (!document::seek_row(t, "30" + key)) {
+        // A notice numbers its clauses one wider, before their last two digits.
+        const std::string stored =
+            key_width() == 9 ? key.substr(0, 6) + "0" + key.substr(6) : key;
+        if (!document::seek_row(t, "30" + stored)) {
             ADD_FAILURE() << "no provision " << key;
             return 0;
         }

@@ -266,19 +266,14 @@ TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
 // its rule, up to part 30, which starts a page; without it every part starts one.
 TEST_F(bestek_print, a_notice_runs_its_parts_on_when_asked)
 {
-    make_table(with_fields({}, true));
-    title("21");
-    row("21", "02    010", 0, "Werkterrein");
-    row("21", "02    010", 1, "Het werkterrein ligt aan de dijk.");
-    title("23");
-    row("23", "01     00", 0, "GRONDWERK");
-    row("23", "01     00", 1, "GRONDWERK");
-    item("0100100", "Ontgraven zand", 120, 1200);
-    item("0100200", "Aanvullen met grond", 80, 640);
-    title("30");
-    row("30", "010000000", 0, "ALGEMEEN");
-    row("30", "010000000", 1, "ALGEMEEN");
-    row("30", "010101000", 2, "Onder werk wordt verstaan het geheel.");
+    // A new notice of the data folder's empty notice, its parts written as in a bestek.
+    make_from_template("dnota");
+    ASSERT_TRUE(locals_->s_nota);
+    para("21", "01", "Werkterrein", "Het werkterrein ligt aan de dijk.");
+    heading("01", "GRONDWERK");
+    item("010010", "Ontgraven zand", 120, 1200);
+    item("010020", "Aanvullen met grond", 80, 640);
+    provisions("Onder werk wordt verstaan het geheel.");
     struct notice_case
     {
         int achterelkaar;

@@ -12,9 +12,8 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        make_opened_table(false, true);
+        make_opened_from_template("dbstk", false, true);
         fixed_estimate();
-        title("23");
         options.landscape = 1;
         heading("2", "Grondwerk");
         heading("2100", "Ontgraven");

@@ -75,7 +75,8 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
              t.options.samenvattingcijfers = 2;
              standard(t);
          },
-         {"21 grondwerk 100,00", "91 eenmalig 30,00", "Totaal 130,00", "stelpost asfalt 200,00",
+         // Chapter 91 under the heading of the one-offs that a new document holds.
+         {"21 grondwerk 100,00", "91 eenmalige kosten 30,00", "Totaal 130,00", "stelpost asfalt 200,00",
           "onvoorzien 5,00 % 5,00", "Totaal excl. BTW 335,00", "BTW 21,0% over 330,00 69,30",
           "BTW 6,0% over 5,00 0,30", "Totaal incl. BTW 404,60", "leges 40,00",
           "opslag 5.00 % 2,00", "Totaal budget 446,60"},
@@ -102,8 +103,7 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
          {"BTW 6,0%"}},
     };
     for (const budget_case& c : cases) {
-        make_table(document::document_fields());
-        title("23");
+        make_from_template("dbstk");
         options = settings{};
         options.dubbelzijdig = 0;
         options.budgettitel = "Budget";

@@ -136,10 +136,8 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
          "waaronder bestekspost 230010."},
     };
     for (const warning_case& c : cases) {
-        make_table(document::document_fields());
+        make_from_template("dbstk");
         fixed_estimate();
-        locals_->calc_controle = true;
-        title("23");
         const char* numbers[] = {"210010", "220010", "230010"};
         for (std::size_t i = 0; i < c.tenders.size(); ++i) {
             item(numbers[i], "post", 1, c.tenders[i]);
@@ -156,7 +154,6 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
 
 TEST_F(calc_check, totals_only_report_still_warns)
 {
-    locals_->calc_controle = true;
     item("210010", "post", 1, 2000);
     buildup("210010", "A1", 1, 500);
     item("220010", "los", 1, 30);

@@ -15,9 +15,8 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        make_opened_table(true);
+        make_opened_from_template("dbstk", true);
         fixed_estimate();
-        title("23");
         host.v.issap = true;
         // Percentages on hours, materials and services; the fixed surcharge per hour.
         unit_row("U1", "Noord", "10.00", " 5.00", "20.00", "1.00");

@@ -97,6 +97,8 @@ TEST_F(calc_summary, groups_headings_and_spreading)
          {}},
     };
     for (const summary_case& c : cases) {
+        // A table without settings rows and a hand-laid title: the cases name the tail
+        // group by their own headings, which a new document's standard headings would replace.
         make_table(document::document_fields());
         title("23");
         options.samenvattingcijfers = 1;

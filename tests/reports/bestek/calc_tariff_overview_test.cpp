@@ -516,13 +516,9 @@ public:
     void SetUp() override
     {
         calc_tariff_overview::SetUp();
-        make_table(with_fields({{"sapbo", xbase::field_type::character, 4, 0},
-                                {"sapdisp", xbase::field_type::character, 10, 0},
-                                {"sapactiv", xbase::field_type::character, 4, 0},
-                                {"sapqual", xbase::field_type::character, 1, 0}}));
+        make_opened_from_template("dbstk", true);
         fixed_estimate();
         host.v.issap = true;
-        title("23");
         locals_->opslagen.resize(4);
         locals_->opslagen[0][0] = "U1";
         locals_->opslagen[0][1] = "Noord   ";

@@ -15,7 +15,7 @@ public:
     {
         calc_fixture::SetUp();
         host.v.issap = true;
-        make_opened_table(true);
+        make_opened_from_template("dbstk", true);
         fixed_estimate();
         currency("Euro");
         options.dubbelzijdig = 0;
@@ -62,7 +62,6 @@ public:
     // surcharged line does not count.
     void document()
     {
-        title("23");
         // 2 × 100,00 at 10 % (qualification A) and 2 × 200,00 at 5 % (no qualification, a
         // second percentage): materials 220,00 + 420,00, surcharges 20,00 + 20,00.
         item("010010", "Leidingen leggen", 1, 1000);
@@ -136,7 +135,7 @@ TEST_F(estimate_erp, without_a_customer_surcharge_or_outside_the_erp_mode)
              {"no customer material surcharge", true, 0, 2},
              {"not an ERP customer", false, 10, 0},
          }) {
-        make_opened_table(true);
+        make_opened_from_template("dbstk", true);
         fixed_estimate();
         currency("Euro");
         document();

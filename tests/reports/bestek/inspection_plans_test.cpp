@@ -48,9 +48,8 @@ public:
     // item gets the points of its earthwork code too.
     void plan()
     {
-        // A document as the program writes one: the plan command adds its columns.
-        make_table(document::document_fields());
-        title("23");
+        // A new document of the standard template; the plan command adds its columns.
+        make_from_template("dbstk");
         heading("22", "GRONDWERK", "grondwerk");
         heading("2201", "Ontgraven");
         item("220110", "Zandbed aanbrengen", 1, 0, {{"hoofdcode", "220010"}});

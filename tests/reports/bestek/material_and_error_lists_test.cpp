@@ -11,19 +11,6 @@ namespace {
 class material_and_error_lists : public calc_fixture
 {
 public:
-    void head(const std::string& number, const std::string& text)
-    {
-        row("23", number + "00", 0, text);
-    }
-    void line(const std::string& ind, double regelnr, const std::string& text,
-              const std::string& unit, double quantity, const std::string& code,
-              fields extra = {})
-    {
-        fields f{{"eenheid", unit}, {"hoeveelhd", quantity}, {"code_hvh", code}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        row("23", ind, regelnr, text, f);
-    }
     // An item typed as the fixture types it (its unit, and its quantity when not 0), its
     // settlement code then chosen in the code cell of its text row.
     void typed_item(const std::string& number, const std::string& typed, const std::string& unit,
@@ -37,9 +24,10 @@ public:
         document::store_settlement_code(t, code);
     }
     // A further line added under the item's last line as the line editor adds it, its text
-    // typed, its unit and settlement code chosen in their cells.
+    // typed, its unit and settlement code chosen in their cells, its quantity, when given,
+    // typed in the quantity cell.
     void typed_line(const std::string& number, const std::string& typed, const std::string& unit,
-                    const std::string& code)
+                    const std::string& code, std::optional<double> quantity = {})
     {
         double last = 1;
         while (record_of("23", number + "00", last + 1) != 0)
@@ -50,6 +38,36 @@ public:
         t.go(added);
         document::store_unit(t, unit);
         document::store_settlement_code(t, code);
+        if (quantity) {
+            t.go(added);
+            document::store_row_quantity(t, engine(), t.get("hoeveelhd").as_number(), *quantity);
+        }
+    }
+    // Line 1 of deficode `content` at `position` of item 010010; 0 when there is none.
+    long choice_row(const std::string& position, const std::string& content)
+    {
+        xbase::table& t = ordered();
+        const std::string key = "010010" + position;
+        for (bool at = document::seek_row(t, "23" + key); at && !t.eof(); t.skip())
+            if (::text::rtrim(t.get("indicatief").as_string()) != key)
+                break;
+            else if (t.get("defi_inh").as_string() == content && t.get("regelnr").as_number() == 1)
+                return t.recno();
+        ADD_FAILURE() << "no deficode " << position << content;
+        return 0;
+    }
+    // A row's text typed, its unit, quantity and settlement code typed in their cells.
+    void typed_cells(long record, const std::string& typed, const std::string& unit,
+                     double quantity, const std::string& code)
+    {
+        ASSERT_NE(record, 0) << typed;
+        type_text(record, typed);
+        xbase::table& t = ordered();
+        t.go(record);
+        document::store_unit(t, unit);
+        document::store_settlement_code(t, code);
+        t.go(record);
+        document::store_row_quantity(t, engine(), t.get("hoeveelhd").as_number(), quantity);
     }
     // The y of the first word of a line's text.
     double y_of(const std::string& what) const
@@ -66,21 +84,26 @@ TEST_F(material_and_error_lists, materials_by_kind)
     // quantity cell is locked on a heading).
     row("23", "01    00", 0, "HOOFDSTUK");
     row("23", "01    00", 1, "HOOFDSTUK", {{"hoeveelhd", 3}, {"code_hvh", "L"}});
-    head("010010", "Eerste post");
-    line("01001000", 1, "Eerstepost eigen regel", "m2", 5, "L");
-    line("01001000", 2, "Zand vervolgregel", "m3", 3, "T");
-    line("01001001", 1, "Grind positie", "ton", 2, "L");
-    line("01001002", 1, "Nietgekozen alternatief", "ton", 4, "L", {{"defisel", 2}});
-    line("01001002", 2, "Restregel alternatief", "", 0, "");
-    head("010020", "Tweede post");
-    line("01002000", 1, "Tweedepost eigen regel", "m2", 1, "N");
-    line("01002000", 2, "Klei terbeschikking", "m3", 7, "T");
-    head("010030", "Derde post");
-    line("01003000", 1, "Derdepost alleen eerste regel", "m2", 9, "L");
-    head("010040", "Vierde post");
-    line("01004000", 1, "Vierdepost eigen regel", "m2", 1, "N");
-    line("01004000", 2, "Nulregel leveren", "m3", 0, "L");
-    line("01004000", 3, "Inlichtingregel", "m3", 6, "I");
+    // Item 010010 dropped from the catalogue with deficodes 1001 and 2001 chosen, the
+    // alternatives then shown; its lines, the chosen position and an unchosen alternative
+    // typed in their cells, a further line added under the chosen one of position 20.
+    s_.open(data_ / "cat2015.dbf", "cat");
+    ordered();
+    bestek_fixture::content_window_.deficodesgeselecteerd() = "10012001";
+    ASSERT_TRUE(content().insertbestekspost("010010", "711010", {}));
+    ASSERT_TRUE(document::seek_row(ordered(), "23010010"));
+    content().adddeficodes(true);
+    typed_cells(record_of("23", "01001000", 1), "Eerstepost eigen regel", "m2", 5, "L");
+    typed_cells(record_of("23", "01001000", 2), "Zand vervolgregel", "m3", 3, "T");
+    typed_cells(choice_row("10", "01"), "Grind positie", "ton", 2, "L");
+    typed_cells(choice_row("20", "02"), "Nietgekozen alternatief", "ton", 4, "L");
+    line_after(choice_row("20", "01"), "Restregel alternatief");
+    typed_item("010020", "Tweedepost eigen regel", "m2", 1, "N");
+    typed_line("010020", "Klei terbeschikking", "m3", "T", 7);
+    typed_item("010030", "Derdepost alleen eerste regel", "m2", 9, "L");
+    typed_item("010040", "Vierdepost eigen regel", "m2", 1, "N");
+    typed_line("010040", "Nulregel leveren", "m3", "L", 0);
+    typed_line("010040", "Inlichtingregel", "m3", "I", 6);
     // A build-up line with a quantity, "L" chosen in its code cell: still no material.
     buildup("010040", "T200", 6, std::nullopt);
     ASSERT_TRUE(go_line("010040", "T200"));

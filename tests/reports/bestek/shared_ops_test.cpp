@@ -86,10 +86,8 @@ TEST_F(shared_calc_ops, cost_check_counts_sub_item_lines_for_their_main_item)
 
 TEST_F(shared_ops, estimate_per_business_unit_captions_its_pages)
 {
-    make_table(with_fields({{"sapbo", xbase::field_type::character, 2, 0},
-                            {"sapdisp", xbase::field_type::character, 30, 0}}));
+    make_opened_from_template("dbstk", true);
     line_after(para("05", "01", "Vooraf", "Tekst vooraf."), "Meer tekst vooraf.");
-    title("23");
     item("010010", "post van eenheid A", 1, 100, {{"sapbo", "A1"}});
     row("23", "010010CC", 1, "uren zonder discipline", {{"hoeveelhd", 1}, {"prijs", 10}});
     item("020010", "post van eenheid B", 1, 200, {{"sapbo", "B2"}});

@@ -24,7 +24,6 @@ public:
     }
     void items()
     {
-        title("23");
         item("010010", "grondwerk", 10, 1000);
         // 4 x 58,64: the amount column keeps quantity times the unit price.
         item("010020", "verharding", 4, 234.56);
@@ -47,7 +46,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
     };
     const std::string typed_name = "Bouw {Noord} \\ Zn";
     for (const a_case& c : cases) {
-        make_table(document::document_fields());
+        make_from_template("dbstk");
         saved_kind('0');
         tender_form();
         items();
@@ -95,6 +94,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
 
 TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
 {
+    make_from_template("dbstk");
     saved_kind('0');
     tender_form("1.5");
     items();
@@ -127,6 +127,8 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
         make_table(document::document_fields());
         saved_kind(c.schedule);
         tender_form();
+        // The part title laid by hand: the kind of schedule is stored by the first save,
+        // which a template's type record would keep from storing.
         title("23");
         for (std::size_t i = 0; i < c.amounts.size(); ++i)
             item("0100" + std::to_string(i + 1) + "0", "post", 1, c.amounts[i]);
@@ -139,9 +141,9 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
 
 TEST_F(tender_documents, vat_rate_follows_the_clock)
 {
+    make_from_template("dbstk");
     saved_kind('0');
     tender_form();
-    title("23");
     item("010010", "post", 1, 1000);
     item("010020", "post zonder bedrag", 1, 0);
     host.l->fold_mode = "CALC";
@@ -152,6 +154,7 @@ TEST_F(tender_documents, vat_rate_follows_the_clock)
 
 TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 {
+    make_from_template("dbstk");
     saved_kind('0');
     tender_form();
     items();
@@ -168,6 +171,7 @@ TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 
 TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 {
+    make_from_template("dbstk");
     saved_kind('0');
     // Hand-made: the contribution form as the RAW exchange reader lays it from another
     // party's file; no writer of this program makes one.
@@ -185,13 +189,13 @@ TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 
 TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
 {
+    make_from_template("dbstk");
     saved_kind('0');
     tender_form();
     // Lines added after the form's last as the line editor adds them, to fill its pages.
     long last = record_of("40", "35", 1);
     for (int i = 1; i <= 60 && last; ++i)
         last = line_after(last, "formulierregel " + std::to_string(i));
-    title("23");
     for (int i = 1; i <= 70; ++i)
         item("01" + ::text::padl(std::to_string(i * 10), 4, '0'), "post " + std::to_string(i), 1,
              10);
@@ -225,6 +229,8 @@ public:
     void body(bool ordinary, bool tail)
     {
         saved_kind('0');
+        // The part title laid by hand: the callers' catalogue years are stored by the first
+        // save, which a template's type record would keep from storing.
         title("23");
         if (ordinary) {
             heading("01", "GRONDWERK");
@@ -333,8 +339,8 @@ TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
 
 TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
 {
+    make_from_template("dbstk");
     saved_kind('0');
-    title("23");
     item("920010", "uitvoeringskosten", 1, 50);
     item("930010", "algemene kosten", 1, 60);
     host.l->fold_mode = "CALC";
@@ -351,6 +357,7 @@ TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
 TEST_F(tender_schedule, variation_of_kind_five_in_two_columns_and_balance)
 {
     saved_kind('5');
+    // By hand for the same reason as the schedule kinds above.
     title("23");
     item("010010", "meer", 1, 500);
     item("010020", "minder", 1, -120);
@@ -385,9 +392,8 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 {
     bool moved = false;
     for (int n = 40; n <= 70 && !moved; ++n) {
-        make_table(document::document_fields());
+        make_from_template("dbstk");
         saved_kind('0');
-        title("23");
         for (int i = 1; i <= n; ++i)
             item("01" + ::text::padl(std::to_string(i * 10), 4, U'0'), "post " + std::to_string(i),
                  1, 10);
@@ -408,6 +414,8 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
     saved_as(2015, true);
+    // By hand: the agreement is stored by the first save, which a template's type record
+    // would keep from storing.
     title("23");
     item("010010", "binnen", 1, 100, {{"inraam", 1}});
     item("010020", "buiten", 1, 40, {{"inraam", 2}});
