@@ -144,12 +144,13 @@ public:
         fs::remove(file);
         fs::remove(data_ / "_testdoc1.fpt");
         fs::remove(data_ / "_testdoc1.cdx");
-        if (template_)
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        if (template_) {
+            // The new-document dialog's standard templates keep their table as ".zps".
+            const char* table = fs::exists(data_ / (*template_ + ".dbf")) ? ".dbf" : ".zps";
+            for (const char* ext : {table, ".fpt", ".cdx"})
                 fs::copy_file(data_ / (*template_ + ext),
-                              std::string(ext) == ".dbf" ? file
-                                                         : fs::path(file).replace_extension(ext));
-        else
+                              ext == table ? file : fs::path(file).replace_extension(ext));
+        } else
             document::create_document_table(file, f);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
