@@ -161,7 +161,8 @@ public:
             document::testbestek1(s_, doc_host_, *opened_);
             s_.select(doc_host_.alias);
         }
-        locals_ = std::make_unique<locals>(s_, doc_host_, document_settings{});
+        // The window's settings, as the window gives its locals them.
+        locals_ = std::make_unique<locals>(s_, doc_host_, opened_ ? *opened_ : document_settings{});
         // Opening the document reads its settings.
         locals_->Init();
         if (template_) {

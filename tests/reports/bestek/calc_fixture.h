@@ -92,8 +92,9 @@ public:
             {"levprijs", "levprijs"}, {"ptari", "ptari"},       {"werksrt", "werksrt"},
             {"reken", "reken"},       {"prijsidx", "prijsidx"}, {"bedrijfson", "bedrijfson"},
             {"_koppeling", "pm"}};
+        // An ERP document's open has its company units open already.
         for (const auto& [file, alias] : masters)
-            if (fs::exists(data_ / (std::string(file) + ".dbf")))
+            if (!s_.used(alias) && fs::exists(data_ / (std::string(file) + ".dbf")))
                 s_.open(data_ / (std::string(file) + ".dbf"), alias, xbase::open_options{});
         s_.get("tari").set_order("tari_n");
         s_.get("calcsets").set_order("nummer");
