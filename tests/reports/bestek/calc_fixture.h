@@ -208,8 +208,9 @@ public:
 
     // A tariff line under an item (its indicatief without the position), of set 0 and
     // level "00" unless `extra` names others, as the drop of the tariff on the item inserts
-    // it, its price typed in the line's price cell (none: the price the drop gave); `extra`
-    // beyond set and level as stored values.
+    // it, its discipline ("sapdisp") typed in the line's discipline cell, its price typed in
+    // the line's price cell (none: the price the drop gave); `extra` beyond set, level and
+    // discipline as stored values.
     void buildup(const std::string& item, const std::string& code, double quantity,
                  std::optional<double> price, fields extra = {})
     {
@@ -225,6 +226,11 @@ public:
         }
         if (const auto at = extra.find("nivo"); at != extra.end()) {
             d.level = at->second.as_string();
+            extra.erase(at);
+        }
+        std::optional<std::string> discipline;
+        if (const auto at = extra.find("sapdisp"); at != extra.end()) {
+            discipline = at->second.as_string();
             extra.erase(at);
         }
         // Dropped on the item: the window stands on its head row.
@@ -253,7 +259,21 @@ public:
             f[k] = v;
         for (const auto& [k, v] : f)
             t.set(k, v);
+        if (discipline) {
+            EXPECT_EQ(document::store_line_discipline(t, *discipline), "") << code;
+        }
         if (price) engine_->settariefbedrag(t, *price, true);
+        s_.select(doc_host_.alias);
+    }
+    // The company unit chosen in the unit cell of item `item`'s head row.
+    void choose_unit(const std::string& item, const std::string& unit)
+    {
+        xbase::table& t = ordered();
+        if (!document::seek_row(t, "23" + item + "00")) {
+            ADD_FAILURE() << "no item " << item;
+            return;
+        }
+        document::store_company_unit(t, *engine_, unit);
         s_.select(doc_host_.alias);
     }
 

@@ -1,7 +1,6 @@
 // The operations the builders share, the estimate per business unit and the page breaks
 // that keep an item together, through the real driver.
 
-#include "document/typed_cells.h"
 #include "platform/text/strings.h"
 #include "tests/masterdata/company_unit_entry.h"
 #include "tests/reports/bestek/bestek_fixture.h"
@@ -98,11 +97,8 @@ TEST_F(shared_calc_ops, estimate_per_business_unit_captions_its_pages)
     // A tariff of no discipline dropped on the item.
     buildup("010010", "T100", 1, 10);
     item("020010", "post van eenheid B", 1, 200);
-    for (const auto& [number, unit] : {std::pair{"010010", "A1"}, {"020010", "B2"}}) {
-        xbase::table& t = ordered();
-        ASSERT_TRUE(document::seek_row(t, std::string("23") + number + "00")) << number;
-        document::store_company_unit(t, engine(), unit);
-    }
+    choose_unit("010010", "A1");
+    choose_unit("020010", "B2");
     print("calculatievorad");
     EXPECT_EQ(page_of("vooraf."), 1);
     const int a = page_of("010010"), b = page_of("020010");
