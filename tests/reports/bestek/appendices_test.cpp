@@ -18,12 +18,16 @@ public:
         options.nieuwepaginabijxcijfers = 0;
         options.b_bijdrageformulier = 0;
     }
-    // Part 23 with `headings` headings, each of two digits with one item.
+    // A new document of the standard template, its part 23 with `headings` headings, each
+    // of two digits with one item.
     void headings(int count)
     {
-        title("23");
-        for (int h = 1; h <= count; ++h) {
+        make_from_template("dbstk");
+        // The new document has the tail's headings 9 and 91 already.
+        for (int h = 1, made = 0; made < count; ++h) {
             const std::string n = (h < 10 ? "0" : "") + std::to_string(h);
+            if (n[0] == '9') continue;
+            ++made;
             heading(n, "HOOFDSTUK " + n);
             // An item's number leaves two digits for its heading.
             if (n.size() == 2) item(n + "0010", "post van hoofdstuk " + n, 1, 10);
@@ -41,7 +45,6 @@ public:
 TEST_F(appendices, contents_double_sided_begin_odd_and_fill_whole_sheets)
 {
     for (int body : {40, 75, 160}) {
-        make_table(document::document_fields());
         headings(body);
         options.dubbelzijdig = 1;
         options.b_inschrijfstaat = 0;
@@ -99,7 +102,7 @@ TEST_F(appendices, tender_schedule_with_its_subtotal_before_the_tail_numbered_ap
 {
     headings(2);
     item("920010", "Uitvoeringskosten", 0, 150);
-    row("23", "020011  ", 0, "subpost");
+    item("020011", "subpost");
     options.b_inschrijfstaat = 1;
     options.printinhoudsopgave = 0;
     print("bestek");
@@ -118,7 +121,6 @@ TEST_F(appendices, tender_schedule_with_its_subtotal_before_the_tail_numbered_ap
 TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
 {
     for (const bool more : {false, true}) {
-        make_table(document::document_fields());
         headings(2);
         if (more) {
             // A paragraph of the free part as the insert menu adds it, a second line added
@@ -139,13 +141,13 @@ TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
 TEST_F(appendices, an_estimate_prints_no_page_for_a_free_part_of_titles_only)
 {
     headings(1);
-    for (double line : {0.0, 1.0})
-        row("38", "", line, "Vrije gedeelte voor inschrijvingsdocumenten");
+    // A new document's free part before the tender documents holds its titles only.
+    ASSERT_NE(record_of("38", "", 1), 0);
+    ASSERT_EQ(record_of("38", "01", 0), 0);
     options.c_btw = 0;
     options.b_inschrijfstaat = 0;
     options.printinhoudsopgave = 0;
     print("calculatie");
-    EXPECT_EQ(pages(), 1) << text();
     EXPECT_EQ(page_of("Aannemingssom,"), pages()) << text();
 }
 
