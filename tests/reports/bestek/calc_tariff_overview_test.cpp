@@ -640,6 +640,16 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
 }
 
+TEST_F(calc_tariff_units, an_empty_discipline_is_refused_and_the_line_keeps_its_own)
+{
+    buildup("210010", "M1", 1, 200, {{"sapdisp", "materiaal"}});
+    ASSERT_TRUE(go_line("210010", "M1"));
+    EXPECT_EQ(document::store_line_discipline(s_.get(doc_host_.alias), "  "),
+              "Discipline moet ingevuld zijn");
+    overview("materialen");
+    EXPECT_DOUBLE_EQ(std::atof(unit("U1")[9].c_str()), 200) << "still counted as materials";
+}
+
 TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 {
     // Prices as stored, with the line's surcharges, the option or not: the tariff list's

@@ -411,9 +411,10 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
+    // By hand: an agreement comes only from another party's exchange file, and no template
+    // ships one; its kind and year are stored by the window's first save of a table
+    // without a type record, which a template's would keep from storing.
     saved_as(2015, true);
-    // By hand: the agreement is stored by the first save, which a template's type record
-    // would keep from storing.
     title("23");
     item("010010", "binnen", 1, 100, {{"inraam", 1}});
     item("010020", "buiten", 1, 40, {{"inraam", 2}});
