@@ -5,6 +5,7 @@
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/received_document.h"
 
 namespace tarnok {
 namespace {
@@ -411,11 +412,21 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
-    // By hand: an agreement comes only from another party's exchange file, and no template
-    // ships one; its kind and year are stored by the window's first save of a table
-    // without a type record, which a template's would keep from storing.
-    saved_as(2015, true);
-    title("23");
+    // Another party's exchange file of a 2015 framework agreement, which no template of
+    // ours makes; the document made of what the reader read.
+    received_document::read_in(
+        data_, "dbstk2015", "ontvangen",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<raw.raamovereenkomst "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><raw.contractinfo tabposities=\"\">"
+        "<versie.jaarversie>2015-01</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie>"
+        "<raw.bestek.nr>RO-2015-07</raw.bestek.nr><raw.bestek.omschrijving>Onderhoud wegen"
+        "</raw.bestek.omschrijving><raw.opdrachtgever>Provincie</raw.opdrachtgever>"
+        "</raw.contractinfo><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.ro/>"
+        "</raw.raamovereenkomst>");
+    make_from_template("ontvangen");
+    ASSERT_TRUE(host.l->s_overeenkomst);
+    ASSERT_EQ(host.l->s_versie, 2015);
     item("010010", "binnen", 1, 100, {{"inraam", 1}});
     item("010020", "buiten", 1, 40, {{"inraam", 2}});
     item("010030", "geen van beide", 1, 7, {{"inraam", 3}});
