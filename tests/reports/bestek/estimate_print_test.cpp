@@ -71,6 +71,14 @@ TEST_F(estimate_print, vat_spread_over_the_items)
         EXPECT_EQ(amount_of(n), "121,00") << n << ": " << text();
     EXPECT_EQ(total_after("Aannemingssom"), "363,00") << text();
     EXPECT_TRUE(prompts.asked.empty());
+    // Each item at the rate of its own code.
+    make_from_template("dbstk2010");
+    items({{"010010", 1, 100, 2}, {"010020", 1, 100, 1}, {"010030", 1, 100, 3}});
+    print("calculatie");
+    for (const auto& [number, amount] : {std::pair{"010010", "106,00"}, {"010020", "121,00"},
+                                         {"010030", "100,00"}})
+        EXPECT_EQ(amount_of(number), amount) << number << ": " << text();
+    EXPECT_EQ(total_after("Aannemingssom"), "327,00") << text();
 }
 
 TEST_F(estimate_print, vat_codes_rates_and_the_clock)
