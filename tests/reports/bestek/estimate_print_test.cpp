@@ -356,7 +356,15 @@ TEST_F(layered_estimate_print, build_up_lines_down_to_the_chosen_level)
     }
 }
 
-TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
+// The cost check over items whose build-up was dropped from the tariffs, their amounts
+// typed after it.
+class checked_estimate_print : public calc_fixture
+{
+public:
+    void base_options() { options = estimate_options(); }
+};
+
+TEST_F(checked_estimate_print, cost_check_reports_items_over_the_threshold)
 {
     struct check_case
     {
@@ -370,11 +378,16 @@ TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
         {"two over name the last", 0, 0, "Er zijn 2 posten"},
     };
     for (const check_case& c : cases) {
-        make_from_template("dbstk2010");
-        item("010010", "een", 1, 1000);
-        row("23", "010010CC", 1, "regel", {{"hoeveelhd", 1}, {"prijs", c.cost1}});
-        item("020010", "twee", 1, 600);
-        row("23", "020010CC", 1, "regel", {{"hoeveelhd", 1}, {"prijs", c.cost2}});
+        make_from_template("dbstk");
+        fixed_estimate();
+        // A tariff of its own per item: the document's tariff list holds one price a code.
+        for (const auto& [number, text, tariff, amount, cost] :
+             {std::tuple{"010010", "een", "T100", 1000.0, c.cost1},
+              {"020010", "twee", "T200", 600.0, c.cost2}}) {
+            item(number, text, 1, 0);
+            buildup(number, tariff, 1, cost);
+            type_item_amount(number, amount);
+        }
         prompts.asked.clear();
         base_options();
         options.c_tarieven = 0;
@@ -386,7 +399,7 @@ TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
             EXPECT_NE(prompts.asked[0].find(c.message), std::string::npos)
                 << c.why << ": " << prompts.asked[0];
         }
-        EXPECT_FALSE(has("regel")) << c.why << ": the lent lines are gone again";
+        EXPECT_FALSE(has("tarief")) << c.why << ": the lent lines are gone again";
     }
 }
 
