@@ -200,9 +200,20 @@ TEST_F(estimate_print, items_without_amount_leave_with_their_sub_items)
 
 TEST_F(estimate_print, the_own_free_part_takes_the_place_of_part_05)
 {
-    // A paragraph of each free part as the insert command adds it (part 06's number given
-    // in its number dialog), its title and text typed and a line added by the line editor;
-    // a clause of the provisions.
+    // The document opened again with the program's setting for an own free part of the
+    // estimate on: the open adds part 06 with its title.
+    {
+        document_settings settings;
+        settings.data_folder = data_;
+        normalise_context context = normalise_context_of(nullptr, settings);
+        context.iscalcvrijdeel = true;
+        no_calc none;
+        testbestek(s_, doc_host_, *locals_, settings, none, context, false, true);
+        ASSERT_NE(record_of("06", "", 1), 0) << "part 06's title";
+    }
+    // A paragraph of each free part as the window adds it (part 05's from the insert menu,
+    // part 06's on a double click there, its number given in the number dialog), its title
+    // and text typed and a line added by the line editor; a clause of the provisions.
     line_after(para("05", "01", "Vrij voor", "Tekst van het bestek vooraf."),
                "Nog meer tekst vooraf.");
     line_after(para("06", "01", "Eigen deel", "Tekst van de begroting vooraf."),
