@@ -391,7 +391,8 @@ TEST_F(checked_estimate_print, cost_check_reports_items_over_the_threshold)
     for (const check_case& c : cases) {
         make_from_template("dbstk");
         fixed_estimate();
-        // A tariff of its own per item: the document's tariff list holds one price a code.
+        // A tariff of the master data per item, its price typed: the document's tariff list
+        // holds one price a code.
         for (const auto& [number, text, tariff, amount, cost] :
              {std::tuple{"010010", "een", "T100", 1000.0, c.cost1},
               {"020010", "twee", "T200", 600.0, c.cost2}}) {
@@ -410,7 +411,9 @@ TEST_F(checked_estimate_print, cost_check_reports_items_over_the_threshold)
             EXPECT_NE(prompts.asked[0].find(c.message), std::string::npos)
                 << c.why << ": " << prompts.asked[0];
         }
-        EXPECT_FALSE(has("tarief")) << c.why << ": the lent lines are gone again";
+        // The lines by their tariffs' texts in the master data.
+        for (const char* line : {"Grondwerker", "Hydraulische"})
+            EXPECT_FALSE(has(line)) << c.why << ": the lent lines are gone again";
     }
 }
 
