@@ -221,6 +221,13 @@ private:
 template <class window_type> class cell_fixture
 {
 public:
+    cell_fixture() = default;
+    // On a copy of a document the program wrote or read, its settings read as the window's
+    // opening reads them.
+    explicit cell_fixture(const std::filesystem::path& document) : w(document)
+    {
+        w.getlocals().Init();
+    }
     // Builds the sheet once the rows are in.
     void make_sheet()
     {

@@ -4,6 +4,7 @@
 #include "admin/week_remarks.h"
 #include "content/bestek_content.h"
 #include "document/admi_check.h"
+#include "../exchange_document.h"
 #include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/descriptive_columns.h"
@@ -23,6 +24,7 @@ namespace {
 class numbering_window : public column_window
 {
 public:
+    using column_window::column_window;
     int omnummer(bool no_repaint, int row, const std::string& old_number,
                  const std::string& new_number, const std::string& nota_key,
                  bool new_item) override
@@ -70,6 +72,7 @@ private:
 class number_window : public numbering_window
 {
 public:
+    using numbering_window::numbering_window;
     tarnok::bestek* getbestek() override { return &content_operations; }
     content_view view{*this};
     tarnok::bestek_content content_operations{session(), host, getlocals(), view};
@@ -80,15 +83,25 @@ class number_fixture : public cell_fixture<number_window>
 public:
     number_fixture()
     {
+        w.getlocals().s_isbstk = true;
+        build();
+    }
+    // The standard document typed into a document the program read or made, whose kind and
+    // catalogue year its settings records give.
+    explicit number_fixture(const std::filesystem::path& document) : cell_fixture(document)
+    {
+        build();
+    }
+    tarnok::locals& l() { return w.getlocals(); }
+    void build()
+    {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_item_columns();
         tarnok::register_descriptive_columns();
         add_standard_document(w);
-        w.getlocals().s_isbstk = true;
         make_sheet();
     }
-    tarnok::locals& l() { return w.getlocals(); }
     kolom& number() { return cells->column("deel22", "postnr"); }
     // The administration's command "Bestekswijziging toevoegen" on an item of the tender
     // schedule; the window then opens a new entry, which the case makes.
@@ -179,10 +192,18 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
         const char* typed;
         bool proposed;
         const char* message;
+        // The document the case starts from; none: the standard document on an empty table.
+        std::function<std::filesystem::path(const QTemporaryDir&)> made_from{};
     };
-    auto agreement = [](number_fixture& f) {
-        f.l().s_overeenkomst = true;
-        f.l().jaarversie = 2015;
+    // Only another party's package writes these kinds as exchange files; the program reads
+    // them. The sub-order is the shipped template's.
+    auto agreement_2015 = [](const QTemporaryDir& d) {
+        return read_exchange_document(
+            d, exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>"),
+            "rsx", "dbstk2010");
+    };
+    auto sub_order = [](const QTemporaryDir& d) {
+        return document_from_template(d, "2010 deelopdracht.zps");
     };
     const std::vector<refusal> cases{
         {"an empty entry", {}, true, "", "", true, "Bestekspostnummer is ongeldig."},
@@ -214,16 +235,16 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "929990",
          false,
          "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a one-off cost in a 2015 agreement", agreement, true, "", "910010", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a one-off cost in a 2015 agreement", {}, true, "", "910010", false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.", agreement_2015},
         {"a provisional sum in an open 2015 notice",
          [](auto& f) {
              f.l().s_open = f.l().s_nota = true;
              f.l().jaarversie = 2016;
          },
          true, "", "950020", false, "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a one-off cost in a sub-order", [](auto& f) { f.l().s_deelopdracht = true; }, true, "",
-         "910010", false, "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a one-off cost in a sub-order", {}, true, "", "910010", false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.", sub_order},
         {"a 90 number",
          {},
          true,
@@ -304,7 +325,11 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          " Postnummer is al gebruikt"},
     };
     for (const auto& c : cases) {
-        number_fixture f;
+        QTemporaryDir made;
+        const std::unique_ptr<number_fixture> made_fixture =
+            c.made_from ? std::make_unique<number_fixture>(c.made_from(made))
+                        : std::make_unique<number_fixture>();
+        number_fixture& f = *made_fixture;
         if (c.setup) c.setup(f);
         const auto before = f.rows();
         const auto steps_before = f.steps();
