@@ -83,7 +83,9 @@ class number_fixture : public cell_fixture<number_window>
 public:
     number_fixture()
     {
-        w.getlocals().s_isbstk = true;
+        // Its settings read as the window's opening reads them: without a kind record and
+        // open items, a bestek.
+        w.getlocals().Init();
         build();
     }
     // The standard document (or other rows) typed into a document the program read or made,

@@ -72,7 +72,9 @@ class main_code_fixture : public cell_fixture<catalogue_window>
 public:
     main_code_fixture()
     {
-        w.getlocals().s_isbstk = true;
+        // Its settings read as the window's opening reads them: without a kind record and
+        // open items, a bestek.
+        w.getlocals().Init();
         build();
     }
     // The standard document typed into a document the program read or made, whose kind and
