@@ -52,8 +52,7 @@ inline std::string exchange_file(const std::string& root, const std::string& inf
 // file, for which the 2015 template stands in: the standards body's file is not shipped.
 // Answers the document's path.
 inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
-                                                    const std::string& xml,
-                                                    const std::string& ext,
+                                                    const std::string& xml, const std::string& ext,
                                                     const std::string& templ)
 {
     namespace fs = std::filesystem;
@@ -70,12 +69,12 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
         rawexchange_test::xml_window window(s, "gelezen", SAMPLE_DATA_DIR);
         tarnok::raw::exchange_context c{s};
         c.data_folder = SAMPLE_DATA_DIR;
-        const tarnok::raw::rsx_read_result r = tarnok::raw::imp_rsx(
-            c, window,
-            {.file = file,
-             .working = fs::path(document).replace_extension(),
-             .program_folder = program,
-             .general_bestek = fs::path(SAMPLE_DATA_DIR) / "dbstk2015.dbf"});
+        const tarnok::raw::rsx_read_result r =
+            tarnok::raw::imp_rsx(c, window,
+                                 {.file = file,
+                                  .working = fs::path(document).replace_extension(),
+                                  .program_folder = program,
+                                  .general_bestek = fs::path(SAMPLE_DATA_DIR) / "dbstk2015.dbf"});
         if (!r.result || !r.llsucces) throw std::runtime_error("the exchange file was refused");
     }
     s.close_all();

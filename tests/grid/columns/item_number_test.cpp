@@ -90,8 +90,9 @@ public:
     }
     // The standard document (or other rows) typed into a document the program read or made,
     // whose kind and catalogue year its settings records give.
-    explicit number_fixture(const std::filesystem::path& document,
-                            const std::function<void(column_window&)>& typed = add_standard_document)
+    explicit number_fixture(
+        const std::filesystem::path& document,
+        const std::function<void(column_window&)>& typed = add_standard_document)
         : cell_fixture(document)
     {
         build(typed);
@@ -227,10 +228,9 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
     // its key carries the notice's mark "1" after the number.
     auto open_notice_2015 = [](const QTemporaryDir& d) {
         auto f = std::make_unique<number_fixture>(
-            read_exchange_document(d,
-                                   exchange_file("raw.nvi.ro", "raw.contractinfo.orig",
-                                                 "<dl2.compleet.nvi.ro/>"),
-                                   "nsx", "dnota"),
+            read_exchange_document(
+                d, exchange_file("raw.nvi.ro", "raw.contractinfo.orig", "<dl2.compleet.nvi.ro/>"),
+                "nsx", "dnota"),
             [](column_window& w) { add_catalogue_item(w, "010020", "711020"); });
         f->entry_row = "23010020100";
         return f;

@@ -232,12 +232,12 @@ TEST(main_code, a_refused_insert_keeps_the_item)
         // contract, which only another party's package writes, read from its exchange file.
         QTemporaryDir made;
         const std::filesystem::path document =
-            c.agreement ? read_exchange_document(made,
-                                                 exchange_file("raw.raamovereenkomst",
-                                                               "raw.contractinfo",
-                                                               "<dl2.compleet.ro/>"),
-                                                 "rsx", "dbstk2010")
-                        : document_from_template(made, "2015 bestek.zps");
+            c.agreement
+                ? read_exchange_document(made,
+                                         exchange_file("raw.raamovereenkomst", "raw.contractinfo",
+                                                       "<dl2.compleet.ro/>"),
+                                         "rsx", "dbstk2010")
+                : document_from_template(made, "2015 bestek.zps");
         main_code_fixture f(document);
         // The document's currency "Euro" chosen in its properties and stored by their OK.
         tarnok::general_properties currency =
