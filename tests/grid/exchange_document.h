@@ -48,8 +48,8 @@ inline std::string exchange_file(const std::string& root, const std::string& inf
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
 // a copy of the kind's template `templ` ("dbstk2010", "dnota"), its rows but the settings
-// and titles removed, the file read into it. Record "0010" comes from the general bestek
-// file, for which the 2015 template stands in: the standards body's file is not shipped.
+// and titles removed, the file read into it, record "0010" from the data folder's general
+// bestek file.
 // Answers the document's path.
 inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
                                                     const std::string& xml, const std::string& ext,
@@ -74,7 +74,7 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
                                  {.file = file,
                                   .working = fs::path(document).replace_extension(),
                                   .program_folder = program,
-                                  .general_bestek = fs::path(SAMPLE_DATA_DIR) / "dbstk2015.dbf"});
+                                  .general_bestek = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"});
         if (!r.result || !r.llsucces) throw std::runtime_error("the exchange file was refused");
     }
     s.close_all();
