@@ -17,6 +17,8 @@
 #include "platform/xbase/table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/session_document.h"
 
@@ -166,8 +168,9 @@ private:
 };
 
 // A written document opened as its window opens it (its settings read from its rows), and
-// the print dialog's view of it: the window's content object checks for an item twice; no
-// open cell editor holds the window back unless a test says so.
+// the print dialog's view of it: the window's content object checks for an item twice and
+// gives the forms' versions; no open cell editor holds the window back unless a test says
+// so.
 class opened_bestek
 {
 public:
@@ -183,7 +186,7 @@ public:
         s_.open(b.file(), host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_view>(s_, host_, *l_, b.file().string(), font);
+        view_ = std::make_unique<window_view>(s_, host_, *l_, settings_, b.file().string(), font);
         view_->other_document = std::move(other_document);
     }
     ~opened_bestek()
@@ -205,16 +208,20 @@ public:
 private:
     struct window_view : session_document
     {
-        window_view(xbase::session& s, fixed_document_host& host, locals& l, std::string file,
-                    const std::string& font)
+        window_view(xbase::session& s, fixed_document_host& host, locals& l,
+                    const document_settings& settings, std::string file, const std::string& font)
             : session_document(s, host.alias, l, std::move(file), font, false),
-              content_(s, host, l, window_)
+              content_(s, host, l, window_, plan_window_, settings)
         {
         }
         bool testforeditobject() override { return editor_holds; }
         bool editor_holds = false;
         // As the window asks its content object.
         bool checkdubbeleposten() override { return content_.checkdubbeleposten(); }
+        int formulierversie(const std::string& form) override
+        {
+            return content_.formulierversie(form, true);
+        }
         void set_ignorezetcursor(bool on) override { caret_kept = on; }
         bool caret_kept = false;
         bestek_document bestek_info() const override
@@ -227,7 +234,9 @@ private:
 
     private:
         quiet_content_window window_;
-        bestek_content content_;
+        plan_window plan_window_;
+        // The window's content object: its plans.
+        plans content_;
     };
 
     xbase::session s_;
