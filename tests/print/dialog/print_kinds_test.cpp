@@ -200,6 +200,9 @@ TEST(print_dialog_setup, refuses_an_open_cell_editor_a_duplicate_item_and_an_unk
         for (const std::string& number : c.twice)
             written.item_twice(number);
         opened_bestek window(written);
+        xbase::table& t = window.table();
+        t.go_bottom();
+        const long user_record = t.recno();
         dialog_fixture f;
         f.document = &window.view();
         ui::scripted_prompter prompts;
@@ -207,6 +210,7 @@ TEST(print_dialog_setup, refuses_an_open_cell_editor_a_duplicate_item_and_an_unk
         if (!c.reported.empty()) prompts.answer(ui::button::ok);
         print_dialog d(f.env(), "preview", "bestek");
         EXPECT_EQ(d.setup(), c.reported.empty());
+        EXPECT_EQ(window.table().recno(), user_record) << "the check leaves the user's record";
         if (c.reported.empty()) {
             EXPECT_TRUE(prompts.questions.empty());
             EXPECT_EQ(f.position_text, "Rapport Bestek");
