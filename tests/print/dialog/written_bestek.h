@@ -6,6 +6,7 @@
 
 #include "../../app/program/catalogue_items.h"
 #include "../../plans/retyped_row.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/row_editor_text.h"
@@ -16,6 +17,8 @@
 #include "platform/xbase/table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/properties_calculation.h"
+#include "masterdata/data.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/session_document.h"
 
@@ -169,6 +172,31 @@ public:
     xbase::table& table() { return s_.select(host_.alias); }
     // Whether the window was told to keep its caret where it is.
     bool caret_kept() const { return view_->caret_kept; }
+    // The user's picks in the window's position tree, one per time it is shown (none left:
+    // cancelled); the modes it was shown in.
+    void pick_positions(std::vector<std::string> picks) { view_->picks = std::move(picks); }
+    const std::vector<std::string>& picker_modes() const { return view_->modes; }
+    // The calculation properties changed by `change` and OK pressed, the document's engine
+    // over the data folder's master tables; the window saves its settings.
+    template <class change> void calculation_ok(change c)
+    {
+        struct quiet_frame : calculation_window
+        {
+            void set_caption(const std::string&) override {}
+            void scope(int) override {}
+            std::string getcalcdirname(double) override { return {}; }
+        } frame;
+        data master(s_, SAMPLE_DATA_DIR);
+        calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        calc engine(s_, host_.alias, *l_, master, settings);
+        calculation_properties p = read_calculation_properties(*l_, {});
+        c(p);
+        write_calculation(table(), *l_, p, engine, frame, view_->document_file());
+        s_.select(host_.alias);
+        l_->save();
+        s_.select(host_.alias);
+    }
 
 private:
     struct window_view : session_document
@@ -189,6 +217,15 @@ private:
             return d;
         }
         std::function<void(bestek_document&)> other_document;
+        std::vector<std::string> picks, modes;
+        std::string catalogusmodaltree(const std::string& mode) override
+        {
+            modes.push_back(mode);
+            if (picks.empty()) return {};
+            std::string p = picks.front();
+            picks.erase(picks.begin());
+            return p;
+        }
     };
 
     xbase::session s_;
