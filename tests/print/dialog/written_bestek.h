@@ -140,6 +140,39 @@ private:
     std::filesystem::path file_;
 };
 
+// The print dialog's view of a document open in the session under its window's alias, with
+// what the window adds: no open cell editor and no item twice, the caret kept as told, the
+// user's picks in its position tree (none left: cancelled), and (`other_document`) what
+// only a document of another year, kind or table layout than the written one gives.
+struct window_session_view : session_document
+{
+    window_session_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
+                const std::string& font)
+        : session_document(s, alias, l, std::move(file), font, false)
+    {
+    }
+    bool testforeditobject() override { return false; }
+    bool checkdubbeleposten() override { return false; }
+    void set_ignorezetcursor(bool on) override { caret_kept = on; }
+    bool caret_kept = false;
+    bestek_document bestek_info() const override
+    {
+        bestek_document d = session_document::bestek_info();
+        if (other_document) other_document(d);
+        return d;
+    }
+    std::function<void(bestek_document&)> other_document;
+    std::vector<std::string> picks, modes;
+    std::string catalogusmodaltree(const std::string& mode) override
+    {
+        modes.push_back(mode);
+        if (picks.empty()) return {};
+        std::string p = picks.front();
+        picks.erase(picks.begin());
+        return p;
+    }
+};
+
 // A written document opened as its window opens it (its settings read from its rows), and
 // the print dialog's view of it; the window's own checks find no open cell editor and no
 // item twice.
@@ -158,7 +191,7 @@ public:
         s_.open(b.file(), host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string(), font);
+        view_ = std::make_unique<window_session_view>(s_, host_.alias, *l_, b.file().string(), font);
         view_->other_document = std::move(other_document);
     }
     ~opened_bestek()
@@ -199,40 +232,11 @@ public:
     }
 
 private:
-    struct window_view : session_document
-    {
-        window_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
-                    const std::string& font)
-            : session_document(s, alias, l, std::move(file), font, false)
-        {
-        }
-        bool testforeditobject() override { return false; }
-        bool checkdubbeleposten() override { return false; }
-        void set_ignorezetcursor(bool on) override { caret_kept = on; }
-        bool caret_kept = false;
-        bestek_document bestek_info() const override
-        {
-            bestek_document d = session_document::bestek_info();
-            if (other_document) other_document(d);
-            return d;
-        }
-        std::function<void(bestek_document&)> other_document;
-        std::vector<std::string> picks, modes;
-        std::string catalogusmodaltree(const std::string& mode) override
-        {
-            modes.push_back(mode);
-            if (picks.empty()) return {};
-            std::string p = picks.front();
-            picks.erase(picks.begin());
-            return p;
-        }
-    };
-
     xbase::session s_;
     fixed_document_host host_;
     document_settings settings_;
     std::unique_ptr<locals> l_;
-    std::unique_ptr<window_view> view_;
+    std::unique_ptr<window_session_view> view_;
 };
 
 } // namespace tarnok
