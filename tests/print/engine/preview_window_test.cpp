@@ -5,7 +5,7 @@
 #include "platform/printsurface/printing.h"
 #include "print/engine/print_job.h"
 #include "tests/platform/printsurface/pdf_tools.h"
-#include "tests/print/engine/document_double.h"
+#include "tests/print/engine/headed_document.h"
 #include "tests/print/engine/host_double.h"
 #include "tests/print/engine/job_fixture.h"
 
@@ -33,7 +33,7 @@ TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
     application();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb")
         << "run on an X server (tests/x11/own_display.sh)";
-    document_double doc;
+    headed_document doc;
     doc.header("00", "2051", "Bestek Dijkversterking Noord - besteksposten");
     QImage logo(300, 150, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
