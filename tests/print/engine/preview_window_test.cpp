@@ -62,6 +62,8 @@ TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
     s.startdoc();
     s.currenty(0);
     r.kopregels("23");
+    EXPECT_EQ(job.rtfkop.text(), "Bestek Dijkversterking Noord - besteksposten")
+        << "the header text the page shows";
     r.lijnen("23");
     const char* texts[] = {"Ontgraven van grond", "Aanbrengen van zand", "Straatwerk"};
     for (int k = 0; k < 3; ++k) {
