@@ -2,6 +2,8 @@
 // user who never printed, the column list, the dependent controls, positions, and what
 // "Afdrukken" hands the preview and stores per set.
 
+#include "exchange/gaeb.h"
+#include "platform/xbase/session.h"
 #include "print/dialog/print_dialog.h"
 #include "print/engine/settings.h"
 #include "tests/platform/rtf/gui_app.h"
@@ -25,10 +27,17 @@ struct estimate_fixture
     text::date day = text::date::from_ymd(2026, 12, 21);
     std::string time = "1115";
 
-    explicit estimate_fixture(bool headings = false,
+    // `d83`: the document's table given the fields a D83 import adds.
+    explicit estimate_fixture(bool headings = false, bool d83 = false,
                               std::function<void(bestek_document&)> other_document = {})
     {
         ensure_gui_app();
+        if (d83) {
+            xbase::session s;
+            estimates::add_d83_fields(
+                s.open(written.file(), "doc", {.mode = xbase::open_mode::exclusive}));
+            s.close_all();
+        }
         if (headings) {
             written.type_numbers({"01", "02", "0201"});
             for (const auto& [key, typed] :
@@ -300,12 +309,10 @@ TEST(estimate_options, alternative_numbers_follow_the_document_unless_unticked)
                                                            {false, true, "", 0, true},
                                                            {false, false, "1.0000", 0, false}}) {
         SCOPED_TRACE(std::to_string(c.d831) + std::to_string(c.field) + c.stored);
-        // The template's table has `postext`; a D83 import adds `d831`, and tables of older
-        // versions lack `postext`, which only those documents give.
-        estimate_fixture f(false, [k = c](bestek_document& d) {
-            d.d831 = k.d831;
-            d.postext_field = k.field;
-        });
+        // Tables of older versions lack `postext`, which only those documents give.
+        std::function<void(bestek_document&)> older;
+        if (!c.field) older = [](bestek_document& d) { d.postext_field = false; };
+        estimate_fixture f(false, c.d831, older);
         if (!c.stored.empty()) f.store.set("c_postext", "algemeen", c.stored);
         print_dialog d(f.env(), "preview", "calculatie");
         ASSERT_TRUE(d.setup());
@@ -315,7 +322,7 @@ TEST(estimate_options, alternative_numbers_follow_the_document_unless_unticked)
         d.afdrukken();
         EXPECT_EQ(f.seen[0].options.c_postext, c.expected);
     }
-    estimate_fixture f(false, [](bestek_document& d) { d.d831 = true; });
+    estimate_fixture f(false, true);
     print_dialog d(f.env(), "preview", "calculatie");
     ASSERT_TRUE(d.setup());
     tick(d.estimate(), "Alternatief postnummer", false);
