@@ -2,9 +2,9 @@
 // window: what each page starts from, the phase rule, the version register and what
 // "Afdrukken" hands the preview and keeps.
 
+#include "platform/text/strings.h"
 #include "print/dialog/print_dialog.h"
 #include "tests/platform/rtf/gui_app.h"
-#include "platform/text/strings.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/registered_forms.h"
 
@@ -229,9 +229,9 @@ TEST(registration_form_options, a_form_fills_the_versions_and_the_register_moves
     d.choose_form("20");
     EXPECT_EQ(d.registration().versions, (std::vector<std::string>{"4", "3", "2", "1"}))
         << "forms 10 and 20 share one sequence";
-    EXPECT_EQ(std::vector<std::string>(f.doc.asked().begin() + long(asked_before),
-                                       f.doc.asked().end()),
-              (std::vector<std::string>{"10", "20"}));
+    EXPECT_EQ(
+        std::vector<std::string>(f.doc.asked().begin() + long(asked_before), f.doc.asked().end()),
+        (std::vector<std::string>{"10", "20"}));
     d.choose_form("05");
     EXPECT_EQ(d.SETTINGS1.rf_volgnummer, "3");
     d.SETTINGS1.margelinks = 2;

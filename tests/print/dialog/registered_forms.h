@@ -31,8 +31,8 @@ public:
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
         plans_ = std::make_unique<window_plan_operations>(s_, host_, *l_);
-        view_ = std::make_unique<forms_view>(s_, host_.alias, *l_, b.file().string(),
-                                             plans_->plan);
+        view_ =
+            std::make_unique<forms_view>(s_, host_.alias, *l_, b.file().string(), plans_->plan);
     }
     ~registered_bestek()
     {

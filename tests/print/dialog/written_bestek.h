@@ -10,15 +10,15 @@
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/row_editor_text.h"
+#include "document/properties_calculation.h"
 #include "document/typed_cells.h"
+#include "masterdata/data.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/properties_calculation.h"
-#include "masterdata/data.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/session_document.h"
 
@@ -147,7 +147,7 @@ private:
 struct window_session_view : session_document
 {
     window_session_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
-                const std::string& font)
+                        const std::string& font)
         : session_document(s, alias, l, std::move(file), font, false)
     {
     }
@@ -191,7 +191,8 @@ public:
         s_.open(b.file(), host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_session_view>(s_, host_.alias, *l_, b.file().string(), font);
+        view_ =
+            std::make_unique<window_session_view>(s_, host_.alias, *l_, b.file().string(), font);
         view_->other_document = std::move(other_document);
     }
     ~opened_bestek()
