@@ -192,7 +192,7 @@ TEST(estimate_options, a_new_set_starts_from_the_defaults_and_is_forgotten_on_ca
         ASSERT_TRUE(d.setup());
         f.names = {c.name};
         d.new_set();
-        EXPECT_EQ(f.said.size(), c.refused ? 1u : 0u);
+        ASSERT_EQ(f.said.size(), c.refused ? 1u : 0u);
         if (c.refused) {
             EXPECT_EQ(f.said[0], "Deze instelling bestaat al.");
         }
