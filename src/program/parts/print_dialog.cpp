@@ -24,7 +24,6 @@
 #include "document/bestek.h"
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
-#include "explorer/row_text.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
@@ -117,24 +116,6 @@ public:
     std::string catalogusmodaltree(const std::string& mode) override
     {
         return tarnok::catalogusmodaltree({"", mode});
-    }
-    std::string getbestekpositionastext(const std::string& position) override
-    {
-        if (!s_.used(alias_) || position.size() < 2) return position;
-        const xbase::position_guard keep(s_);
-        xbase::table& t = s_.select(alias_);
-        if (t.has_tag("zp1")) t.set_order("zp1");
-        const std::string part = position.substr(0, 2), key = position.substr(2);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
-                t.get("indicatief").as_string().starts_with(key) &&
-                int(t.get("regelnr").as_number()) == 0) {
-                std::string plain = text::left(row_text::plain(t), 50);
-                std::erase(plain, '\r');
-                std::erase(plain, '\n');
-                return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " + plain;
-            }
-        return position;
     }
     int formulierversie(const std::string& form) override
     {

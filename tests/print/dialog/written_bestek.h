@@ -7,18 +7,21 @@
 #include "../../app/program/catalogue_items.h"
 #include "../../plans/retyped_row.h"
 #include "../../quiet_content_window.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "document/properties_calculation.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
+#include "masterdata/data.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "document/fixed_document_host.h"
-#include "document/locals.h"
-#include "plans/plan_window.h"
-#include "plans/plans.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/session_document.h"
 
@@ -167,6 +170,40 @@ private:
     std::filesystem::path file_;
 };
 
+// The print dialog's view of a document open in the session under its window's alias, with
+// what the window adds: no open cell editor unless told and no item twice, the caret kept as told,
+// the user's picks in its position tree (none left: cancelled), and (`other_document`) what only a
+// document of another year, kind or table layout than the written one gives.
+struct window_session_view : session_document
+{
+    window_session_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
+                        const std::string& font)
+        : session_document(s, alias, l, std::move(file), font, false)
+    {
+    }
+    bool testforeditobject() override { return editor_holds; }
+    bool editor_holds = false;
+    bool checkdubbeleposten() override { return false; }
+    void set_ignorezetcursor(bool on) override { caret_kept = on; }
+    bool caret_kept = false;
+    bestek_document bestek_info() const override
+    {
+        bestek_document d = session_document::bestek_info();
+        if (other_document) other_document(d);
+        return d;
+    }
+    std::function<void(bestek_document&)> other_document;
+    std::vector<std::string> picks, modes;
+    std::string catalogusmodaltree(const std::string& mode) override
+    {
+        modes.push_back(mode);
+        if (picks.empty()) return {};
+        std::string p = picks.front();
+        picks.erase(picks.begin());
+        return p;
+    }
+};
+
 // A written document opened as its window opens it (its settings read from its rows), and
 // the print dialog's view of it: the window's content object checks for an item twice and
 // gives the forms' versions; no open cell editor holds the window back unless a test says
@@ -205,32 +242,48 @@ public:
     // that does), so only a test sets it.
     void hold_with_cell_editor(bool on) { view_->editor_holds = on; }
 
+    // The user's picks in the window's position tree, one per time it is shown (none left:
+    // cancelled); the modes it was shown in.
+    void pick_positions(std::vector<std::string> picks) { view_->picks = std::move(picks); }
+    const std::vector<std::string>& picker_modes() const { return view_->modes; }
+    // The calculation properties changed by `change` and OK pressed, the document's engine
+    // over the data folder's master tables; the window saves its settings.
+    template <class change> void calculation_ok(change c)
+    {
+        struct quiet_frame : calculation_window
+        {
+            void set_caption(const std::string&) override {}
+            void scope(int) override {}
+            std::string getcalcdirname(double) override { return {}; }
+        } frame;
+        data master(s_, SAMPLE_DATA_DIR);
+        calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        calc engine(s_, host_.alias, *l_, master, settings);
+        calculation_properties p = read_calculation_properties(*l_, {});
+        c(p);
+        write_calculation(table(), *l_, p, engine, frame, view_->document_file());
+        s_.select(host_.alias);
+        l_->save();
+        s_.select(host_.alias);
+    }
+
 private:
-    struct window_view : session_document
+    // The window's view with its content object.
+    struct window_view : window_session_view
     {
         window_view(xbase::session& s, fixed_document_host& host, locals& l,
                     const document_settings& settings, std::string file, const std::string& font)
-            : session_document(s, host.alias, l, std::move(file), font, false),
+            : window_session_view(s, host.alias, l, std::move(file), font),
               content_(s, host, l, window_, plan_window_, settings)
         {
         }
-        bool testforeditobject() override { return editor_holds; }
-        bool editor_holds = false;
         // As the window asks its content object.
         bool checkdubbeleposten() override { return content_.checkdubbeleposten(); }
         int formulierversie(const std::string& form) override
         {
             return content_.formulierversie(form, true);
         }
-        void set_ignorezetcursor(bool on) override { caret_kept = on; }
-        bool caret_kept = false;
-        bestek_document bestek_info() const override
-        {
-            bestek_document d = session_document::bestek_info();
-            if (other_document) other_document(d);
-            return d;
-        }
-        std::function<void(bestek_document&)> other_document;
 
     private:
         quiet_content_window window_;
