@@ -86,10 +86,12 @@ struct statement_fixture : ::testing::Test
     std::optional<scoped_temp_table_paths> temp_paths;
 
     statement_fixture() : statement_fixture(sample_prices()) {}
-    // The same with `typed_items` typed as new items and `prices` typed in the calculation.
+    // The same with `typed_items` typed as new items and `prices` typed in the calculation,
+    // on the new document of template `made_from` when given.
     explicit statement_fixture(const std::vector<unit_price>& prices,
-                               const std::vector<typed_new_item>& typed_items = {})
-        : priced(administer(dir.path().toStdString(), prices, typed_items))
+                               const std::vector<typed_new_item>& typed_items = {},
+                               const std::string& made_from = {})
+        : priced(administer(dir.path().toStdString(), prices, typed_items, made_from))
     {
     }
 
@@ -103,7 +105,8 @@ struct statement_fixture : ::testing::Test
 
     static priced_administration administer(const std::filesystem::path& folder,
                                             const std::vector<unit_price>& prices,
-                                            const std::vector<typed_new_item>& typed_items)
+                                            const std::vector<typed_new_item>& typed_items,
+                                            const std::string& made_from = {})
     {
         priced_administration out = priced_sample(
             folder, prices,
@@ -112,7 +115,7 @@ struct statement_fixture : ::testing::Test
                 i.weken = 4;
                 i.client_signs = true;
             },
-            false, typed_items);
+            false, typed_items, made_from);
         make_print_copies(*out.made, folder);
         return out;
     }

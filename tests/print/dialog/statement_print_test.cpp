@@ -459,21 +459,31 @@ TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
     }
 }
 
-TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
+// A sub-order made from the new-document dialog's template "2010 deelopdracht", the
+// sample's three items typed under heading 01 with their units and quantities, priced and
+// administered as the sample is.
+struct sub_order_prep : statement_fixture
 {
-    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
-    // Three shown lines chosen at an earlier print of the document.
-    copy_again();
+    sub_order_prep()
+        : statement_fixture(sample_prices(),
+                            {{"01"},
+                             {"010010", "m3", 1250},
+                             {"010020", "m3", 300},
+                             {"010030", "m2", 80}},
+                            "2010 deelopdracht")
     {
-        report_context run;
-        previewed_with_lines(3, run);
-        ASSERT_EQ(store.at("a_lntonen"), "3.0000");
     }
+};
+
+TEST_F(sub_order_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
+{
+    ASSERT_TRUE(made->settings().s_deelopdracht) << "the template makes a sub-order";
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Three shown lines chosen at an earlier print of another document.
+    store.set("a_lntonen", "algemeen", "3.0000");
+    store.set("a_overdik", "algemeen", "1.0000");
     copy_again();
-    // The sample is a whole bestek; no sub-order document is written here.
-    doc = statement_document_of(made->settings(), doc.alias);
-    doc.s_deelopdracht = true;
-    statement_print p(s, made->administration(), store, o, doc, env);
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     EXPECT_EQ(p.page.lntonen, 1);
     EXPECT_FALSE(p.page.lntonen_choices);
@@ -486,6 +496,10 @@ TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart
     ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
     EXPECT_EQ(store.at("a_termijnapartover"), "1.0000");
     EXPECT_EQ(o.a_tonen, 1) << "every item shown";
+    const std::vector<shown> got = items(rows);
+    for (const char* item : {"010010", "010020", "010030"})
+        EXPECT_NE(std::find(got.begin(), got.end(), shown{"23", item, 0, 0}), got.end())
+            << item << ", never booked, is shown";
 }
 
 TEST_F(statement_prep, final_account_refused_without_start_of_work)
