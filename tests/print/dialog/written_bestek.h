@@ -42,15 +42,18 @@ struct added_provision
 class written_bestek
 {
 public:
-    written_bestek()
+    // `made_from`: a template of the new-document dialog, or a document or empty document
+    // table of the data folder, with its extension.
+    explicit written_bestek(const std::string& made_from = "2015 bestek.zps")
     {
         namespace fs = std::filesystem;
-        const fs::path data = SAMPLE_DATA_DIR;
+        const fs::path from = fs::path(SAMPLE_DATA_DIR) / made_from;
         file_ = fs::path(dir_.path().toStdString()) / "werk.bst";
-        fs::copy_file(data / "2015 bestek.zps", file_);
+        fs::copy_file(from, file_);
         for (const char* ext : {".fpt", ".cdx"})
-            fs::copy_file(data / (std::string("2015 bestek") + ext),
-                          fs::path(file_).replace_extension(ext));
+            if (fs::exists(fs::path(from).replace_extension(ext)))
+                fs::copy_file(fs::path(from).replace_extension(ext),
+                              fs::path(file_).replace_extension(ext));
     }
 
     // Numbers typed into new rows' item-number column; each must be accepted.
@@ -143,20 +146,24 @@ private:
 class opened_bestek
 {
 public:
-    // `other_document`: what the dialog reads of a document of another year, kind or table
-    // layout than the written one, which only those documents' own settings give.
-    // `font`: the window's text font.
-    explicit opened_bestek(const written_bestek& b,
-                           std::function<void(bestek_document&)> other_document = {},
-                           const std::string& font = "Arial")
+    // `font`: the window's text font; `trans_dbf`: whether the data folder holds the
+    // printed-text translation table.
+    explicit opened_bestek(const written_bestek& b, const std::string& font = "Arial",
+                           bool trans_dbf = false)
+        : opened_bestek(b.file(), font, trans_dbf)
+    {
+    }
+    // The document saved as `file`.
+    explicit opened_bestek(const std::filesystem::path& file, const std::string& font = "Arial",
+                           bool trans_dbf = false)
     {
         host_.alias = "bestek";
-        host_.temporary = (std::filesystem::path(b.file()).replace_extension().string() + "_tmp");
-        s_.open(b.file(), host_.alias).set_order("zp1");
+        host_.temporary = (std::filesystem::path(file).replace_extension().string() + "_tmp");
+        s_.open(file, host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string(), font);
-        view_->other_document = std::move(other_document);
+        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, file.string(), font,
+                                              trans_dbf);
     }
     ~opened_bestek()
     {
@@ -174,21 +181,14 @@ private:
     struct window_view : session_document
     {
         window_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
-                    const std::string& font)
-            : session_document(s, alias, l, std::move(file), font, false)
+                    const std::string& font, bool trans_dbf)
+            : session_document(s, alias, l, std::move(file), font, trans_dbf)
         {
         }
         bool testforeditobject() override { return false; }
         bool checkdubbeleposten() override { return false; }
         void set_ignorezetcursor(bool on) override { caret_kept = on; }
         bool caret_kept = false;
-        bestek_document bestek_info() const override
-        {
-            bestek_document d = session_document::bestek_info();
-            if (other_document) other_document(d);
-            return d;
-        }
-        std::function<void(bestek_document&)> other_document;
     };
 
     xbase::session s_;
