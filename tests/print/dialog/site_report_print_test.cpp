@@ -218,12 +218,7 @@ TEST_F(sample_site_reports, the_weekly_report_opens_on_the_current_week_and_day)
 struct sub_order_site_reports : sample_site_reports
 {
     sub_order_site_reports()
-        : sample_site_reports(sample_prices(),
-                              {{"01"},
-                               {"010010", "m3", 1250},
-                               {"010020", "m3", 300},
-                               {"010030", "m2", 80}},
-                              "2010 deelopdracht")
+        : sample_site_reports(sample_prices(), sample_items(), "2010 deelopdracht")
     {
     }
 };

@@ -97,6 +97,13 @@ struct statement_fixture : ::testing::Test
 
     std::filesystem::path folder() const { return dir.path().toStdString(); }
 
+    // The sample's items typed into a new document under heading 01, with their units and
+    // quantities.
+    static std::vector<typed_new_item> sample_items()
+    {
+        return {{"01"}, {"010010", "m3", 1250}, {"010020", "m3", 300}, {"010030", "m2", 80}};
+    }
+
     // The unit prices of the sample's items: 1250 m3, 300 m3 and 80 m2.
     static std::vector<unit_price> sample_prices()
     {

@@ -465,12 +465,7 @@ TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
 struct sub_order_prep : statement_fixture
 {
     sub_order_prep()
-        : statement_fixture(sample_prices(),
-                            {{"01"},
-                             {"010010", "m3", 1250},
-                             {"010020", "m3", 300},
-                             {"010030", "m2", 80}},
-                            "2010 deelopdracht")
+        : statement_fixture(sample_prices(), sample_items(), "2010 deelopdracht")
     {
     }
 };
