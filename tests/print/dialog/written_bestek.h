@@ -6,6 +6,7 @@
 
 #include "../../app/program/catalogue_items.h"
 #include "../../plans/retyped_row.h"
+#include "../../quiet_content_window.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/row_editor_text.h"
@@ -16,6 +17,8 @@
 #include "platform/xbase/table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/session_document.h"
 
@@ -117,6 +120,33 @@ public:
         });
     }
 
+    // The head rows of the item or heading `number` once more. Only an older version's file
+    // or another party's holds a number twice: every writer here refuses a number in use
+    // or renumbers it. So the rows are copies of what the program wrote, laid as such a
+    // file holds them.
+    void item_twice(const std::string& number)
+    {
+        with_table([&](xbase::table& t) {
+            std::vector<std::vector<xbase::value>> heads;
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                    text::rtrim(text::left(t.get("indicatief").as_string(), 6)) == number &&
+                    t.get("regelnr").as_number() == 0) {
+                    std::vector<xbase::value> row;
+                    for (int f = 0; f < t.field_count(); ++f)
+                        row.push_back(t.get(t.field(f).name));
+                    heads.push_back(row);
+                }
+            ASSERT_FALSE(heads.empty()) << number << " was not written";
+            for (const auto& row : heads) {
+                t.append_blank();
+                for (int f = 0; f < t.field_count(); ++f)
+                    t.set(t.field(f).name, row[std::size_t(f)]);
+            }
+        });
+    }
+
     // The rows the print dialog reads of the saved document.
     std::vector<bestek_row> rows() const
     {
@@ -141,8 +171,9 @@ private:
 };
 
 // A written document opened as its window opens it (its settings read from its rows), and
-// the print dialog's view of it; the window's own checks find no open cell editor and no
-// item twice.
+// the print dialog's view of it: the window's content object checks for an item twice and
+// gives the forms' versions; no open cell editor holds the window back unless a test says
+// so.
 class opened_bestek
 {
 public:
@@ -162,7 +193,7 @@ public:
         s_.open(file, host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, file.string(), font,
+        view_ = std::make_unique<window_view>(s_, host_, *l_, settings_, file.string(), font,
                                               trans_dbf);
     }
     ~opened_bestek()
@@ -176,19 +207,37 @@ public:
     xbase::table& table() { return s_.select(host_.alias); }
     // Whether the window was told to keep its caret where it is.
     bool caret_kept() const { return view_->caret_kept; }
+    // The window's answer while an in-place cell editor refuses to close. No list editor of
+    // the program refuses its value (the window's guard is tested with a stand-in editor
+    // that does), so only a test sets it.
+    void hold_with_cell_editor(bool on) { view_->editor_holds = on; }
 
 private:
     struct window_view : session_document
     {
-        window_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
-                    const std::string& font, bool trans_dbf)
-            : session_document(s, alias, l, std::move(file), font, trans_dbf)
+        window_view(xbase::session& s, fixed_document_host& host, locals& l,
+                    const document_settings& settings, std::string file, const std::string& font,
+                    bool trans_dbf)
+            : session_document(s, host.alias, l, std::move(file), font, trans_dbf),
+              content_(s, host, l, window_, plan_window_, settings)
         {
         }
-        bool testforeditobject() override { return false; }
-        bool checkdubbeleposten() override { return false; }
+        bool testforeditobject() override { return editor_holds; }
+        bool editor_holds = false;
+        // As the window asks its content object.
+        bool checkdubbeleposten() override { return content_.checkdubbeleposten(); }
+        int formulierversie(const std::string& form) override
+        {
+            return content_.formulierversie(form, true);
+        }
         void set_ignorezetcursor(bool on) override { caret_kept = on; }
         bool caret_kept = false;
+
+    private:
+        quiet_content_window window_;
+        plan_window plan_window_;
+        // The window's content object: its plans.
+        plans content_;
     };
 
     xbase::session s_;
