@@ -107,8 +107,9 @@ std::filesystem::path read_back_as_rsu(const written_bestek& b, int year = 0)
 // The documents of each catalogue year the dialog tells apart, as the program makes them.
 enum class year_document
 {
-    // No template or read-in of this program makes a catalogue-1995 document: its RSU is
-    // the writer handed the year that a 1995 document's "Opslaan als" hands it.
+    // The program makes a catalogue-1995 document only by reading another party's RSU of
+    // that year; here that RSU is the program's writer handed the year a 1995 document's
+    // "Opslaan als" hands it.
     rsu_1995,
     rsu_2005,     // the written sample saved as RSU and opened again
     sample_2010,  // the data folder's sample bestek of 2010

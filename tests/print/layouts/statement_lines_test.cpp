@@ -375,7 +375,9 @@ TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
 
 // The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
 // items the agreement's status command stamped: `status` 1 while provisional, 2 once
-// definitive, 3 in a sub-order.
+// definitive, 3 in a sub-order. Hand-made: the kind and year are set on the settings the
+// command reads, as only an agreement or a 2015 sub-order read in from an exchange file
+// would give them.
 print_row framework_row(int status)
 {
     statement_site site({{"230010", 10, 5, "Raam"}}, {"23", "Grondwerk"});
