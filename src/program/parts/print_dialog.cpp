@@ -271,12 +271,7 @@ void open_print_dialog(application& app, const std::string& view, const std::str
         const locals& l = w->window_locals();
         env.statement_doc = statement_document_of(l, w->name());
         // The weekly and day reports and the fill-in list.
-        site_report_document& site = env.site_doc;
-        site.alias = w->name();
-        site.s_deelopdracht = l.s_deelopdracht;
-        site.admi_korting = l.admi_korting;
-        site.admi_nacalc3 = l.admi_nacalc3;
-        site.fold_datum = l.fold_datum;
+        env.site_doc = site_report_document_of(l, w->name());
         env.s_admin = l.s_admin;
         // The second post-calculation's work table.
         postcalc_sources& pc = env.postcalc;

@@ -27,9 +27,9 @@ struct estimate_fixture
     text::date day = text::date::from_ymd(2026, 12, 21);
     std::string time = "1115";
 
-    // `d83`: the document's table given the fields a D83 import adds.
-    explicit estimate_fixture(bool headings = false, bool d83 = false,
-                              std::function<void(bestek_document&)> other_document = {})
+    // `d83`: the document's table given the fields a D83 import adds; `older`: an empty
+    // document of the layout before the alternative item number opened instead.
+    explicit estimate_fixture(bool headings = false, bool d83 = false, bool older = false)
     {
         ensure_gui_app();
         if (d83) {
@@ -46,7 +46,9 @@ struct estimate_fixture
                                                                   {"230201  ", "Straatwerk"}})
                 written.type_text(key, typed);
         }
-        opened = std::make_unique<opened_bestek>(written, std::move(other_document));
+        opened = older ? std::make_unique<opened_bestek>(
+                             older_layout_without_postext(written.file().parent_path()))
+                       : std::make_unique<opened_bestek>(written);
     }
     bestek_print_memory memory() const { return opened->view().print_memory(); }
 
@@ -91,9 +93,8 @@ TEST(estimate_options, a_user_who_never_printed_starts_from_the_defaults)
                                                    "Kop- en voettekst", "Pagina-instelling"}));
     EXPECT_EQ(d.estimate().sets, std::vector<std::string>{"algemeen"});
     EXPECT_EQ(ticked_columns(d.estimate()),
-              (std::vector<std::string>{"Bestekspostnummer", "Verrekenmethode",
-                                        "Werkpakketbedrag", "Tariefhoeveelheid", "Productie",
-                                        "Tariefbedrag"}));
+              (std::vector<std::string>{"Bestekspostnummer", "Verrekenmethode", "Werkpakketbedrag",
+                                        "Tariefhoeveelheid", "Productie", "Tariefbedrag"}));
     const settings& o = d.SETTINGS1;
     EXPECT_EQ(o.c_teksttotaal, 1) << "Totaal";
     EXPECT_EQ(o.c_lagen, 2);
@@ -309,10 +310,7 @@ TEST(estimate_options, alternative_numbers_follow_the_document_unless_unticked)
                                                            {false, true, "", 0, true},
                                                            {false, false, "1.0000", 0, false}}) {
         SCOPED_TRACE(std::to_string(c.d831) + std::to_string(c.field) + c.stored);
-        // Tables of older versions lack `postext`, which only those documents give.
-        std::function<void(bestek_document&)> older;
-        if (!c.field) older = [](bestek_document& d) { d.postext_field = false; };
-        estimate_fixture f(false, c.d831, older);
+        estimate_fixture f(false, c.d831, !c.field);
         if (!c.stored.empty()) f.store.set("c_postext", "algemeen", c.stored);
         print_dialog d(f.env(), "preview", "calculatie");
         ASSERT_TRUE(d.setup());

@@ -150,7 +150,7 @@ TEST(print_dialog_setup, opens_with_the_kinds_options_and_names_the_report_in_th
     // A written bestek in a window of font Times New Roman, the user on its last row.
     written_bestek written;
     written.type_numbers({"01", "0101"});
-    opened_bestek window(written, {}, "Times New Roman");
+    opened_bestek window(written, "Times New Roman");
     xbase::table& t = window.table();
     t.go_bottom();
     const long user_record = t.recno();

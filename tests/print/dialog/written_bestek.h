@@ -7,6 +7,7 @@
 #include "../../app/program/catalogue_items.h"
 #include "../../plans/retyped_row.h"
 #include "../../quiet_content_window.h"
+#include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
@@ -48,15 +49,18 @@ struct added_provision
 class written_bestek
 {
 public:
-    written_bestek()
+    // `made_from`: a template of the new-document dialog, or a document or empty document
+    // table of the data folder, with its extension.
+    explicit written_bestek(const std::string& made_from = "2015 bestek.zps")
     {
         namespace fs = std::filesystem;
-        const fs::path data = SAMPLE_DATA_DIR;
+        const fs::path from = fs::path(SAMPLE_DATA_DIR) / made_from;
         file_ = fs::path(dir_.path().toStdString()) / "werk.bst";
-        fs::copy_file(data / "2015 bestek.zps", file_);
+        fs::copy_file(from, file_);
         for (const char* ext : {".fpt", ".cdx"})
-            fs::copy_file(data / (std::string("2015 bestek") + ext),
-                          fs::path(file_).replace_extension(ext));
+            if (fs::exists(fs::path(from).replace_extension(ext)))
+                fs::copy_file(fs::path(from).replace_extension(ext),
+                              fs::path(file_).replace_extension(ext));
     }
 
     // Numbers typed into new rows' item-number column; each must be accepted.
@@ -170,15 +174,31 @@ private:
     std::filesystem::path file_;
 };
 
+// Hand-made: an empty document table in `folder` of the layout before the alternative item
+// number (`postext`), which only an older program version wrote, indexed as the window's
+// opening indexes a document without its tags.
+inline std::filesystem::path older_layout_without_postext(const std::filesystem::path& folder)
+{
+    std::vector<xbase::field_def> fields = document::document_fields();
+    std::erase_if(fields, [](const xbase::field_def& f) { return f.name == "postext"; });
+    const std::filesystem::path file = folder / "ouder.bst";
+    document::create_document_table(file, fields);
+    xbase::session s;
+    s.open(file, "ouder", {.mode = xbase::open_mode::exclusive});
+    indexbst(s, index_folders{SAMPLE_DATA_DIR, {}});
+    s.close_all();
+    return file;
+}
+
 // The print dialog's view of a document open in the session under its window's alias, with
 // what the window adds: no open cell editor unless told and no item twice, the caret kept as told,
-// the user's picks in its position tree (none left: cancelled), and (`other_document`) what only a
-// document of another year, kind or table layout than the written one gives.
+// and the user's picks in its position tree (none left: cancelled).
 struct window_session_view : session_document
 {
+    // `trans_dbf`: whether the data folder holds the printed-text translation table.
     window_session_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
-                        const std::string& font)
-        : session_document(s, alias, l, std::move(file), font, false)
+                        const std::string& font, bool trans_dbf = false)
+        : session_document(s, alias, l, std::move(file), font, trans_dbf)
     {
     }
     bool testforeditobject() override { return editor_holds; }
@@ -186,13 +206,6 @@ struct window_session_view : session_document
     bool checkdubbeleposten() override { return false; }
     void set_ignorezetcursor(bool on) override { caret_kept = on; }
     bool caret_kept = false;
-    bestek_document bestek_info() const override
-    {
-        bestek_document d = session_document::bestek_info();
-        if (other_document) other_document(d);
-        return d;
-    }
-    std::function<void(bestek_document&)> other_document;
     std::vector<std::string> picks, modes;
     std::string catalogusmodaltree(const std::string& mode) override
     {
@@ -211,20 +224,24 @@ struct window_session_view : session_document
 class opened_bestek
 {
 public:
-    // `other_document`: what the dialog reads of a document of another year, kind or table
-    // layout than the written one, which only those documents' own settings give.
-    // `font`: the window's text font.
-    explicit opened_bestek(const written_bestek& b,
-                           std::function<void(bestek_document&)> other_document = {},
-                           const std::string& font = "Arial")
+    // `font`: the window's text font; `trans_dbf`: whether the data folder holds the
+    // printed-text translation table.
+    explicit opened_bestek(const written_bestek& b, const std::string& font = "Arial",
+                           bool trans_dbf = false)
+        : opened_bestek(b.file(), font, trans_dbf)
+    {
+    }
+    // The document saved as `file`.
+    explicit opened_bestek(const std::filesystem::path& file, const std::string& font = "Arial",
+                           bool trans_dbf = false)
     {
         host_.alias = "bestek";
-        host_.temporary = (std::filesystem::path(b.file()).replace_extension().string() + "_tmp");
-        s_.open(b.file(), host_.alias).set_order("zp1");
+        host_.temporary = (std::filesystem::path(file).replace_extension().string() + "_tmp");
+        s_.open(file, host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_view>(s_, host_, *l_, settings_, b.file().string(), font);
-        view_->other_document = std::move(other_document);
+        view_ = std::make_unique<window_view>(s_, host_, *l_, settings_, file.string(), font,
+                                              trans_dbf);
     }
     ~opened_bestek()
     {
@@ -273,8 +290,9 @@ private:
     struct window_view : window_session_view
     {
         window_view(xbase::session& s, fixed_document_host& host, locals& l,
-                    const document_settings& settings, std::string file, const std::string& font)
-            : window_session_view(s, host.alias, l, std::move(file), font),
+                    const document_settings& settings, std::string file, const std::string& font,
+                    bool trans_dbf)
+            : window_session_view(s, host.alias, l, std::move(file), font, trans_dbf),
               content_(s, host, l, window_, plan_window_, settings)
         {
         }
