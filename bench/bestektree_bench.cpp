@@ -1,18 +1,11 @@
 // Speed of the document-structure tree's refresh (mode 0, as every paste and renumbering
-// asks) on a generated document of at least 20,000 rows with 20 nodes open at three depths.
-// Target: under 50 ms.
+// asks) in the document window's own structure pane, on a generated document of some
+// 12,700 rows with 20 nodes open at three depths. Target: under 50 ms.
 
-#include "tests/app/program/catalogue_items.h"
+#include "tests/window/open_window_fixture.h"
 
-#include "content/bestek_content.h"
-#include "document/fixed_document_host.h"
-#include "document/document_settings.h"
-#include "document/document_table.h"
-#include "document/locals.h"
+#include "explorer/bestek_panes.h"
 #include "explorer/bestektree.h"
-#include "explorer/bestektree_host.h"
-#include "platform/xbase/session.h"
-#include "platform/xbase/table.h"
 
 #include <QApplication>
 
@@ -21,7 +14,6 @@
 #include <array>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -32,74 +24,60 @@ std::string digits(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// The program's windowless host of the document.
-tarnok::fixed_document_host named_host()
+// A new document from the 2010 template: chapters of 5 headings of 5 items, the headings
+// made by the new-heading command and the items inserted from the catalogue (some 80 rows
+// each), up to 99 chapters or 20,000 rows; opened by the form manager in a window whose
+// structure pane is shown.
+class structure_window : public window_test::open_window_test
 {
-    tarnok::fixed_document_host h;
-    h.alias = "bestek1";
-    h.original = "/tmp/bench.bst";
-    return h;
-}
-
-struct window : tarnok::bestektree_host
-{
-    window(xbase::session& s, tarnok::locals& l) : s_(s), l_(l) {}
-    xbase::session& session() override { return s_; }
-    std::string name() const override { return "bestek1"; }
-    tarnok::locals& locals() override { return l_; }
-    std::string originalfilename() const override { return "/tmp/bench.bst"; }
-    fs::path bestekdirectory() const override { return "/tmp"; }
-    xbase::session& s_;
-    tarnok::locals& l_;
-};
-
-struct document
-{
-    fs::path dir = fs::temp_directory_path() / ("bestektree_bench_" + std::to_string(::getpid()));
-    xbase::session s;
-    tarnok::fixed_document_host host = named_host();
-    tarnok::document_settings settings;
-    tarnok::locals l{s, host, settings};
-    window w{s, l};
-
-    document()
+public:
+    structure_window()
     {
-        fs::create_directories(dir);
-        // A new document from the 2010 template: chapters of 5 headings of 5 items, the
-        // headings typed into the item-number column and the items inserted from the
-        // catalogue (some 80 rows each), until the document holds 20,000 rows.
-        for (const std::string ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + ext),
-                          dir / ("doc" + (ext == ".dbf" ? std::string(".bst") : ext)));
+        SetUp();
         static constexpr std::array<const char*, 3> codes{"711010", "721010", "711020"};
-        write_through_content(dir / "doc.bst", SAMPLE_DATA_DIR,
-                              [](tarnok::bestek_content& c, xbase::table& t) {
-                                  for (int ch = 1; ch <= 99 && t.reccount() < 20000; ++ch) {
-                                      c.addtussenhoofd(digits(ch));
-                                      for (int h = 1; h <= 5 && t.reccount() < 20000; ++h) {
-                                          const std::string heading = digits(ch) + digits(h);
-                                          c.addtussenhoofd(heading);
-                                          for (int i = 1; i <= 5; ++i)
-                                              c.insertbestekspost(heading + digits(i),
-                                                                  codes[std::size_t(i) % 3], {});
-                                      }
-                                  }
-                              });
-        s.open(dir / "doc.bst", "bestek1").set_order("zp1");
+        const fs::path doc =
+            make_document("bench", {}, "dbstk2010", [this](const fs::path& bst) {
+                write_through_content(bst, SAMPLE_DATA_DIR,
+                                      [](tarnok::bestek_content& c, xbase::table& t) {
+                                          for (int ch = 1; ch <= 99 && t.reccount() < 20000;
+                                               ++ch) {
+                                              c.addtussenhoofd(digits(ch));
+                                              for (int h = 1; h <= 5 && t.reccount() < 20000;
+                                                   ++h) {
+                                                  const std::string heading =
+                                                      digits(ch) + digits(h);
+                                                  c.addtussenhoofd(heading);
+                                                  for (int i = 1; i <= 5; ++i)
+                                                      c.insertbestekspost(
+                                                          heading + digits(i),
+                                                          codes[std::size_t(i) % 3], {});
+                                              }
+                                          }
+                                      });
+                xbase::session s;
+                written = s.open(bst, "written").reccount();
+            });
+        window = &open_file(doc);
+        window->initbestektree(true);
     }
-    ~document()
-    {
-        s.close_all();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    ~structure_window() override { TearDown(); }
+    void TestBody() override {}
+
+    // The rows the document was written with, before the window's open adds its own.
+    long written = 0;
+    tarnok::frmbestek* window = nullptr;
 };
 
 void refresh(benchmark::State& state)
 {
-    document doc;
-    tarnok::bestektree tree(doc.w, "tvInhoud");
-    tree.Init();
+    structure_window w;
+    tarnok::bestektree* shown =
+        w.window->cntZoeken() ? w.window->cntZoeken()->gettvinhoud() : nullptr;
+    if (!shown || !w.window->window_locals().bestektree) {
+        state.SkipWithError("the window shows no structure tree");
+        return;
+    }
+    tarnok::bestektree& tree = *shown;
     tree.set_expanded(tree.find("23_"), true);
     int open = 1;
     // Chapters, their first headings, and items' parents: 20 nodes at three depths.
@@ -112,9 +90,13 @@ void refresh(benchmark::State& state)
     tree.set_expanded(tree.find("2307_"), true);
     ++open;
     state.counters["open"] = open;
-    state.counters["rows"] = static_cast<double>(doc.s.find("bestek1")->reccount());
+    state.counters["rows"] = static_cast<double>(w.written);
     for (auto _ : state)
-        tree.bijwerken();
+        w.window->cntzoeken_bijwerken(0);
+    int still = 0;
+    for (const treeview::node* n : tree.nodes())
+        still += tree.is_expanded(n) && treeview::tree_view::key(n) != "root";
+    if (still != open) state.SkipWithError("the refresh did not keep the open nodes open");
 }
 BENCHMARK(refresh)->Unit(benchmark::kMillisecond);
 
@@ -122,8 +104,8 @@ BENCHMARK(refresh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    test_application();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

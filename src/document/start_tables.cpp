@@ -1,6 +1,7 @@
 #include "document/start_tables.h"
 
 #include "app/procedures/catalogue_codes.h"
+#include "document/locals.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 
@@ -86,6 +87,14 @@ bool is_general_bestek_file(const std::string& originalfilename,
             name.find(text::upper(file)) != std::string::npos)
             return true;
     return false;
+}
+
+bool protect_general_bestek_file(locals& l, const std::string& originalfilename,
+                                 const document_settings& settings)
+{
+    if (!is_general_bestek_file(originalfilename, settings)) return false;
+    l.isreadonly = true;
+    return true;
 }
 
 } // namespace tarnok

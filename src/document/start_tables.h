@@ -11,6 +11,8 @@
 
 namespace tarnok {
 
+class locals;
+
 // When stanpl40.dbf is in `data_folder`: stanpl50 is made as a copy of every stanpl40
 // file when stanpl50.dbf is missing, stanpl51 of the stanpl41 files likewise; then
 // stanpl50 is open under the alias "stanpl" and stanpl51 under "stanpl51" (tables
@@ -35,5 +37,10 @@ void open_work_kinds(xbase::session& s, const std::filesystem::path& data_folder
 // bestek file present or of its template form.
 bool is_general_bestek_file(const std::string& originalfilename,
                               const document_settings& settings);
+
+// The general bestek file opens protected: `l` read-only when `originalfilename` is it;
+// answers whether it was.
+bool protect_general_bestek_file(locals& l, const std::string& originalfilename,
+                                 const document_settings& settings);
 
 } // namespace tarnok

@@ -533,10 +533,8 @@ bool frmbestek::start_table(bool nieuw)
     if (app_.global) open_work_kinds(s, files_.datadirectory, app_.global->iswerksrt);
     if (s.select(name_).has_tag("zp1")) s.select(name_).set_order("zp1");
     open_year_catalogue();
-    if (is_general_bestek_file(originalfilename(), settings_)) {
+    if (protect_general_bestek_file(l, originalfilename(), settings_))
         setProperty("isReadOnly", 1);
-        l.isreadonly = true;
-    }
     s.select(name_);
     if (QWidget* area = parentWidget()) resize(area->size());
     calc_engine().recalcall();

@@ -762,10 +762,9 @@ void frmbestek::mychangefoldmode(const std::string& module)
                  "Administratie", 64);
         return;
     }
-    l.fold_mode = module;
+    views::switch_module(l, module);
     if (app_.global) app_.global->cataloguscombovalue.clear();
     if (lineaal_ && lineaal_->lblAdmi) lineaal_->lblAdmi->hide();
-    views::set_module_flags(l, old, module);
     if (!isinitializing && session().used(name_)) {
         xbase::table& t = doc();
         const std::string part = text::alltrim(t.get("bestekdeel").as_string());

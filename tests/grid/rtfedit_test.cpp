@@ -1,5 +1,6 @@
 // The rich-text line formatter: loading, the look by kind, fill-in fields, instruction
 // text, writing back and the display lines.
+#include "../masterdata/element_entry.h"
 #include "document/locals.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
@@ -8,6 +9,7 @@
 #include "written_part_rows.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -152,6 +154,51 @@ row_writer calculation_line(bool package = false)
     };
 }
 
+// A layered master entered through the element window: profile P1 of work package W100
+// (the sample's, of T100 and T200), each further profile of the one before, up to P8, all
+// at level 03, so that a line's depth differs from its master level. The document put into
+// layers as its calculation properties do, then P8 dropped on item 010010: its build-up
+// lies ten layers deep. The first line at `depth` left current.
+row_writer layered_line(int depth)
+{
+    return [depth](recording_window& w, const QTemporaryDir& dir) {
+        namespace fs = std::filesystem;
+        using page = tarnok::onderbouwing_page;
+        const fs::path folder = dir.path().toStdString();
+        // The index definitions with them: putting a document into layers indexes it anew.
+        copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets", "index"});
+        std::vector<element_entry::element> profiles;
+        std::string below = "W100", level = "01";
+        for (int n = 1; n <= 8; ++n) {
+            const std::string number = "P" + std::to_string(n);
+            profiles.push_back(
+                {number,
+                 {{"opmerking", "Profiel " + number}, {"eenheid_c", "m"}},
+                 {{0, level, below, {{page::col_hoeveelheid, "1"}}}}});
+            below = number;
+            level = "03";
+        }
+        element_entry::enter_elements(folder, 0, "03", profiles);
+        write_item_row(w);
+        tarnok::data master{w.session(), folder};
+        tarnok::calc_settings settings;
+        settings.data_folder = folder;
+        tarnok::calc engine{w.session(), w.host().name(), w.getlocals(), master, settings};
+        w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
+        w.session().open(folder / "_koppeling.dbf", "pm").set_order("pmn");
+        w.session().select(w.host().name());
+        engine.converteernaarlagen(false);
+        if (!w.getlocals().level) throw std::logic_error("the document not in layers");
+        engine.addfromelement(0, "03", "P8", "010010", 1, {});
+        w.session().close("tari");
+        w.session().close("pm");
+        go_to_row(w, [depth](const xbase::table& t) {
+            return t.get("indicatief").as_string().starts_with("010010CC") &&
+                   t.get("level").as_number() == depth;
+        });
+    };
+}
+
 TEST_F(rtfedit_test, the_look_by_kind_of_row)
 {
     const row_writer part_title = [](recording_window& w, const QTemporaryDir&) {
@@ -217,24 +264,8 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          false,
          "",
          [](auto&, sheet& s) { s.tariefedittekst = true; }},
-        // Hand-made: lines of a layered calculation at depths 2 and 9, which the program writes
-        // in "nivo" from a layered master (the sample's elements are all at depth 00).
-        {"calculation level 2 is red",
-         laid({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", " 2"}}),
-         "niveau",
-         0x0000FF,
-         0,
-         false,
-         "",
-         [](tarnok::locals& l, auto&) { l.level = true; }},
-        {"calculation level 9 is pink",
-         laid({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"nivo", "9"}}),
-         "niveau",
-         255 + 128 * 256 + 200 * 65536,
-         0,
-         false,
-         "",
-         [](tarnok::locals& l, auto&) { l.level = true; }},
+        {"calculation level 2 is red", layered_line(2), "niveau", 0x0000FF},
+        {"calculation level 9 is pink", layered_line(9), "niveau", 255 + 128 * 256 + 200 * 65536},
         {"safety row chosen is grey",
          [](recording_window& w, const QTemporaryDir&) { write_risk(w, true); },
          "risico",

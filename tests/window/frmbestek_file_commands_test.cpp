@@ -1,5 +1,7 @@
 #include "open_window_fixture.h"
 
+#include "document/row_plain_text.h"
+#include "platform/ui/clipboard/clipboard.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
@@ -43,23 +45,30 @@ protected:
         timer->start(10);
     }
     // Item 010003 from the catalogue and a second paragraph of part 05, then the damage
-    // the repair mends that a document brings: a line break in the item's head row's
-    // text, which only older versions' documents hold (this one keeps a head row on one
-    // line when Enter is typed in it).
+    // the repair mends: a line break in the item's head row's text, which a paste of
+    // several lines at the end of the head row leaves (Enter is refused there, a paste
+    // keeps the pasted text's line breaks).
     tarnok::frmbestek& document()
     {
-        return open_document(
-            [](xbase::table& t) {
-                for (t.go_top(); !t.eof(); t.skip())
-                    if (text::alltrim(t.get("indicatief").as_string()) == "01000300" &&
-                        t.get("regelnr").as_number() == 0)
-                        t.set("tekstrtf", t.get("tekstrtf").as_string() + "\r\nmeer");
-            },
-            [](tarnok::bestek_content& c, xbase::table&) {
-                c.insertbestekspost("010003", "711020", {});
-                c.insertparagraaf("05");
-            },
-            "dbstk2010", {});
+        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+            c.insertbestekspost("010003", "711020", {});
+            c.insertparagraaf("05");
+        });
+        go_row(w, "23", "01000300", 0);
+        open_cell(w, w.grid_sheet()->tekstkolom);
+        w.grid().cursor.xpos = int(text::len(head_text)) + 1;
+        ui::clipboard::set_text("\r\nmeer");
+        app_->cliptext.clear();
+        w.paste();
+        w.grid_rtfedit()->flush();
+        EXPECT_EQ(head_plain(w), head_text + "\r\nmeer");
+        return w;
+    }
+    // The plain text of item 010003's head row.
+    std::string head_plain(tarnok::frmbestek& w)
+    {
+        go_row(w, "23", "01000300", 0);
+        return tarnok::document::row_plain_text(table(w));
     }
     // The damage of the session: the second paragraph of part 05 cut, whose rows stay
     // free in the open document until a save purges them.
@@ -106,7 +115,7 @@ TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_repo
     EXPECT_EQ(t.reccount(), rows) << "the free rows are packed away";
     EXPECT_EQ(t.order(), "zp1");
     go_row(w, "23", "01000300", 0);
-    EXPECT_EQ(table(w).get("tekstrtf").as_string(), head_text);
+    EXPECT_EQ(table(w).get("tekstrtf").as_string(), head_text) << "the head row on one line";
     EXPECT_EQ(w.journal()->undonummer, 0);
 }
 
@@ -149,8 +158,7 @@ TEST_F(frmbestek_file_commands, annuleren_leaves_the_document_as_it_was)
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(shown_, (std::vector<std::string>{"Bestek repareren"}));
     EXPECT_EQ(table(w).reccount(), count);
-    go_row(w, "23", "01000300", 0);
-    EXPECT_EQ(table(w).get("tekstrtf").as_string(), head_text + "\r\nmeer");
+    EXPECT_EQ(head_plain(w), head_text + "\r\nmeer");
 }
 
 TEST_F(frmbestek_file_commands,

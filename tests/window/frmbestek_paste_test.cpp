@@ -456,8 +456,9 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
         // Beside the program's source, provisional sum 950010 typed as a new item and the
-        // heading 01 the new-item command makes. The shipped catalogue lacks the provisional
-        // sum's main code, so that code is set as a full catalogue's insertion gives it.
+        // heading 01 the new-item command makes. Hand-set: its main code 610501, which only
+        // an insertion from CROW's full catalogue gives; the sample catalogues hold codes of
+        // categories 71 and 72 only, and the main-code column refuses a code they lack.
         open_program_both(false, [](tarnok::bestek_content&, xbase::table& t) {
             t.set_order(tarnok::document::tag_zp1);
             tarnok::document::write_new_item(t, "950010", "");

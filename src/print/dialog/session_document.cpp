@@ -1,11 +1,13 @@
 #include "print/dialog/session_document.h"
 
 #include "document/locals.h"
+#include "document/row_plain_text.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace tarnok {
@@ -157,6 +159,25 @@ void session_document::restore_record()
     } catch (const std::exception&) {
     }
     kept_.reset();
+}
+
+std::string session_document::getbestekpositionastext(const std::string& position)
+{
+    if (!s_.used(alias_) || position.size() < 2) return position;
+    const xbase::position_guard keep(s_);
+    xbase::table& t = s_.select(alias_);
+    if (t.has_tag("zp1")) t.set_order("zp1");
+    const std::string part = position.substr(0, 2), key = position.substr(2);
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+            t.get("indicatief").as_string().starts_with(key) &&
+            int(t.get("regelnr").as_number()) == 0) {
+            std::string plain = text::left(document::row_plain_text(t), 50);
+            std::erase(plain, '\r');
+            std::erase(plain, '\n');
+            return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " + plain;
+        }
+    return position;
 }
 
 } // namespace tarnok

@@ -38,6 +38,9 @@ public:
     void set_version_register(const std::string& text) override;
     void remember_record() override;
     void restore_record() override;
+    // "01 Grondwerk": the item number and the first 50 characters of the text of the head
+    // row at `position` (part and key); the position itself when there is none.
+    std::string getbestekpositionastext(const std::string& position) override;
 
 protected:
     xbase::session& s_;

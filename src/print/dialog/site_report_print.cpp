@@ -3,6 +3,7 @@
 #include "admin/statement.h"
 #include "app/procedures/weeks.h"
 #include "document/head_row_amount.h"
+#include "document/locals.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
@@ -111,6 +112,17 @@ void drop_budgets(std::vector<print_row>& rows)
 }
 
 } // namespace
+
+site_report_document site_report_document_of(const locals& l, const std::string& alias)
+{
+    site_report_document d;
+    d.alias = alias;
+    d.s_deelopdracht = l.s_deelopdracht;
+    d.admi_korting = l.admi_korting;
+    d.admi_nacalc3 = l.admi_nacalc3;
+    d.fold_datum = l.fold_datum;
+    return d;
+}
 
 bool site_report_kind(const std::string& kind)
 {

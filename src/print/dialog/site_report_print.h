@@ -36,6 +36,9 @@ struct site_report_document
     int postext = 0;           // an item carries an alternative item number
 };
 
+// What these kinds read of a document window with the settings `l`.
+site_report_document site_report_document_of(const locals& l, const std::string& alias);
+
 // What the kinds' pages show besides the options object.
 struct site_report_page
 {

@@ -24,7 +24,6 @@
 #include "document/bestek.h"
 #include "document/document_table.h"
 #include "document/explorer_pickers.h"
-#include "explorer/row_text.h"
 #include "menus/kelm.h"
 #include "platform/files/folders.h"
 #include "platform/files/lookup.h"
@@ -117,24 +116,6 @@ public:
     std::string catalogusmodaltree(const std::string& mode) override
     {
         return tarnok::catalogusmodaltree({"", mode});
-    }
-    std::string getbestekpositionastext(const std::string& position) override
-    {
-        if (!s_.used(alias_) || position.size() < 2) return position;
-        const xbase::position_guard keep(s_);
-        xbase::table& t = s_.select(alias_);
-        if (t.has_tag("zp1")) t.set_order("zp1");
-        const std::string part = position.substr(0, 2), key = position.substr(2);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
-                t.get("indicatief").as_string().starts_with(key) &&
-                int(t.get("regelnr").as_number()) == 0) {
-                std::string plain = text::left(row_text::plain(t), 50);
-                std::erase(plain, '\r');
-                std::erase(plain, '\n');
-                return text::alltrim(text::left(t.get("indicatief").as_string(), 6)) + " " + plain;
-            }
-        return position;
     }
     int formulierversie(const std::string& form) override
     {
@@ -290,12 +271,7 @@ void open_print_dialog(application& app, const std::string& view, const std::str
         const locals& l = w->window_locals();
         env.statement_doc = statement_document_of(l, w->name());
         // The weekly and day reports and the fill-in list.
-        site_report_document& site = env.site_doc;
-        site.alias = w->name();
-        site.s_deelopdracht = l.s_deelopdracht;
-        site.admi_korting = l.admi_korting;
-        site.admi_nacalc3 = l.admi_nacalc3;
-        site.fold_datum = l.fold_datum;
+        env.site_doc = site_report_document_of(l, w->name());
         env.s_admin = l.s_admin;
         // The second post-calculation's work table.
         postcalc_sources& pc = env.postcalc;

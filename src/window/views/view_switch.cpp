@@ -1,5 +1,7 @@
 #include "window/views/view_switch.h"
 
+#include <string>
+
 namespace tarnok::views {
 
 namespace {
@@ -33,6 +35,13 @@ void set_module_flags(tarnok::locals& l, std::string_view old_module, std::strin
         view(l, 3, 1, 0, keep);
         l.fold_vgplan = 1;
     }
+}
+
+void switch_module(tarnok::locals& l, std::string_view module)
+{
+    const std::string old = l.fold_mode;
+    l.fold_mode = std::string(module);
+    set_module_flags(l, old, module);
 }
 
 bool set_view_flags(tarnok::locals& l, std::string_view code)

@@ -14,6 +14,10 @@ namespace tarnok::views {
 // change nothing.
 void set_module_flags(tarnok::locals& l, std::string_view old_module, std::string_view new_module);
 
+// The window's module set to `module` and its view flags with it (`set_module_flags`); the
+// settings' save keeps it for the next opening.
+void switch_module(tarnok::locals& l, std::string_view module);
+
 // Applies a view code of the View menu to the flags. False for a code that changes
 // nothing: "XX" (only the menus are refreshed) and codes it does not know.
 // "Aanwijzingen CROW" is the instruction toggle below, not handled here.

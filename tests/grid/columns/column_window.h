@@ -9,6 +9,8 @@
 #include "admin/properties.h"
 #include "admin/windowless_admi_view.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
+#include "content/content_window.h"
 #include "content/references.h"
 #include "document/admi_check.h"
 #include "document/bestek.h"
@@ -37,20 +39,39 @@ public:
     bool savebestek(const std::string&, bool) override { return true; }
 };
 
-// The content operations as far as the columns call them.
-class forms_bestek : public tarnok::bestek
+// The window as its content object sees it: its journal, administration and deficode
+// choice; nothing drawn.
+class content_face : public tarnok::content_window
 {
 public:
-    explicit forms_bestek(recording_window& w) : w_(w) {}
-    void addaanwijzingen(bool) override {}
-    void removeaanwijzingen(bool) override {}
-    void insertnotawijzigingstekst() override {}
-    void gelijk60() override { tarnok::gelijk60(w_.document_table(), w_.getundo()); }
-    void showdeficodes() override { ++deficode_choices; }
-    int deficode_choices = 0;
+    explicit content_face(recording_window& w) : w_(w) {}
+    tarnok::undo_interface& getundo() override { return w_.getundo(); }
+    tarnok::admi& getadmi() override { return w_.getadmi(); }
+    std::string& deficodesgeselecteerd() override { return chosen_; }
 
 private:
     recording_window& w_;
+    std::string chosen_ = "XX";
+};
+
+// The window's content object, the program's own over the window's document; the deficode
+// choice the sheet asks it for is counted, then shown as the program shows it.
+class forms_bestek : public tarnok::bestek_content
+{
+public:
+    explicit forms_bestek(recording_window& w)
+        : tarnok::bestek_content(w.session(), w.host(), w.getlocals(), face_), face_(w)
+    {
+    }
+    void showdeficodes() override
+    {
+        ++deficode_choices;
+        tarnok::bestek_content::showdeficodes();
+    }
+    int deficode_choices = 0;
+
+private:
+    content_face face_;
 };
 
 class column_window : public recording_window
@@ -221,6 +242,13 @@ private:
 template <class window_type> class cell_fixture
 {
 public:
+    cell_fixture() = default;
+    // On a copy of a document the program wrote or read, its settings read as the window's
+    // opening reads them.
+    explicit cell_fixture(const std::filesystem::path& document) : w(document)
+    {
+        w.getlocals().Init();
+    }
     // Builds the sheet once the rows are in.
     void make_sheet()
     {

@@ -1,5 +1,6 @@
 // The code, deficode and information-quantity columns: where they may be edited, what
 // they show, and how an information quantity is stored.
+#include "../../plans/retyped_row.h"
 #include "figure_columns_fixture.h"
 #include "document/typed_cells.h"
 #include "grid/columns/descriptive_columns.h"
@@ -30,13 +31,29 @@ struct descriptive_fixture : columns_fixture
         w.journal->reset();
         make_sheet();
     }
-    void set(const std::string& key, long line, const char* field, const xbase::value& v)
-    {
-        at(key, line);
-        t().set(field, v);
-    }
     kolom& column(const char* id) { return cells->column("deel22", id); }
 };
+
+// The caret in the text being edited, at the start of its second display line.
+struct caret_in_text : quiet_content_window
+{
+    long at = 0;
+    long caret_line_start() override { return at; }
+};
+
+// Free item 010070 of main code 711099 as a drop of the explorer's free code inserts it,
+// its text typed over two display lines and split at the second, as a unit typed on that
+// line splits it: the second line a text row of its own under the free code.
+void split_free_item(descriptive_fixture& f)
+{
+    insert_from_catalogue(f.w, {"010070", "", 0, 0, 0, 0, false, "711099"});
+    ASSERT_TRUE(retype_row(f.t(), "23010070", "Regel 1Regel 2", 1));
+    caret_in_text view;
+    view.at = 7;
+    tarnok::bestek_content content(f.w.session(), f.w.host, f.w.getlocals(), view);
+    ASSERT_TRUE(content.splitsvrijepost());
+    f.make_sheet();
+}
 
 TEST(code_column, editable_and_shown_by_row_and_document)
 {
@@ -134,9 +151,11 @@ TEST(deficode_column, digits_in_their_places)
         EXPECT_EQ(f.cells->may_edit(f.column("postdeficode")), c.editable) << c.key;
         EXPECT_EQ(f.cells->shown(f.column("postdeficode")), c.shown) << c.key;
     }
+    // A text line of a free item stands where a deficode row would, yet has no deficode.
     descriptive_fixture free_item;
-    free_item.set("2301001040", 1, "hoofdcode", std::string("220199"));
-    free_item.at("2301001040", 1);
+    split_free_item(free_item);
+    free_item.at("2301007000", 2);
+    ASSERT_EQ(text::rtrim(free_item.t().get("hoofdcode").as_string()), "711099");
     EXPECT_FALSE(free_item.cells->may_edit(free_item.column("postdeficode")));
 }
 

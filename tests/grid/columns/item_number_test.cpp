@@ -4,6 +4,7 @@
 #include "admin/week_remarks.h"
 #include "content/bestek_content.h"
 #include "document/admi_check.h"
+#include "../exchange_document.h"
 #include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/descriptive_columns.h"
@@ -23,6 +24,7 @@ namespace {
 class numbering_window : public column_window
 {
 public:
+    using column_window::column_window;
     int omnummer(bool no_repaint, int row, const std::string& old_number,
                  const std::string& new_number, const std::string& nota_key,
                  bool new_item) override
@@ -70,6 +72,7 @@ private:
 class number_window : public numbering_window
 {
 public:
+    using numbering_window::numbering_window;
     tarnok::bestek* getbestek() override { return &content_operations; }
     content_view view{*this};
     tarnok::bestek_content content_operations{session(), host, getlocals(), view};
@@ -80,15 +83,32 @@ class number_fixture : public cell_fixture<number_window>
 public:
     number_fixture()
     {
+        // Its settings read as the window's opening reads them: without a kind record and
+        // open items, a bestek.
+        w.getlocals().Init();
+        build();
+    }
+    // The standard document (or other rows) typed into a document the program read or made,
+    // whose kind and catalogue year its settings records give.
+    explicit number_fixture(
+        const std::filesystem::path& document,
+        const std::function<void(column_window&)>& typed = add_standard_document)
+        : cell_fixture(document)
+    {
+        build(typed);
+    }
+    tarnok::locals& l() { return w.getlocals(); }
+    void build(const std::function<void(column_window&)>& typed = add_standard_document)
+    {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_item_columns();
         tarnok::register_descriptive_columns();
-        add_standard_document(w);
-        w.getlocals().s_isbstk = true;
+        typed(w);
         make_sheet();
     }
-    tarnok::locals& l() { return w.getlocals(); }
+    // The text row a new entry is made on: item 010020's.
+    std::string entry_row = "2301002000";
     kolom& number() { return cells->column("deel22", "postnr"); }
     // The administration's command "Bestekswijziging toevoegen" on an item of the tender
     // schedule; the window then opens a new entry, which the case makes.
@@ -128,7 +148,7 @@ public:
     // number (or kept when nothing is typed), and the cell is left.
     void enter_new(const std::string& typed, const std::string& proposal = "010060")
     {
-        at("2301002000", 1);
+        at(entry_row, 1);
         prompts.answer(answer);
         cells->open(number(), "nieuwbestekspost", proposal);
         if (!typed.empty()) cells->type(typed);
@@ -166,6 +186,20 @@ public:
     }
 };
 
+// The item added with that main code from the sample's catalogue of the document's year by
+// the window's content object; the catalogue is closed again.
+void add_catalogue_item(column_window& w, const std::string& item, const std::string& code)
+{
+    const std::filesystem::path folder = w.dir.path().toStdString();
+    const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
+    copy_shipped_tables(folder, {stem.c_str()});
+    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.session().select(w.host.alias);
+    w.content.insertbestekspost(item, code, {});
+    w.session().close("cat");
+    w.session().select(w.host.alias);
+}
+
 TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
 {
     struct refusal
@@ -179,10 +213,31 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
         const char* typed;
         bool proposed;
         const char* message;
+        // The case's fixture on a document of its own kind; none: the standard document on
+        // an empty table.
+        std::function<std::unique_ptr<number_fixture>(const QTemporaryDir&)> made_from{};
     };
-    auto agreement = [](number_fixture& f) {
-        f.l().s_overeenkomst = true;
-        f.l().jaarversie = 2015;
+    // Only another party's package writes these kinds as exchange files; the program reads
+    // them. The sub-order is the shipped template's.
+    auto agreement_2015 = [](const QTemporaryDir& d) {
+        return std::make_unique<number_fixture>(read_exchange_document(
+            d, exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>"),
+            "rsx", "dbstk2010"));
+    };
+    // The notice's own item added from the catalogue, as a drop of its main code adds it:
+    // its key carries the notice's mark "1" after the number.
+    auto open_notice_2015 = [](const QTemporaryDir& d) {
+        auto f = std::make_unique<number_fixture>(
+            read_exchange_document(
+                d, exchange_file("raw.nvi.ro", "raw.contractinfo.orig", "<dl2.compleet.nvi.ro/>"),
+                "nsx", "dnota"),
+            [](column_window& w) { add_catalogue_item(w, "010020", "711020"); });
+        f->entry_row = "23010020100";
+        return f;
+    };
+    auto sub_order = [](const QTemporaryDir& d) {
+        return std::make_unique<number_fixture>(
+            document_from_template(d, "2010 deelopdracht.zps"));
     };
     const std::vector<refusal> cases{
         {"an empty entry", {}, true, "", "", true, "Bestekspostnummer is ongeldig."},
@@ -214,16 +269,12 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "929990",
          false,
          "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a one-off cost in a 2015 agreement", agreement, true, "", "910010", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a provisional sum in an open 2015 notice",
-         [](auto& f) {
-             f.l().s_open = f.l().s_nota = true;
-             f.l().jaarversie = 2016;
-         },
-         true, "", "950020", false, "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a one-off cost in a sub-order", [](auto& f) { f.l().s_deelopdracht = true; }, true, "",
-         "910010", false, "Dit bestekspostnummer kan niet worden toegevoegd."},
+        {"a one-off cost in a 2015 agreement", {}, true, "", "910010", false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.", agreement_2015},
+        {"a provisional sum in an open 2015 notice", {}, true, "", "950020", false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.", open_notice_2015},
+        {"a one-off cost in a sub-order", {}, true, "", "910010", false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.", sub_order},
         {"a 90 number",
          {},
          true,
@@ -304,7 +355,10 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          " Postnummer is al gebruikt"},
     };
     for (const auto& c : cases) {
-        number_fixture f;
+        QTemporaryDir made;
+        const std::unique_ptr<number_fixture> made_fixture =
+            c.made_from ? c.made_from(made) : std::make_unique<number_fixture>();
+        number_fixture& f = *made_fixture;
         if (c.setup) c.setup(f);
         const auto before = f.rows();
         const auto steps_before = f.steps();

@@ -1,5 +1,6 @@
 // The main-code column: codes refused, picked from the catalogue and the item rebuilt;
 // and the inspection plan's sequence numbers.
+#include "../exchange_document.h"
 #include "document/properties_general.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/item_columns.h"
@@ -35,6 +36,7 @@ private:
 class catalogue_window : public column_window
 {
 public:
+    using column_window::column_window;
     tarnok::bestek* getbestek() override { return &items; }
     std::string catalogusmodal(const std::string& source, const std::string& start,
                                const std::string&) override
@@ -70,12 +72,24 @@ class main_code_fixture : public cell_fixture<catalogue_window>
 public:
     main_code_fixture()
     {
+        // Its settings read as the window's opening reads them: without a kind record and
+        // open items, a bestek.
+        w.getlocals().Init();
+        build();
+    }
+    // The standard document typed into a document the program read or made, whose kind and
+    // catalogue year its settings records give.
+    explicit main_code_fixture(const std::filesystem::path& document) : cell_fixture(document)
+    {
+        build();
+    }
+    void build()
+    {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_item_columns();
         add_standard_document(w);
         w.catalogue();
-        w.getlocals().s_isbstk = true;
         make_sheet();
     }
     // Item 010020 given main code 711020 in this column, which builds it from the
@@ -206,7 +220,7 @@ TEST(main_code, a_refused_insert_keeps_the_item)
     {
         const char* reason;
         bool agreement;
-        bool coded; // the item had main code 711020 before, taken while it was a bestek
+        bool coded; // the item had a free main code before, which takes no catalogue row
         const char* message;
     } cases[] = {
         {"a bestek takes it", false, false, ""},
@@ -214,22 +228,28 @@ TEST(main_code, a_refused_insert_keeps_the_item)
         {"a framework contract refuses another code", true, true, euro_refusal.c_str()},
     };
     for (const auto& c : cases) {
-        main_code_fixture f;
+        // A document of the 2015 catalogue: a bestek of the shipped template, or a framework
+        // contract, which only another party's package writes, read from its exchange file.
+        QTemporaryDir made;
+        const std::filesystem::path document =
+            c.agreement
+                ? read_exchange_document(made,
+                                         exchange_file("raw.raamovereenkomst", "raw.contractinfo",
+                                                       "<dl2.compleet.ro/>"),
+                                         "rsx", "dbstk2010")
+                : document_from_template(made, "2015 bestek.zps");
+        main_code_fixture f(document);
         // The document's currency "Euro" chosen in its properties and stored by their OK.
         tarnok::general_properties currency =
             tarnok::read_general_properties(f.t(), f.w.getlocals(), false);
         currency.munteenheid = "Euro";
         tarnok::write_currency(f.w.getlocals(), currency);
-        // A document of the 2015 catalogue, a framework contract or a bestek: only a RAW
-        // document read in makes the kind and year, so they are set on the settings.
-        f.w.getlocals().s_versie = f.w.getlocals().jaarversie = 2015;
         if (c.coded) {
-            f.store("deel22", "posthoofdcode", "2392001000", 1, "711020");
+            f.store("deel22", "posthoofdcode", "2392001000", 1, "711099");
+            ASSERT_EQ(f.item_rows("920010").at(0), "920010000 711099") << c.reason;
             f.w.items.built.clear();
             f.w.journal->reset();
         }
-        f.w.getlocals().s_overeenkomst = c.agreement;
-        f.w.getlocals().s_isbstk = !c.agreement;
         const std::vector<std::string> before = f.item_rows("920010");
         f.store("deel22", "posthoofdcode", "2392001000", 1, "711010");
         EXPECT_EQ(f.asked(), c.message) << c.reason;

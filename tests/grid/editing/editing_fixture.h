@@ -32,7 +32,8 @@
 #include <string>
 #include <vector>
 
-// Content operations whose deficode choice is recorded among the window's forms.
+// The window's content object, its deficode choice recorded among the window's forms before
+// it is shown.
 class deficode_bestek : public forms_bestek
 {
 public:
@@ -40,7 +41,11 @@ public:
         : forms_bestek(w), forms_(forms)
     {
     }
-    void showdeficodes() override { forms_.push_back("showdeficodes"); }
+    void showdeficodes() override
+    {
+        forms_.push_back("showdeficodes");
+        forms_bestek::showdeficodes();
+    }
 
 private:
     std::vector<std::string>& forms_;

@@ -8,6 +8,10 @@
 
 #include "admin/properties.h"
 #include "app/datafolder/index_rebuild.h"
+#include "document/calc_interface.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "document/normalise.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -20,19 +24,48 @@
 
 namespace tarnok {
 
-// The sample's data folder as `folder`/data and the sample document as
-// `folder`/voorbeeld.bst, not yet administered. Unless `price_indices`, the data folder
-// lacks the price-index tables, so the properties store no risk shares: the
-// administration table holds its header alone.
+// The new document the new-document dialog makes of the data folder's template `stem`
+// (".zps") as `folder`/voorbeeld.bst, brought up to date as the window opens a new one.
+inline void new_document_of(const std::string& stem, const std::filesystem::path& folder,
+                            const std::filesystem::path& data)
+{
+    namespace fs = std::filesystem;
+    for (const char* ext : {".zps", ".fpt", ".cdx"})
+        fs::copy_file(data / (stem + ext),
+                      folder / (std::string("voorbeeld") + (ext[1] == 'z' ? ".bst" : ext)));
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    host.alias = "doc";
+    host.temporary = (folder / "voorbeeld").string();
+    s.open(folder / "voorbeeld.bst", host.alias, {.mode = xbase::open_mode::exclusive})
+        .set_order("zp1");
+    tarnok::document_settings settings;
+    settings.data_folder = data;
+    tarnok::locals l(s, host, settings);
+    l.Init();
+    tarnok::no_calc none;
+    tarnok::testbestek(s, host, l, settings, none, {}, true, true);
+    l.save();
+    s.close_all();
+}
+
+// The sample's data folder as `folder`/data and the sample document (or the new document of
+// template `made_from`) as `folder`/voorbeeld.bst, not yet administered. Unless
+// `price_indices`, the data folder lacks the price-index tables, so the properties store no
+// risk shares: the administration table holds its header alone.
 inline std::unique_ptr<made_administration> sample_document(const std::filesystem::path& folder,
-                                                            bool price_indices = false)
+                                                            bool price_indices = false,
+                                                            const std::string& made_from = {})
 {
     const std::filesystem::path data = folder / "data";
     copy_sample_data(data);
     if (!price_indices)
         for (const char* table : {"stanpl40", "stanpl50"})
             std::filesystem::remove(data / (std::string(table) + ".dbf"));
-    copy_sample_files("voorbeeld", folder, "voorbeeld");
+    if (made_from.empty())
+        copy_sample_files("voorbeeld", folder, "voorbeeld");
+    else
+        new_document_of(made_from, folder, data);
     return std::make_unique<made_administration>(folder / "voorbeeld.bst", data);
 }
 

@@ -8,6 +8,14 @@
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/written_bestek.h"
 
+#include "app/datafolder/index_rebuild.h"
+#include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "exchange/gaeb.h"
+#include "rawexchange/reader.h"
+#include "rawexchange/writer.h"
+#include "window/views/view_switch.h"
+
 #include <gtest/gtest.h>
 
 namespace tarnok {
@@ -22,9 +30,12 @@ void write_sample(written_bestek& b)
     b.type_numbers({"01", "02", "0101", "0201", "0102", "918880", "919990", "92", "96"});
     b.add_provisions({{1, "01", "Algemeen"}, {2}, {3}, {1, "02", "Grondwerk"}});
     const std::vector<std::pair<std::string, std::string>> texts = {
-        {"2301    ", "Grondwerk\n en meer"}, {"230101  ", "Ontgraven"},
-        {"230102  ", "Aanvullen"},         {"2302    ", "Bestrating"},
-        {"230201  ", "Straatwerk"},        {"3001010000", "Werkterrein"},
+        {"2301    ", "Grondwerk\n en meer"},
+        {"230101  ", "Ontgraven"},
+        {"230102  ", "Aanvullen"},
+        {"2302    ", "Bestrating"},
+        {"230201  ", "Straatwerk"},
+        {"3001010000", "Werkterrein"},
         {"3001010100", "Keten"}};
     for (const auto& [key, typed] : texts)
         b.type_text(key, typed);
@@ -37,12 +48,97 @@ std::vector<bestek_row> bestek_sample_rows()
     return b.rows();
 }
 
+// The exchange's face of the document window: its table and settings.
+class exchange_face : public raw::exchange_window
+{
+public:
+    exchange_face(std::string alias, tarnok::locals& l) : alias_(std::move(alias)), l_(l) {}
+    std::string alias() const override { return alias_; }
+    tarnok::locals& locals() override { return l_; }
+    std::string name() const override { return alias_; }
+    raw::registration registration_values() const override { return {}; }
+    void set_registration_values(const raw::registration&) override {}
+
+private:
+    std::string alias_;
+    tarnok::locals& l_;
+};
+
+// The written document saved as an RSU file and that file opened as the program opens one:
+// the reader makes a document of catalogue 2005 of any later year. `year` 0 saves it as the
+// window's "Opslaan als" does, with its own year; otherwise the writer is handed `year`.
+std::filesystem::path read_back_as_rsu(const written_bestek& b, int year = 0)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = b.file().parent_path();
+    const fs::path data = SAMPLE_DATA_DIR;
+    fs::path rsu = folder / "werk0.rsu";
+    {
+        xbase::session s;
+        fixed_document_host host;
+        host.alias = "werk";
+        host.temporary = (folder / "werk_tmp").string();
+        s.open(b.file(), host.alias).set_order("zp1");
+        document_settings ds;
+        ds.data_folder = data;
+        locals l(s, host, ds);
+        l.Init();
+        raw::exchange_context ctx{.session = s, .data_folder = data};
+        exchange_face window(host.alias, l);
+        if (year == 0) {
+            const auto written = raw::save_as_rsu(ctx, window, folder / "werk.rsu");
+            EXPECT_TRUE(written) << "the RSU was not written";
+            if (written) rsu = *written;
+        } else {
+            s.select(host.alias);
+            raw::rsu_write_args a;
+            a.tnversie = year;
+            a.tccrownr = l.crownrvanbestek;
+            EXPECT_TRUE(raw::exp_rsu(ctx, {.path = rsu, .pcextensie = "rsu"}, a));
+        }
+        s.close_all();
+    }
+    fs::create_directories(folder / "gelezen");
+    xbase::session s;
+    raw::exchange_context ctx{.session = s, .data_folder = data};
+    EXPECT_TRUE(
+        raw::open_rsu(ctx, rsu, folder / "gelezen" / "werk", raw::rsu_layout::rich_text).result);
+    s.close_all();
+    return folder / "gelezen" / "werk.bst";
+}
+
+// The documents of each catalogue year the dialog tells apart, as the program makes them.
+enum class year_document {
+    // The program makes a catalogue-1995 document only by reading another party's RSU of
+    // that year; here that RSU is the program's writer handed the year a 1995 document's
+    // "Opslaan als" hands it.
+    rsu_1995,
+    rsu_2005,     // the written sample saved as RSU and opened again
+    sample_2010,  // the data folder's sample bestek of 2010
+    template_2015 // the written sample
+};
+
+int year_of(year_document d)
+{
+    switch (d) {
+    case year_document::rsu_1995:
+        return 95;
+    case year_document::rsu_2005:
+        return 2005;
+    case year_document::sample_2010:
+        return 2010;
+    default:
+        return 2015;
+    }
+}
+
 struct bestek_print_fixture
 {
     memory_store store;
     written_bestek written;
+    std::filesystem::path file = written.file();
     std::unique_ptr<opened_bestek> opened;
-    std::function<void(bestek_document&)> other_document;
+    bool trans_dbf = false;
     std::vector<preview_record> seen;
     text::date day = text::date::from_ymd(2011, 3, 5);
     std::string time = "1430";
@@ -54,22 +150,51 @@ struct bestek_print_fixture
         if (sample) write_sample(written);
         open();
     }
-    // A document of catalogue year `year` with the sample's rows.
-    explicit bestek_print_fixture(int year)
-        : bestek_print_fixture(true)
+    // The document `made_from` of the data folder, with its extension, as it is.
+    explicit bestek_print_fixture(const char* made_from) : written(made_from)
     {
-        other_document = [year](bestek_document& d) { d.catalogue_year = year; };
+        ensure_gui_app();
         open();
+    }
+    // A document of year `d`.
+    explicit bestek_print_fixture(year_document d)
+        : written(d == year_document::sample_2010 ? "Voorbeeldbestek.bst" : "2015 bestek.zps")
+    {
+        ensure_gui_app();
+        if (d != year_document::sample_2010) write_sample(written);
+        if (d == year_document::rsu_2005) file = read_back_as_rsu(written);
+        if (d == year_document::rsu_1995) file = read_back_as_rsu(written, 95);
+        open();
+        EXPECT_EQ(opened->settings().s_versie, year_of(d));
     }
     void open()
     {
         opened.reset();
-        opened = std::make_unique<opened_bestek>(written, other_document);
+        opened = std::make_unique<opened_bestek>(file, "Arial", trans_dbf);
     }
-    void read_as(std::function<void(bestek_document&)> other)
+    // The document's table laid out as the D83 import lays out the bill it reads (the
+    // bill, another party's file, is not read here), then opened again.
+    void laid_out_as_d83()
     {
-        other_document = std::move(other);
+        opened.reset();
+        {
+            xbase::session s;
+            xbase::table& t = s.open(file, "werk", {.mode = xbase::open_mode::exclusive});
+            estimates::add_d83_fields(t);
+            s.close_all();
+        }
         open();
+    }
+    void older_layout_without_postext()
+    {
+        opened.reset();
+        file = tarnok::older_layout_without_postext(written.file().parent_path());
+        open();
+    }
+    // The window switched to module `module` ("Beeld" menu).
+    void switch_module(const std::string& module)
+    {
+        views::switch_module(opened->settings(), module);
     }
     bestek_print_memory memory() const { return opened->view().print_memory(); }
 
@@ -100,7 +225,8 @@ struct bestek_print_fixture
 std::vector<std::string> codes(const std::vector<list_entry>& list)
 {
     std::vector<std::string> c;
-    for (const list_entry& e : list) c.push_back(e.code);
+    for (const list_entry& e : list)
+        c.push_back(e.code);
     return c;
 }
 
@@ -108,8 +234,8 @@ TEST(bestek_lists, items_and_provisions_come_from_the_heading_rows_of_their_part
 {
     const std::vector<bestek_row> rows = bestek_sample_rows();
     const std::vector<list_entry> items = item_entries(rows);
-    ASSERT_EQ(codes(items), (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ",
-                                                       "0201  "}))
+    ASSERT_EQ(codes(items),
+              (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ", "0201  "}))
         << "tail items 918880, 919990, 92.. and 96.. and text lines are left out";
     EXPECT_EQ(items[0].text, "GRONDWERK EN MEER") << "a main heading in capitals, line ends gone";
     EXPECT_EQ(items[1].text, "Ontgraven");
@@ -184,8 +310,9 @@ TEST(bestek_options, stored_defaults_come_back_at_the_next_opening)
 
 TEST(bestek_options, a_notice_prints_up_to_part_39_and_keeps_the_users_choices)
 {
-    bestek_print_fixture f;
-    f.read_as([](bestek_document& d) { d.indicatief_width = 9; });
+    // The data folder's empty notice, which the program copies for each notice it makes.
+    bestek_print_fixture f("dnota.dbf");
+    ASSERT_TRUE(f.opened->settings().s_nota);
     f.store.set("nieuwepaginaBijXcijfers", "algemeen", "2.0000");
     print_dialog d(f.env(), "preview", "");
     ASSERT_TRUE(d.setup());
@@ -246,7 +373,7 @@ TEST(bestek_options, a_start_position_ticks_its_part_and_bounds_the_print)
 
 TEST(bestek_options, a_start_in_part_10_ticks_part_0_or_part_1_by_catalogue_year)
 {
-    bestek_print_fixture before(2004);
+    bestek_print_fixture before(year_document::rsu_1995);
     print_dialog d(before.env(), "preview", "bestek", "10");
     ASSERT_TRUE(d.setup());
     EXPECT_TRUE(d.bestek().boxes[box_deel1].checked);
@@ -257,15 +384,16 @@ TEST(bestek_options, part_0_and_the_contribution_form_follow_the_catalogue_year)
 {
     struct year_case
     {
-        int year;
+        year_document document;
         bool deel0_enabled, deel0_checked, bijdrage;
     };
-    for (const year_case& c : std::vector<year_case>{{2004, false, true, false},
-                                                     {2008, true, true, false},
-                                                     {2010, true, true, true},
-                                                     {2016, false, false, true}}) {
-        SCOPED_TRACE(c.year);
-        bestek_print_fixture f(c.year);
+    for (const year_case& c :
+         std::vector<year_case>{{year_document::rsu_1995, false, true, false},
+                                {year_document::rsu_2005, true, true, false},
+                                {year_document::sample_2010, true, true, true},
+                                {year_document::template_2015, false, false, true}}) {
+        SCOPED_TRACE(year_of(c.document));
+        bestek_print_fixture f(c.document);
         ASSERT_EQ(f.memory().print_deel0, 1) << "a window's memory starts ticked";
         print_dialog d(f.env(), "preview", "bestek");
         ASSERT_TRUE(d.setup());
@@ -331,7 +459,8 @@ TEST(bestek_options, picking_and_the_select_buttons_change_the_boxes)
     p.pick_vanpost(2);
     p.pick_tmbepaling(1);
     p.deselect_all();
-    for (const check_control& b : p.boxes) EXPECT_FALSE(b.checked);
+    for (const check_control& b : p.boxes)
+        EXPECT_FALSE(b.checked);
     EXPECT_EQ(p.vanpost, 2) << "deselecting leaves the lists";
     p.pick_tmpost(3);
     EXPECT_TRUE(p.boxes[box_deel22].checked);
@@ -339,7 +468,8 @@ TEST(bestek_options, picking_and_the_select_buttons_change_the_boxes)
     p.pick_vanbepaling(2);
     EXPECT_TRUE(p.boxes[box_deel3].checked);
     p.select_all();
-    for (const check_control& b : p.boxes) EXPECT_TRUE(b.checked);
+    for (const check_control& b : p.boxes)
+        EXPECT_TRUE(b.checked);
     EXPECT_FALSE(p.boxes[box_deel0].enabled) << "the disabled part 0 box is ticked too";
     EXPECT_EQ(p.vanpost, 0);
     EXPECT_EQ(p.tmpost, 4);
@@ -401,24 +531,30 @@ TEST(tender_options, language_german_layout_and_alternative_numbers_follow_the_d
         int taal, duitse, c_postext;
         bool taal_shown, postext_shown;
     };
+    // `trans`: the data folder holds the translation table (none ships with the sample);
+    // `postext` false: a document of the older layout.
     const std::vector<language_case> cases = {
         {"CALC", true, true, true, 49, 1, 1, true, true},
-        {"CALC", true, false, false, 0, 1, 1, false, false},
+        {"CALC", true, false, true, 0, 1, 1, false, true},
         {"CALC", false, true, true, 31, 0, 1, true, true}, // the stored c_postext
+        {"CALC", false, false, true, 0, 0, 1, false, true},
         {"CALC", false, false, false, 0, 0, 0, false, false},
         {"BSTK", true, true, true, 0, 1, 0, false, false},
     };
     for (const language_case& c : cases) {
-        SCOPED_TRACE(c.module + (c.d831 ? " d831" : "") + (c.trans ? " trans" : ""));
+        SCOPED_TRACE(c.module + (c.d831 ? " d831" : "") + (c.trans ? " trans" : "") +
+                     (c.postext ? "" : " older"));
         bestek_print_fixture f;
         f.store.set("c_postext", "algemeen", "1.0000");
-        const language_case k = c;
-        f.read_as([k](bestek_document& d) {
-            d.fold_mode = k.module;
-            d.d831 = k.d831;
-            d.trans_dbf = k.trans;
-            d.postext_field = k.postext;
-        });
+        f.trans_dbf = c.trans;
+        if (!c.postext)
+            f.older_layout_without_postext();
+        else if (c.d831)
+            f.laid_out_as_d83();
+        else
+            f.open();
+        f.switch_module(c.module);
+        ASSERT_EQ(f.opened->settings().fold_mode, c.module);
         print_dialog d(f.env(), "preview", "inschrijfstaat");
         ASSERT_TRUE(d.setup());
         EXPECT_EQ(d.SETTINGS1.taal, c.taal);
@@ -435,11 +571,8 @@ TEST(tender_options, the_bestek_module_hides_and_neither_loads_nor_stores_the_ta
 {
     for (const std::string module : {"BSTK", "CALC"}) {
         SCOPED_TRACE(module);
-        bestek_print_fixture f(2010);
-        f.read_as([module](bestek_document& d) {
-            d.catalogue_year = 2010;
-            d.fold_mode = module;
-        });
+        bestek_print_fixture f(year_document::sample_2010);
+        f.switch_module(module);
         f.store.set("c_blancostaartblad", "algemeen", "1.0000");
         f.store.set("printinschrijfbiljet", "algemeen", "1.0000");
         f.store.set("inschr_gedaante", "algemeen", "Utrecht");
@@ -467,7 +600,7 @@ TEST(tender_options, the_bestek_module_hides_and_neither_loads_nor_stores_the_ta
         EXPECT_EQ(f.store.at("inschr_gedaante"), "Zeist");
         EXPECT_EQ(f.store.at("printinschrijfbiljet"), "1.0000");
     }
-    bestek_print_fixture old(2008);
+    bestek_print_fixture old(year_document::rsu_2005);
     print_dialog d(old.env(), "preview", "inschrijfstaat");
     ASSERT_TRUE(d.setup());
     EXPECT_EQ(d.SETTINGS1.b_bijdrageformulier, 0);
@@ -476,7 +609,7 @@ TEST(tender_options, the_bestek_module_hides_and_neither_loads_nor_stores_the_ta
 TEST(tender_options, a_second_print_with_this_print_date_prints_the_first_prints_moment)
 {
     bestek_print_fixture f;
-    f.read_as([](bestek_document& d) { d.fold_mode = "CALC"; });
+    f.switch_module("CALC");
     f.print("inschrijfstaat");
     EXPECT_EQ(f.memory().afdrukdatum_inschr, "05-03-20111430");
 
@@ -513,9 +646,8 @@ TEST(bestek_kinds, each_kind_hands_the_preview_its_action_and_title)
                                                      {"Foutrapport", "Foutrapport"}}) {
         SCOPED_TRACE(c.kind);
         bestek_print_fixture f;
-        const settings& o = f.print(c.kind, {}, [](print_dialog& d) {
-            d.SETTINGS1.b_bouwstoffen = 3;
-        });
+        const settings& o =
+            f.print(c.kind, {}, [](print_dialog& d) { d.SETTINGS1.b_bouwstoffen = 3; });
         EXPECT_EQ(f.seen[0].action, 1);
         EXPECT_EQ(f.seen[0].title, c.title);
         EXPECT_EQ(f.store.at("MargeLinks"), "1.0000") << "the layout options of family 1";

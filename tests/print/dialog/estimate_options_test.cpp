@@ -2,55 +2,62 @@
 // user who never printed, the column list, the dependent controls, positions, and what
 // "Afdrukken" hands the preview and stores per set.
 
+#include "exchange/gaeb.h"
+#include "platform/xbase/session.h"
 #include "print/dialog/print_dialog.h"
 #include "print/engine/settings.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/written_bestek.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
 
-struct estimate_document : document_double
-{
-    std::vector<std::string> picks;
-    std::vector<std::string> modes;
-
-    std::string catalogusmodaltree(const std::string& mode) override
-    {
-        modes.push_back(mode);
-        if (picks.empty()) return {};
-        std::string p = picks.front();
-        picks.erase(picks.begin());
-        return p;
-    }
-    std::string getbestekpositionastext(const std::string& position) override
-    {
-        return "tekst van " + position;
-    }
-};
-
+// A new document of the template; with `headings` two chapters and a paragraph typed in
+// part 23, their texts typed in the editor.
 struct estimate_fixture
 {
     memory_store store;
-    estimate_document doc;
+    written_bestek written;
+    std::unique_ptr<opened_bestek> opened;
     std::vector<std::string> said, names;
     std::vector<preview_record> seen;
     text::date day = text::date::from_ymd(2026, 12, 21);
+    std::string time = "1115";
 
-    estimate_fixture()
+    // `d83`: the document's table given the fields a D83 import adds; `older`: an empty
+    // document of the layout before the alternative item number opened instead.
+    explicit estimate_fixture(bool headings = false, bool d83 = false, bool older = false)
     {
         ensure_gui_app();
-        doc.info.fold_mode = "CALC";
+        if (d83) {
+            xbase::session s;
+            estimates::add_d83_fields(
+                s.open(written.file(), "doc", {.mode = xbase::open_mode::exclusive}));
+            s.close_all();
+        }
+        if (headings) {
+            written.type_numbers({"01", "02", "0201"});
+            for (const auto& [key, typed] :
+                 std::vector<std::pair<std::string, std::string>>{{"2301    ", "Grondwerk"},
+                                                                  {"2302    ", "Bestrating"},
+                                                                  {"230201  ", "Straatwerk"}})
+                written.type_text(key, typed);
+        }
+        opened = older ? std::make_unique<opened_bestek>(
+                             older_layout_without_postext(written.file().parent_path()))
+                       : std::make_unique<opened_bestek>(written);
     }
+    bestek_print_memory memory() const { return opened->view().print_memory(); }
 
     print_dialog_env env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = &opened->view();
         e.store = &store;
-        e.now = [] { return std::string("1115"); };
+        e.now = [this] { return time; };
         e.today = [this] { return day; };
         e.inform = [this](const std::string& t) { said.push_back(t); };
         e.ask_set_name = [this] {
@@ -86,9 +93,8 @@ TEST(estimate_options, a_user_who_never_printed_starts_from_the_defaults)
                                                    "Kop- en voettekst", "Pagina-instelling"}));
     EXPECT_EQ(d.estimate().sets, std::vector<std::string>{"algemeen"});
     EXPECT_EQ(ticked_columns(d.estimate()),
-              (std::vector<std::string>{"Bestekspostnummer", "Verrekenmethode",
-                                        "Werkpakketbedrag", "Tariefhoeveelheid", "Productie",
-                                        "Tariefbedrag"}));
+              (std::vector<std::string>{"Bestekspostnummer", "Verrekenmethode", "Werkpakketbedrag",
+                                        "Tariefhoeveelheid", "Productie", "Tariefbedrag"}));
     const settings& o = d.SETTINGS1;
     EXPECT_EQ(o.c_teksttotaal, 1) << "Totaal";
     EXPECT_EQ(o.c_lagen, 2);
@@ -113,8 +119,8 @@ TEST(estimate_options, a_user_who_never_printed_starts_from_the_defaults)
     EXPECT_EQ(f.store.at("c_teksttotaal"), "1.0000");
     EXPECT_EQ(f.store.at("c_kolomverrekenbaarniet"), "0.0000");
     EXPECT_EQ(f.store.at("PrintRAWlogo"), "0.0000");
-    EXPECT_EQ(f.doc.memory.afdrukdatum_calc, "21-12-20261115");
-    EXPECT_EQ(f.doc.memory.b_deel0nietafdrukken, 0);
+    EXPECT_EQ(f.memory().afdrukdatum_calc, "21-12-20261115");
+    EXPECT_EQ(f.memory().b_deel0nietafdrukken, 0);
 }
 
 TEST(estimate_options, switching_sets_keeps_each_sets_own_changes)
@@ -187,7 +193,7 @@ TEST(estimate_options, a_new_set_starts_from_the_defaults_and_is_forgotten_on_ca
         ASSERT_TRUE(d.setup());
         f.names = {c.name};
         d.new_set();
-        EXPECT_EQ(f.said.size(), c.refused ? 1u : 0u);
+        ASSERT_EQ(f.said.size(), c.refused ? 1u : 0u);
         if (c.refused) {
             EXPECT_EQ(f.said[0], "Deze instelling bestaat al.");
         }
@@ -228,7 +234,7 @@ TEST(estimate_options, wissen_refuses_algemeen_and_keeps_a_deleted_sets_values)
 TEST(estimate_options, dependent_controls_follow_their_options)
 {
     estimate_fixture f;
-    f.doc.info.layered = true;
+    f.opened->calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
     print_dialog d(f.env(), "preview", "calculatie");
     ASSERT_TRUE(d.setup());
     settings& o = d.SETTINGS1;
@@ -304,9 +310,7 @@ TEST(estimate_options, alternative_numbers_follow_the_document_unless_unticked)
                                                            {false, true, "", 0, true},
                                                            {false, false, "1.0000", 0, false}}) {
         SCOPED_TRACE(std::to_string(c.d831) + std::to_string(c.field) + c.stored);
-        estimate_fixture f;
-        f.doc.info.d831 = c.d831;
-        f.doc.info.postext_field = c.field;
+        estimate_fixture f(false, c.d831, !c.field);
         if (!c.stored.empty()) f.store.set("c_postext", "algemeen", c.stored);
         print_dialog d(f.env(), "preview", "calculatie");
         ASSERT_TRUE(d.setup());
@@ -316,9 +320,7 @@ TEST(estimate_options, alternative_numbers_follow_the_document_unless_unticked)
         d.afdrukken();
         EXPECT_EQ(f.seen[0].options.c_postext, c.expected);
     }
-    estimate_fixture f;
-    f.doc.info.d831 = true;
-    f.doc.info.postext_field = true;
+    estimate_fixture f(false, true);
     print_dialog d(f.env(), "preview", "calculatie");
     ASSERT_TRUE(d.setup());
     tick(d.estimate(), "Alternatief postnummer", false);
@@ -328,19 +330,21 @@ TEST(estimate_options, alternative_numbers_follow_the_document_unless_unticked)
 
 TEST(estimate_options, positions_come_from_the_start_or_the_picker)
 {
-    estimate_fixture f;
-    f.doc.picks = {"2302015", "", "2303007"};
+    estimate_fixture f(true);
+    f.opened->pick_positions({"2302015", "", "2303007"});
     print_dialog d(f.env(), "preview", "calculatie", "2301");
     ASSERT_TRUE(d.setup());
-    EXPECT_EQ(d.estimate().van_text, "tekst van 2301");
-    EXPECT_EQ(d.estimate().tm_text, "tekst van 2301");
+    EXPECT_EQ(d.estimate().van_text, "01 Grondwerk");
+    EXPECT_EQ(d.estimate().tm_text, "01 Grondwerk");
     d.pick_position(true);
     EXPECT_EQ(d.estimate().vanpos, "230201") << "the key without its last character";
-    EXPECT_EQ(d.estimate().van_text, "tekst van 230201");
+    EXPECT_EQ(d.estimate().van_text, "0201 Straatwerk");
     d.pick_position(false);
     EXPECT_EQ(d.estimate().tmpos, "2301") << "a cancelled picker changes nothing";
     d.pick_position(false);
-    EXPECT_EQ(f.doc.modes, (std::vector<std::string>{"printbegin", "printeinde", "printeinde"}));
+    EXPECT_EQ(d.estimate().tm_text, "230300") << "no heading there: the position itself";
+    EXPECT_EQ(f.opened->picker_modes(),
+              (std::vector<std::string>{"printbegin", "printeinde", "printeinde"}));
     d.afdrukken();
     EXPECT_EQ(f.seen[0].options.vandeel, "230201");
     EXPECT_EQ(f.seen[0].options.tmdeel, "230300");
@@ -349,7 +353,16 @@ TEST(estimate_options, positions_come_from_the_start_or_the_picker)
 TEST(estimate_options, this_date_prints_the_previous_estimate_prints_date_again)
 {
     estimate_fixture f;
-    f.doc.memory.afdrukdatum_calc = "02-11-20260830";
+    // The estimate printed before, on another day.
+    f.day = text::date::from_ymd(2026, 11, 2);
+    f.time = "0830";
+    {
+        print_dialog before(f.env(), "preview", "calculatie");
+        ASSERT_TRUE(before.setup());
+        before.afdrukken();
+    }
+    f.day = text::date::from_ymd(2026, 12, 21);
+    f.time = "1115";
     print_dialog d(f.env(), "preview", "calculatie");
     ASSERT_TRUE(d.setup());
     EXPECT_EQ(d.SETTINGS1.printdatum2, text::date::from_ymd(2026, 11, 2));
@@ -357,8 +370,8 @@ TEST(estimate_options, this_date_prints_the_previous_estimate_prints_date_again)
     d.SETTINGS1.alternatievedatum_calc = 1;
     d.alternative_date(true);
     d.afdrukken();
-    EXPECT_EQ(f.seen[0].options.printdatum, text::date::from_ymd(2026, 11, 2));
-    EXPECT_EQ(f.doc.memory.afdrukdatum_calc, "02-11-20260830") << "remembered again";
+    EXPECT_EQ(f.seen.back().options.printdatum, text::date::from_ymd(2026, 11, 2));
+    EXPECT_EQ(f.memory().afdrukdatum_calc, "02-11-20260830") << "remembered again";
 }
 
 TEST(estimate_options, vorda_stores_landscape_for_the_calculation_reports)

@@ -7,6 +7,7 @@
 #include "document/admi.h"
 #include "print/dialog/preview_run.h"
 #include "print/dialog/report_builders.h"
+#include "reports/admin/admi_report.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/engine/host_double.h"
@@ -17,6 +18,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -26,65 +28,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A statement builder of two pages (a stand-in for the administration's report builders,
-// which this executable does not link): the heading
-// "Termijn 7" at the start of its line, right-aligned on the even pages of a double-sided
-// job.
-struct statement_builder : report_builders
-{
-    void build(int, print_job& job, const std::string&, const std::string&) override
-    {
-        vsview& s = job.printcontrol;
-        const settings& o = job.options;
-        s.startdoc();
-        for (int n = 1; n <= 2; ++n) {
-            if (n > 1) s.newpage();
-            const bool even = o.dubbelzijdig == 1 && n % 2 == 0;
-            s.marginleft((even ? o.margerechts : o.margelinks) * job.raw.twipspercm);
-            s.marginright((even ? o.margelinks : o.margerechts) * job.raw.twipspercm);
-            s.margintop(1134);
-            s.fontbold(true);
-            s.fontsize(11);
-            const std::string heading = o.a_kop2 + " 7";
-            const double width = s.pagewidth() - s.marginleft() - s.marginright();
-            s.currentx(even ? width - s.gettextw(heading) : 0);
-            s.currenty(s.margintop() + o.ypagnr - 50);
-            s.text(heading);
-            s.fontbold(false);
-            s.fontsize(9);
-            s.currentx(0);
-            s.currenty(3000);
-            s.text("Post 010010");
-        }
-        s.enddoc();
-    }
-};
-
 // The sample's administration behind the print dialog, with a progress statement prepared
-// in its preview: "Definitief" of the fixing window answers as `made->fixing_answer` says.
+// in its preview and drawn by the administration's report builders: "Definitief" of the
+// fixing window answers as `made->fixing_answer` says.
 struct final_print : statement_fixture
 {
     fs::path out = folder();
     settings options;
     report_cells cells;
     print_rows rows;
-    statement_builder builder;
+    report_context run;
+    no_report_builders others;
+    admi_report_builders builder{others};
     host_double host;
     bool dialog_open = true, printer_chosen = true;
     std::vector<std::string> files;
     int printed = 0;
 
     // The dialog's preview of `kind` on period `n`, which leaves the administration holding
-    // the period's figures.
+    // the period's figures, and the options, rows and run values the dialog hands the
+    // preview.
     void previewed(const std::string& kind = "termijnstaat", int n = 1)
     {
         copy_again();
         statement_print p = opened();
         ASSERT_TRUE(p.open(kind)) << kind;
         if (kind == "termijnstaat") p.choose_period(n);
-        report_context run;
-        print_rows prepared;
-        ASSERT_TRUE(p.prepare(kind, print_view::preview, run, prepared)) << kind;
+        run = {};
+        rows = {};
+        ASSERT_TRUE(p.prepare(kind, print_view::preview, run, rows)) << kind;
+        const settings kept = options;
+        options = o;
+        options.preview = true;
+        options.dubbelzijdig = kept.dubbelzijdig;
+        options.margelinks = kept.margelinks;
+        options.margerechts = kept.margerechts;
     }
     int last_fixed() { return made->administration().getlaatstetermijn("docadmi"); }
 
@@ -93,12 +71,9 @@ struct final_print : statement_fixture
         statement_fixture::SetUp();
         ensure_gui_app();
         ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+        options.dubbelzijdig = 0;
         previewed();
         host.v.besteknummer = "B-2026-01";
-        options.preview = true;
-        options.afdruk = "termijn";
-        options.a_kop2 = "Termijn";
-        options.dubbelzijdig = 0;
     }
     viewpro_env env()
     {
@@ -106,6 +81,7 @@ struct final_print : statement_fixture
         e.builders = &builder;
         e.host = &host;
         e.temp_folder = out;
+        e.context = run;
         e.statement_admi = [this]() -> admi* {
             return dialog_open ? &made->administration() : nullptr;
         };
@@ -153,7 +129,7 @@ TEST_F(final_print, a_concept_then_definitive_in_one_preview_leaves_a_white_box)
     ASSERT_TRUE(r.start(3, "Termijnstaat"));
     r.afdrukken();
     const auto& pages = r.job().printcontrol.vsprint.pages().pages();
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 4u) << "items, tail costs, amounts, signature";
     for (const auto& p : pages)
         EXPECT_EQ(texts(p, "(CONCEPT)").size(), 1u);
     EXPECT_EQ(printed, 1);
@@ -239,9 +215,16 @@ TEST_F(final_print, a_copy_stands_beside_the_heading_at_the_width_of_period_99)
     s.fontsize(11);
     const double digit = (s.gettextw("99") - s.gettextw("9")) / 20.0; // points
     // Odd page: after the heading, one digit's width beyond the real number.
-    const auto seven = find(1, "7"), mark1 = find(1, "(KOPIE)");
-    EXPECT_GT(mark1.x_min, seven.x_max + digit * 0.5);
-    EXPECT_NEAR(mark1.y_min, seven.y_min, 1) << "on the heading's line";
+    const auto termijn1 = find(1, "Termijn"), mark1 = find(1, "(KOPIE)");
+    pdf_tools::word_box number;
+    number.x_min = 1e9;
+    for (const auto& b : boxes)
+        if (b.page == 1 && std::abs(b.y_min - termijn1.y_min) < 1 && b.x_min > termijn1.x_max &&
+            b.x_min < number.x_min)
+            number = b;
+    EXPECT_EQ(number.text, "1") << "the period's number";
+    EXPECT_GT(mark1.x_min, number.x_max + digit * 0.5);
+    EXPECT_NEAR(mark1.y_min, termijn1.y_min, 1) << "on the heading's line";
     // Even page: just before the right-aligned heading.
     const auto termijn2 = find(2, "Termijn"), mark2 = find(2, "(KOPIE)");
     EXPECT_LT(mark2.x_max, termijn2.x_min);
@@ -277,7 +260,8 @@ TEST_F(final_print, nothing_is_fixed_without_a_printer_a_file_or_an_open_dialog)
 TEST_F(final_print, a_prognosis_is_printed_as_any_report)
 {
     made->today_is(text::date::from_ymd(2013, 2, 5));
-    options.afdruk = "afreken";
+    previewed("afrekenstaat");
+    ASSERT_EQ(options.afdruk, "afreken");
     options.a_verwachting = 1;
     viewpro_run r(env(), options, cells, rows);
     printer(r);
@@ -335,7 +319,7 @@ TEST_F(final_print, attached_documents_reach_the_bestek_in_order_after_a_print_o
 
 } // namespace tarnok
 
-// The preview's VISI upload of the two-page statement against a loopback stand-in of the
+// The preview's VISI upload of the statement against a loopback stand-in of the
 // clipboard service (tests/visi/fixtures/statement_clipboard.py), through the service
 // description and SOAP calls the program makes.
 namespace tarnok {
@@ -372,7 +356,7 @@ struct visi_upload_run : final_print
 
 } // namespace
 
-TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
+TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_all_pages)
 {
     visi_test::statement_clipboard service("ge|heim", "OK, geplaatst");
     made->fixing_answer(-1);
@@ -402,11 +386,11 @@ TEST_F(visi_upload_run, two_uploads_around_a_mark_send_one_pdf_of_both_pages)
     const fs::path file = out / "gepost.pdf";
     std::ofstream(file, std::ios::binary).write(pdf.constData(), pdf.size());
     const auto info = pdf_tools::info(file.string());
-    EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "2");
+    EXPECT_EQ(info.count("Pages") ? info.at("Pages") : "", "4");
     EXPECT_EQ(info.count("Subject") ? info.at("Subject") : "", "B-2026-01");
     const std::string words =
         pdf_tools::run("pdftotext " + pdf_tools::quoted(file.string()) + " -");
-    EXPECT_NE(words.find("Post 010010"), std::string::npos) << words;
+    EXPECT_NE(words.find("010010 Ontgraven van proefgrond"), std::string::npos) << words;
     EXPECT_EQ(words.find("(CONCEPT)"), std::string::npos) << "the pages as first previewed";
     for (const auto& e : fs::directory_iterator(out))
         EXPECT_EQ(e.path().extension() == ".pdf" && e.path() != file, false)

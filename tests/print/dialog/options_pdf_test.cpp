@@ -13,6 +13,7 @@
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/written_bestek.h"
 #include "tests/print/engine/host_double.h"
 #include "tests/print/layouts/engine_document.h"
 #include "tests/plans/retyped_row.h"
@@ -72,8 +73,10 @@ struct pdf_fixture
     QTemporaryDir dir;
     std::string file = (dir.path() + "/afdruk.pdf").toStdString();
     memory_store store;
-    engine_document<> estimate;
-    document_double doc;
+    // A new document of the data folder's 2015 document table, opened as its window opens
+    // it; the dialog's view of it.
+    engine_document<> estimate{{}, "dbstk2015"};
+    std::unique_ptr<window_session_view> doc;
     family_builder builder;
     host_double host;
     no_calc engine;
@@ -83,7 +86,8 @@ struct pdf_fixture
     {
         ensure_gui_app();
         host.engine = &engine;
-        doc.info.catalogue_year = 2016;
+        estimate.host.temporary = (estimate.folder() / "_raming_tmp").string();
+        estimate.l.Init();
         // Each item entered with one piece at its amount, its text typed, the settlement
         // code and the low VAT code chosen on its text row.
         for (const auto& [code, typed, amount] :
@@ -99,13 +103,15 @@ struct pdf_fixture
         }
         for (const char* code : {"010100", "010200", "020100", "020200"})
             for (const print_row& r : estimate.rows_of(code)) builder.items.push_back(r);
-        doc.rows = bestek_rows_of(estimate.table());
+        doc = std::make_unique<window_session_view>(estimate.s, estimate.host.alias, estimate.l,
+                                                    (estimate.folder() / "_raming.bst").string(),
+                                                    "Arial");
     }
 
     print_dialog_env env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = doc.get();
         e.store = &store;
         e.now = [] { return std::string("1200"); };
         e.ask_pdf_file = [this] { return file; };

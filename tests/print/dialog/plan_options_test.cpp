@@ -2,39 +2,25 @@
 // window: what each page starts from, the phase rule, the version register and what
 // "Afdrukken" hands the preview and keeps.
 
+#include "platform/text/strings.h"
 #include "print/dialog/print_dialog.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/registered_forms.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <optional>
 
 namespace tarnok {
 namespace {
 
-// A document whose forms 10, 15 and 20 count their versions together, as the plans do.
-struct forms_document : document_double
-{
-    std::map<std::string, int> versions;
-    std::vector<std::string> asked;
-    std::optional<std::string> regtekst;
-
-    int formulierversie(const std::string& form) override
-    {
-        asked.push_back(form);
-        const std::string group = form == "15" || form == "20" ? "10" : form;
-        const auto found = versions.find(group);
-        return found == versions.end() ? 1 : found->second;
-    }
-    std::optional<std::string> version_register() const override { return regtekst; }
-    void set_version_register(const std::string& text) override { regtekst = text; }
-};
-
+// A new document of the template, opened as its window opens it with its plans.
 struct plan_fixture
 {
     memory_store store;
-    forms_document doc;
+    written_bestek written;
+    registered_bestek doc{written};
     std::vector<std::string> said;
     std::vector<preview_record> seen;
     std::optional<element_criteria> elements;
@@ -44,13 +30,30 @@ struct plan_fixture
     print_dialog_env env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = &doc.view();
         e.store = &store;
         e.elements = elements;
         e.now = [] { return std::string("1000"); };
         e.inform = [this](const std::string& t) { said.push_back(t); };
         e.viewpro = recording_viewpro(seen);
         return e;
+    }
+    bestek_print_memory memory() { return doc.view().print_memory(); }
+    // The register of printed form versions, its blanks cut; none without forms.
+    std::optional<std::string> version_register()
+    {
+        std::optional<std::string> r = doc.view().version_register();
+        if (r) *r = text::rtrim(*r);
+        return r;
+    }
+    // Form `form` printed from the dialog at its newest version, as the user prints it.
+    void print_form(const std::string& form)
+    {
+        print_dialog d(env(), "preview", "registratieformulieren");
+        ASSERT_TRUE(d.setup());
+        d.choose_form(form);
+        d.afdrukken();
+        doc.printed(form);
     }
 };
 
@@ -93,9 +96,18 @@ TEST(inspection_plan_options, a_review_plan_leaves_out_the_managements_points)
 TEST(safety_plan_options, the_phase_rules_the_notification_form_and_the_file)
 {
     plan_fixture f;
-    f.doc.memory.print_vg1 = 0;
-    f.doc.memory.print_vg3 = 0;
-    f.doc.memory.print_vg4 = 0;
+    {
+        // Printed before in the design phase, the notification form, the file and the rest
+        // unticked.
+        print_dialog before(f.env(), "preview", "vgplan");
+        ASSERT_TRUE(before.setup());
+        before.SETTINGS1.vg_kennis = 0;
+        before.SETTINGS1.vg_dossier = 0;
+        before.SETTINGS1.vg_overig = 0;
+        before.afdrukken();
+        ASSERT_EQ(f.memory().print_vg1, 0);
+        ASSERT_EQ(f.memory().print_vgfase, 1);
+    }
     print_dialog d(f.env(), "preview", "vgplan");
     ASSERT_TRUE(d.setup());
     settings& o = d.SETTINGS1;
@@ -145,7 +157,7 @@ TEST(safety_plan_options, afdrukken_keeps_the_plans_choices_for_the_next_print)
     EXPECT_EQ(f.seen[0].action, 5);
     EXPECT_EQ(f.seen[0].title, "Veiligheids- en gezondheidsplan");
     EXPECT_EQ(f.seen[0].options.isconcept, 1);
-    const bestek_print_memory& m = f.doc.memory;
+    const bestek_print_memory m = f.memory();
     EXPECT_EQ(m.print_vg1, 0);
     EXPECT_EQ(m.print_vg2, 0);
     EXPECT_EQ(m.print_vg3, 0);
@@ -190,8 +202,21 @@ TEST(safety_plan_options, a_date_box_takes_only_a_date_that_reads_back_unchanged
 TEST(registration_form_options, a_form_fills_the_versions_and_the_register_moves_its_entry)
 {
     plan_fixture f;
-    f.doc.versions = {{"05", 3}, {"10", 4}};
-    f.doc.regtekst = "05=0110=02" + std::string(90, ' ');
+    // Versions fixed by prints, the forms put in again in between: two of form 05 and three
+    // of the group of forms 10, 15 and 20.
+    f.doc.put_in_forms();
+    for (const std::vector<std::string>& printed :
+         std::vector<std::vector<std::string>>{{"05", "10"}, {"05", "15"}, {"20"}}) {
+        for (const std::string& form : printed)
+            f.doc.printed(form);
+        f.doc.put_in_forms();
+    }
+    f.print_form("05");
+    f.print_form("10");
+    ASSERT_EQ(f.version_register(), "05=0310=04");
+    f.seen.clear();
+    const std::size_t asked_before = f.doc.asked().size();
+
     print_dialog d(f.env(), "preview", "registratieformulieren");
     ASSERT_TRUE(d.setup());
     EXPECT_EQ(d.pages(), (std::vector<std::string>{"Registratieformulieren", "Kop- en voettekst",
@@ -204,7 +229,9 @@ TEST(registration_form_options, a_form_fills_the_versions_and_the_register_moves
     d.choose_form("20");
     EXPECT_EQ(d.registration().versions, (std::vector<std::string>{"4", "3", "2", "1"}))
         << "forms 10 and 20 share one sequence";
-    EXPECT_EQ(f.doc.asked, (std::vector<std::string>{"10", "20"}));
+    EXPECT_EQ(
+        std::vector<std::string>(f.doc.asked().begin() + long(asked_before), f.doc.asked().end()),
+        (std::vector<std::string>{"10", "20"}));
     d.choose_form("05");
     EXPECT_EQ(d.SETTINGS1.rf_volgnummer, "3");
     d.SETTINGS1.margelinks = 2;
@@ -215,7 +242,7 @@ TEST(registration_form_options, a_form_fills_the_versions_and_the_register_moves
     EXPECT_EQ(f.seen[0].options.rf_onderdelen, "05");
     EXPECT_EQ(f.seen[0].options.rf_volgnummer, "3");
     EXPECT_EQ(f.seen[0].options.rf_kopregels, 0);
-    EXPECT_EQ(f.doc.regtekst, "10=0205=03");
+    EXPECT_EQ(f.version_register(), "10=0405=03");
     EXPECT_EQ(f.store.at("a_IsDatumAfdrukken"), "1.0000") << "layout family 2";
     EXPECT_EQ(f.store.at("MargeLinks"), "2.0000");
 }
@@ -223,31 +250,39 @@ TEST(registration_form_options, a_form_fills_the_versions_and_the_register_moves
 TEST(registration_form_options, no_form_or_an_oversized_version_leaves_the_register_alone)
 {
     plan_fixture f;
-    f.doc.regtekst = "10=02";
+    // Form 05 printed 99 times, the forms put in again after each print.
+    f.doc.put_in_forms();
+    for (int n = 1; n < 100; ++n) {
+        f.doc.printed("05");
+        f.doc.put_in_forms();
+    }
+    f.print_form("10");
+    ASSERT_EQ(f.version_register(), "10=01");
+    f.seen.clear();
     print_dialog none(f.env(), "preview", "registratieformulieren");
     ASSERT_TRUE(none.setup());
     EXPECT_EQ(none.afdrukken(), print_dialog::outcome::stays_open);
     EXPECT_TRUE(f.seen.empty());
     EXPECT_EQ(f.said, (std::vector<std::string>{"Kies eerst een registratieformulier."}));
-    EXPECT_EQ(f.doc.regtekst, "10=02");
+    EXPECT_EQ(f.version_register(), "10=01");
 
-    f.doc.versions = {{"05", 100}};
     print_dialog big(f.env(), "preview", "registratieformulieren");
     ASSERT_TRUE(big.setup());
     big.choose_form("05");
     big.afdrukken();
     EXPECT_EQ(f.said.back(), "Het volgnummer past niet in het versieregister.");
-    EXPECT_EQ(f.doc.regtekst, "10=02");
+    EXPECT_EQ(f.version_register(), "10=01");
     ASSERT_EQ(f.seen.size(), 1u) << "the form still prints";
     EXPECT_EQ(f.seen[0].options.rf_volgnummer, "100");
 
-    f.doc.regtekst.reset();
-    print_dialog no_part_60(f.env(), "preview", "registratieformulieren");
+    plan_fixture no_forms;
+    ASSERT_FALSE(no_forms.version_register().has_value());
+    print_dialog no_part_60(no_forms.env(), "preview", "registratieformulieren");
     ASSERT_TRUE(no_part_60.setup());
     no_part_60.choose_form("10");
     no_part_60.afdrukken();
-    EXPECT_FALSE(f.doc.regtekst.has_value());
-    EXPECT_EQ(f.seen.size(), 2u);
+    EXPECT_FALSE(no_forms.version_register().has_value());
+    EXPECT_EQ(no_forms.seen.size(), 1u);
 }
 
 TEST(registration_form_options, the_register_keeps_one_entry_per_form_at_the_end)

@@ -55,8 +55,8 @@ struct typed_new_item
     std::string quantity_text = {};
 };
 
-// The sample administered from its calculation: the document and data folder as
-// `sample_document` lays them out, the items `typed_items` added, `prices` typed in the
+// The sample (or the new document of template `made_from`) administered from its
+// calculation: the document and data folder as `sample_document` lays them out, the items `typed_items` added, `prices` typed in the
 // calculation, then the properties with `edit` typed, the prices taken over, "definitief".
 struct priced_administration
 {
@@ -68,10 +68,11 @@ inline priced_administration priced_sample(const std::filesystem::path& folder,
                                            const std::vector<unit_price>& prices,
                                            const std::function<void(admin_info&)>& edit,
                                            bool price_indices = false,
-                                           const std::vector<typed_new_item>& typed_items = {})
+                                           const std::vector<typed_new_item>& typed_items = {},
+                                           const std::string& made_from = {})
 {
     priced_administration out;
-    out.made = sample_document(folder, price_indices);
+    out.made = sample_document(folder, price_indices, made_from);
     out.calculation = std::make_unique<sample_calculation>(*out.made, folder / "data");
     out.made->use_calculation(out.calculation->engine());
     for (const typed_new_item& i : typed_items) {

@@ -5,6 +5,7 @@
 #include "print/dialog/print_dialog.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/linked_documents.h"
 #include "tests/print/dialog/written_bestek.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,15 @@ struct flow_fixture
         xbase::table& t = opened->table();
         t.go_bottom();
         user_record = t.recno();
+    }
+    // `files` linked to the document by the plans' insert-document command, and the
+    // document opened again.
+    void link(const std::vector<std::filesystem::path>& files)
+    {
+        opened.reset();
+        link_documents(written.file(), files);
+        opened = std::make_unique<opened_bestek>(written);
+        document = &opened->view();
     }
     // A pass over the document, as a builder's or a kind's reading leaves it.
     void walk() { opened->table().go_top(); }
@@ -171,11 +181,7 @@ TEST(print_dialog_flow, the_ticked_documents_travel_in_the_options)
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/bijlage.pdf").toStdString();
     std::ofstream(file) << "x";
-    // A link as the plans' insert-document command writes it; that command is not linked
-    // into this executable.
-    document_double linking;
-    linking.links = {{"1", 1, file, ""}};
-    f.document = &linking;
+    f.link({file});
     print_dialog d(f.env(), "print", "bestek");
     ASSERT_TRUE(d.setup());
     ASSERT_EQ(d.pages().back(), "Documenten");
@@ -185,7 +191,7 @@ TEST(print_dialog_flow, the_ticked_documents_travel_in_the_options)
     EXPECT_EQ(f.calls[0].documenten, std::vector<std::string>{file});
 
     flow_fixture g;
-    g.document = &linking;
+    g.link({file});
     print_dialog pdf(g.env(), "pdf", "bestek");
     ASSERT_TRUE(pdf.setup());
     EXPECT_EQ(pdf.pages().back(), "Pagina-instelling") << "a PDF offers no documents";

@@ -1,6 +1,7 @@
 // The kinds of the print dialog: which pages each shows, in which order, with which
 // report name and layout family, and what the set-up refuses.
 
+#include "platform/ui/scripted_prompter.h"
 #include "print/dialog/print_dialog.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/written_bestek.h"
@@ -131,9 +132,8 @@ TEST(print_kinds, views_and_titles)
 struct dialog_fixture
 {
     memory_store store;
-    document_double doc;
     std::string position_text = "(untouched)";
-    print_dialog_document* document = &doc;
+    print_dialog_document* document = nullptr;
     print_dialog_env env()
     {
         print_dialog_env e;
@@ -150,7 +150,7 @@ TEST(print_dialog_setup, opens_with_the_kinds_options_and_names_the_report_in_th
     // A written bestek in a window of font Times New Roman, the user on its last row.
     written_bestek written;
     written.type_numbers({"01", "0101"});
-    opened_bestek window(written, {}, "Times New Roman");
+    opened_bestek window(written, "Times New Roman");
     xbase::table& t = window.table();
     t.go_bottom();
     const long user_record = t.recno();
@@ -170,6 +170,7 @@ TEST(print_dialog_setup, opens_with_the_kinds_options_and_names_the_report_in_th
     EXPECT_EQ(window.table().recno(), user_record) << "reading the lists leaves the user's record";
 
     dialog_fixture g;
+    g.document = &window.view();
     print_dialog fout(g.env(), "nonsense", "foutrapport");
     ASSERT_TRUE(fout.setup());
     EXPECT_EQ(g.position_text, "(untouched)") << "no report name, no status text";
@@ -179,15 +180,61 @@ TEST(print_dialog_setup, opens_with_the_kinds_options_and_names_the_report_in_th
 
 TEST(print_dialog_setup, refuses_an_open_cell_editor_a_duplicate_item_and_an_unknown_kind)
 {
+    struct twice_case
+    {
+        const char* why;
+        std::vector<std::string> typed, twice;
+        std::string reported; // empty: nothing said
+    };
+    const twice_case cases[] = {
+        {"nothing twice", {"01", "0101", "010110"}, {}, ""},
+        {"a heading twice", {"01", "0101", "0102"}, {"0101"}, "0101"},
+        {"an item twice", {"01", "0101", "010110", "010120"}, {"010110"}, "010110"},
+        {"the first in the document's order", {"01", "0101", "010110"}, {"010110", "0101"},
+         "0101"},
+    };
+    for (const twice_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        written_bestek written;
+        written.type_numbers(c.typed);
+        for (const std::string& number : c.twice)
+            written.item_twice(number);
+        opened_bestek window(written);
+        xbase::table& t = window.table();
+        t.go_bottom();
+        const long user_record = t.recno();
+        dialog_fixture f;
+        f.document = &window.view();
+        ui::scripted_prompter prompts;
+        ui::scoped_prompter use(prompts);
+        if (!c.reported.empty()) prompts.answer(ui::button::ok);
+        print_dialog d(f.env(), "preview", "bestek");
+        EXPECT_EQ(d.setup(), c.reported.empty());
+        EXPECT_EQ(window.table().recno(), user_record) << "the check leaves the user's record";
+        if (c.reported.empty()) {
+            EXPECT_TRUE(prompts.questions.empty());
+            EXPECT_EQ(f.position_text, "Rapport Bestek");
+            continue;
+        }
+        EXPECT_EQ(f.position_text, "(untouched)");
+        ASSERT_EQ(prompts.questions.size(), 1u);
+        EXPECT_EQ(prompts.questions[0].text, "Bestekspost " + c.reported +
+                                                 " komt twee keer voor.\rDit moet eerst "
+                                                 "gecorrigeerd worden.");
+        EXPECT_EQ(prompts.questions[0].title, "Controle");
+    }
+
+    written_bestek written;
+    written.type_numbers({"01", "0101"});
+    opened_bestek window(written);
     dialog_fixture f;
-    f.doc.editor_open = true;
-    EXPECT_FALSE(print_dialog(f.env(), "preview", "bestek").setup());
-    f.doc.editor_open = false;
-    f.doc.duplicates = true;
+    f.document = &window.view();
+    window.hold_with_cell_editor(true);
     EXPECT_FALSE(print_dialog(f.env(), "preview", "bestek").setup());
     EXPECT_EQ(f.position_text, "(untouched)");
-    f.doc.duplicates = false;
+    window.hold_with_cell_editor(false);
     EXPECT_FALSE(print_dialog(f.env(), "preview", "geheimrapport").setup());
+    EXPECT_TRUE(print_dialog(f.env(), "preview", "bestek").setup());
 
     // Without a document window there is nothing to check and nothing to remember.
     print_dialog_env none = f.env();

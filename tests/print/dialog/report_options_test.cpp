@@ -6,16 +6,19 @@
 #include "print/engine/settings.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/written_bestek.h"
 
 #include <gtest/gtest.h>
 
 namespace tarnok {
 namespace {
 
+// A new document of the template, opened as its window opens it.
 struct report_fixture
 {
     memory_store store;
-    document_double doc;
+    written_bestek written;
+    opened_bestek opened{written};
     bool issap = false;
     std::vector<std::pair<std::string, int>> sets = {{"Wegen 2026   ", 3}, {"Riolering", 7}};
     std::vector<preview_record> seen;
@@ -25,7 +28,7 @@ struct report_fixture
     print_dialog_env env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = &opened.view();
         e.store = &store;
         e.issap = issap;
         e.calcsets = [this] { return sets; };

@@ -85,7 +85,11 @@ struct sample_site_reports : statement_fixture
     {
         copy_again();
         a = made->new_administration_as<pricing_recording_admi>();
-        site.admi_korting = made->settings().admi_korting;
+        // What the print command hands on of the window's settings; the window's current
+        // administration date is the test's.
+        const date current = site.fold_datum;
+        site = site_report_document_of(made->settings(), site.alias);
+        site.fold_datum = current;
         return site_report_print(s, *a, store, o, site, env);
     }
 
@@ -204,19 +208,33 @@ TEST_F(sample_site_reports, the_weekly_report_opens_on_the_current_week_and_day)
     EXPECT_EQ(later.page.dag, jan(14));
     EXPECT_EQ(later.page.aweek, (std::vector<int>{1}));
 
+    s.close("admi");
+    site_report_print without(s, *a, store, o, site, env);
+    EXPECT_FALSE(without.open("weekrapport")) << "without the print copy admi";
+}
+
+// The same on a sub-order made from the new-document dialog's template "2010 deelopdracht",
+// the sample's items typed under heading 01.
+struct sub_order_site_reports : sample_site_reports
+{
+    sub_order_site_reports()
+        : sample_site_reports(sample_prices(), sample_items(), "2010 deelopdracht")
+    {
+    }
+};
+
+TEST_F(sub_order_site_reports, a_sub_order_s_weekly_report_shows_all_items_and_no_split)
+{
+    ASSERT_TRUE(made->settings().s_deelopdracht) << "the template makes a sub-order";
+    // Chosen at an earlier print of another document.
     store.set("a_lntonen", "algemeen", "3");
     store.set("a_overdik", "algemeen", "1");
-    site.s_deelopdracht = true;
     site_report_print sub = make_site();
     ASSERT_TRUE(sub.open("weekrapport"));
     EXPECT_EQ(sub.page.lntonen, 1) << "a sub-order shows all items";
     EXPECT_FALSE(sub.page.lntonen_choices);
     EXPECT_FALSE(sub.page.splitsen_enabled);
     EXPECT_EQ(o.a_overdik, 0);
-
-    s.close("admi");
-    site_report_print without(s, *a, store, o, site, env);
-    EXPECT_FALSE(without.open("weekrapport")) << "without the print copy admi";
 }
 
 TEST_F(sample_site_reports, a_week_with_the_third_choice_shows_what_was_earned_in_the_week_alone)

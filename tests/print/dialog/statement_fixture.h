@@ -86,14 +86,23 @@ struct statement_fixture : ::testing::Test
     std::optional<scoped_temp_table_paths> temp_paths;
 
     statement_fixture() : statement_fixture(sample_prices()) {}
-    // The same with `typed_items` typed as new items and `prices` typed in the calculation.
+    // The same with `typed_items` typed as new items and `prices` typed in the calculation,
+    // on the new document of template `made_from` when given.
     explicit statement_fixture(const std::vector<unit_price>& prices,
-                               const std::vector<typed_new_item>& typed_items = {})
-        : priced(administer(dir.path().toStdString(), prices, typed_items))
+                               const std::vector<typed_new_item>& typed_items = {},
+                               const std::string& made_from = {})
+        : priced(administer(dir.path().toStdString(), prices, typed_items, made_from))
     {
     }
 
     std::filesystem::path folder() const { return dir.path().toStdString(); }
+
+    // The sample's items typed into a new document under heading 01, with their units and
+    // quantities.
+    static std::vector<typed_new_item> sample_items()
+    {
+        return {{"01"}, {"010010", "m3", 1250}, {"010020", "m3", 300}, {"010030", "m2", 80}};
+    }
 
     // The unit prices of the sample's items: 1250 m3, 300 m3 and 80 m2.
     static std::vector<unit_price> sample_prices()
@@ -103,7 +112,8 @@ struct statement_fixture : ::testing::Test
 
     static priced_administration administer(const std::filesystem::path& folder,
                                             const std::vector<unit_price>& prices,
-                                            const std::vector<typed_new_item>& typed_items)
+                                            const std::vector<typed_new_item>& typed_items,
+                                            const std::string& made_from = {})
     {
         priced_administration out = priced_sample(
             folder, prices,
@@ -112,7 +122,7 @@ struct statement_fixture : ::testing::Test
                 i.weken = 4;
                 i.client_signs = true;
             },
-            false, typed_items);
+            false, typed_items, made_from);
         make_print_copies(*out.made, folder);
         return out;
     }

@@ -459,21 +459,26 @@ TEST_F(statement_prep, printed_at_once_the_period_is_fixed_and_marked)
     }
 }
 
-TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
+// A sub-order made from the new-document dialog's template "2010 deelopdracht", the
+// sample's three items typed under heading 01 with their units and quantities, priced and
+// administered as the sample is.
+struct sub_order_prep : statement_fixture
 {
-    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
-    // Three shown lines chosen at an earlier print of the document.
-    copy_again();
+    sub_order_prep()
+        : statement_fixture(sample_prices(), sample_items(), "2010 deelopdracht")
     {
-        report_context run;
-        previewed_with_lines(3, run);
-        ASSERT_EQ(store.at("a_lntonen"), "3.0000");
     }
+};
+
+TEST_F(sub_order_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart)
+{
+    ASSERT_TRUE(made->settings().s_deelopdracht) << "the template makes a sub-order";
+    ASSERT_TRUE(made->day_report(text::date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Three shown lines chosen at an earlier print of another document.
+    store.set("a_lntonen", "algemeen", "3.0000");
+    store.set("a_overdik", "algemeen", "1.0000");
     copy_again();
-    // The sample is a whole bestek; no sub-order document is written here.
-    doc = statement_document_of(made->settings(), doc.alias);
-    doc.s_deelopdracht = true;
-    statement_print p(s, made->administration(), store, o, doc, env);
+    statement_print p = opened();
     ASSERT_TRUE(p.open("termijnstaat"));
     EXPECT_EQ(p.page.lntonen, 1);
     EXPECT_FALSE(p.page.lntonen_choices);
@@ -486,6 +491,10 @@ TEST_F(statement_prep, a_sub_order_shows_all_items_and_stores_its_overruns_apart
     ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
     EXPECT_EQ(store.at("a_termijnapartover"), "1.0000");
     EXPECT_EQ(o.a_tonen, 1) << "every item shown";
+    const std::vector<shown> got = items(rows);
+    for (const char* item : {"010010", "010020", "010030"})
+        EXPECT_NE(std::find(got.begin(), got.end(), shown{"23", item, 0, 0}), got.end())
+            << item << ", never booked, is shown";
 }
 
 TEST_F(statement_prep, final_account_refused_without_start_of_work)
@@ -646,14 +655,66 @@ TEST_F(statement_fixture, the_alternative_item_number_box_follows_the_items)
         }
 }
 
+// The sample priced so that a period's own amounts lie on half a cent: 010010 at 1,00,
+// 010020 (300 m3) and 010030 (80 m2) at 2,01.
+struct half_cent_prep : statement_fixture
+{
+    half_cent_prep() : statement_fixture({{"010010", 1.00}, {"010020", 2.01}, {"010030", 2.01}})
+    {
+    }
+};
+
+// The amount a period earned alone, rounded as the estimate's amounts: half a cent up even
+// where the difference or the overrun's price lies a hair below it in binary.
+TEST_F(half_cent_prep, the_period_s_own_amount_rounds_half_a_cent_up)
+{
+    using text::date;
+    ASSERT_TRUE(made->day_report(date::from_ymd(2012, 10, 3), "Aanvang werk"));
+    // Period 1: 100,15 of 010010, the whole of 010020, 010030 one over.
+    made->booked("010010", date::from_ymd(2012, 10, 10), 100.15);
+    made->booked("010020", date::from_ymd(2012, 10, 10), 300);
+    made->booked("010030", date::from_ymd(2012, 10, 10), 81);
+    print_and_fix(1);
+    // Period 2: 150,25 more; half over; half of the overrun taken back.
+    made->booked("010010", date::from_ymd(2012, 11, 5), 150.25);
+    made->booked("010020", date::from_ymd(2012, 11, 5), 0.5);
+    made->booked("010030", date::from_ymd(2012, 11, 5), -0.5);
+    copy_again();
+    statement_print p = opened();
+    ASSERT_TRUE(p.open("termijnstaat"));
+    ASSERT_EQ(p.page.termijn, 2);
+    p.page.lntonen = 3;
+    p.page.splitsen = true;
+    report_context run;
+    print_rows rows;
+    ASSERT_TRUE(p.prepare("termijnstaat", print_view::preview, run, rows));
+    struct earned_case
+    {
+        const char* why;
+        std::string part, item;
+        double earned;
+    };
+    const std::vector<shown> got = items(rows);
+    for (const earned_case& c : {earned_case{"a whole difference", "23", "010010", 150.25},
+                                 earned_case{"an overrun of 1,005", "25", "010020", 1.01},
+                                 earned_case{"an overrun of minus 1,005", "25", "010030", -1.01}}) {
+        const auto row = std::find_if(got.begin(), got.end(), [&](const shown& r) {
+            return r.part == c.part && r.item == c.item && r.regelnr == 0;
+        });
+        ASSERT_NE(row, got.end()) << c.why;
+        EXPECT_EQ(text::maakgetal(row->bedrag, true, 2), text::maakgetal(c.earned, true, 2))
+            << c.why;
+    }
+}
+
 } // namespace tarnok
 
 namespace tarnok {
 namespace {
 
-// The amount a period earned alone, rounded as the estimate's amounts: half a cent up even
-// where the difference or the overrun's price lies a hair below it in binary.
-TEST(span_amounts, the_period_s_own_amount_rounds_half_a_cent_up)
+// The same on rows with a third decimal. Hand-made print line rows: the documents store
+// amounts and prices at whole cents, so no document gives these.
+TEST(span_amounts, amounts_and_prices_of_three_decimals_round_half_a_cent_up)
 {
     struct span_case
     {
@@ -662,11 +723,8 @@ TEST(span_amounts, the_period_s_own_amount_rounds_half_a_cent_up)
         double upto, before, quantity, price, earned;
     };
     const span_case cases[] = {
-        {"a whole difference", "23", 250.40, 100.15, 0, 0, 150.25},
         {"a difference of 1,005", "23", 1.015, 0.01, 0, 0, 1.01},
-        {"an overrun of 1,005", "25", 0, 0, 0.5, 2.01, 1.01},
         {"an overrun of 2,675", "25", 0, 0, 1, 2.675, 2.68},
-        {"an overrun of minus 1,005", "25", 0, 0, -0.5, 2.01, -1.01},
     };
     for (const span_case& c : cases) {
         SCOPED_TRACE(c.why);

@@ -6,16 +6,23 @@
 
 #include "../../app/program/catalogue_items.h"
 #include "../../plans/retyped_row.h"
+#include "../../quiet_content_window.h"
+#include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "document/properties_calculation.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
+#include "masterdata/data.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "document/fixed_document_host.h"
-#include "document/locals.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/session_document.h"
 
@@ -42,15 +49,18 @@ struct added_provision
 class written_bestek
 {
 public:
-    written_bestek()
+    // `made_from`: a template of the new-document dialog, or a document or empty document
+    // table of the data folder, with its extension.
+    explicit written_bestek(const std::string& made_from = "2015 bestek.zps")
     {
         namespace fs = std::filesystem;
-        const fs::path data = SAMPLE_DATA_DIR;
+        const fs::path from = fs::path(SAMPLE_DATA_DIR) / made_from;
         file_ = fs::path(dir_.path().toStdString()) / "werk.bst";
-        fs::copy_file(data / "2015 bestek.zps", file_);
+        fs::copy_file(from, file_);
         for (const char* ext : {".fpt", ".cdx"})
-            fs::copy_file(data / (std::string("2015 bestek") + ext),
-                          fs::path(file_).replace_extension(ext));
+            if (fs::exists(fs::path(from).replace_extension(ext)))
+                fs::copy_file(fs::path(from).replace_extension(ext),
+                              fs::path(file_).replace_extension(ext));
     }
 
     // Numbers typed into new rows' item-number column; each must be accepted.
@@ -114,6 +124,33 @@ public:
         });
     }
 
+    // The head rows of the item or heading `number` once more. Only an older version's file
+    // or another party's holds a number twice: every writer here refuses a number in use
+    // or renumbers it. So the rows are copies of what the program wrote, laid as such a
+    // file holds them.
+    void item_twice(const std::string& number)
+    {
+        with_table([&](xbase::table& t) {
+            std::vector<std::vector<xbase::value>> heads;
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                    text::rtrim(text::left(t.get("indicatief").as_string(), 6)) == number &&
+                    t.get("regelnr").as_number() == 0) {
+                    std::vector<xbase::value> row;
+                    for (int f = 0; f < t.field_count(); ++f)
+                        row.push_back(t.get(t.field(f).name));
+                    heads.push_back(row);
+                }
+            ASSERT_FALSE(heads.empty()) << number << " was not written";
+            for (const auto& row : heads) {
+                t.append_blank();
+                for (int f = 0; f < t.field_count(); ++f)
+                    t.set(t.field(f).name, row[std::size_t(f)]);
+            }
+        });
+    }
+
     // The rows the print dialog reads of the saved document.
     std::vector<bestek_row> rows() const
     {
@@ -137,26 +174,74 @@ private:
     std::filesystem::path file_;
 };
 
+// Hand-made: an empty document table in `folder` of the layout before the alternative item
+// number (`postext`), which only an older program version wrote, indexed as the window's
+// opening indexes a document without its tags.
+inline std::filesystem::path older_layout_without_postext(const std::filesystem::path& folder)
+{
+    std::vector<xbase::field_def> fields = document::document_fields();
+    std::erase_if(fields, [](const xbase::field_def& f) { return f.name == "postext"; });
+    const std::filesystem::path file = folder / "ouder.bst";
+    document::create_document_table(file, fields);
+    xbase::session s;
+    s.open(file, "ouder", {.mode = xbase::open_mode::exclusive});
+    indexbst(s, index_folders{SAMPLE_DATA_DIR, {}});
+    s.close_all();
+    return file;
+}
+
+// The print dialog's view of a document open in the session under its window's alias, with
+// what the window adds: no open cell editor unless told and no item twice, the caret kept as told,
+// and the user's picks in its position tree (none left: cancelled).
+struct window_session_view : session_document
+{
+    // `trans_dbf`: whether the data folder holds the printed-text translation table.
+    window_session_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
+                        const std::string& font, bool trans_dbf = false)
+        : session_document(s, alias, l, std::move(file), font, trans_dbf)
+    {
+    }
+    bool testforeditobject() override { return editor_holds; }
+    bool editor_holds = false;
+    bool checkdubbeleposten() override { return false; }
+    void set_ignorezetcursor(bool on) override { caret_kept = on; }
+    bool caret_kept = false;
+    std::vector<std::string> picks, modes;
+    std::string catalogusmodaltree(const std::string& mode) override
+    {
+        modes.push_back(mode);
+        if (picks.empty()) return {};
+        std::string p = picks.front();
+        picks.erase(picks.begin());
+        return p;
+    }
+};
+
 // A written document opened as its window opens it (its settings read from its rows), and
-// the print dialog's view of it; the window's own checks find no open cell editor and no
-// item twice.
+// the print dialog's view of it: the window's content object checks for an item twice and
+// gives the forms' versions; no open cell editor holds the window back unless a test says
+// so.
 class opened_bestek
 {
 public:
-    // `other_document`: what the dialog reads of a document of another year, kind or table
-    // layout than the written one, which only those documents' own settings give.
-    // `font`: the window's text font.
-    explicit opened_bestek(const written_bestek& b,
-                           std::function<void(bestek_document&)> other_document = {},
-                           const std::string& font = "Arial")
+    // `font`: the window's text font; `trans_dbf`: whether the data folder holds the
+    // printed-text translation table.
+    explicit opened_bestek(const written_bestek& b, const std::string& font = "Arial",
+                           bool trans_dbf = false)
+        : opened_bestek(b.file(), font, trans_dbf)
+    {
+    }
+    // The document saved as `file`.
+    explicit opened_bestek(const std::filesystem::path& file, const std::string& font = "Arial",
+                           bool trans_dbf = false)
     {
         host_.alias = "bestek";
-        host_.temporary = (std::filesystem::path(b.file()).replace_extension().string() + "_tmp");
-        s_.open(b.file(), host_.alias).set_order("zp1");
+        host_.temporary = (std::filesystem::path(file).replace_extension().string() + "_tmp");
+        s_.open(file, host_.alias).set_order("zp1");
         l_ = std::make_unique<locals>(s_, host_, settings_);
         l_->Init();
-        view_ = std::make_unique<window_view>(s_, host_.alias, *l_, b.file().string(), font);
-        view_->other_document = std::move(other_document);
+        view_ = std::make_unique<window_view>(s_, host_, *l_, settings_, file.string(), font,
+                                              trans_dbf);
     }
     ~opened_bestek()
     {
@@ -169,26 +254,60 @@ public:
     xbase::table& table() { return s_.select(host_.alias); }
     // Whether the window was told to keep its caret where it is.
     bool caret_kept() const { return view_->caret_kept; }
+    // The window's answer while an in-place cell editor refuses to close. No list editor of
+    // the program refuses its value (the window's guard is tested with a stand-in editor
+    // that does), so only a test sets it.
+    void hold_with_cell_editor(bool on) { view_->editor_holds = on; }
+
+    // The user's picks in the window's position tree, one per time it is shown (none left:
+    // cancelled); the modes it was shown in.
+    void pick_positions(std::vector<std::string> picks) { view_->picks = std::move(picks); }
+    const std::vector<std::string>& picker_modes() const { return view_->modes; }
+    // The calculation properties changed by `change` and OK pressed, the document's engine
+    // over the data folder's master tables; the window saves its settings.
+    template <class change> void calculation_ok(change c)
+    {
+        struct quiet_frame : calculation_window
+        {
+            void set_caption(const std::string&) override {}
+            void scope(int) override {}
+            std::string getcalcdirname(double) override { return {}; }
+        } frame;
+        data master(s_, SAMPLE_DATA_DIR);
+        calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        calc engine(s_, host_.alias, *l_, master, settings);
+        calculation_properties p = read_calculation_properties(*l_, {});
+        c(p);
+        write_calculation(table(), *l_, p, engine, frame, view_->document_file());
+        s_.select(host_.alias);
+        l_->save();
+        s_.select(host_.alias);
+    }
 
 private:
-    struct window_view : session_document
+    // The window's view with its content object.
+    struct window_view : window_session_view
     {
-        window_view(xbase::session& s, const std::string& alias, locals& l, std::string file,
-                    const std::string& font)
-            : session_document(s, alias, l, std::move(file), font, false)
+        window_view(xbase::session& s, fixed_document_host& host, locals& l,
+                    const document_settings& settings, std::string file, const std::string& font,
+                    bool trans_dbf)
+            : window_session_view(s, host.alias, l, std::move(file), font, trans_dbf),
+              content_(s, host, l, window_, plan_window_, settings)
         {
         }
-        bool testforeditobject() override { return false; }
-        bool checkdubbeleposten() override { return false; }
-        void set_ignorezetcursor(bool on) override { caret_kept = on; }
-        bool caret_kept = false;
-        bestek_document bestek_info() const override
+        // As the window asks its content object.
+        bool checkdubbeleposten() override { return content_.checkdubbeleposten(); }
+        int formulierversie(const std::string& form) override
         {
-            bestek_document d = session_document::bestek_info();
-            if (other_document) other_document(d);
-            return d;
+            return content_.formulierversie(form, true);
         }
-        std::function<void(bestek_document&)> other_document;
+
+    private:
+        quiet_content_window window_;
+        plan_window plan_window_;
+        // The window's content object: its plans.
+        plans content_;
     };
 
     xbase::session s_;

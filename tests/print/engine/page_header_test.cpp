@@ -3,7 +3,7 @@
 #include "platform/printsurface/measure.h"
 #include "platform/text/strings.h"
 #include "tests/platform/printsurface/pdf_tools.h"
-#include "tests/print/engine/document_double.h"
+#include "tests/print/engine/headed_document.h"
 #include "tests/print/engine/job_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using xbase::value;
 // schedule and the administration.
 struct header_fixture : job_fixture
 {
-    document_double doc;
+    headed_document doc;
     rawprint& r = job.raw;
 
     explicit header_fixture(bool admi_header = true)

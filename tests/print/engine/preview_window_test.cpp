@@ -5,7 +5,7 @@
 #include "platform/printsurface/printing.h"
 #include "print/engine/print_job.h"
 #include "tests/platform/printsurface/pdf_tools.h"
-#include "tests/print/engine/document_double.h"
+#include "tests/print/engine/headed_document.h"
 #include "tests/print/engine/host_double.h"
 #include "tests/print/engine/job_fixture.h"
 
@@ -33,7 +33,7 @@ TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
     application();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb")
         << "run on an X server (tests/x11/own_display.sh)";
-    document_double doc;
+    headed_document doc;
     doc.header("00", "2051", "Bestek Dijkversterking Noord - besteksposten");
     QImage logo(300, 150, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
@@ -62,6 +62,8 @@ TEST(preview_window, the_bestek_job_shows_its_header_heading_and_item_lines)
     s.startdoc();
     s.currenty(0);
     r.kopregels("23");
+    EXPECT_EQ(job.rtfkop.text(), "Bestek Dijkversterking Noord - besteksposten")
+        << "the header text the page shows";
     r.lijnen("23");
     const char* texts[] = {"Ontgraven van grond", "Aanbrengen van zand", "Straatwerk"};
     for (int k = 0; k < 3; ++k) {

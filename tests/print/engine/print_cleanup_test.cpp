@@ -1,6 +1,6 @@
 #include "document/typed_item.h"
 #include "platform/text/strings.h"
-#include "tests/print/engine/document_double.h"
+#include "tests/print/engine/headed_document.h"
 #include "tests/print/engine/job_fixture.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST(print_cleanup, parts_without_text_of_their_own_and_filler_rows_are_dropped)
 TEST(print_cleanup, the_document_table_is_not_the_print_copy_and_stays_untouched)
 {
     job_fixture f;
-    document_double doc;
+    headed_document doc;
     doc.header("00", "2001", "Kop");
     document::write_new_item(*doc.t, "010200", "");
     const long written = doc.t->reccount();

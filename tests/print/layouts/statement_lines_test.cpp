@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tarnok {
 namespace {
 
@@ -373,7 +375,9 @@ TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
 
 // The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
 // items the agreement's status command stamped: `status` 1 while provisional, 2 once
-// definitive, 3 in a sub-order.
+// definitive, 3 in a sub-order. Hand-made: the kind and year are set on the settings the
+// command reads, as only an agreement or a 2015 sub-order read in from an exchange file
+// would give them.
 print_row framework_row(int status)
 {
     statement_site site({{"230010", 10, 5, "Raam"}}, {"23", "Grondwerk"});
@@ -395,19 +399,53 @@ print_row framework_row(int status)
     return r;
 }
 
+// What a case expects of a row's line: words at a stop, figures right in a column, words
+// that must not show.
+struct line_marks
+{
+    const char* why;
+    const char* kind; // "termijn" or "afreken"
+    print_row row;
+    std::vector<std::pair<std::string, int>> at;    // word at stop
+    std::vector<std::pair<std::string, int>> right; // word right in column
+    std::vector<std::string> absent;
+};
+
+// The row's line drawn by a job whose document values `values` makes of the job's own.
+using values_of = std::function<print_document_values(const print_document_values&)>;
+void expect_marks(const line_marks& k, const values_of& values)
+{
+    statement f(k.kind);
+    f.host.v = values(f.host.v);
+    f.row(k.row);
+    if (std::string(k.kind) == "termijn")
+        termijnregel(f.job);
+    else
+        afrekenregel(f.job);
+    for (const auto& [w, stop] : k.at) {
+        if (w == "(5,50%)") {
+            ASSERT_NE(f.word(w), nullptr) << k.why << ": " << f.all_lines(1);
+            EXPECT_TRUE(f.has_line_with("Uitvoeringskosten (5,50%)")) << k.why;
+            continue;
+        }
+        f.expect_at(w, stop, k.why);
+    }
+    for (const auto& [w, col] : k.right) {
+        // The figure may stand in more columns; one of them is this.
+        bool in_column = false;
+        for (int nth = 1; f.word(w, nth); ++nth)
+            in_column =
+                in_column || std::abs(f.word(w, nth)->x_max - f.before_stop(col + 1)) < 0.6;
+        EXPECT_TRUE(in_column) << k.why << ": " << w << " in column " << col << ": "
+                               << f.all_lines(1);
+    }
+    for (const std::string& w : k.absent)
+        EXPECT_EQ(f.word(w), nullptr) << k.why << ": " << w << " in " << f.all_lines(1);
+}
+
+// Each row drawn with the values its own document's window hands the print job.
 TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
 {
-    struct c
-    {
-        const char* why;
-        const char* kind; // "termijn" or "afreken"
-        print_row row;
-        bool deelopdracht, overeenkomst;
-        int versie;
-        std::vector<std::pair<std::string, int>> at;    // word at stop
-        std::vector<std::pair<std::string, int>> right; // word right in column
-        std::vector<std::string> absent;
-    };
     // Under heading 23, 230010 of settlement code O and, added by the administration's
     // new-item command, the variation 230020: the progress statement's row of 230010 and
     // the weekly report's of the variation.
@@ -418,71 +456,83 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
     for (const print_row& r : site.weekly_rows())
         if (r.bestekdeel == "23" && r.indicatief == "23002000" && r.regelnr == 0) star = r;
     ASSERT_EQ(star.versie_rb, "*") << "the weekly report's variation row";
-    print_row raam2 = framework_row(2);
-    print_row raam3 = framework_row(3);
-    print_row raam1 = framework_row(1);
-    // 5,5 % typed on the tail item 929990 of a sub-order over 230010's 42,50 in the period.
+    ASSERT_FALSE(site.window_settings->s_deelopdracht || site.window_settings->s_overeenkomst)
+        << "a plain bestek";
+    const values_of bestek = [&](const print_document_values& v) {
+        return document_values_of(*site.window_settings, v);
+    };
+    for (const line_marks& k :
+         {line_marks{"code O hides the quantity", "termijn", o, {}, {{"******,**", 4}},
+                     {"100,00"}},
+          line_marks{"code O on the final account", "afreken", o, {}, {{"******,**", 4}},
+                     {"100,00"}},
+          line_marks{"a variation's number carries * on the statement, no code", "termijn",
+                     star, {{"230020*", 1}}, {}, {"V"}},
+          line_marks{"the final account shows no *", "afreken", star, {{"230020", 1}}, {},
+                     {"230020*", "V"}}})
+        expect_marks(k, bestek);
+
+    // 5,5 % typed on the tail item 929990 of a sub-order (from the sub-order template) over
+    // 230010's 42,50 in the period.
     statement_site sub({{"230010", 100, 8.5, "Werk"}, {"929990", 0, 5.5, "Uitvoeringskosten"}},
                        {"23", "Grondwerk"}, {}, true);
     const print_row t92 = sub.first_of("24", "929990");
     ASSERT_EQ(text::rtrim(t92.eenheid), "%") << "a sub-order's tail item in percent";
+    ASSERT_TRUE(sub.window_settings->s_deelopdracht);
+    const values_of sub_order = [&](const print_document_values& v) {
+        return document_values_of(*sub.window_settings, v);
+    };
+    expect_marks({"a sub-order's 92: own unit, N, no price, its percentage after the text",
+                  "termijn", t92, {{"%", 3}, {"N", 5}, {"(5,50%)", 2}}, {{"2,34", 10}},
+                  {"5,50", "EUR", "V"}},
+                 sub_order);
+
     // 5,5 % typed on the tail item 930010 of a plain bestek over 230010's 850,00.
     statement_site tails({{"230010", 100, 8.5, "Werk"}, {"930010", 0, 5.5, "Algemeen"}},
                          {"23", "Grondwerk"});
     const print_row t93 = tails.first_of("24", "930010");
-    const c cases[] = {
-        {"code O hides the quantity", "termijn", o, false, false, 2010,
-         {}, {{"******,**", 4}}, {"100,00"}},
-        {"code O on the final account", "afreken", o, false, false, 2010,
-         {}, {{"******,**", 4}}, {"100,00"}},
-        {"a variation's number carries * on the statement, no code", "termijn", star, false,
-         false, 2010, {{"230020*", 1}}, {}, {"V"}},
-        {"the final account shows no *", "afreken", star, false, false, 2010,
-         {{"230020", 1}}, {}, {"230020*", "V"}},
-        {"inraam 2 in a sub-order", "termijn", raam2, true, false, 2010, {{"V*", 5}}, {}, {}},
-        {"inraam 3 in a 2015 agreement", "termijn", raam3, false, true, 2015, {{"V*", 5}}, {}, {}},
-        {"inraam 2 on a sub-order's final account", "afreken", raam2, true, false, 2010,
-         {{"V*", 5}}, {}, {}},
-        {"inraam 1 in a sub-order", "termijn", raam1, true, false, 2010, {{"V", 5}}, {}, {"V*"}},
-        {"inraam 2 in a 2010 agreement", "termijn", raam2, false, true, 2010, {{"V", 5}}, {},
-         {"V*"}},
-        {"inraam 3 in a plain bestek", "afreken", raam3, false, false, 2015, {{"V", 5}}, {},
-         {"V*"}},
-        {"a sub-order's 92: own unit, N, no price, its percentage after the text", "termijn",
-         t92, true, false, 2010, {{"%", 3}, {"N", 5}, {"(5,50%)", 2}}, {{"2,34", 10}},
-         {"5,50", "EUR", "V"}},
-        {"a 93 outside a sub-order: the currency as unit, N, the price of 1", "termijn", t93,
-         false, false, 2010, {{"EUR", 3}, {"N", 5}}, {{"1,00", 9}}, {"(5,50%)"}},
+    expect_marks({"a 93 outside a sub-order: the currency as unit, N, the price of 1",
+                  "termijn", t93, {{"EUR", 3}, {"N", 5}}, {{"1,00", 9}}, {"(5,50%)"}},
+                 [&](const print_document_values& v) {
+                     return document_values_of(*tails.window_settings, v);
+                 });
+}
+
+// The agreement's status marks, each row over the kind and year of document it is drawn
+// for. Hand-made: no template makes a framework agreement, and the program makes one only
+// by reading an agreement's exchange file, which is not read here; so the rows come from
+// `framework_row`'s stamped items and the kinds and years are given to the job.
+TEST(statement_lines, framework_status_marks_by_document_kind)
+{
+    struct kind_case
+    {
+        line_marks marks;
+        bool deelopdracht, overeenkomst;
+        int versie;
     };
-    for (const c& k : cases) {
-        statement f(k.kind);
-        f.host.v.s_deelopdracht = k.deelopdracht;
-        f.host.v.s_overeenkomst = k.overeenkomst;
-        f.host.v.s_versie = k.versie;
-        f.row(k.row);
-        if (std::string(k.kind) == "termijn")
-            termijnregel(f.job);
-        else
-            afrekenregel(f.job);
-        for (const auto& [w, stop] : k.at) {
-            if (w == "(5,50%)") {
-                ASSERT_NE(f.word(w), nullptr) << k.why << ": " << f.all_lines(1);
-                EXPECT_TRUE(f.has_line_with("Uitvoeringskosten (5,50%)")) << k.why;
-                continue;
-            }
-            f.expect_at(w, stop, k.why);
-        }
-        for (const auto& [w, col] : k.right) {
-            // The figure may stand in more columns; one of them is this.
-            bool in_column = false;
-            for (int nth = 1; f.word(w, nth); ++nth)
-                in_column = in_column ||
-                            std::abs(f.word(w, nth)->x_max - f.before_stop(col + 1)) < 0.6;
-            EXPECT_TRUE(in_column) << k.why << ": " << w << " in column " << col << ": "
-                                   << f.all_lines(1);
-        }
-        for (const std::string& w : k.absent)
-            EXPECT_EQ(f.word(w), nullptr) << k.why << ": " << w << " in " << f.all_lines(1);
+    const print_row raam2 = framework_row(2);
+    const print_row raam3 = framework_row(3);
+    const print_row raam1 = framework_row(1);
+    for (const kind_case& c :
+         {kind_case{{"inraam 2 in a sub-order", "termijn", raam2, {{"V*", 5}}, {}, {}}, true,
+                    false, 2010},
+          kind_case{{"inraam 3 in a 2015 agreement", "termijn", raam3, {{"V*", 5}}, {}, {}},
+                    false, true, 2015},
+          kind_case{{"inraam 2 on a sub-order's final account", "afreken", raam2, {{"V*", 5}},
+                     {}, {}},
+                    true, false, 2010},
+          kind_case{{"inraam 1 in a sub-order", "termijn", raam1, {{"V", 5}}, {}, {"V*"}}, true,
+                    false, 2010},
+          kind_case{{"inraam 2 in a 2010 agreement", "termijn", raam2, {{"V", 5}}, {}, {"V*"}},
+                    false, true, 2010},
+          kind_case{{"inraam 3 in a plain bestek", "afreken", raam3, {{"V", 5}}, {}, {"V*"}},
+                    false, false, 2015}}) {
+        expect_marks(c.marks, [&](print_document_values v) {
+            v.s_deelopdracht = c.deelopdracht;
+            v.s_overeenkomst = c.overeenkomst;
+            v.s_versie = c.versie;
+            return v;
+        });
     }
 }
 

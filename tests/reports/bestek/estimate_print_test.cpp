@@ -1,6 +1,7 @@
 // The estimate printed by the real driver: its amounts spread before printing, its totals,
 // the cost check and the framework totals it leaves in `locals`.
 
+#include "exchange/gaeb.h"
 #include "tests/masterdata/details_entry.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
@@ -26,14 +27,21 @@ public:
     void SetUp() override
     {
         bestek_fixture::SetUp();
+        make_from_template("dbstk2010");
         base_options();
     }
     void base_options() { options = estimate_options(); }
+    // The items typed, each VAT code chosen in its cell on the text row (0: none chosen).
     void items(std::initializer_list<std::tuple<std::string, double, double, int>> list)
     {
-        title("23");
-        for (const auto& [number, quantity, amount, btw] : list)
-            item(number, "post " + number, quantity, amount, {{"btw", btw}});
+        for (const auto& [number, quantity, amount, btw] : list) {
+            item(number, "post " + number, quantity, amount);
+            if (btw == 0) continue;
+            xbase::table& t = ordered();
+            t.go(record_of("23", number + "00", 1));
+            document::store_vat_code(t, btw);
+        }
+        s_.select(doc_host_.alias);
     }
     // The amount column of the line that begins with the item number.
     std::string amount_of(const std::string& number) const
@@ -63,6 +71,14 @@ TEST_F(estimate_print, vat_spread_over_the_items)
         EXPECT_EQ(amount_of(n), "121,00") << n << ": " << text();
     EXPECT_EQ(total_after("Aannemingssom"), "363,00") << text();
     EXPECT_TRUE(prompts.asked.empty());
+    // Each item at the rate of its own code.
+    make_from_template("dbstk2010");
+    items({{"010010", 1, 100, 2}, {"010020", 1, 100, 1}, {"010030", 1, 100, 3}});
+    print("calculatie");
+    for (const auto& [number, amount] : {std::pair{"010010", "106,00"}, {"010020", "121,00"},
+                                         {"010030", "100,00"}})
+        EXPECT_EQ(amount_of(number), amount) << number << ": " << text();
+    EXPECT_EQ(total_after("Aannemingssom"), "327,00") << text();
 }
 
 TEST_F(estimate_print, vat_codes_rates_and_the_clock)
@@ -84,9 +100,9 @@ TEST_F(estimate_print, vat_codes_rates_and_the_clock)
         {"the D83 import", 20240101, true, 1, "116,00"},
     };
     for (const vat_case& c : cases) {
-        make_table(
-            c.d83 ? with_fields({xbase::field_def{"d831", xbase::field_type::character, 12, 0}})
-                  : document::document_fields());
+        make_from_template("dbstk2010");
+        // The fields a D83 bill's import adds to the window's document.
+        if (c.d83) estimates::add_d83_fields(doc());
         items({{"010010", 1, 100, c.btw}});
         host.today = c.today;
         base_options();
@@ -120,7 +136,7 @@ TEST_F(estimate_print, a_rounding_difference_is_told_once_and_cents_decide)
     // 3 x 4,05.
     EXPECT_EQ(amount_of("010010"), "12,15") << text();
     // These amounts leave a binary remainder of 2e-16, which is no cent.
-    make_table(document::document_fields());
+    make_from_template("dbstk2010");
     items({{"010010", 1, 0.1, 1}, {"010020", 1, 0.2, 1}, {"010030", 1, 1.1, 1}});
     prompts.asked.clear();
     print("calculatie");
@@ -184,13 +200,25 @@ TEST_F(estimate_print, items_without_amount_leave_with_their_sub_items)
 
 TEST_F(estimate_print, the_own_free_part_takes_the_place_of_part_05)
 {
-    row("05", "01    01", 0, "Vrij voor");
-    row("05", "01    01", 1, "Tekst van het bestek vooraf.");
-    row("05", "01    01", 2, "Nog meer tekst vooraf.");
-    row("06", "01    01", 0, "Eigen deel");
-    row("06", "01    01", 1, "Tekst van de begroting vooraf.");
-    row("06", "01    01", 2, "Nog meer eigen tekst.");
-    row("30", "01000000", 1, "BEPALING");
+    // The document opened again with the program's setting for an own free part of the
+    // estimate on: the open adds part 06 with its title.
+    {
+        document_settings settings;
+        settings.data_folder = data_;
+        normalise_context context = normalise_context_of(nullptr, settings);
+        context.iscalcvrijdeel = true;
+        no_calc none;
+        testbestek(s_, doc_host_, *locals_, settings, none, context, false, true);
+        ASSERT_NE(record_of("06", "", 1), 0) << "part 06's title";
+    }
+    // A paragraph of each free part as the window adds it (part 05's from the insert menu,
+    // part 06's on a double click there, its number given in the number dialog), its title
+    // and text typed and a line added by the line editor; a clause of the provisions.
+    line_after(para("05", "01", "Vrij voor", "Tekst van het bestek vooraf."),
+               "Nog meer tekst vooraf.");
+    line_after(para("06", "01", "Eigen deel", "Tekst van de begroting vooraf."),
+               "Nog meer eigen tekst.");
+    provisions("BEPALING");
     items({{"010010", 1, 100, 1}});
     print("calculatie");
     EXPECT_TRUE(has("Tekst van het bestek vooraf.")) << text();
@@ -201,22 +229,44 @@ TEST_F(estimate_print, the_own_free_part_takes_the_place_of_part_05)
     EXPECT_FALSE(has("Tekst van het bestek vooraf."));
 }
 
+// The framework marks are the ones the save gives the items there: within while the
+// agreement is provisional, outside once it was made definitive; a sub-order's own items
+// count in neither.
 TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
 {
-    saved_as(2015, true);
-    title("23");
-    // Hand-made: the framework column as a framework agreement's exchange file brings it;
-    // no dialog of this program sets it.
-    item("010010", "post 010010", 1, 100, {{"btw", 1}});
-    item("010020", "post 010020", 1, 40, {{"btw", 1}, {"inraam", 2}});
-    item("010030", "post 010030", 1, 5, {{"btw", 1}, {"inraam", 3}});
-    host.l->s_totaalbinnen = 777;
-    host.l->s_totaalbuiten = 888;
-    const std::string before = table_bytes();
-    print("calculatie");
-    EXPECT_EQ(host.l->s_totaalbinnen, 100);
-    EXPECT_EQ(host.l->s_totaalbuiten, 40);
-    EXPECT_EQ(table_bytes(), before);
+    struct framework_case
+    {
+        std::string why;
+        bool sub_order;
+        double within, outside;
+    };
+    for (const framework_case& c : std::vector<framework_case>{
+             {"agreement", false, 100, 40},
+             {"sub-order", true, 0, 0},
+         }) {
+        // A new document whose first save stores its kind: a template's type record
+        // would keep it from storing.
+        make_table(document::document_fields());
+        locals_->s_deelopdracht = c.sub_order;
+        saved_as(2015, !c.sub_order);
+        ASSERT_EQ(locals_->s_overeenkomst, !c.sub_order) << c.why;
+        ASSERT_EQ(locals_->s_deelopdracht, c.sub_order) << c.why;
+        items({{"010010", 1, 100, 1}});
+        content().zetraamovereenkomststatus();
+        if (!c.sub_order) {
+            const ui::scoped_prompter answer(prompts);
+            ASSERT_TRUE(content().raamovereenkomststatus()) << "made definitive";
+        }
+        items({{"010020", 1, 40, 1}});
+        content().zetraamovereenkomststatus();
+        host.l->s_totaalbinnen = 777;
+        host.l->s_totaalbuiten = 888;
+        const std::string before = table_bytes();
+        print("calculatie");
+        EXPECT_EQ(host.l->s_totaalbinnen, c.within) << c.why << ": " << text();
+        EXPECT_EQ(host.l->s_totaalbuiten, c.outside) << c.why;
+        EXPECT_EQ(table_bytes(), before) << c.why;
+    }
 }
 
 TEST_F(estimate_print, heading_totals_under_their_headings)
@@ -317,7 +367,15 @@ TEST_F(layered_estimate_print, build_up_lines_down_to_the_chosen_level)
     }
 }
 
-TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
+// The cost check over items whose build-up was dropped from the tariffs, their amounts
+// typed after it.
+class checked_estimate_print : public calc_fixture
+{
+public:
+    void base_options() { options = estimate_options(); }
+};
+
+TEST_F(checked_estimate_print, cost_check_reports_items_over_the_threshold)
 {
     struct check_case
     {
@@ -331,11 +389,17 @@ TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
         {"two over name the last", 0, 0, "Er zijn 2 posten"},
     };
     for (const check_case& c : cases) {
-        make_from_template("dbstk2010");
-        item("010010", "een", 1, 1000);
-        row("23", "010010CC", 1, "regel", {{"hoeveelhd", 1}, {"prijs", c.cost1}});
-        item("020010", "twee", 1, 600);
-        row("23", "020010CC", 1, "regel", {{"hoeveelhd", 1}, {"prijs", c.cost2}});
+        make_from_template("dbstk");
+        fixed_estimate();
+        // A tariff of the master data per item, its price typed: the document's tariff list
+        // holds one price a code.
+        for (const auto& [number, text, tariff, amount, cost] :
+             {std::tuple{"010010", "een", "T100", 1000.0, c.cost1},
+              {"020010", "twee", "T200", 600.0, c.cost2}}) {
+            item(number, text, 1, 0);
+            buildup(number, tariff, 1, cost);
+            type_item_amount(number, amount);
+        }
         prompts.asked.clear();
         base_options();
         options.c_tarieven = 0;
@@ -347,7 +411,9 @@ TEST_F(estimate_print, cost_check_reports_items_over_the_threshold)
             EXPECT_NE(prompts.asked[0].find(c.message), std::string::npos)
                 << c.why << ": " << prompts.asked[0];
         }
-        EXPECT_FALSE(has("regel")) << c.why << ": the lent lines are gone again";
+        // The lines by their tariffs' texts in the master data.
+        for (const char* line : {"Grondwerker", "Hydraulische"})
+            EXPECT_FALSE(has(line)) << c.why << ": the lent lines are gone again";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "print/dialog/forms/viewpro.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/linked_documents.h"
 #include "tests/print/dialog/page_builder.h"
 #include "tests/print/dialog/written_bestek.h"
 #include "tests/print/engine/host_double.h"
@@ -125,10 +126,16 @@ protected:
         e.documenten = [this](const std::vector<std::string>& d) { attached = d; };
         return e;
     }
+    // The dialog's document: the written bestek opened as its window opens it.
+    opened_bestek& window()
+    {
+        if (!opened) opened = std::make_unique<opened_bestek>(written);
+        return *opened;
+    }
     print_dialog_env dialog_env()
     {
         print_dialog_env e;
-        e.document = &doc;
+        e.document = &window().view();
         e.store = &store;
         e.statusbarzetplaatstekst = [this](const std::string& t) { position = t; };
         e.viewpro = [this](int action, settings& o, const std::string& title, report_cells& c,
@@ -146,7 +153,8 @@ protected:
     page_builder builder;
     host_double host;
     memory_store store;
-    document_double doc;
+    written_bestek written;
+    std::unique_ptr<opened_bestek> opened;
     printsurface::print_request printer;
     std::vector<std::string> messages, choices, attached;
     std::string status, position;
@@ -157,8 +165,7 @@ TEST_F(print_windows, the_dialog_shows_the_kinds_pages_and_the_preview_pages_and
 {
     std::ofstream(folder / "tekening.pdf") << "x";
     std::ofstream(folder / "brief.doc") << "x";
-    doc.links = {{"1", 1, (folder / "tekening.pdf").string(), ""},
-                 {"2", 1, (folder / "brief.doc").string(), ""}};
+    link_documents(written.file(), {folder / "tekening.pdf", folder / "brief.doc"});
     bool checked = false;
     when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
         EXPECT_EQ(d.windowTitle(), "Afdrukinstellingen");
@@ -167,7 +174,11 @@ TEST_F(print_windows, the_dialog_shows_the_kinds_pages_and_the_preview_pages_and
             tabs.push_back(d.PageFrame1->tabText(k).toStdString());
         EXPECT_EQ(tabs, (std::vector<std::string>{"Bestek", "Bestek-layout", "Kop- en voettekst",
                                                   "Pagina-instelling", "Documenten"}));
-        ASSERT_EQ(d.tvDocumenten->topLevelItemCount(), 2);
+        if (d.tvDocumenten->topLevelItemCount() != 2) {
+            ADD_FAILURE() << d.tvDocumenten->topLevelItemCount() << " documents offered";
+            d.reject();
+            return;
+        }
         d.tvDocumenten->topLevelItem(1)->setCheckState(0, Qt::Checked);
         when_shown<viewpro>([&](viewpro& v) {
             EXPECT_FALSE(d.isVisible()) << "the dialog waits hidden";
@@ -462,8 +473,6 @@ TEST_F(print_windows, a_memo_ends_in_the_preview_with_neutral_builders)
 
 TEST_F(print_windows, a_start_on_an_item_heading_shows_the_heading_and_its_last_item)
 {
-    doc.info.catalogue_year = 2016;
-    written_bestek written;
     written.type_numbers({"01", "0101", "0102", "02", "0201"});
     for (const auto& [key, typed] : std::vector<std::pair<std::string, std::string>>{
              {"2301    ", "Grondwerk"},
@@ -472,7 +481,6 @@ TEST_F(print_windows, a_start_on_an_item_heading_shows_the_heading_and_its_last_
              {"2302    ", "Bestrating"},
              {"230201  ", "Straatwerk"}})
         written.type_text(key, typed);
-    doc.rows = written.rows();
     bool checked = false;
     when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
         page_bestek& p = *d.pgBestek;
@@ -501,8 +509,10 @@ TEST_F(print_windows, a_start_on_an_item_heading_shows_the_heading_and_its_last_
     });
     frmafdrukraw::open(dialog_env(), "preview", "Bestek", "2301", &main);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(doc.memory.print_deel21, 1);
-    EXPECT_EQ(doc.memory.print_tmpost, "") << "the last entry chosen";
+    // The window remembers the choices for its next print: it opened with every part.
+    EXPECT_EQ(window().settings().print_deel21, 1);
+    EXPECT_EQ(window().settings().print_vrij1, 0) << "unticked";
+    EXPECT_EQ(window().settings().print_tmpost, "") << "the last entry chosen";
 }
 
 TEST_F(print_windows, the_plan_phase_and_the_forms_follow_the_users_clicks)
@@ -532,7 +542,7 @@ TEST_F(print_windows, the_plan_phase_and_the_forms_follow_the_users_clicks)
         page_registratie& p = *d.pgRegistratie;
         EXPECT_EQ(p.cboVolgnummer->count(), 0);
         p.opgFormulier[1]->click();
-        EXPECT_EQ(p.cboVolgnummer->count(), 1) << "the stand-in document has version 1";
+        EXPECT_EQ(p.cboVolgnummer->count(), 1) << "a form never fixed starts at version 1";
         EXPECT_EQ(p.cboVolgnummer->currentText().toStdString(), "1");
         checked = true;
         d.reject();

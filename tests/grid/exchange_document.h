@@ -1,0 +1,83 @@
+#pragma once
+// A document as the program opens a RAW XML file: the kind's template copied as the working
+// copy, kept to its settings records and titles, the file read by the XML reader with our
+// schemas; and a new document of a shipped template file of any extension.
+
+#include "../rawexchange/xml_window.h"
+#include "rawexchange/rawxml_reader.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+// The template file `name` of the data folder (with its memo and index files) copied as
+// "<dir>/<stem>.bst"; answers the path.
+inline std::filesystem::path document_from_template(const QTemporaryDir& dir,
+                                                    const std::string& name,
+                                                    const std::string& stem = "new")
+{
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
+    const fs::path target = dir.filePath(QString::fromStdString(stem + ".bst")).toStdString();
+    fs::copy_file(from, target);
+    for (const char* ext : {".fpt", ".cdx"}) {
+        fs::path f = from, t = target;
+        if (fs::exists(f.replace_extension(ext))) fs::copy_file(f, t.replace_extension(ext));
+    }
+    return target;
+}
+
+// A RAW XML file of another party, the smallest our schema takes: a root of that kind, its
+// contract info with the catalogue year and format version, a heading and the part body.
+inline std::string exchange_file(const std::string& root, const std::string& info_element,
+                                 const std::string& body, const std::string& year = "2015-01",
+                                 const std::string& version = "1.71")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><" +
+           info_element + " tabposities=\"\"><versie.jaarversie>" + year +
+           "</versie.jaarversie><raw.xml.versie>" + version +
+           "</raw.xml.versie><raw.bestek.nr>B-2026-0042</raw.bestek.nr>"
+           "<raw.bestek.omschrijving>Onderhoud kade</raw.bestek.omschrijving></" +
+           info_element + "><dlx.koptekst>Kop</dlx.koptekst>" + body + "</" + root + ">";
+}
+
+// The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
+// a copy of the kind's template `templ` ("dbstk2010", "dnota"), its rows but the settings
+// and titles removed, the file read into it, record "0010" from the data folder's general
+// bestek file.
+// Answers the document's path.
+inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
+                                                    const std::string& xml, const std::string& ext,
+                                                    const std::string& templ)
+{
+    namespace fs = std::filesystem;
+    const fs::path document = document_from_template(dir, templ + ".dbf", "gelezen");
+    const fs::path program = dir.filePath("programma").toStdString();
+    fs::create_directories(program);
+    fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
+    const fs::path file = dir.filePath(QString::fromStdString("aangeleverd." + ext)).toStdString();
+    std::ofstream(file, std::ios::binary) << xml;
+    xbase::session s;
+    {
+        xbase::table& t = s.open(document, "gelezen", {.mode = xbase::open_mode::exclusive});
+        tarnok::raw::keep_settings_and_titles(t);
+        rawexchange_test::xml_window window(s, "gelezen", SAMPLE_DATA_DIR);
+        tarnok::raw::exchange_context c{s};
+        c.data_folder = SAMPLE_DATA_DIR;
+        const tarnok::raw::rsx_read_result r =
+            tarnok::raw::imp_rsx(c, window,
+                                 {.file = file,
+                                  .working = fs::path(document).replace_extension(),
+                                  .program_folder = program,
+                                  .general_bestek = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"});
+        if (!r.result || !r.llsucces) throw std::runtime_error("the exchange file was refused");
+    }
+    s.close_all();
+    fs::remove_all(program);
+    return document;
+}
