@@ -208,9 +208,9 @@ public:
 
     // A tariff line under an item (its indicatief without the position), of set 0 and
     // level "00" unless `extra` names others, as the drop of the tariff on the item inserts
-    // it, its discipline ("sapdisp") typed in the line's discipline cell, its price typed in
-    // the line's price cell (none: the price the drop gave); `extra` beyond set, level and
-    // discipline as stored values.
+    // it, its discipline ("sapdisp") and its own surcharges ("perc1" purchase, "perc2"
+    // sale) typed in their cells, its price typed in the line's price cell (none: the price
+    // the drop gave); `extra` beyond those as stored values.
     void buildup(const std::string& item, const std::string& code, double quantity,
                  std::optional<double> price, fields extra = {})
     {
@@ -233,6 +233,12 @@ public:
             discipline = at->second.as_string();
             extra.erase(at);
         }
+        std::vector<std::pair<std::string, double>> surcharges;
+        for (const char* field : {"perc1", "perc2"})
+            if (const auto at = extra.find(field); at != extra.end()) {
+                surcharges.emplace_back(field, at->second.as_number());
+                extra.erase(at);
+            }
         // Dropped on the item: the window stands on its head row.
         xbase::table& t = s_.select(doc_host_.alias);
         t.set_order("zp1");
@@ -262,6 +268,8 @@ public:
         if (discipline) {
             EXPECT_EQ(document::store_line_discipline(t, *discipline), "") << code;
         }
+        for (const auto& [field, percentage] : surcharges)
+            document::store_line_surcharge(t, *engine_, field, percentage);
         if (price) engine_->settariefbedrag(t, *price, true);
         s_.select(doc_host_.alias);
     }
