@@ -616,6 +616,8 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     // 4 x 25 + 4 x 2,50 fixed, materials 100 with the line's surcharge of 20%.
     auto& u = unit("U1");
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
+    // Its ERP quality mark stored as it is: no cell writes one, a line takes it from its
+    // tariff's element as the ERP package's element import fills it.
     buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
     item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
     item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
