@@ -224,6 +224,13 @@ void store_alternative_number(xbase::table& t, std::string_view typed)
     t.set("postext", xbase::value(text::rtrim(typed)));
 }
 
+std::string store_line_discipline(xbase::table& t, std::string_view typed)
+{
+    if (text::alltrim(typed).empty()) return "Discipline moet ingevuld zijn";
+    if (t.has_field("sapdisp")) t.set("sapdisp", xbase::value(text::rtrim(typed)));
+    return {};
+}
+
 void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit)
 {
     if (!t.has_field("sapbo") || text::rtrim(t.get("sapbo").as_string()) == unit) return;

@@ -71,6 +71,10 @@ void store_schedule_days(xbase::table& t, std::string_view typed);
 // The alternative item number typed on the current row (an item's text row), without
 // trailing blanks.
 void store_alternative_number(xbase::table& t, std::string_view typed);
+// The discipline typed in a build-up line's discipline cell (`sapdisp`), without trailing
+// blanks; an empty one is refused with the text the user is told, nothing stored. Nothing
+// on a document without the column.
+std::string store_line_discipline(xbase::table& t, std::string_view typed);
 // The company unit (`sapbo`) chosen on the current item row: its head or text row takes it
 // too, and the totals are made again; the same unit changes nothing.
 void store_company_unit(xbase::table& t, calc_interface& calc, const std::string& unit);

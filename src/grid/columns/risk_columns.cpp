@@ -416,11 +416,9 @@ void kolompostsapdisp::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    xbase::table& t = w.document_table();
-    if (text::alltrim(afdruk).empty())
-        xakkoord("Discipline moet ingevuld zijn", "", 48);
-    else if (t.has_field("sapdisp"))
-        t.set("sapdisp", xbase::value(text::rtrim(afdruk)));
+    if (const std::string refusal = document::store_line_discipline(w.document_table(), afdruk);
+        !refusal.empty())
+        xakkoord(refusal, "", 48);
     w.afdrukken_regel();
 }
 

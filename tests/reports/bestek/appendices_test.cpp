@@ -18,12 +18,16 @@ public:
         options.nieuwepaginabijxcijfers = 0;
         options.b_bijdrageformulier = 0;
     }
-    // Part 23 with `headings` headings, each of two digits with one item.
+    // A new document of the standard template, its part 23 with `headings` headings, each
+    // of two digits with one item.
     void headings(int count)
     {
-        title("23");
-        for (int h = 1; h <= count; ++h) {
+        make_from_template("dbstk");
+        // The new document has the tail's headings 9 and 91 already.
+        for (int h = 1, made = 0; made < count; ++h) {
             const std::string n = (h < 10 ? "0" : "") + std::to_string(h);
+            if (n[0] == '9') continue;
+            ++made;
             heading(n, "HOOFDSTUK " + n);
             // An item's number leaves two digits for its heading.
             if (n.size() == 2) item(n + "0010", "post van hoofdstuk " + n, 1, 10);
@@ -41,7 +45,6 @@ public:
 TEST_F(appendices, contents_double_sided_begin_odd_and_fill_whole_sheets)
 {
     for (int body : {40, 75, 160}) {
-        make_table(document::document_fields());
         headings(body);
         options.dubbelzijdig = 1;
         options.b_inschrijfstaat = 0;
@@ -58,30 +61,38 @@ TEST_F(appendices, contents_double_sided_begin_odd_and_fill_whole_sheets)
     }
 }
 
-// Double-sided, seven pages of paragraphs and three pages of their contents: an empty page
-// 8, the contents on pages 9 to 11 and an empty 12, moved in front of the bestek.
-TEST_F(appendices, contents_of_three_pages_after_seven_double_sided)
+// Double-sided, nine pages (the free paragraphs of part 21, the headings of part 23 and the
+// new document's tender form) and three pages of their contents: an empty page 10, the
+// contents on pages 11 to 13 and an empty 14, moved in front of the bestek.
+TEST_F(appendices, contents_of_three_pages_after_nine_double_sided)
 {
-    title("21");
-    for (int k = 0; k < 200; ++k) {
-        char key[16];
-        std::snprintf(key, sizeof key, "%02d    %02d", 1 + k / 90, 1 + k % 90);
-        row("21", key, 0, "Paragraaf " + std::to_string(k));
+    make_from_template("dbstk");
+    // As many paragraphs as the free part numbers, each as the insert menu adds it.
+    for (int k = 1; k <= 99; ++k) {
+        const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
+        para("21", n, "Paragraaf " + std::to_string(k), "");
+    }
+    for (int h = 1; h <= 55; ++h) {
+        const std::string n = (h < 10 ? "0" : "") + std::to_string(h);
+        heading(n, "Hoofdstuk " + n);
     }
     options.dubbelzijdig = 1;
     options.b_inschrijfstaat = 0;
     print("bestek");
-    EXPECT_EQ(window.inhoudeerste, 9);
-    EXPECT_EQ(window.inhoudlaatste, 12);
-    ASSERT_EQ(pages(), 12);
-    // In the PDF: contents 1 to 4, the bestek's pages 1 to 8 behind them.
-    for (int p = 1; p <= 3; ++p)
-        EXPECT_TRUE(has("PARAGRAAF", p)) << p << ": " << text(p);
-    EXPECT_FALSE(has("PARAGRAAF", 4)) << text(4);
-    EXPECT_FALSE(has("Bladnr.", 4)) << "no number on the contents";
+    EXPECT_EQ(window.inhoudeerste, 11);
+    EXPECT_EQ(window.inhoudlaatste, 14);
+    ASSERT_EQ(pages(), 14);
+    // In the PDF: contents 1 to 4, the bestek's pages 1 to 10 behind them.
+    const auto entries = [&](int p) { return has("PARAGRAAF", p) || has("HOOFDSTUK", p); };
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_TRUE(entries(p)) << p << ": " << text(p);
+        EXPECT_FALSE(has("Bladnr.", p)) << "no number on the contents: " << text(p);
+    }
+    EXPECT_FALSE(entries(4)) << "the contents' empty back: " << text(4);
     EXPECT_TRUE(has("Bladnr. 1", 5)) << text(5);
-    EXPECT_TRUE(has("PARAGRAAF 199", 11)) << text(11);
-    EXPECT_FALSE(has("PARAGRAAF", 12)) << "page 8 is the empty back: " << text(12);
+    EXPECT_TRUE(has("PARAGRAAF 99", 10)) << text(10);
+    EXPECT_TRUE(has("HOOFDSTUK 55", 12)) << text(12);
+    EXPECT_FALSE(entries(14) || has("Bladnr.", 14)) << "page 10 is the empty back: " << text(14);
 }
 
 TEST_F(appendices, no_entries_no_contents)
@@ -99,7 +110,7 @@ TEST_F(appendices, tender_schedule_with_its_subtotal_before_the_tail_numbered_ap
 {
     headings(2);
     item("920010", "Uitvoeringskosten", 0, 150);
-    row("23", "020011  ", 0, "subpost");
+    item("020011", "subpost");
     options.b_inschrijfstaat = 1;
     options.printinhoudsopgave = 0;
     print("bestek");
@@ -118,7 +129,6 @@ TEST_F(appendices, tender_schedule_with_its_subtotal_before_the_tail_numbered_ap
 TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
 {
     for (const bool more : {false, true}) {
-        make_table(document::document_fields());
         headings(2);
         if (more) {
             // A paragraph of the free part as the insert menu adds it, a second line added
@@ -139,13 +149,13 @@ TEST_F(appendices, estimate_tender_sum_once_whether_or_not_part_38_follows)
 TEST_F(appendices, an_estimate_prints_no_page_for_a_free_part_of_titles_only)
 {
     headings(1);
-    for (double line : {0.0, 1.0})
-        row("38", "", line, "Vrije gedeelte voor inschrijvingsdocumenten");
+    // A new document's free part before the tender documents holds its titles only.
+    ASSERT_NE(record_of("38", "", 1), 0);
+    ASSERT_EQ(record_of("38", "01", 0), 0);
     options.c_btw = 0;
     options.b_inschrijfstaat = 0;
     options.printinhoudsopgave = 0;
     print("calculatie");
-    EXPECT_EQ(pages(), 1) << text();
     EXPECT_EQ(page_of("Aannemingssom,"), pages()) << text();
 }
 

@@ -144,12 +144,13 @@ public:
         fs::remove(file);
         fs::remove(data_ / "_testdoc1.fpt");
         fs::remove(data_ / "_testdoc1.cdx");
-        if (template_)
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        if (template_) {
+            // The new-document dialog's standard templates keep their table as ".zps".
+            const char* table = fs::exists(data_ / (*template_ + ".dbf")) ? ".dbf" : ".zps";
+            for (const char* ext : {table, ".fpt", ".cdx"})
                 fs::copy_file(data_ / (*template_ + ext),
-                              std::string(ext) == ".dbf" ? file
-                                                         : fs::path(file).replace_extension(ext));
-        else
+                              ext == table ? file : fs::path(file).replace_extension(ext));
+        } else
             document::create_document_table(file, f);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
@@ -160,7 +161,8 @@ public:
             document::testbestek1(s_, doc_host_, *opened_);
             s_.select(doc_host_.alias);
         }
-        locals_ = std::make_unique<locals>(s_, doc_host_, document_settings{});
+        // The window's settings, as the window gives its locals them.
+        locals_ = std::make_unique<locals>(s_, doc_host_, opened_ ? *opened_ : document_settings{});
         // Opening the document reads its settings.
         locals_->Init();
         if (template_) {

@@ -1,6 +1,7 @@
 // The budgets report through the real driver: the summary of the items, the budget items
 // with and without VAT, the VAT per rate and the final total as the printed additions.
 
+#include "exchange/gaeb.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 #include <functional>
@@ -127,8 +128,9 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
 
 TEST_F(calc_budgets, d83_documents_at_sixteen_percent)
 {
-    make_table(with_fields({xbase::field_def{"d831", xbase::field_type::character, 12, 0}}));
-    title("23");
+    // A new document with the fields the D83 import gives the one it reads a bill into.
+    make_from_template("dbstk");
+    estimates::add_d83_fields(doc());
     item("210010", "Grondwerk", 1, 100);
     run("budget");
     EXPECT_TRUE(has("BTW 16,0% over 100,00 16,00")) << text();

@@ -2,6 +2,7 @@
 // owns with their split amounts, the unit subtotals and the grand total.
 
 #include "platform/text/strings.h"
+#include "tests/masterdata/company_unit_entry.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 #include <regex>
@@ -15,36 +16,45 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
+        host.v.issap = true;
+    }
+    // Units with their percentages on hours, materials and services and the fixed
+    // surcharge per hour, as typed in the units' window.
+    void units()
+    {
+        company_unit_entry::enter_units(
+            data_, {{"U1", "Noord", surcharges("10", "5", "20", "1")},
+                    {"U2", "Zuid", surcharges("0", "10", "0", "0")},
+                    {"U3", "Leeg", surcharges("0", "0", "0", "0")}});
+    }
+    static std::vector<std::pair<std::string, std::string>>
+    surcharges(const std::string& h, const std::string& m, const std::string& d,
+               const std::string& fixed)
+    {
+        return {{"opslag1", h}, {"opslag2", m}, {"opslag3", d}, {"vast1", fixed}};
+    }
+    // The ERP document opened over the units, its items; `chosen`: each item's unit chosen
+    // in its cell.
+    void document(bool chosen = true)
+    {
         make_opened_from_template("dbstk", true);
         fixed_estimate();
-        host.v.issap = true;
-        // Percentages on hours, materials and services; the fixed surcharge per hour.
-        unit_row("U1", "Noord", "10.00", " 5.00", "20.00", "1.00");
-        unit_row("U2", "Zuid", " 0.00", "10.00", " 0.00", "0.00");
-        unit_row("U3", "Leeg", " 0.00", " 0.00", " 0.00", "0.00");
         heading("2", "grondwerk");
         // Per paragraph of U1: hours 100 (10 hours, fixed 10), materials 200, services 50.
-        item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
+        unit_item("210010", "Ontgraven", chosen ? "U1" : "");
         disciplines("210010");
         // A paragraph under two units: U2's materials 100.
-        item("210020", "Afvoeren", 1, 100, {{"sapbo", "U2"}});
+        unit_item("210020", "Afvoeren", chosen ? "U2" : "");
         buildup("210020", "M2", 1, 100, {{"sapdisp", "Materiaal"}});
-        item("220010", "Aanvullen", 1, 100, {{"sapbo", "U1"}});
+        unit_item("220010", "Aanvullen", chosen ? "U1" : "");
         disciplines("220010");
-        item("910010", "Eenmalig", 1, 100, {{"sapbo", "U1"}});
+        unit_item("910010", "Eenmalig", chosen ? "U1" : "");
         disciplines("910010");
     }
-    void unit_row(const std::string& code, const std::string& name, const std::string& h,
-                  const std::string& m, const std::string& d, const std::string& fixed)
+    void unit_item(const std::string& number, const std::string& text, const std::string& unit)
     {
-        std::array<std::string, 14> r{};
-        r[0] = code;
-        r[1] = name;
-        r[2] = h;
-        r[3] = m;
-        r[4] = d;
-        r[11] = fixed;
-        locals_->opslagen.push_back(r);
+        item(number, text, 1, 100);
+        if (!unit.empty()) choose_unit(number, unit);
     }
     // Build-up lines of the three disciplines the engine splits by.
     void disciplines(const std::string& item)
@@ -57,6 +67,8 @@ public:
 
 TEST_F(calc_cost_overview, paragraphs_per_unit_with_subtotals_and_total)
 {
+    units();
+    document();
     run("kostenoverzichtvorad");
     EXPECT_TRUE(has("Kostenoverzicht")) << text();
     EXPECT_FALSE(has("9100")) << "items from 9 on are left out";
@@ -84,7 +96,10 @@ TEST_F(calc_cost_overview, paragraphs_per_unit_with_subtotals_and_total)
 
 TEST_F(calc_cost_overview, no_units_print_chapters_and_zero_totals)
 {
-    locals_->opslagen.assign(1, std::array<std::string, 14>{});
+    // The data folder's units deleted; one left whose number was cleared.
+    company_unit_entry::delete_units(data_);
+    company_unit_entry::enter_units(data_, {{"", "geen"}});
+    document(false);
     run("kostenoverzichtvorad");
     EXPECT_TRUE(has("2 GRONDWERK")) << text();
     EXPECT_FALSE(has("Uren")) << "no paragraph block for an empty code";
@@ -94,8 +109,10 @@ TEST_F(calc_cost_overview, no_units_print_chapters_and_zero_totals)
 
 TEST_F(calc_cost_overview, the_block_stays_whole_at_the_page_foot)
 {
+    units();
+    document();
     for (int i = 0; i < 40; ++i)
-        item("2" + std::to_string(100 + i) + "10", "Post", 1, 100, {{"sapbo", "U1"}});
+        unit_item("2" + std::to_string(100 + i) + "10", "Post", "U1");
     run("kostenoverzichtvorad");
     ASSERT_GT(pages(), 1);
     // Every paragraph's first and last block lines stand on one page.

@@ -92,8 +92,9 @@ public:
             {"levprijs", "levprijs"}, {"ptari", "ptari"},       {"werksrt", "werksrt"},
             {"reken", "reken"},       {"prijsidx", "prijsidx"}, {"bedrijfson", "bedrijfson"},
             {"_koppeling", "pm"}};
+        // An ERP document's open has its company units open already.
         for (const auto& [file, alias] : masters)
-            if (fs::exists(data_ / (std::string(file) + ".dbf")))
+            if (!s_.used(alias) && fs::exists(data_ / (std::string(file) + ".dbf")))
                 s_.open(data_ / (std::string(file) + ".dbf"), alias, xbase::open_options{});
         s_.get("tari").set_order("tari_n");
         s_.get("calcsets").set_order("nummer");
@@ -207,8 +208,9 @@ public:
 
     // A tariff line under an item (its indicatief without the position), of set 0 and
     // level "00" unless `extra` names others, as the drop of the tariff on the item inserts
-    // it, its price typed in the line's price cell (none: the price the drop gave); `extra`
-    // beyond set and level as stored values.
+    // it, its discipline ("sapdisp") and its own surcharges ("perc1" purchase, "perc2"
+    // sale) typed in their cells, its price typed in the line's price cell (none: the price
+    // the drop gave); `extra` beyond those as stored values.
     void buildup(const std::string& item, const std::string& code, double quantity,
                  std::optional<double> price, fields extra = {})
     {
@@ -226,6 +228,17 @@ public:
             d.level = at->second.as_string();
             extra.erase(at);
         }
+        std::optional<std::string> discipline;
+        if (const auto at = extra.find("sapdisp"); at != extra.end()) {
+            discipline = at->second.as_string();
+            extra.erase(at);
+        }
+        std::vector<std::pair<std::string, double>> surcharges;
+        for (const char* field : {"perc1", "perc2"})
+            if (const auto at = extra.find(field); at != extra.end()) {
+                surcharges.emplace_back(field, at->second.as_number());
+                extra.erase(at);
+            }
         // Dropped on the item: the window stands on its head row.
         xbase::table& t = s_.select(doc_host_.alias);
         t.set_order("zp1");
@@ -252,7 +265,23 @@ public:
             f[k] = v;
         for (const auto& [k, v] : f)
             t.set(k, v);
+        if (discipline) {
+            EXPECT_EQ(document::store_line_discipline(t, *discipline), "") << code;
+        }
+        for (const auto& [field, percentage] : surcharges)
+            document::store_line_surcharge(t, *engine_, field, percentage);
         if (price) engine_->settariefbedrag(t, *price, true);
+        s_.select(doc_host_.alias);
+    }
+    // The company unit chosen in the unit cell of item `item`'s head row.
+    void choose_unit(const std::string& item, const std::string& unit)
+    {
+        xbase::table& t = ordered();
+        if (!document::seek_row(t, "23" + item + "00")) {
+            ADD_FAILURE() << "no item " << item;
+            return;
+        }
+        document::store_company_unit(t, *engine_, unit);
         s_.select(doc_host_.alias);
     }
 

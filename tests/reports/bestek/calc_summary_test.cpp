@@ -20,9 +20,15 @@ public:
         options.c_btwverdelen = 0;
         options.c_staartverdelen = 0;
     }
-    void heading(const std::string& number, const std::string& text)
+    // An item whose VAT code is chosen in the VAT cell of its text row.
+    void vat_item(const std::string& number, const std::string& text, double amount, int code)
     {
-        row("23", text::padr(number, 6) + "00", 1, text);
+        item(number, text, 1, amount);
+        const long text_row = record_of("23", number + "00", 1);
+        ASSERT_NE(text_row, 0) << number;
+        xbase::table& t = ordered();
+        t.go(text_row);
+        document::store_vat_code(t, code);
     }
     // The report's lines from its column heads down, as one text.
     std::string body()
@@ -66,7 +72,8 @@ TEST_F(calc_summary, groups_headings_and_spreading)
              t.item("919990", "Totaal eenmalig", 1, 30);
              t.item("990010", "Stelpost", 1, 200);
          },
-         {"2 HOOFDSTUK TWEE 100,00", "9 EENMALIG 230,00", "TOTAAL 330,00"},
+         // Named by the tail heading a new document has.
+         {"2 HOOFDSTUK TWEE 100,00", "9 STAARTPOSTEN 230,00", "TOTAAL 330,00"},
          {}},
         {"the tail spread, the remainder on the first item",
          [](calc_summary& t) {
@@ -83,9 +90,9 @@ TEST_F(calc_summary, groups_headings_and_spreading)
          [](calc_summary& t) {
              t.options.samenvattingcijfers = 2;
              t.options.c_btwverdelen = 1;
-             t.item("210010", "Hoog", 1, 100, {{"btw", 1}});
-             t.item("220010", "Laag", 1, 50, {{"btw", 2}});
-             t.item("230010", "Nul", 1, 20, {{"btw", 3}});
+             t.vat_item("210010", "Hoog", 100, 1);
+             t.vat_item("220010", "Laag", 50, 2);
+             t.vat_item("230010", "Nul", 20, 3);
          },
          {"21 HOOG 121,00", "22 LAAG 53,00", "23 NUL 20,00", "TOTAAL 194,00"},
          {"BTW"}},
@@ -97,10 +104,7 @@ TEST_F(calc_summary, groups_headings_and_spreading)
          {}},
     };
     for (const summary_case& c : cases) {
-        // A table without settings rows and a hand-laid title: the cases name the tail
-        // group by their own headings, which a new document's standard headings would replace.
-        make_table(document::document_fields());
-        title("23");
+        make_from_template("dbstk");
         options.samenvattingcijfers = 1;
         options.c_staartverdelen = 0;
         options.c_btwverdelen = 0;
@@ -124,8 +128,8 @@ TEST_F(calc_summary, vat_lines_after_the_total)
 {
     options.c_btw = 1;
     options.c_staartverdelen = 1;
-    item("210010", "Werk", 1, 100, {{"btw", 1}});
-    item("930010", "Algemene kosten", 1, 10, {{"btw", 1}});
+    vat_item("210010", "Werk", 100, 1);
+    vat_item("930010", "Algemene kosten", 10, 1);
     run("samenvatting");
     EXPECT_TRUE(has("TOTAAL 110,00")) << body();
     EXPECT_EQ(lines_with("BTW = ").size(), 1u) << body();

@@ -5,6 +5,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/masterdata/company_unit_entry.h"
 #include "tests/masterdata/details_entry.h"
 #include <stdexcept>
 
@@ -508,30 +509,44 @@ TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
 namespace tarnok {
 namespace {
 
-// A document of ERP mode: three business units in rows 1, 3 and 4 of `opslagen` (row 2
-// has no code), items whose head rows name their unit.
+// A document of ERP mode over the units of the units' window: U1 with its surcharges on
+// hours, materials and services and its fixed surcharge per hour, one whose number was
+// cleared, U3 and U4; items whose unit is chosen in their unit cell.
 class calc_tariff_units : public calc_tariff_overview
 {
 public:
     void SetUp() override
     {
         calc_tariff_overview::SetUp();
+        company_unit_entry::delete_units(data_);
+        company_unit_entry::enter_units(
+            data_,
+            {{"U1",
+              "Noord",
+              {{"opslag1", "10"}, {"opslag2", "5"}, {"opslag3", "10"}, {"vast1", "2.50"}}},
+             {"", "geen"},
+             {"U3", "Midden"},
+             {"U4", "Zuid"}});
         make_opened_from_template("dbstk", true);
         fixed_estimate();
         host.v.issap = true;
-        locals_->opslagen.resize(4);
-        locals_->opslagen[0][0] = "U1";
-        locals_->opslagen[0][1] = "Noord   ";
-        locals_->opslagen[2][0] = "U3";
-        locals_->opslagen[2][1] = "Midden";
-        locals_->opslagen[3][0] = "U4";
-        locals_->opslagen[3][1] = "Zuid";
-        item("210010", "Ontgraven", 1, 100, {{"sapbo", "U1"}});
-        // The line's own unit does not count: its item's head row does. The purchase
-        // surcharge as the line's cell stores it.
+        item("210010", "Ontgraven", 1, 100);
+        choose_unit("210010", "U1");
+        // The line's own unit does not count: its item's head row does. By hand: no cell
+        // of the program gives a line a unit of its own. The purchase surcharge as the
+        // line's cell stores it.
         buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
-        item("220010", "Aanvullen", 1, 100, {{"sapbo", "U4"}});
-        buildup("220010", "B201", 1, 30, {{"sapbo", "U4"}});
+        item("220010", "Aanvullen", 1, 100);
+        choose_unit("220010", "U4");
+        buildup("220010", "B201", 1, 30);
+    }
+    // The unit's row as the open read it and the engine last wrote it.
+    std::array<std::string, 14>& unit(const std::string& code)
+    {
+        for (auto& u : locals_->opslagen)
+            if (u[0] == code) return u;
+        ADD_FAILURE() << "no unit " << code;
+        return locals_->opslagen.at(0);
     }
 };
 
@@ -539,9 +554,12 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
 {
     options.c_tariefgeenopslagen = 1;
     raise("220010", "B201", 10);
+    item("250010", "Zonder eenheid", 1, 100);
+    buildup("250010", "E501", 1, 5);
     overview("activiteit");
     EXPECT_TRUE(has("Rapportage uitgesplitst naar activiteit Noord")) << text();
     EXPECT_FALSE(has("Midden")) << "a unit without lines prints nothing";
+    EXPECT_FALSE(has("E501")) << "an item of no unit is in no unit's overview";
     // The page started after unit 1 stays empty for unit 3; unit 4 takes it, as unit 3
     // printed nothing.
     EXPECT_EQ(pages(), 2);
@@ -551,7 +569,8 @@ TEST_F(calc_tariff_units, each_unit_after_the_page_of_a_unit_that_printed)
     // A build-up price read through the engine afterwards carries the list's surcharge.
     EXPECT_DOUBLE_EQ(sheet_price("220010", "B201"), 33);
     // With lines for unit 3 every unit after the first starts a page.
-    item("230010", "Afvoeren", 1, 100, {{"sapbo", "U3"}});
+    item("230010", "Afvoeren", 1, 100);
+    choose_unit("230010", "U3");
     buildup("230010", "C301", 1, 5);
     overview("materialen");
     EXPECT_EQ(pages(), 3) << text();
@@ -565,15 +584,13 @@ TEST_F(calc_tariff_units, activity_closes_on_the_unit_surcharges)
     // engine works them out from these lines, 97,50 hours (7,50 fixed) and 200 materials.
     buildup("210010", "H1", 3, 30, {{"sapdisp", "uren"}});
     buildup("210010", "M1", 1, 200, {{"sapdisp", "materiaal"}});
-    auto& u = locals_->opslagen[0];
-    u[2] = "10.00";
-    u[3] = " 5.00";
-    u[4] = "10.00";
-    u[8] = "97.5";
-    u[9] = "200";
-    u[10] = "55"; // stale: without a services line the engine's figure is 0
-    u[11] = "  2.50";
-    u[13] = "7.5";
+    // A services line printed once and deleted: the print's figures on the unit stay as
+    // that print left them.
+    buildup("210010", "D1", 1, 55, {{"sapdisp", "diensten"}});
+    overview("activiteit");
+    auto& u = unit("U1");
+    delete_line("210010", "D1");
+    ASSERT_DOUBLE_EQ(std::atof(u[10].c_str()), 55) << u[10];
     overview("activiteit");
     EXPECT_TRUE(has("&lt;leeg&gt;", 1)) << text(1);
     EXPECT_TRUE(has("A101 tarief A101 uur 2,00 11,00 22,00", 1)) << text(1);
@@ -597,14 +614,10 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
 {
     // The unit's base amounts as the engine works them out from the lines below: hours
     // 4 x 25 + 4 x 2,50 fixed, materials 100 with the line's surcharge of 20%.
-    auto& u = locals_->opslagen[0];
-    u[2] = "10.00";
-    u[3] = " 5.00";
-    u[8] = "110";
-    u[9] = "120";
-    u[11] = "  2.50";
-    u[13] = "10";
+    auto& u = unit("U1");
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
+    // Its ERP quality mark stored as it is: no cell writes one, a line takes it from its
+    // tariff's element as the ERP package's element import fills it.
     buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
     item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
     item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
@@ -629,6 +642,16 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     EXPECT_FALSE(has("Winst")) << "a tail item of 0% prints no line";
 }
 
+TEST_F(calc_tariff_units, an_empty_discipline_is_refused_and_the_line_keeps_its_own)
+{
+    buildup("210010", "M1", 1, 200, {{"sapdisp", "materiaal"}});
+    ASSERT_TRUE(go_line("210010", "M1"));
+    EXPECT_EQ(document::store_line_discipline(s_.get(doc_host_.alias), "  "),
+              "Discipline moet ingevuld zijn");
+    overview("materialen");
+    EXPECT_DOUBLE_EQ(std::atof(unit("U1")[9].c_str()), 200) << "still counted as materials";
+}
+
 TEST_F(calc_tariff_units, stored_prices_carry_the_line_surcharges)
 {
     // Prices as stored, with the line's surcharges, the option or not: the tariff list's
@@ -651,7 +674,8 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
     ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},
                                             {{0, "00", "A102", {{build_up_cell::quantity, "1"}}}}),
               0);
-    item("240010", "Opbouw", 1, 100, {{"sapbo", "U1"}});
+    item("240010", "Opbouw", 1, 100);
+    choose_unit("240010", "U1");
     drop_element("240010", "S100", 1);
     overview("discipline");
     // S100 at what its build-up costs.

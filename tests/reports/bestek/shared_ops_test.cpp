@@ -2,6 +2,7 @@
 // that keep an item together, through the real driver.
 
 #include "platform/text/strings.h"
+#include "tests/masterdata/company_unit_entry.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
@@ -84,14 +85,20 @@ TEST_F(shared_calc_ops, cost_check_counts_sub_item_lines_for_their_main_item)
         << prompts.asked[0];
 }
 
-TEST_F(shared_ops, estimate_per_business_unit_captions_its_pages)
+TEST_F(shared_calc_ops, estimate_per_business_unit_captions_its_pages)
 {
+    // Beside the data folder's units: a unit whose number was cleared and one without
+    // items.
+    company_unit_entry::enter_units(
+        data_, {{"A1", "Eenheid A"}, {"", "geen"}, {"B2", "Eenheid B"}, {"C3", "leeg"}});
     make_opened_from_template("dbstk", true);
     line_after(para("05", "01", "Vooraf", "Tekst vooraf."), "Meer tekst vooraf.");
-    item("010010", "post van eenheid A", 1, 100, {{"sapbo", "A1"}});
-    row("23", "010010CC", 1, "uren zonder discipline", {{"hoeveelhd", 1}, {"prijs", 10}});
-    item("020010", "post van eenheid B", 1, 200, {{"sapbo", "B2"}});
-    host.l->opslagen = {{"A1", "Eenheid A"}, {"", "geen"}, {"B2", "Eenheid B"}, {"C3", "leeg"}};
+    item("010010", "post van eenheid A", 1, 100);
+    // A tariff of no discipline dropped on the item.
+    buildup("010010", "T100", 1, 10);
+    item("020010", "post van eenheid B", 1, 200);
+    choose_unit("010010", "A1");
+    choose_unit("020010", "B2");
     print("calculatievorad");
     EXPECT_EQ(page_of("vooraf."), 1);
     const int a = page_of("010010"), b = page_of("020010");
@@ -100,9 +107,16 @@ TEST_F(shared_ops, estimate_per_business_unit_captions_its_pages)
     EXPECT_TRUE(has("Calculatie Eenheid A", a)) << text(a);
     EXPECT_TRUE(has("Calculatie Eenheid B", b)) << text(b);
     EXPECT_FALSE(has("Calculatie Eenheid", 1)) << "the free part before has no caption";
-    EXPECT_EQ(text::alltrim(host.l->opslagen[0][6]), std::to_string(a));
-    EXPECT_EQ(text::alltrim(host.l->opslagen[2][6]), std::to_string(b));
-    EXPECT_EQ(host.l->opslagen[1][6], "") << "a row without a code is no unit";
+    // The last page of each unit's estimate, kept on the unit's row.
+    auto page_kept = [&](const std::string& code) {
+        for (const auto& u : host.l->opslagen)
+            if (u[0] == code) return text::alltrim(u[6]);
+        ADD_FAILURE() << "no unit " << code;
+        return std::string();
+    };
+    EXPECT_EQ(page_kept("A1"), std::to_string(a));
+    EXPECT_EQ(page_kept("B2"), std::to_string(b));
+    EXPECT_EQ(page_kept(""), "") << "a row without a code is no unit";
     ASSERT_EQ(host.memos.size(), 1u) << "the discipline log";
     EXPECT_EQ(host.memos[0].first, "Calculatie afdrukken");
     EXPECT_NE(host.memos[0].second.find("010010 - "), std::string::npos) << host.memos[0].second;

@@ -5,6 +5,7 @@
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/received_document.h"
 
 namespace tarnok {
 namespace {
@@ -109,27 +110,22 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
 {
     struct sum_case
     {
-        std::string why;
-        char schedule;
+        std::string why, template_stem;
         std::vector<double> amounts;
         std::string sum, vat;
     };
     const std::vector<sum_case> cases = {
-        {"a schedule of extra work leaves its negatives out, of the VAT too",
-         '2',
+        {"a schedule of extra and less work leaves its negatives out, of the VAT too",
+         "2015 staat van meer- en minderwerk",
          {1000, -400},
          "1.000,00 euro",
          "EUR 210,00"},
-        {"an ordinary document counts them", '0', {1000, -400}, "600,00 euro", "EUR 126,00"},
-        {"a half cent rounds away from zero", '0', {1.005, 1.005}, "2,02 euro", "EUR 0,42"},
+        {"an ordinary document counts them", "dbstk", {1000, -400}, "600,00 euro", "EUR 126,00"},
+        {"a half cent rounds away from zero", "dbstk", {1.005, 1.005}, "2,02 euro", "EUR 0,42"},
     };
     for (const sum_case& c : cases) {
-        make_table(document::document_fields());
-        saved_kind(c.schedule);
+        make_from_template(c.template_stem);
         tender_form();
-        // The part title laid by hand: the kind of schedule is stored by the first save,
-        // which a template's type record would keep from storing.
-        title("23");
         for (std::size_t i = 0; i < c.amounts.size(); ++i)
             item("0100" + std::to_string(i + 1) + "0", "post", 1, c.amounts[i]);
         host.l->fold_mode = "CALC";
@@ -226,12 +222,9 @@ public:
         options.printinschrijfbiljet = 0;
         options.printinschrijfstaat = 1;
     }
+    // The items of a new document the caller made.
     void body(bool ordinary, bool tail)
     {
-        saved_kind('0');
-        // The part title laid by hand: the callers' catalogue years are stored by the first
-        // save, which a template's type record would keep from storing.
-        title("23");
         if (ordinary) {
             heading("01", "GRONDWERK");
             item("010010", "ontgraven", 10, 1000.10);
@@ -260,31 +253,36 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
         const char* name;
         std::string module;
         bool ordinary, tail;
-        int year, german;
+        // The template of the catalogue year: "dbstk" 2010, "dbstk2015" 2015.
+        std::string template_stem;
+        int german;
         std::vector<std::string> present, absent;
     } cases[] = {
         {"bestek module",
          "BSTK",
          true,
          true,
-         2010,
+         "dbstk",
          0,
          {"SUBTOTAAL", "TRANSPORT SUBTOTAAL", "Aannemingssom"},
          {"1.000,10", "1.534,66", "50,00", "UITVOERINGSKOSTEN"}},
-        {"no tail",
+        // A new document keeps its tail heading without tail items: the subtotal stands
+        // before it all the same.
+        {"no tail items",
          "CALC",
          true,
          false,
-         2010,
+         "dbstk",
          0,
          {"Aannemingssom, de omzetbelasting niet "
-          "inbegrepen 1.534,66"},
-         {"SUBTOTAAL"}},
+          "inbegrepen 1.534,66",
+          "SUBTOTAAL 1.534,66", "STAARTPOSTEN"},
+         {"50,00"}},
         {"with tail",
          "CALC",
          true,
          true,
-         2010,
+         "dbstk",
          0,
          {"SUBTOTAAL 1.534,66", "TRANSPORT SUBTOTAAL 1.534,66", "inbegrepen 1.584,66"},
          {"stelpost", "999"}},
@@ -292,7 +290,7 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
          "CALC",
          true,
          true,
-         2015,
+         "dbstk2015",
          0,
          {"UITVOERINGSKOSTEN", "ALGEMENE KOSTEN", "WINST EN RISICO"},
          {}},
@@ -300,15 +298,14 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
          "CALC",
          true,
          true,
-         2010,
+         "dbstk",
          1,
          {"1.234,66", "Totalsumme (netto) 1.584,66", "Mwst 19% 301,09",
           "Totalsumme (brutto) 1.885,75"},
          {"SUBTOTAAL", "Aannemingssom"}},
     };
     for (const a_case& c : cases) {
-        make_table(document::document_fields());
-        saved_as(c.year, false);
+        make_from_template(c.template_stem);
         body(c.ordinary, c.tail);
         host.l->fold_mode = c.module;
         options.c_duitselayout = c.german;
@@ -323,18 +320,22 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
 
 TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
 {
-    body(true, false);
+    make_from_template("dbstk");
+    body(true, true);
     heading("03", "LEEG HOOFDSTUK");
     heading("04", "LAATSTE");
     item("040010", "laatste post", 1, 70);
     host.l->fold_mode = "CALC";
     options.c_duitselayout = 1;
     print("inschrijfstaat");
-    // One subtotal before 02 and one before 03; none before 04 (an empty group) and none
-    // behind the last group.
+    // One subtotal before 02, one before 03 and one before the tail heading; none before
+    // 04 (an empty group) and none behind the last group, the tail's.
     EXPECT_EQ(count("1.234,66"), 1) << text();
     EXPECT_EQ(count("300,00"), 2) << "the item and the subtotal before 03: " << text();
-    EXPECT_EQ(count("70,00"), 1) << text();
+    EXPECT_EQ(count("70,00"), 2) << "the item and the subtotal before the tail: " << text();
+    EXPECT_EQ(count("50,00"), 1) << text();
+    const std::vector<std::string> all = lines();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "0,00"), 0) << "no subtotal of nothing";
 }
 
 TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
@@ -356,9 +357,7 @@ TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
 
 TEST_F(tender_schedule, variation_of_kind_five_in_two_columns_and_balance)
 {
-    saved_kind('5');
-    // By hand for the same reason as the schedule kinds above.
-    title("23");
+    make_from_template("2015 staat van meer- en minderwerk");
     item("010010", "meer", 1, 500);
     item("010020", "minder", 1, -120);
     item("920010", "uitvoeringskosten", 1, 30);
@@ -373,7 +372,7 @@ TEST_F(tender_schedule, variation_of_kind_five_in_two_columns_and_balance)
 TEST_F(tender_schedule, empty_line_before_every_row_when_asked)
 {
     for (int legeregel : {0, 1}) {
-        make_table(document::document_fields());
+        make_from_template("dbstk");
         body(true, false);
         options.inschr_legeregel = legeregel;
         print("inschrijfstaat");
@@ -413,10 +412,21 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
-    saved_as(2015, true);
-    // By hand: the agreement is stored by the first save, which a template's type record
-    // would keep from storing.
-    title("23");
+    // Another party's exchange file of a 2015 framework agreement, which no template of
+    // ours makes; the document made of what the reader read.
+    received_document::read_in(
+        data_, "dbstk2015", "ontvangen",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<raw.raamovereenkomst "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><raw.contractinfo tabposities=\"\">"
+        "<versie.jaarversie>2015-01</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie>"
+        "<raw.bestek.nr>RO-2015-07</raw.bestek.nr><raw.bestek.omschrijving>Onderhoud wegen"
+        "</raw.bestek.omschrijving><raw.opdrachtgever>Provincie</raw.opdrachtgever>"
+        "</raw.contractinfo><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.ro/>"
+        "</raw.raamovereenkomst>");
+    make_from_template("ontvangen");
+    ASSERT_TRUE(host.l->s_overeenkomst);
+    ASSERT_EQ(host.l->s_versie, 2015);
     item("010010", "binnen", 1, 100, {{"inraam", 1}});
     item("010020", "buiten", 1, 40, {{"inraam", 2}});
     item("010030", "geen van beide", 1, 7, {{"inraam", 3}});
