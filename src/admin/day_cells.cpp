@@ -190,7 +190,7 @@ bool store_day_cell(const day_lookups& env, xbase::table& ukraw, std::string_vie
     t.go(row);
     if (!ok) return false;
     if (t.get(field).kind() == xbase::value_kind::number)
-        t.set(field, xbase::value(text::val(value)));
+        t.set(field, xbase::value(text::typed_number(value)));
     else
         t.set(field, xbase::value(value));
     if (field == "nummer" && !value.empty()) day_tariff_rule(env, t, value);

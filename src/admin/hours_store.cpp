@@ -154,7 +154,7 @@ void store_week_cell(xbase::table& ukraw, std::string_view field, const std::str
 {
     xbase::table& t = ukraw;
     if (t.get(field).kind() == xbase::value_kind::number)
-        t.set(field, xbase::value(text::val(typed)));
+        t.set(field, xbase::value(text::typed_number(typed)));
     else
         t.set(field, xbase::value(typed));
     const std::string number = text::alltrim(t.get("nummer").as_string());

@@ -403,7 +403,7 @@ bool sheet::invoer(int key)
     wiscel(k, k.afdruky);
     printex(26, (long long)kleuredit);
     std::string shown = k.afdruk;
-    const double value = text::val(text::strtran(k.afdruk, ",", "."));
+    const double value = text::typed_number(k.afdruk);
     if (k.editnumeriek && value != 0)
         shown = text::strtran(text::alltrim(text::str(value, 15, k.editdecimalen)), ".", ",");
     afdrukkenitem(shown, c.top, k);

@@ -100,7 +100,7 @@ build_up_edit edit_build_up(table& pm, double element_quantity, build_up_cell ce
 {
     build_up_edit r;
     const std::string type = text::upper(text::alltrim(trimmed(pm, "prodtype")));
-    const double v = text::val(typed);
+    const double v = text::typed_number(typed);
     const double h = basis_of(pm, element_quantity);
     switch (cell) {
     case build_up_cell::quantity: {

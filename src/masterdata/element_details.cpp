@@ -47,7 +47,7 @@ void store_by_kind(table& t, const std::string& field, const std::string& typed,
     case field_type::integer:
     case field_type::double_:
     case field_type::currency:
-        t.set(field, value(text::val(typed)));
+        t.set(field, value(text::typed_number(typed)));
         break;
     case field_type::logical:
         t.set(field, value(text::upper(text::alltrim(typed)).starts_with("J")));
@@ -113,10 +113,10 @@ typed_detail store_detail(xbase::session& s, table& tari, const std::string& fie
     } else if (price_field(field)) {
         if (!price_editable(s, tari)) return r;
         if (field == "bedragex") {
-            set_gross_price(tari, text::val(typed));
+            set_gross_price(tari, text::typed_number(typed));
         } else if (field == "opslag") {
-            set_surcharge(tari, text::val(typed));
-        } else if (r.refusal = set_net_price(tari, text::val(typed)); !r.refusal.empty()) {
+            set_surcharge(tari, text::typed_number(typed));
+        } else if (r.refusal = set_net_price(tari, text::typed_number(typed)); !r.refusal.empty()) {
             return r;
         }
         r.price = true;

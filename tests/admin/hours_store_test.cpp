@@ -155,7 +155,7 @@ TEST_F(week_store, the_week_store_writes_what_changed)
     type("T1", "nc_aantal", "5");
     store("2024 11");
     compute(day(11, 3, 2024), day(17, 3, 2024));
-    type("T2", "nc_ehpr", "42.5");
+    type("T2", "nc_ehpr", "42,5"); // the decimal comma the screens show
     type("T5", "nc_aantal", "6");
     // The actual cost of a line without an actual price: at the planned 40.
     EXPECT_DOUBLE_EQ(line_cost("T5"), 240);
@@ -279,7 +279,7 @@ TEST_F(day_rows, a_day_loads_stores_twice_deletes_and_copies)
 
     // Stored twice: the id written back makes the second an update.
     ukraw().go_top();
-    type("nc_aantal", "7.5");
+    type("nc_aantal", "7,5"); // the decimal comma the screens show
     tarnok::store_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));
     EXPECT_EQ(live_ukrb(), 1);
     tarnok::load_projuren(ukrb(), ukraw(), shown(tuesday, "2024 11"));

@@ -62,7 +62,7 @@ final_total_request frmeindprijs::request() const
     final_total_request r;
     r.including = optInclusief->isChecked();
     QString typed = (r.including ? txtInclusief : txtExclusief)->text();
-    r.amount = text::val(typed.replace(',', '.').toStdString());
+    r.amount = text::typed_number(typed.toStdString());
     r.method = optWinst->isChecked() ? 2 : optPrijzen->isChecked() ? 3 : 1;
     return r;
 }

@@ -182,7 +182,7 @@ std::string frmopslagelement::upper() const
 
 double frmopslagelement::percentage() const
 {
-    return text::round(text::val(text::strtran(box_text(txtOpslag), ",", ".")), 1);
+    return text::round(text::typed_number(box_text(txtOpslag)), 1);
 }
 
 void frmopslagelement::zettekst()

@@ -544,7 +544,7 @@ void frminfobestek::collect()
         g.valuta_long = s(valuta_long_->text());
         g.valuta_short = s(valuta_short_->text());
         g.valuta_sign = s(valuta_sign_->text());
-        g.valuta_koers = text::val(s(valuta_koers_->text()));
+        g.valuta_koers = text::typed_number(s(valuta_koers_->text()));
         g.valuta_decimals = valuta_decimals_->value();
     }
     calculation_properties& c = values_.calculation;

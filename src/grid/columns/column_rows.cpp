@@ -27,10 +27,7 @@ std::string cell_number(double value, int decimals)
 
 double buffer_value(std::string_view buffer)
 {
-    std::string s(buffer);
-    for (char& c : s)
-        if (c == ',') c = '.';
-    return text::val(s);
+    return text::typed_number(buffer);
 }
 
 row::row(document_window& win) : w(win)

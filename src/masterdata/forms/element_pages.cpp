@@ -355,7 +355,7 @@ bool leveranciers_page::edit_cell(int row, int column, const std::string& typed)
         else if (column == col_extern)
             lev->set("extlevnr", value(text::left(typed, 20)));
         else if (column == col_bedrag)
-            lev->set("bedrag", value(text::val(typed)));
+            lev->set("bedrag", value(text::typed_number(typed)));
         else
             return false;
     }

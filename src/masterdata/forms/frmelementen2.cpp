@@ -363,7 +363,7 @@ void frmstamElementen::store_page_price(const std::string& typed)
 {
     table& t = selected();
     if (t.eof() || !price_editable()) return;
-    const double price = text::val(typed);
+    const double price = text::typed_number(typed);
     const double surcharge = number_of(t, "opslag");
     t.set("bedrag", value(price));
     t.set("bedragex",

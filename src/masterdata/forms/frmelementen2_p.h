@@ -47,7 +47,7 @@ inline double choice_value(const QComboBox* box, const std::string& typed)
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i).compare(t, Qt::CaseInsensitive) == 0)
             return box->itemData(i).toDouble();
-    return text::val(typed);
+    return text::typed_number(typed);
 }
 
 inline QString choice_text(const QComboBox* box, double v)

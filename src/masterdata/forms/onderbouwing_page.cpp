@@ -257,7 +257,7 @@ void onderbouwing_page::element_figure(const char* field, const std::string& typ
     if (std::string(field) == "eenheid_c")
         t.set(field, value(typed));
     else
-        t.set(field, value(text::val(typed)));
+        t.set(field, value(text::typed_number(typed)));
     w_.refresh();
     refresh();
 }

@@ -171,6 +171,14 @@ double val(std::string_view s)
     return negative ? -v : v;
 }
 
+double typed_number(std::string_view s)
+{
+    std::string t(s);
+    for (char& c : t)
+        if (c == ',') c = '.';
+    return val(t);
+}
+
 std::string maakgetal(double number, bool print_zero, int decimals)
 {
     decimals = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;

@@ -20,6 +20,10 @@ std::string str(double n, int width = 10, int decimals = 0);
 // 0 when there is none (xBase VAL()).
 double val(std::string_view s);
 
+// A number as a user types it in a cell or box: a comma is the decimal point, as the
+// screens show it ("12,50" is 12.5; "12.50" still reads).
+double typed_number(std::string_view s);
+
 // "1.234.567,89": rounded half away from zero to `decimals` (1 to 6; 0 gives
 // grouped whole numbers), a leading "-" when negative. A number that rounds to zero
 // gives an empty text unless print_zero; one past ten integer digits a row of asterisks.

@@ -84,6 +84,16 @@ TEST(text_round, three_decimal_amounts_round_as_decimals)
     }
 }
 
+TEST(text_typed_number, a_comma_is_the_decimal_point_and_a_point_still_reads)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"12,50", 12.5}, {"12.50", 12.5}, {" -0,25", -0.25}, {"7", 7},
+        {"", 0},         {"1,2,3", 1.2},  {"abc", 0},
+    };
+    for (const auto& [typed, expected] : cases)
+        EXPECT_DOUBLE_EQ(text::typed_number(typed), expected) << typed;
+}
+
 TEST(text_str, right_aligned_rounded_and_overflow)
 {
     struct row
