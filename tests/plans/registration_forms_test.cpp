@@ -6,6 +6,7 @@
 #include "content/references.h"
 #include "document/document_table.h"
 #include "document/form_versions.h"
+#include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "platform/text/date.h"
 
@@ -466,8 +467,9 @@ TEST_F(registration_versions,
         table().set("jaarmaand", xbase::value(std::to_string(v)));
         on("10100010", 1);
         table().set("tekst", xbase::value("Versie " + std::to_string(v)));
-        // What the grid writes when a description is typed.
-        table().set("tekstrtf", xbase::value("Omschrijving " + std::to_string(v)));
+        // A description typed in the text cell editor.
+        tarnok::document::store_row_text(table(), table().recno(),
+                                         "Omschrijving " + std::to_string(v));
         plan->formuliervastleggen("xx", true);
     }
     prompts.answer(button::yes);
