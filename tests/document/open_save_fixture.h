@@ -66,8 +66,7 @@ public:
                                   EXPECT_TRUE(content.addtussenhoofd("1"));
                                   for (t.go_top(); !t.eof(); t.skip())
                                       if (t.get("bestekdeel").as_string() == "23")
-                                          tarnok::document::store_row_text(t, t.recno(),
-                                                                           marker);
+                                          tarnok::document::store_row_text(t, t.recno(), marker);
                               });
         return set;
     }
