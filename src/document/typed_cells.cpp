@@ -204,6 +204,40 @@ void store_registration_date(xbase::table& t, std::string_view column, std::stri
     set(column == "regdatum2" ? "regdatum2" : "regdatum1", date);
 }
 
+namespace {
+
+// The rows of part 60 whose key is `key`, in file order.
+std::vector<long> entry_rows(xbase::table& t, const std::string& key)
+{
+    std::vector<long> out;
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (field_text(t, "bestekdeel") == "60" && field_text(t, "indicatief") == key)
+            out.push_back(t.recno());
+    return out;
+}
+
+} // namespace
+
+std::string store_entry_number(xbase::table& t, std::string_view typed)
+{
+    const std::string number = text::left(text::alltrim(std::string(typed)), 6);
+    const std::string old_key = field_text(t, "indicatief");
+    if (text::val(number) == 0) return {};
+    const std::string new_key = text::left(text::left(old_key, 2) + number + "000000", 8);
+    if (new_key == old_key) return {};
+    if (!entry_rows(t, new_key).empty())
+        return "Dit nummer komt in dit formulier al voor. Kies een ander nummer.";
+    const long here = t.recno();
+    for (long rec : entry_rows(t, old_key)) {
+        t.go(rec);
+        t.set("indicatief", xbase::value(new_key));
+    }
+    t.go(here);
+    return {};
+}
+
 bool store_schedule_start(xbase::table& t, std::string_view typed)
 {
     const std::string kept = text::alltrim(std::string(typed));

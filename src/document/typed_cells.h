@@ -66,6 +66,10 @@ bool store_schedule_start(xbase::table& t, std::string_view typed);
 // "regdatum2" (a two-digit year gets the century 20), or the groundwater form's year
 // ("regjaar") and week ("regweek"), which share `jaarmaand`.
 void store_registration_date(xbase::table& t, std::string_view column, std::string_view typed);
+// The number typed in a registration form's entry-number cell: every row of the current
+// entry renumbered within its form (first six characters, a number 0 changes nothing). The
+// refusal (the text the user is told) when the form has that number already, else empty.
+std::string store_entry_number(xbase::table& t, std::string_view typed);
 // The days typed in the schedule's duration cell, on the row and its head row.
 void store_schedule_days(xbase::table& t, std::string_view typed);
 // The alternative item number typed on the current row (an item's text row), without

@@ -2,6 +2,7 @@
 // the catalogue, each one undo step.
 #include "app/procedures/questions.h"
 #include "content_fixture.h"
+#include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(catalogue_replace, cancelled_same_code_provisional_sum_and_refusals_chang
 TEST_F(catalogue_replace, a_text_group_is_rewritten_from_the_catalogue)
 {
     // The user changed the text and added a line.
-    f.doc->set("tekstrtf", "Eigen tekst");
+    tarnok::document::store_row_text(*f.doc, f.doc->recno(), "Eigen tekst");
     f.add({{"bestekdeel", "23"},
            {"indicatief", "22001000"},
            {"regelnr", 5.0},

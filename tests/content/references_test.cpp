@@ -3,6 +3,7 @@
 #include "../window/journal/journal_fixture.h"
 #include "app/procedures/questions.h"
 #include "content/references.h"
+#include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
 
 #include <gtest/gtest.h>
@@ -90,10 +91,8 @@ TEST_F(references_test, deleted_items_are_starred_after_one_question)
         {"no rewrites none", ui::button::no, "zie 220010, 220020 en 220030", "volgens 220030"},
     };
     for (const auto& c : cases) {
-        f.doc->go(a);
-        f.doc->set("tekstrtf", "zie 220010, 220020 en 220030");
-        f.doc->go(b);
-        f.doc->set("tekstrtf", "volgens 220030");
+        tarnok::document::store_row_text(*f.doc, a, "zie 220010, 220020 en 220030");
+        tarnok::document::store_row_text(*f.doc, b, "volgens 220030");
         prompts.answer(c.answer);
         const std::size_t asked = prompts.questions.size();
         int mode = tarnok::verwijzing_vragen;
@@ -142,7 +141,7 @@ TEST_F(gelijk60_test, an_edit_of_form_15_is_copied_to_10_and_20)
 {
     f.go("60150001");
     f.doc->set("tekst", "nieuw 15");
-    f.doc->set("tekstrtf", "{\\rtf nieuw}");
+    tarnok::document::store_row_text(*f.doc, f.doc->recno(), "{\\rtf nieuw}");
     f.add({{"bestekdeel", "60"}, {"indicatief", "150002"}, {"regelnr", 2}, {"tekst", "tweede"}});
     const auto before = forms();
     f.go("60150001");

@@ -153,12 +153,8 @@ TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_ye
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
     f.loc->s_overeenkomst = true;
-    const long old =
-        f.add({{"bestekdeel", "23"}, {"indicatief", "22001000"}, {"regelnr", 0.0}, {"inraam", 1}});
-    const long stamped =
-        f.add({{"bestekdeel", "23"}, {"indicatief", "22002000"}, {"regelnr", 1.0}});
-    const long deficode =
-        f.add({{"bestekdeel", "23"}, {"indicatief", "22002010"}, {"regelnr", 1.0}});
+    // An item with a deficode chosen, inserted while the agreement is provisional.
+    f.item("220010", "711010", "1001");
     prompts.answer(ui::button::yes);
     EXPECT_TRUE(f.bestek->raamovereenkomststatus());
     EXPECT_EQ(f.loc->statusraam, 2);
@@ -166,18 +162,26 @@ TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_ye
               "Moet deze raamovereemkomst definitief gemaakt worden?");
     EXPECT_EQ(prompts.questions.back().title, "Raamovereenkomst");
     // Added after it became definitive: outside the agreement.
-    const long later = f.add({{"bestekdeel", "23"}, {"indicatief", "22003000"}, {"regelnr", 0.0}});
+    f.item("220020", "711020");
     prompts.answer(ui::button::no);
     EXPECT_FALSE(f.bestek->raamovereenkomststatus());
     EXPECT_EQ(prompts.questions.back().text,
               "Moet deze raamovereemkomst weer op voorlopig gezet worden?");
     EXPECT_EQ(f.loc->statusraam, 2);
     EXPECT_EQ(f.window_face.captions, 2);
-    for (const auto& [row, status] :
-         {std::pair{old, 1}, {stamped, 1}, {deficode, 0}, {later, 2}}) {
-        f.doc->go(row);
-        EXPECT_EQ(f.doc->get("inraam").as_number(), status) << row;
-    }
+    // The head and first text rows carry the status they were stamped with, the first item's
+    // as it was before it became definitive; its deficode row and the rows after the first
+    // text row none.
+    std::vector<std::string> stamps;
+    f.doc->set_order("zp1");
+    for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+        if (journal_fixture::text_of(*f.doc, "bestekdeel") == "23")
+            stamps.push_back(journal_fixture::text_of(*f.doc, "indicatief") + " " +
+                             content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
+                             content_fixture::number(f.doc->get("inraam").as_number()));
+    EXPECT_EQ(stamps, (std::vector<std::string>{"22001000 0 1", "22001000 1 1", "22001000 2 0",
+                                                "22001010 1 0", "220010ZZ 99 0", "22002000 0 2",
+                                                "22002000 1 2", "220020ZZ 99 0"}));
 }
 
 } // namespace

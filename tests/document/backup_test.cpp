@@ -5,6 +5,8 @@
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
+#include "document/typed_item.h"
 #include "file_set.h"
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
@@ -28,16 +30,17 @@ public:
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
         auto& doc = s.open(working_ + ".bst", alias(), ex);
-        for (int i = 1; i <= 5; ++i) {
-            doc.append_blank();
-            doc.set("bestekdeel", xbase::value(std::string("23")));
-            doc.set("regelnr", xbase::value(double(i)));
-            doc.set("tekstrtf", xbase::value("regel " + std::to_string(i)));
-        }
-        doc.go(2);
-        doc.remove(); // left out of the snapshot
         tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
         s.select(alias()).set_order(tarnok::document::tag_zp1);
+        // Five items typed in with the texts "regel 1" to "regel 5"; the second's text row
+        // deleted, which the snapshot leaves out.
+        for (int i = 1; i <= 5; ++i) {
+            tarnok::document::write_new_item(doc, "0100" + std::to_string(i) + "0", "");
+            tarnok::document::store_row_text(doc, doc.recno(), "regel " + std::to_string(i));
+            text_rows.push_back(doc.recno());
+        }
+        doc.go(text_rows[1]);
+        doc.remove();
         settings.data_folder = SAMPLE_DATA_DIR;
         // The companion as the administration makes it, its header written by the
         // settings object when the window starts.
@@ -90,6 +93,7 @@ public:
     bool error_pending = false;
     std::string position_text = "unset";
     std::vector<std::string> messages;
+    std::vector<long> text_rows; // the records of the items' text rows
 
 private:
     std::string original_, working_;
@@ -113,13 +117,14 @@ TEST_F(backup, a_stored_document_is_packed_beside_itself_and_the_snapshot_goes)
 {
     fake_window w(doc() + ".bst", work(), true);
     auto& t = w.s.get(w.alias());
-    t.go(4);
-    t.set_filter([&] { return t.get("regelnr").as_number() != 3; });
+    const long current = w.text_rows[3], hidden = w.text_rows[2];
+    t.go(current);
+    t.set_filter([&] { return t.recno() != hidden; });
 
     ASSERT_TRUE(tarnok::reservekopie(w, march5));
     // locals.save wrote the settings records into the working table first.
     EXPECT_TRUE(tarnok::document::seek_row(t, "0120"));
-    t.go(4);
+    t.go(current);
     EXPECT_TRUE(w.messages.empty());
     const fs::path zpr = docs / "Weg (Reservekopie).zpr";
     EXPECT_EQ(zip_members(zpr), "Weg 05-03-2024.bst\nWeg 05-03-2024.fpt\n"
@@ -127,7 +132,7 @@ TEST_F(backup, a_stored_document_is_packed_beside_itself_and_the_snapshot_goes)
     EXPECT_TRUE(fs::is_empty(tarnok::snapshot_folder(work())));
     // The window is where it was: same table selected, record and filter.
     EXPECT_EQ(w.s.selected_alias(), w.alias());
-    EXPECT_EQ(t.recno(), 4);
+    EXPECT_EQ(t.recno(), current);
     EXPECT_TRUE(t.has_filter());
 
     // The backup opens as a working set with every live row, filtered ones included.
@@ -138,7 +143,8 @@ TEST_F(backup, a_stored_document_is_packed_beside_itself_and_the_snapshot_goes)
     std::vector<std::string> texts;
     for (long n = 1; n <= copy->reccount(); ++n) {
         copy->go(n);
-        if (copy->get("bestekdeel").as_string() == "23")
+        if (copy->get("bestekdeel").as_string() == "23" &&
+            !copy->get("tekstrtf").as_string().empty())
             texts.push_back(copy->get("tekstrtf").as_string());
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"regel 1", "regel 3", "regel 4", "regel 5"}));

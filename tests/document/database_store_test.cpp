@@ -3,6 +3,7 @@
 #include "document/database_store.h"
 #include "document/lock_file.h"
 #include "document/open_document.h"
+#include "document/row_editor_text.h"
 #include "document/save_document.h"
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
@@ -183,7 +184,7 @@ TEST_F(database_store, a_document_saved_twice_leaves_exactly_its_working_rows)
     go_text(t, "grondsoort: zand");
     t.remove();
     go_text(t, "Proefsleuven graven");
-    t.set("tekstrtf", xbase::value(std::string("gewijzigd")));
+    tarnok::document::store_row_text(t, t.recno(), "gewijzigd");
     w.changed = true;
     for (int save = 1; save <= 2; ++save) {
         SCOPED_TRACE(save);
@@ -216,7 +217,7 @@ TEST_F(database_store, the_backup_lies_beside_the_lock_and_the_open_offers_it)
         t.go_bottom();
         last_text = t.get("tekstrtf").as_string();
         ASSERT_NE(last_text, "na de reservekopie");
-        t.set("tekstrtf", xbase::value(std::string("na de reservekopie")));
+        tarnok::document::store_row_text(t, t.recno(), "na de reservekopie");
         ASSERT_TRUE(tarnok::reservekopie(w));
         EXPECT_TRUE(fs::exists(backup));
         EXPECT_FALSE(fs::exists(fs::current_path() / "Weg (Reservekopie).zpr"));
@@ -371,7 +372,7 @@ TEST_F(database_store, a_failing_insert_rolls_back_with_the_message)
     ASSERT_TRUE(open_stored(w, "Weg"));
     auto& t = w.s.select(w.alias);
     t.go_top();
-    t.set("tekstrtf", xbase::value(std::string("fout")));
+    tarnok::document::store_row_text(t, t.recno(), "fout");
     prompts.answer(ui::button::ok);
     EXPECT_FALSE(tarnok::savebestek(w));
     ASSERT_EQ(prompts.questions.size(), 1u);

@@ -5,6 +5,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "document/container.h"
 #include "document/document_table.h"
+#include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
 #include "window_double.h"
@@ -65,7 +66,7 @@ public:
                                   EXPECT_TRUE(content.addtussenhoofd("1"));
                                   for (t.go_top(); !t.eof(); t.skip())
                                       if (t.get("bestekdeel").as_string() == "23")
-                                          t.set("tekstrtf", xbase::value(marker));
+                                          tarnok::document::store_row_text(t, t.recno(), marker);
                               });
         return set;
     }

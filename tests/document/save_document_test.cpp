@@ -1,8 +1,11 @@
 #include "document/save_document.h"
 
+#include "document/document_table.h"
 #include "document/file_formats.h"
 #include "document/lock_file.h"
 #include "document/open_document.h"
+#include "document/row_editor_text.h"
+#include "document/typed_item.h"
 #include "document/writer.h"
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
@@ -55,18 +58,24 @@ class saving : public open_save
 public:
     void TearDown() override { tarnok::document_testing::fail_copy_after(-1); }
 
-    // Weg.bst opened and started in `w`, with a free row and an item row added.
+    // Weg.bst opened and started in `w`, with a new item typed in ("nieuw") and the rows
+    // of another one cut, which leaves them free with their text ("vrije regel").
     void opened(window_double& w)
     {
         make_document("Weg");
         EXPECT_TRUE(tarnok::openbestek(w, "Weg"));
         start(w);
         auto& t = w.s.get(w.alias);
-        t.append_blank();
-        t.set("tekstrtf", xbase::value(std::string("vrije regel")));
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("tekstrtf", xbase::value(std::string("nieuw")));
+        const auto typed = [&t](const std::string& number, const std::string& text) {
+            tarnok::document::write_new_item(t, number, "");
+            tarnok::document::store_row_text(t, t.recno(), text);
+        };
+        typed("010010", "nieuw");
+        typed("010020", "vrije regel");
+        for (int row = 0; row < 2; ++row) {
+            ASSERT_TRUE(tarnok::document::seek_row(t, "23010020"));
+            tarnok::document::free_row(t);
+        }
         w.changed = true;
     }
 };

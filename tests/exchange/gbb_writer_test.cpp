@@ -401,7 +401,8 @@ TEST(gbb_writer, fill_in_marks_become_a_code)
 
 namespace {
 
-// A document row put straight into the table, as the window keeps it.
+// A row of a document in guilders, laid by hand: only versions before the euro wrote one,
+// and the writer still takes it.
 struct put_row
 {
     std::string part{}, key{};
@@ -443,7 +444,8 @@ protected:
         t.set_order("zp1");
     }
 
-    // The catalogue of the document's year under the alias `cat`.
+    // The catalogue of the document's year under the alias `cat`, laid by hand as the
+    // publisher's 1995 catalogue holds such cases; the shipped stand-in has none of them.
     void catalogue(const std::vector<std::vector<std::string>>& rows)
     {
         const fs::path file = root_ / "cat.dbf";

@@ -150,8 +150,8 @@ TEST_F(bestektree_test, item_headings_and_items_take_their_case_from_the_code)
 TEST_F(bestektree_test, an_item_title_is_cut_to_50_characters_when_its_node_is_listed)
 {
     open_sample();
-    // A publisher's main code whose title runs past 50 characters: the program reads
-    // catalogues and never writes them, so its two rows are added to the sample's here.
+    // Hand-made: a publisher's main code whose title runs past 50 characters, added to the
+    // published 2015 catalogue the sample opens; the program only reads that catalogue.
     const std::string title =
         "Aanbrengen van betonstraatstenen in keperverband op een zandbed van vijf cm";
     xbase::table& cat = s_.get("cat");

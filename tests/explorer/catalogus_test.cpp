@@ -2,6 +2,7 @@
 
 #include "document/fixed_document_host.h"
 #include "explorer/olelist.h"
+#include "masterdata/calcsets.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -44,19 +45,25 @@ TEST_F(explorer_window, in_erp_mode_the_document_set_brings_its_parts)
 {
     globals_.issap = true;
     fs::copy_file(data_ / "Voorbeeldbestek.bst", data_ / "deel.bst");
-    xbase::table& parts = s_.open(data_ / "subsets.dbf", "subsets");
-    const struct
-    {
-        const char* subset;
-        const char* soort;
-    } rows[] = {{"1", "C"},        {"77", "C"},       {"", "B"}, {"missing.bst", "B"},
-                {"deel.bst", "B"}, {"deel.bst", "B"}, {"1", "C"}};
-    for (const auto& r : rows) {
+    xbase::table& parts = tarnok::open_subsets(s_, data_);
+    // The parts as the set window stores them: sets 1 and 77, a document gone, one present.
+    const tarnok::set_change stored = tarnok::schrijfsubsets(parts, 0.0,
+                                                             {{"1", true},
+                                                              {"77", true},
+                                                              {(data_ / "missing.bst").string()},
+                                                              {(data_ / "deel.bst").string()}});
+    ASSERT_TRUE(stored.done) << stored.message;
+    // Hand-made: a blank document and parts listed twice, which the set window refuses,
+    // after the stored ones.
+    double position = 4;
+    for (const auto& [subset, soort] : {std::pair<std::string, const char*>{"", "B"},
+                                        {(data_ / "deel.bst").string(), "B"},
+                                        {"1", "C"}}) {
         parts.append_blank();
         parts.set("nummer", 0.0);
-        const bool file = std::string(r.soort) == "B" && *r.subset;
-        parts.set("subset", file ? (data_ / r.subset).string() : std::string(r.subset));
-        parts.set("soort", std::string(r.soort));
+        parts.set("volgnummer", ++position);
+        parts.set("subset", subset);
+        parts.set("soort", std::string(soort));
     }
     const auto sources = tarnok::load_sources(context("CALC"));
     EXPECT_EQ(
@@ -71,6 +78,7 @@ TEST_F(explorer_window, in_erp_mode_the_document_set_brings_its_parts)
 TEST_F(explorer_window, a_2016_catalogue_marks_its_captions_as_errata)
 {
     {
+        // Hand-made: the errata catalogue of 2016 is the publisher's; the sample ships 2015.
         xbase::table& cat = s_.open(data_ / "cat2015.dbf", "cat2015");
         cat.go_top();
         cat.set("tekst", std::string("2016 Errata"));

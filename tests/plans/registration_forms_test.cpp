@@ -6,6 +6,8 @@
 #include "content/references.h"
 #include "document/document_table.h"
 #include "document/form_versions.h"
+#include "document/row_editor_text.h"
+#include "document/typed_cells.h"
 #include "platform/text/date.h"
 
 #include <gtest/gtest.h>
@@ -75,10 +77,10 @@ protected:
                 return;
         FAIL() << "no row " << key;
     }
-    // An entry under a number the user typed in the grid (its renumbering is the grid's).
-    void entry(const std::string& key, const std::string& text = {})
+    // The entry just added given the number `typed` in its number cell, as the user types it.
+    void numbered(const std::string& typed)
     {
-        add_row({{"bestekdeel", "60"}, {"indicatief", key}, {"regelnr", 1.0}, {"tekstrtf", text}});
+        EXPECT_EQ(tarnok::document::store_entry_number(table(), typed), "") << typed;
     }
     // An entry deleted as the user does, yes to the question; the question not kept.
     void remove_entry(const std::string& key)
@@ -267,9 +269,12 @@ TEST_F(registration_forms, variation_entries_take_the_first_free_number_in_steps
     EXPECT_EQ(entries("15"), strings{"100010"})
         << "the other forms follow when the number is stored";
 
-    // Past the last six-digit number nothing is added and it says so (the entry numbered
-    // as a user types it in the grid).
-    entry("10999990");
+    // Past the last six-digit number nothing is added and it says so; a number typed in
+    // the grid over one in use is refused.
+    plan->addregistratiemeerminder();
+    EXPECT_EQ(tarnok::document::store_entry_number(table(), "100010"),
+              "Dit nummer komt in dit formulier al voor. Kies een ander nummer.");
+    numbered("999990");
     on("10999990", 1);
     prompts.answer(button::ok);
     plan->addregistratiemeerminder();
@@ -325,14 +330,20 @@ TEST_F(registration_forms, serials_follow_the_highest_in_use_within_their_width)
     plan->addregistratietekening();
     EXPECT_EQ(entries("70"), (strings{" 001", " 009", " 010"}));
     // " 1000" would sort before " 999": past drawing 999 the list is full.
-    entry("70 999");
+    on("70", 0);
+    for (int drawing = 11; drawing <= 999; ++drawing)
+        plan->addregistratietekening();
+    const std::size_t drawings = entries("70").size();
     on("70", 0);
     prompts.answer(button::ok);
     plan->addregistratietekening();
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_EQ(prompts.questions[0].text, "Er kan geen volgnummer meer worden toegevoegd.");
-    EXPECT_EQ(entries("70"), (strings{" 001", " 009", " 010", " 999"}));
-    entry("47999999");
+    EXPECT_EQ(entries("70").size(), drawings);
+    EXPECT_EQ(entries("70").back(), " 999");
+    on("47", 0);
+    plan->addregistratieoverdracht();
+    numbered("999999");
     on("47", 0);
     prompts.answer(button::ok);
     plan->addregistratieoverdracht();
@@ -456,8 +467,9 @@ TEST_F(registration_versions,
         table().set("jaarmaand", xbase::value(std::to_string(v)));
         on("10100010", 1);
         table().set("tekst", xbase::value("Versie " + std::to_string(v)));
-        // What the grid writes when a description is typed.
-        table().set("tekstrtf", xbase::value("Omschrijving " + std::to_string(v)));
+        // A description typed in the text cell editor.
+        tarnok::document::store_row_text(table(), table().recno(),
+                                         "Omschrijving " + std::to_string(v));
         plan->formuliervastleggen("xx", true);
     }
     prompts.answer(button::yes);

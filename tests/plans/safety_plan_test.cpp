@@ -7,6 +7,7 @@
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_table.h"
 #include "document/risk_library.h"
+#include "document/row_editor_text.h"
 
 #include <gtest/gtest.h>
 
@@ -433,10 +434,10 @@ TEST_F(safety_plan, renewing_asks_twice_and_no_keeps_the_documents_but_prunes_pa
     EXPECT_EQ(document_snapshot(table()), first);
     EXPECT_FALSE(host.changed);
 
-    // A changed document text and an added part-48 document.
+    // A document text changed in the text cell editor, and an added part-48 document.
     xbase::table& t = table();
     go("44010000");
-    t.set("tekstrtf", xbase::value("Eigen plan"));
+    tarnok::document::store_row_text(t, t.recno(), "Eigen plan");
     add_row({{"bestekdeel", "48"},
              {"indicatief", "030000"},
              {"regelnr", 1.0},

@@ -262,6 +262,7 @@ TEST_F(finding_test, the_first_place_that_holds_settings_dbf_wins)
         for (const auto& f : c.folders)
             make_table_in(root_ / f);
         if (!c.remembered.empty()) {
+            // Hand-made: init.dbf comes with an installation; the program only reads it.
             xbase::table::create(root_ / "init.dbf", xbase::parse_field_list("default C(254)"));
             auto t = xbase::table::open(root_ / "init.dbf");
             t->append_blank();
@@ -317,6 +318,7 @@ TEST_F(finding_test, a_chosen_settings_dbf_is_used_and_remembered)
 TEST_F(finding_test, an_older_default_dbf_is_converted)
 {
     fs::create_directories(root_ / "rawdata");
+    // Hand-made: the layout of an older version's Default.dbf, which this one only converts.
     const fs::path old = root_ / "rawdata" / "Default.dbf";
     xbase::table::create(
         old, xbase::parse_field_list("user C(24); zp_bestand M; zp_window M; zp_bst M"));

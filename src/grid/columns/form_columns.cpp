@@ -45,19 +45,6 @@ bool sister_form(std::string_view form)
     return form == "10" || form == "15" || form == "20";
 }
 
-// The rows of part 60 whose key is `key`, in file order.
-std::vector<long> rows_with_key(xbase::table& t, const std::string& key)
-{
-    std::vector<long> out;
-    const xbase::position_guard keep(t);
-    t.clear_filter();
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const record_view r(t);
-        if (r.part() == "60" && text::rtrim(r.indicatief()) == key) out.push_back(t.recno());
-    }
-    return out;
-}
-
 } // namespace
 
 kolomregpostnr::kolomregpostnr()
@@ -93,28 +80,15 @@ void kolomregpostnr::opslaan()
         columns::repaint_window(w);
         return;
     }
-    const std::string typed = text::left(text::alltrim(afdruk), 6);
     const std::string old_key = text::rtrim(record_view(t).indicatief());
-    const std::string form = text::left(old_key, 2);
-    if (text::val(typed) != 0) {
-        const std::string new_key = text::left(form + typed + "000000", 8);
-        if (new_key != old_key) {
-            if (!rows_with_key(t, new_key).empty()) {
-                xakkoord("Dit nummer komt in dit formulier al voor. Kies een ander nummer.", "",
-                         48);
-                afdruk = bewaar;
-                w.afdrukken_regel();
-                return;
-            }
-            const long here = t.recno();
-            for (long rec : rows_with_key(t, old_key)) {
-                t.go(rec);
-                t.set("indicatief", xbase::value(new_key));
-            }
-            t.go(here);
-            columns::make_forms_equal(w);
-        }
+    const std::string refusal = document::store_entry_number(t, afdruk);
+    if (!refusal.empty()) {
+        xakkoord(refusal, "", 48);
+        afdruk = bewaar;
+        w.afdrukken_regel();
+        return;
     }
+    if (text::rtrim(record_view(t).indicatief()) != old_key) columns::make_forms_equal(w);
     columns::repaint_window(w);
 }
 

@@ -8,6 +8,7 @@
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
+#include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "masterdata/data.h"
@@ -227,9 +228,9 @@ bool made_administration::add_discount(text::date day, double amount,
 
 void made_administration::typed_text(xbase::table& t, const std::string& text)
 {
-    // Hand-set: the text cell's editor lives in the window's sheet alone. It stores what
-    // was typed as the row's text, as plain as the sample's own claims carry theirs.
-    t.set("tekstrtf", xbase::value(text));
+    // Stored as the text cell's editor stores it, as plain as the sample's own claims carry
+    // theirs.
+    tarnok::document::store_row_text(t, t.recno(), text);
 }
 
 tarnok::calc_interface& made_administration::engine()

@@ -3,6 +3,7 @@
 #include "../../menus/gui_app.h"
 #include "app/shell/application.h"
 #include "imports/publisher/publisher_imports.h"
+#include "masterdata/calcsets.h"
 #include "platform/files/folders.h"
 #include "program/parts/imports.h"
 
@@ -202,10 +203,11 @@ protected:
         old_data_ = files::data_folder();
         files::set_data_folder(data_);
         {
+            // Set 2 made and ticked active as the set window's "Nieuw" and "Actief" store it.
             auto sets = xbase::table::open(data_ / "calcsets.dbf");
-            sets->append_blank();
-            sets->set("nummer", xbase::value(2.0));
-            sets->set("actief", xbase::value(true));
+            tarnok::append_new_set(*sets);
+            ASSERT_EQ(sets->get("nummer").as_number(), 2.0);
+            tarnok::store_set_active(*sets, true);
         }
         xbase::session& s = app_.session();
         s.open(data_ / "_element.dbf", "tari").set_order("tari_n");
