@@ -9,6 +9,7 @@
 #include "print/dialog/report_builders.h"
 #include "reports/admin/admi_builders.h"
 #include "reports/admin/admi_report.h"
+#include "tests/print/layouts/agreement_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/reports/admin/dialog_prepared.h"
 
@@ -498,41 +499,46 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
                  });
 }
 
-// The agreement's status marks, each row over the kind and year of document it is drawn
-// for. Hand-made: no template makes a framework agreement, and the program makes one only
-// by reading an agreement's exchange file, which is not read here; so the rows come from
-// `framework_row`'s stamped items and the kinds and years are given to the job.
+// The agreement's status marks, each row drawn with the values the window of the kind and
+// year of document it is drawn for hands its print job: the sample's templates, and the
+// agreements read from their clients' exchange files.
 TEST(statement_lines, framework_status_marks_by_document_kind)
 {
     struct kind_case
     {
         line_marks marks;
-        bool deelopdracht, overeenkomst;
-        int versie;
+        values_of drawn_for;
     };
     const print_row raam2 = framework_row(2);
     const print_row raam3 = framework_row(3);
     const print_row raam1 = framework_row(1);
+    const values_of sub_order = [](const print_document_values& v) {
+        return template_values("2010 deelopdracht.zps", v);
+    };
+    const values_of agreement_2015 = [](const print_document_values& v) {
+        return read_values(framework_agreement, "2015-01", v);
+    };
+    const values_of agreement_2010 = [](const print_document_values& v) {
+        return read_values(framework_agreement, "2010-01", v);
+    };
+    const values_of bestek_2015 = [](const print_document_values& v) {
+        return template_values("2015 bestek.zps", v);
+    };
     for (const kind_case& c :
-         {kind_case{{"inraam 2 in a sub-order", "termijn", raam2, {{"V*", 5}}, {}, {}}, true,
-                    false, 2010},
+         {kind_case{{"inraam 2 in a sub-order", "termijn", raam2, {{"V*", 5}}, {}, {}},
+                    sub_order},
           kind_case{{"inraam 3 in a 2015 agreement", "termijn", raam3, {{"V*", 5}}, {}, {}},
-                    false, true, 2015},
+                    agreement_2015},
           kind_case{{"inraam 2 on a sub-order's final account", "afreken", raam2, {{"V*", 5}},
                      {}, {}},
-                    true, false, 2010},
-          kind_case{{"inraam 1 in a sub-order", "termijn", raam1, {{"V", 5}}, {}, {"V*"}}, true,
-                    false, 2010},
+                    sub_order},
+          kind_case{{"inraam 1 in a sub-order", "termijn", raam1, {{"V", 5}}, {}, {"V*"}},
+                    sub_order},
           kind_case{{"inraam 2 in a 2010 agreement", "termijn", raam2, {{"V", 5}}, {}, {"V*"}},
-                    false, true, 2010},
+                    agreement_2010},
           kind_case{{"inraam 3 in a plain bestek", "afreken", raam3, {{"V", 5}}, {}, {"V*"}},
-                    false, false, 2015}}) {
-        expect_marks(c.marks, [&](print_document_values v) {
-            v.s_deelopdracht = c.deelopdracht;
-            v.s_overeenkomst = c.overeenkomst;
-            v.s_versie = c.versie;
-            return v;
-        });
+                    bestek_2015}}) {
+        expect_marks(c.marks, c.drawn_for);
     }
 }
 
