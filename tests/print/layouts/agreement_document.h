@@ -26,8 +26,8 @@ inline constexpr exchange_kind agreement_sub_order{"raw.deelopdracht.raamovereen
 inline std::filesystem::path read_agreement(const QTemporaryDir& dir, exchange_kind kind,
                                             const std::string& year = "2015-01")
 {
-    return read_exchange_document(dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year),
-                                  "rsx", "dbstk2010");
+    return read_exchange_document(
+        dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year), "rsx", "dbstk2010");
 }
 
 // `v` with what the window of that read document hands its print jobs.
@@ -40,8 +40,7 @@ inline print_document_values read_values(exchange_kind kind, const std::string& 
 }
 
 // `v` with what the window of a new document of the sample's template `name` hands them.
-inline print_document_values template_values(const std::string& name,
-                                             print_document_values v = {})
+inline print_document_values template_values(const std::string& name, print_document_values v = {})
 {
     const template_document d(name);
     return d.values(v);

@@ -99,8 +99,8 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
     struct c
     {
         const char* why;
-        std::string made_from;           // the sample's template; none: read from `year`'s file
-        std::string year;                // of the client's agreement file
+        std::string made_from; // the sample's template; none: read from `year`'s file
+        std::string year;      // of the client's agreement file
         std::string afdruk, label;
         bool closed = false;
     };

@@ -5,6 +5,7 @@
 
 #include "print/layouts/statement_lines.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "print/dialog/preview_run.h"
 #include "print/dialog/report_builders.h"
 #include "reports/admin/admi_builders.h"
@@ -374,28 +375,74 @@ TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
     }
 }
 
-// The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
-// items the agreement's status command stamped: `status` 1 while provisional, 2 once
-// definitive, 3 in a sub-order. Hand-made: the kind and year are set on the settings the
-// command reads, as only an agreement or a 2015 sub-order read in from an exchange file
-// would give them.
+// A site on a document read from the client's exchange file of `kind` of 2015 (an
+// agreement, or a sub-order of one), made definitive first by the agreement's status
+// command when asked; under heading 23 the item 230010 "Raam" of 10 m3 at 5,00, processed 5
+// on the 10th of a site begun on Monday 8 January 2024 in periods of four weeks, its status
+// stamped as the window's save stamps it. The rows of period 1 as the print dialog
+// prepares the progress statement.
+struct agreement_site : dialog_prepared
+{
+    void make(exchange_kind kind, bool definitive)
+    {
+        namespace fs = std::filesystem;
+        QTemporaryDir read;
+        // The read document opened as the window's working copy, as a template is.
+        const fs::path file = read_agreement(read, kind);
+        fs::rename(file, fs::path(file).replace_extension(".dbf"));
+        document(true, fs::path(file).replace_extension().string());
+        const locals& opened = window_opened();
+        ASSERT_EQ(opened.s_versie, 2015);
+        ASSERT_TRUE(opened.s_overeenkomst || opened.s_deelopdracht);
+        opened_settings.reset();
+        window_settings = nullptr;
+        if (definitive)
+            with_content([](bestek_content& content) {
+                ui::scripted_prompter yes;
+                yes.answer(ui::button::yes);
+                const ui::scoped_prompter answering(yes);
+                ASSERT_TRUE(content.raamovereenkomststatus());
+            });
+        ASSERT_NE(written_heading("23", "Grondwerk"), 0);
+        ASSERT_NE(written_item("230010", "Raam", "m3", "V"), 0);
+        const text::date begun = text::date::from_ymd(2024, 1, 8);
+        work_from(begun, 4);
+        ds.data_folder = data;
+        administratie.aanvang = begun;
+        view.clock = begun + 60;
+        env.today = [this] { return view.clock; };
+        typed_item_figures typed(session, window, data);
+        typed.type_quantity("230010", 10);
+        typed.type_unit_price("230010", 5);
+        prices_taken_over(typed.engine());
+        with_content([](bestek_content& content) { content.zetraamovereenkomststatus(); });
+        processed("230010", begun + 2, 5);
+        prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(rows);
+    }
+    // `act` on the document's content object under the window's settings, which it saves
+    // after, as the window does.
+    template <class Act> void with_content(Act act)
+    {
+        document_settings settings;
+        settings.data_folder = data;
+        locals l(session, window, settings);
+        l.Init();
+        quiet_content_window w;
+        bestek_content content(session, window, l, w);
+        act(content);
+        l.save();
+        session.select(window.alias);
+    }
+};
+
+// The progress statement's row of 230010 "Raam" whose status the agreement's status stamp
+// gave: `status` 1 while the agreement is provisional, 2 once definitive, 3 in a sub-order.
 print_row framework_row(int status)
 {
-    statement_site site({{"230010", 10, 5, "Raam"}}, {"23", "Grondwerk"});
-    document_settings ds;
-    ds.data_folder = site.data;
-    locals l(site.session, site.window, ds);
-    l.Init();
-    l.s_versie = 2015;
-    l.s_overeenkomst = status != 3;
-    l.s_deelopdracht = status == 3;
-    l.statusraam = status == 3 ? 2 : status;
-    quiet_content_window w;
-    bestek_content content(site.session, site.window, l, w);
-    content.zetraamovereenkomststatus();
-    site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
-    converttekst(site.rows);
-    print_row r = site.first_of("23", "230010");
+    agreement_site site;
+    site.make(status == 3 ? agreement_sub_order : framework_agreement, status == 2);
+    print_row r = statement_site::first_in(site.rows, "23", "230010");
     EXPECT_EQ(r.inraam, status);
     return r;
 }
