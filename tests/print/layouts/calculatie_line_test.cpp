@@ -507,10 +507,11 @@ struct layered_estimate : estimate
 {
     layered_estimate() : estimate(layered_settings())
     {
-        host.v.level = true;
         document.item("010200", "m3", 10);
         document.open_master_tables();
         document.engine.converteernaarlagen(false);
+        // The window hands its print jobs the layers its settings now have.
+        host.v = document_values_of(document.l, host.v);
         EXPECT_TRUE(document::seek_row(document.table(), "2301020000"));
         drop_on_current("W100");
         line_of("T100", 1);
