@@ -129,8 +129,8 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
                                 ? read_agreement(read, framework_agreement, k.year).string()
                                 : k.made_from);
         f.host.v = d.values(f.host.v);
-        // Hand-made: the reader marks every agreement open; one without open items comes
-        // only from an older program's file.
+        // Hand-made: the XML reader marks every agreement open; a closed one comes with the
+        // open mark of an older RSU file's header, which is not read here.
         if (k.closed) f.host.v.s_open = false;
         ASSERT_EQ(f.host.v.s_overeenkomst, k.made_from.empty()) << k.why;
         f.row(d.item("010200"));
