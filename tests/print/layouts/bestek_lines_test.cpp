@@ -4,6 +4,7 @@
 
 #include "print/layouts/bestek_lines.h"
 #include "document/typed_item.h"
+#include "tests/print/layouts/agreement_document.h"
 #include "tests/print/layouts/content_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/print/layouts/template_document.h"
@@ -95,48 +96,43 @@ TEST(tender_form, extra_work_alone_totals_in_the_last_column)
 
 TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
 {
-    // An agreement's kind comes only with the client's exchange file: no template of the
-    // sample holds one, so its settings are given here.
-    struct agreement
-    {
-        int versie;
-        bool open;
-    };
     struct c
     {
         const char* why;
-        std::string made_from; // the sample's template; none: `agreed`
-        agreement agreed;
+        std::string made_from; // the sample's template; none: read from `year`'s file
+        std::string year;      // of the client's agreement file
         std::string afdruk, label;
+        bool closed = false;
     };
     const c cases[] = {
-        {"a plain bestek", "dbstk2010.dbf", {}, "inschrijfstaat",
-         "Aannemingssom, de omzetbelasting niet inbegrepen"},
-        {"an agreement of 2010", "", {2010, false}, "inschrijfstaat",
-         "Aannemingssom, de omzetbelasting niet inbegrepen"},
-        {"an agreement of 2015, open or not", "", {2015, true}, "inschrijfstaat",
-         "Inschrijvingssom, de omzetbelasting niet inbegrepen"},
-        {"an open agreement of 2010", "", {2010, true}, "inschrijfstaat",
-         "Fictieve som, de omzetbelasting niet inbegrepen"},
-        {"open items outside an agreement: a tender of 2010", "dinschr2010.dbf", {},
-         "inschrijfstaat", "Aannemingssom, de omzetbelasting niet inbegrepen"},
-        {"a sub-order", "2010 deelopdracht.zps", {}, "inschrijfstaat",
-         "Bedrag deelopdracht, de omzetbelasting niet inbegrepen"},
-        {"a bestek of 2015", "2015 bestek.zps", {}, "inschrijfstaat",
-         "Inschrijvingssom, de omzetbelasting niet inbegrepen"},
-        {"the tender prices of the administration", "", {2015, false}, "inschrijfprijzen",
-         "Aannemingssom exclusief omzetbelasting"},
+        {"a plain bestek", "dbstk2010.dbf", "", "inschrijfstaat",
+         "Aannemingssom, de omzetbelasting niet inbegrepen", false},
+        {"an agreement of 2010", "", "2010-01", "inschrijfstaat",
+         "Aannemingssom, de omzetbelasting niet inbegrepen", true},
+        {"an open agreement of 2015", "", "2015-01", "inschrijfstaat",
+         "Inschrijvingssom, de omzetbelasting niet inbegrepen", false},
+        {"an open agreement of 2010", "", "2010-01", "inschrijfstaat",
+         "Fictieve som, de omzetbelasting niet inbegrepen", false},
+        {"open items outside an agreement: a tender of 2010", "dinschr2010.dbf", "",
+         "inschrijfstaat", "Aannemingssom, de omzetbelasting niet inbegrepen", false},
+        {"a sub-order", "2010 deelopdracht.zps", "", "inschrijfstaat",
+         "Bedrag deelopdracht, de omzetbelasting niet inbegrepen", false},
+        {"a bestek of 2015", "2015 bestek.zps", "", "inschrijfstaat",
+         "Inschrijvingssom, de omzetbelasting niet inbegrepen", false},
+        {"the tender prices of the administration", "", "2015-01", "inschrijfprijzen",
+         "Aannemingssom exclusief omzetbelasting", false},
     };
     for (const c& k : cases) {
         layout_fixture f;
-        template_document d(k.made_from.empty() ? "2015 bestek.zps" : k.made_from);
-        if (k.made_from.empty()) {
-            f.host.v.s_versie = k.agreed.versie;
-            f.host.v.s_overeenkomst = true;
-            f.host.v.s_open = k.agreed.open;
-        } else {
-            f.host.v = d.values(f.host.v);
-        }
+        QTemporaryDir read;
+        template_document d(k.made_from.empty()
+                                ? read_agreement(read, framework_agreement, k.year).string()
+                                : k.made_from);
+        f.host.v = d.values(f.host.v);
+        // Hand-made: the XML reader marks every agreement open; a closed one comes with the
+        // open mark of an older RSU file's header, which is not read here.
+        if (k.closed) f.host.v.s_open = false;
+        ASSERT_EQ(f.host.v.s_overeenkomst, k.made_from.empty()) << k.why;
         f.row(d.item("010200"));
         f.start(k.afdruk, 3, "BSTK");
         inschrijfstaataanneemsom(f.job, 1500, -500);

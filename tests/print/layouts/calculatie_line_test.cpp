@@ -2,6 +2,7 @@
 // which columns each kind of row fills, where, and the amount it returns.
 
 #include "print/layouts/calculatie_line.h"
+#include "tests/print/layouts/agreement_document.h"
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
@@ -207,18 +208,15 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          {"1,00"},
          1500},
         {"in an agreement of 2010 the 91 item's amount stands in the amount column",
-         [](estimate& f) {
-             f.host.v.s_overeenkomst = true;
-             f.host.v.s_versie = 2010;
-         },
+         [](estimate& f) { f.host.v = read_values(framework_agreement, "2010-01", f.host.v); },
          [](estimate& f) { return typed_amount(f, "910100", 1500, "Eenmalige kosten"); },
          {in(&rawprint::ibedrag, "1.500,00")},
          {"EUR"},
          1500},
         {"a 92 item of a 2015 agreement shows %, its percentage and the framework sums",
          [](estimate& f) {
-             f.host.v.s_overeenkomst = true;
-             f.host.v.s_versie = 2015;
+             f.host.v = read_values(framework_agreement, "2015-01", f.host.v);
+             // The framework sums the print run works out over the items.
              f.host.v.s_totaalbinnen = 100000;
              f.host.v.s_totaalbuiten = 20000;
          },
@@ -236,8 +234,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          6000},
         {"a 91 item of a 2015 agreement shows its percentage negated and the inner sum",
          [](estimate& f) {
-             f.host.v.s_overeenkomst = true;
-             f.host.v.s_versie = 2015;
+             f.host.v = read_values(framework_agreement, "2015-01", f.host.v);
+             // The inner framework sum the print run works out over the items.
              f.host.v.s_totaalbinnen = 100000;
          },
          [](estimate& f) {
@@ -322,8 +320,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          2500},
         {"a 96 item of a 2015 agreement leaves its price column empty",
          [](estimate& f) {
-             f.host.v.s_overeenkomst = true;
-             f.host.v.s_versie = 2015;
+             f.host.v = read_values(framework_agreement, "2015-01", f.host.v);
+             // The inner framework sum the print run works out over the items.
              f.host.v.s_totaalbinnen = 100000;
          },
          [](estimate& f) {
@@ -343,7 +341,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          700,
          {&rawprint::iprijs}},
         {"a sub-order of 2010 gives its tail items a percentage unit",
-         [](estimate& f) { f.host.v.s_deelopdracht = true; },
+         [](estimate& f) { f.host.v = template_values("2010 deelopdracht.zps", f.host.v); },
          [](estimate& f) {
              // 4,5 % typed on the 93 item of an estimate of 10.000,00.
              typed_item(f, "010100", "st", 1, 10000, "Werk");
@@ -509,10 +507,11 @@ struct layered_estimate : estimate
 {
     layered_estimate() : estimate(layered_settings())
     {
-        host.v.level = true;
         document.item("010200", "m3", 10);
         document.open_master_tables();
         document.engine.converteernaarlagen(false);
+        // The window hands its print jobs the layers its settings now have.
+        host.v = document_values_of(document.l, host.v);
         EXPECT_TRUE(document::seek_row(document.table(), "2301020000"));
         drop_on_current("W100");
         line_of("T100", 1);

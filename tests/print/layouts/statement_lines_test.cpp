@@ -5,10 +5,12 @@
 
 #include "print/layouts/statement_lines.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "print/dialog/preview_run.h"
 #include "print/dialog/report_builders.h"
 #include "reports/admin/admi_builders.h"
 #include "reports/admin/admi_report.h"
+#include "tests/print/layouts/agreement_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/reports/admin/dialog_prepared.h"
 
@@ -373,28 +375,74 @@ TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
     }
 }
 
-// The progress statement's row of 230010 "Raam" in a framework agreement of 2015 whose
-// items the agreement's status command stamped: `status` 1 while provisional, 2 once
-// definitive, 3 in a sub-order. Hand-made: the kind and year are set on the settings the
-// command reads, as only an agreement or a 2015 sub-order read in from an exchange file
-// would give them.
+// A site on a document read from the client's exchange file of `kind` of 2015 (an
+// agreement, or a sub-order of one), made definitive first by the agreement's status
+// command when asked; under heading 23 the item 230010 "Raam" of 10 m3 at 5,00, processed 5
+// on the 10th of a site begun on Monday 8 January 2024 in periods of four weeks, its status
+// stamped as the window's save stamps it. The rows of period 1 as the print dialog
+// prepares the progress statement.
+struct agreement_site : dialog_prepared
+{
+    void make(exchange_kind kind, bool definitive)
+    {
+        namespace fs = std::filesystem;
+        QTemporaryDir read;
+        // The read document opened as the window's working copy, as a template is.
+        const fs::path file = read_agreement(read, kind);
+        fs::rename(file, fs::path(file).replace_extension(".dbf"));
+        document(true, fs::path(file).replace_extension().string());
+        const locals& opened = window_opened();
+        ASSERT_EQ(opened.s_versie, 2015);
+        ASSERT_TRUE(opened.s_overeenkomst || opened.s_deelopdracht);
+        opened_settings.reset();
+        window_settings = nullptr;
+        if (definitive)
+            with_content([](bestek_content& content) {
+                ui::scripted_prompter yes;
+                yes.answer(ui::button::yes);
+                const ui::scoped_prompter answering(yes);
+                ASSERT_TRUE(content.raamovereenkomststatus());
+            });
+        ASSERT_NE(written_heading("23", "Grondwerk"), 0);
+        ASSERT_NE(written_item("230010", "Raam", "m3", "V"), 0);
+        const text::date begun = text::date::from_ymd(2024, 1, 8);
+        work_from(begun, 4);
+        ds.data_folder = data;
+        administratie.aanvang = begun;
+        view.clock = begun + 60;
+        env.today = [this] { return view.clock; };
+        typed_item_figures typed(session, window, data);
+        typed.type_quantity("230010", 10);
+        typed.type_unit_price("230010", 5);
+        prices_taken_over(typed.engine());
+        with_content([](bestek_content& content) { content.zetraamovereenkomststatus(); });
+        processed("230010", begun + 2, 5);
+        prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
+        converttekst(rows);
+    }
+    // `act` on the document's content object under the window's settings, which it saves
+    // after, as the window does.
+    template <class Act> void with_content(Act act)
+    {
+        document_settings settings;
+        settings.data_folder = data;
+        locals l(session, window, settings);
+        l.Init();
+        quiet_content_window w;
+        bestek_content content(session, window, l, w);
+        act(content);
+        l.save();
+        session.select(window.alias);
+    }
+};
+
+// The progress statement's row of 230010 "Raam" whose status the agreement's status stamp
+// gave: `status` 1 while the agreement is provisional, 2 once definitive, 3 in a sub-order.
 print_row framework_row(int status)
 {
-    statement_site site({{"230010", 10, 5, "Raam"}}, {"23", "Grondwerk"});
-    document_settings ds;
-    ds.data_folder = site.data;
-    locals l(site.session, site.window, ds);
-    l.Init();
-    l.s_versie = 2015;
-    l.s_overeenkomst = status != 3;
-    l.s_deelopdracht = status == 3;
-    l.statusraam = status == 3 ? 2 : status;
-    quiet_content_window w;
-    bestek_content content(site.session, site.window, l, w);
-    content.zetraamovereenkomststatus();
-    site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });
-    converttekst(site.rows);
-    print_row r = site.first_of("23", "230010");
+    agreement_site site;
+    site.make(status == 3 ? agreement_sub_order : framework_agreement, status == 2);
+    print_row r = statement_site::first_in(site.rows, "23", "230010");
     EXPECT_EQ(r.inraam, status);
     return r;
 }
@@ -498,41 +546,46 @@ TEST(statement_lines, codes_marks_and_suffixes_by_document_kind)
                  });
 }
 
-// The agreement's status marks, each row over the kind and year of document it is drawn
-// for. Hand-made: no template makes a framework agreement, and the program makes one only
-// by reading an agreement's exchange file, which is not read here; so the rows come from
-// `framework_row`'s stamped items and the kinds and years are given to the job.
+// The agreement's status marks, each row drawn with the values the window of the kind and
+// year of document it is drawn for hands its print job: the sample's templates, and the
+// agreements read from their clients' exchange files.
 TEST(statement_lines, framework_status_marks_by_document_kind)
 {
     struct kind_case
     {
         line_marks marks;
-        bool deelopdracht, overeenkomst;
-        int versie;
+        values_of drawn_for;
     };
     const print_row raam2 = framework_row(2);
     const print_row raam3 = framework_row(3);
     const print_row raam1 = framework_row(1);
+    const values_of sub_order = [](const print_document_values& v) {
+        return template_values("2010 deelopdracht.zps", v);
+    };
+    const values_of agreement_2015 = [](const print_document_values& v) {
+        return read_values(framework_agreement, "2015-01", v);
+    };
+    const values_of agreement_2010 = [](const print_document_values& v) {
+        return read_values(framework_agreement, "2010-01", v);
+    };
+    const values_of bestek_2015 = [](const print_document_values& v) {
+        return template_values("2015 bestek.zps", v);
+    };
     for (const kind_case& c :
-         {kind_case{{"inraam 2 in a sub-order", "termijn", raam2, {{"V*", 5}}, {}, {}}, true,
-                    false, 2010},
+         {kind_case{{"inraam 2 in a sub-order", "termijn", raam2, {{"V*", 5}}, {}, {}},
+                    sub_order},
           kind_case{{"inraam 3 in a 2015 agreement", "termijn", raam3, {{"V*", 5}}, {}, {}},
-                    false, true, 2015},
+                    agreement_2015},
           kind_case{{"inraam 2 on a sub-order's final account", "afreken", raam2, {{"V*", 5}},
                      {}, {}},
-                    true, false, 2010},
-          kind_case{{"inraam 1 in a sub-order", "termijn", raam1, {{"V", 5}}, {}, {"V*"}}, true,
-                    false, 2010},
+                    sub_order},
+          kind_case{{"inraam 1 in a sub-order", "termijn", raam1, {{"V", 5}}, {}, {"V*"}},
+                    sub_order},
           kind_case{{"inraam 2 in a 2010 agreement", "termijn", raam2, {{"V", 5}}, {}, {"V*"}},
-                    false, true, 2010},
+                    agreement_2010},
           kind_case{{"inraam 3 in a plain bestek", "afreken", raam3, {{"V", 5}}, {}, {"V*"}},
-                    false, false, 2015}}) {
-        expect_marks(c.marks, [&](print_document_values v) {
-            v.s_deelopdracht = c.deelopdracht;
-            v.s_overeenkomst = c.overeenkomst;
-            v.s_versie = c.versie;
-            return v;
-        });
+                    bestek_2015}}) {
+        expect_marks(c.marks, c.drawn_for);
     }
 }
 

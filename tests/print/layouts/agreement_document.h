@@ -1,0 +1,49 @@
+#pragma once
+// Agreements and sub-orders of an agreement as the program makes them: only by reading the
+// client's exchange file. What a print job reads of their settings, as their window opens
+// them.
+
+#include "template_document.h"
+
+#include "../../grid/exchange_document.h"
+
+#include <string>
+
+namespace tarnok {
+
+// The kinds of document another party's file gives, by its root and part body.
+struct exchange_kind
+{
+    const char* root;
+    const char* body;
+};
+inline constexpr exchange_kind framework_agreement{"raw.raamovereenkomst", "<dl2.compleet.ro/>"};
+inline constexpr exchange_kind agreement_sub_order{"raw.deelopdracht.raamovereenkomst",
+                                                   "<dl2.compleet.do/>"};
+
+// The file of `kind` of catalogue year `year` ("2010-01", "2015-01") read into `dir`;
+// answers the document's path.
+inline std::filesystem::path read_agreement(const QTemporaryDir& dir, exchange_kind kind,
+                                            const std::string& year = "2015-01")
+{
+    return read_exchange_document(
+        dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year), "rsx", "dbstk2010");
+}
+
+// `v` with what the window of that read document hands its print jobs.
+inline print_document_values read_values(exchange_kind kind, const std::string& year,
+                                         print_document_values v = {})
+{
+    QTemporaryDir dir;
+    const template_document d(read_agreement(dir, kind, year).string());
+    return d.values(v);
+}
+
+// `v` with what the window of a new document of the sample's template `name` hands them.
+inline print_document_values template_values(const std::string& name, print_document_values v = {})
+{
+    const template_document d(name);
+    return d.values(v);
+}
+
+} // namespace tarnok
