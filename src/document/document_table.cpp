@@ -126,7 +126,11 @@ bool is_free_row(const xbase::table& t)
 
 void take_free_row(xbase::table& t)
 {
-    if (seek_row(t, "  ") && is_free_row(t)) return;
+    if (seek_row(t, "  ") && is_free_row(t)) {
+        // A cut leaves the VAT code behind; taken over, it could reach one row of an item only.
+        if (t.has_field("btw") && t.get("btw").as_number() != 0) t.set("btw", xbase::value(0.0));
+        return;
+    }
     t.append_blank();
 }
 
