@@ -126,9 +126,10 @@ bool is_free_row(const xbase::table& t)
 
 void take_free_row(xbase::table& t)
 {
+    // Blanked as the paste blanks the free rows it takes: a cut leaves the rich text and the
+    // VAT code behind, which would otherwise reach the new rows (the code one row only).
     if (seek_row(t, "  ") && is_free_row(t)) {
-        // A cut leaves the VAT code behind; taken over, it could reach one row of an item only.
-        if (t.has_field("btw") && t.get("btw").as_number() != 0) t.set("btw", xbase::value(0.0));
+        t.blank();
         return;
     }
     t.append_blank();
