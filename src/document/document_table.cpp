@@ -126,7 +126,12 @@ bool is_free_row(const xbase::table& t)
 
 void take_free_row(xbase::table& t)
 {
-    if (seek_row(t, "  ") && is_free_row(t)) return;
+    // Blanked as the paste blanks the free rows it takes: a cut leaves the rich text and the
+    // VAT code behind, which would otherwise reach the new rows (the code one row only).
+    if (seek_row(t, "  ") && is_free_row(t)) {
+        t.blank();
+        return;
+    }
     t.append_blank();
 }
 

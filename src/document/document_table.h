@@ -46,7 +46,8 @@ bool seek_row(xbase::table& t, std::string_view key);
 
 // A free row: blank `bestekdeel`, reused by the next insert.
 bool is_free_row(const xbase::table& t);
-// Makes the first free row current, or appends a row when there is none (order zp1).
+// Makes the first free row current, blanked as an appended one, or appends a row when
+// there is none (order zp1).
 void take_free_row(xbase::table& t);
 // The current row made free as a cut leaves its rows: part, key, the plain text and the
 // codes blank, line and quantity 0, unselected; its other fields keep what they held.
