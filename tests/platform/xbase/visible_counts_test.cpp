@@ -144,10 +144,17 @@ TEST_F(visible_counts, a_narrowed_hook_is_followed_as_it_comes_and_goes)
         t->go(n);
         t->set("tekst", value(std::string("x")));
     }
-    t->set_filter_condition("NOT part==\"27\"");
+    // The view reads the narrowing's field too: only the hook tells the two counts apart.
+    t->set_filter_condition("NOT part==\"27\" AND NOT tekst==\"z\"");
     const std::function<bool()> view = t->filter();
+    agree(*t, "the view");
+    // Narrowed, the view loses the four marked rows (none of part "27").
+    const long in_view = t->visible_count();
+    t->narrow_filter(unmarked);
+    EXPECT_EQ(t->visible_count(), in_view - 4);
+    t->set_filter(view);
 
-    // Each step runs under the view narrowed, or (last) under the view alone again.
+    // The counts agree with a walk after each step, as the narrowing comes and goes.
     const std::vector<std::pair<std::string, std::function<void(table&)>>> steps = {
         {"narrowed", [](table& d) { d.narrow_filter(unmarked); }},
         {"narrowed twice", [](table& d) { d.narrow_filter(unmarked); }},
@@ -160,6 +167,8 @@ TEST_F(visible_counts, a_narrowed_hook_is_followed_as_it_comes_and_goes)
         {"a row unmarked under the view", [](table& d) { d.go(4), d.set("tekst", value("t")); }},
         {"narrowed again", [](table& d) { d.narrow_filter(unmarked); }},
         {"no filter, narrowed", [](table& d) { d.clear_filter(), d.narrow_filter(unmarked); }},
+        {"a field only the narrowing reads",
+         [](table& d) { d.go(12), d.set("tekst", value(std::string("x"))); }},
     };
     for (const auto& [step, change] : steps) {
         change(*t);
