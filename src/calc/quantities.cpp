@@ -54,8 +54,9 @@ int calc::quantity_decimals() const
 
 void calc::hide_tabs(table& t)
 {
-    auto previous = t.filter();
-    t.set_filter([&t, previous] { return (!previous || previous()) && !is_tabs(t); });
+    // A narrowing the table knows keeps its visible counts: a redraw meanwhile costs no walk.
+    static const xbase::filter_narrowing tabs{is_tabs, {"tekst"}};
+    t.narrow_filter(tabs);
 }
 
 double calc::getproductie()

@@ -92,6 +92,17 @@ struct restructure_field
     std::string source; // field of the current structure; empty: a new blank field
 };
 
+class table;
+
+// A test of the record's own fields that hides rows on top of the filter hook for a
+// while (see table::narrow_filter). Made once as a static object: its address names it,
+// so the visible counts can be kept for the narrowed hook too.
+struct filter_narrowing
+{
+    bool (*hides)(const table&);
+    std::vector<std::string> fields_read;
+};
+
 class table : public eval_scope
 {
 public:
@@ -168,6 +179,11 @@ public:
     // on the candidate's fields alone, the counts below survive changes of other fields,
     // also after the hook is put back through filter() and set_filter.
     void set_filter_condition(std::string_view condition);
+    // The filter hook narrowed: records `by.hides` says yes to are hidden as well (the hook
+    // before is asked first; a hook narrowed by `by` already stays as it is). Over no hook,
+    // a condition's or another narrowing, the counts below are kept for the narrowed hook
+    // as for a condition; over any other hook they are counted at every call.
+    void narrow_filter(const filter_narrowing& by);
     // Whether the current record passes the filter hook and is not deleted.
     bool visible() const;
     // The visible records before the current one in the current order (all of them at
@@ -348,8 +364,9 @@ private:
     std::size_t current_entry(bool& exact);
     void writable_record(std::vector<std::uint8_t>& buf);
     void release_append_lock();
-    visible_counts& current_counts(); // counted again when stale
-    void count_visible(visible_counts& c);
+    struct counted;
+    counted& current_counts(); // counted again when stale
+    void count_visible(counted& c);
 
     struct held_row
     {

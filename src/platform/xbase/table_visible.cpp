@@ -31,7 +31,7 @@ bool reads_the_clock(std::string_view source)
 
 } // namespace
 
-void table::visible_counts::build(const std::vector<std::uint8_t>& visible)
+void table::counted::build(const std::vector<std::uint8_t>& visible)
 {
     const std::size_t n = visible.size();
     tree.assign(n + 1, 0);
@@ -44,7 +44,7 @@ void table::visible_counts::build(const std::vector<std::uint8_t>& visible)
     }
 }
 
-long table::visible_counts::among_first(std::size_t n) const
+long table::counted::among_first(std::size_t n) const
 {
     if (tree.empty()) return 0;
     long sum = 0;
@@ -66,40 +66,93 @@ void table::set_filter_condition(std::string_view condition)
     filter_ = detail::condition_hook{std::move(what), this};
 }
 
-table::visible_counts& table::current_counts()
+void table::narrow_filter(const filter_narrowing& by)
+{
+    // Narrowed by it already: the same test again hides nothing more.
+    for (auto* n = filter_.target<detail::narrowed_hook>(); n;
+         n = n->before.target<detail::narrowed_hook>())
+        if (n->by == &by && n->on == this) return;
+    filter_ = detail::narrowed_hook{std::move(filter_), &by, this};
+}
+
+namespace {
+
+// What a hook's result depends on, when it is known: the condition, the narrowings on
+// top of it and the fields they read.
+struct filter_inputs
+{
+    std::shared_ptr<const void> condition;
+    std::vector<const filter_narrowing*> narrowings;
+    std::vector<int> fields;
+};
+
+bool inputs_of(const std::function<bool()>& hook, const table& t, filter_inputs& in)
+{
+    if (!hook) return true;
+    if (const auto* c = hook.target<detail::condition_hook>()) {
+        if (c->on != &t || !c->what->reads_only_fields) return false;
+        in.condition = c->what;
+        in.fields = c->what->fields_read;
+        return true;
+    }
+    const auto* n = hook.target<detail::narrowed_hook>();
+    if (!n || n->on != &t || !inputs_of(n->before, t, in)) return false;
+    in.narrowings.push_back(n->by);
+    for (const std::string& name : n->by->fields_read) {
+        const int f = t.field_index(name);
+        if (f < 0) return false;
+        in.fields.push_back(f);
+    }
+    return true;
+}
+
+} // namespace
+
+table::counted& table::current_counts()
 {
     store_->flush_pending();
     check_structure();
     if (order_tag()) store_->sync_index();
     if (!counts_) counts_ = std::make_unique<visible_counts>();
-    visible_counts& c = *counts_;
+    visible_counts& all = *counts_;
 
-    const auto* hook = filter_ ? filter_.target<detail::condition_hook>() : nullptr;
-    const bool known = !filter_ || (hook && hook->on == this && hook->what->reads_only_fields);
-    const std::shared_ptr<const void> filter =
-        hook ? std::shared_ptr<const void>(hook->what) : nullptr;
-    auto stamps = [&] {
-        std::vector<std::uint64_t> s{store_->field_stamp(-1)};
-        if (hook)
-            for (const int f : hook->what->fields_read)
-                s.push_back(store_->field_stamp(f));
-        return s;
-    };
+    filter_inputs in;
+    const bool known = inputs_of(filter_, *this, in) && !buffered_;
+    std::sort(in.fields.begin(), in.fields.end());
+    in.fields.erase(std::unique(in.fields.begin(), in.fields.end()), in.fields.end());
+    std::vector<std::uint64_t> stamps{store_->field_stamp(-1)};
+    for (const int f : in.fields)
+        stamps.push_back(store_->field_stamp(f));
     const std::uint64_t version = order_->t ? order_->t->version() : 0;
-    if (known && c.valid && c.tag == order_->t && c.tag_version == version && c.filter == filter &&
-        c.stamps == stamps())
-        return c;
 
+    if (!known) {
+        count_visible(all.scratch);
+        return all.scratch;
+    }
+    const auto same = [&](const counted& c) {
+        return c.tag == order_->t && c.filter == in.condition && c.narrowings == in.narrowings;
+    };
+    auto at = std::find_if(all.kept.begin(), all.kept.end(), same);
+    if (at != all.kept.end() && at->tag_version == version && at->stamps == stamps) {
+        std::rotate(all.kept.begin(), at, at + 1);
+        return all.kept.front();
+    }
+    counted c;
     count_visible(c);
     c.tag = order_->t;
-    c.tag_version = order_->t ? order_->t->version() : 0;
-    c.filter = filter;
-    c.stamps = stamps();
-    c.valid = known && !buffered_;
-    return c;
+    c.tag_version = version;
+    c.filter = std::move(in.condition);
+    c.narrowings = std::move(in.narrowings);
+    c.stamps = std::move(stamps);
+    if (at != all.kept.end())
+        all.kept.erase(at);
+    else if (all.kept.size() == visible_counts::most)
+        all.kept.pop_back();
+    all.kept.insert(all.kept.begin(), std::move(c));
+    return all.kept.front();
 }
 
-void table::count_visible(visible_counts& c)
+void table::count_visible(counted& c)
 {
     const long recno = recno_;
     const bool at_eof = eof_;
@@ -128,7 +181,6 @@ void table::count_visible(visible_counts& c)
             }
         }
     } catch (...) {
-        c.valid = false;
         put_back();
         throw;
     }
@@ -138,7 +190,7 @@ void table::count_visible(visible_counts& c)
 
 long table::visible_before()
 {
-    const visible_counts& c = current_counts();
+    const counted& c = current_counts();
     if (eof_) return c.total;
     if (!order_->t) return c.among_first(static_cast<std::size_t>(recno_ - 1));
     bool exact = false;

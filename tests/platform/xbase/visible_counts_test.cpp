@@ -129,4 +129,60 @@ TEST_F(visible_counts, a_condition_put_back_and_a_hook_of_unknown_inputs_are_fol
     agree(*t, "the hook's input changed");
 }
 
+// Rows whose text starts with "x", as a step hides them for a while.
+bool marked(const table& t)
+{
+    return t.get("tekst").as_string().starts_with("x");
+}
+const filter_narrowing unmarked{marked, {"tekst"}};
+
+TEST_F(visible_counts, a_narrowed_hook_is_followed_as_it_comes_and_goes)
+{
+    auto t = rows_table();
+    t->set_order("pc");
+    for (long n : {4, 9, 15, 22}) {
+        t->go(n);
+        t->set("tekst", value(std::string("x")));
+    }
+    // The view reads the narrowing's field too: only the hook tells the two counts apart.
+    t->set_filter_condition("NOT part==\"27\" AND NOT tekst==\"z\"");
+    const std::function<bool()> view = t->filter();
+    agree(*t, "the view");
+    // Narrowed, the view loses the four marked rows (none of part "27").
+    const long in_view = t->visible_count();
+    t->narrow_filter(unmarked);
+    EXPECT_EQ(t->visible_count(), in_view - 4);
+    t->set_filter(view);
+
+    // The counts agree with a walk after each step, as the narrowing comes and goes.
+    const std::vector<std::pair<std::string, std::function<void(table&)>>> steps = {
+        {"narrowed", [](table& d) { d.narrow_filter(unmarked); }},
+        {"narrowed twice", [](table& d) { d.narrow_filter(unmarked); }},
+        {"a field the narrowing reads",
+         [](table& d) { d.go(30), d.set("tekst", value(std::string("xy"))); }},
+        {"a field the condition reads", [](table& d) { d.go(31), d.set("part", value("27")); }},
+        {"a field neither reads", [](table& d) { d.go(9), d.set("code", value("001")); }},
+        {"a removal", [](table& d) { d.go(2), d.remove(); }},
+        {"the view put back", [view](table& d) { d.set_filter(view); }},
+        {"a row unmarked under the view", [](table& d) { d.go(4), d.set("tekst", value("t")); }},
+        {"narrowed again", [](table& d) { d.narrow_filter(unmarked); }},
+        {"no filter, narrowed", [](table& d) { d.clear_filter(), d.narrow_filter(unmarked); }},
+        {"a field only the narrowing reads",
+         [](table& d) { d.go(12), d.set("tekst", value(std::string("x"))); }},
+    };
+    for (const auto& [step, change] : steps) {
+        change(*t);
+        agree(*t, step);
+    }
+
+    // Over a hook of unknown inputs the narrowing is followed too.
+    int highest = 120;
+    table* d = t.get();
+    t->set_filter([d, &highest] { return std::stoi(d->get("code").as_string()) <= highest; });
+    t->narrow_filter(unmarked);
+    agree(*t, "over a hook");
+    highest = 130;
+    agree(*t, "the hook's input changed");
+}
+
 } // namespace
