@@ -67,6 +67,13 @@ struct dialog_prepared : report_fixture
         ASSERT_EQ(window_opened().s_deelopdracht, sub_order);
         opened_settings.reset();
         window_settings = nullptr;
+        priced(items, start, heading);
+    }
+    // On the document the window has open: the heading and items written, the work begun
+    // on `start` and the items' figures typed, prices taken over.
+    void priced(const std::vector<priced_item>& items, text::date start,
+                const std::pair<std::string, std::string>& heading = {})
+    {
         if (!heading.first.empty()) {
             ASSERT_NE(written_heading(heading.first, heading.second), 0) << heading.first;
         }
