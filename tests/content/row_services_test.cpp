@@ -1,5 +1,6 @@
 // The filler rows, the company unit of an item and the header-line keys of the parts.
 #include "content_fixture.h"
+#include "document/typed_item.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +38,13 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
 TEST(filler_rows, a_notice_keeps_the_change_flag_in_the_key)
 {
     content_fixture f(2015, true);
-    f.add({{"bestekdeel", "23"}, {"indicatief", "100010000"}, {"regelnr", 0.0}});
-    f.add({{"bestekdeel", "23"}, {"indicatief", "100010100"}, {"regelnr", 0.0}});
+    // The item as it stood and as the notice changes it.
+    for (const char* flag : {"0", "1"})
+        tarnok::document::write_new_item(*f.doc, "100010", flag);
     f.bestek->legeregelsinvoegen();
-    EXPECT_EQ(f.part23(), (std::vector<std::string>{"100010000 0  0 ", "1000100ZZ 99  0 ",
-                                                    "100010100 0  0 ", "1000101ZZ 99  0 "}));
+    EXPECT_EQ(f.part23(), (std::vector<std::string>{"100010000 0  0 ", "100010000 1  0 ",
+                                                    "1000100ZZ 99  0 ", "100010100 0  0 ",
+                                                    "100010100 1  0 ", "1000101ZZ 99  0 "}));
 }
 
 // Items dropped from the catalogue one after another: each keeps one filler row and no other
