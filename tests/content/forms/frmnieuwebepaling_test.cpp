@@ -17,16 +17,6 @@
 
 namespace {
 
-class provisions : public ::testing::Test
-{
-protected:
-    long row(const char* part, const char* ind)
-    {
-        return f.add({{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", 0.0}});
-    }
-    journal_fixture f;
-};
-
 // The provisions as the content object's commands write them: chapters by number, the
 // rest numbered on from the current row.
 class written_provisions : public ::testing::Test
@@ -99,11 +89,10 @@ TEST_F(written_provisions, the_level_and_number_follow_the_current_row)
     EXPECT_EQ(tarnok::provision_proposal(*f.doc, 3, false), "2202");
 }
 
-TEST_F(provisions, the_dialog_proposes_and_answers_the_typed_number)
+TEST_F(written_provisions, the_dialog_proposes_and_answers_the_typed_number)
 {
     forms_app();
-    row("30", "03000000");
-    f.doc->go(1);
+    f.doc->go(chapter("03"));
     tarnok::frmnieuwebepaling d(*f.doc, false);
     EXPECT_EQ(d.windowTitle(), "Nieuwe bepaling");
     EXPECT_TRUE(d.opgbepaling[2]->isChecked());
