@@ -111,7 +111,9 @@ TEST_F(deficodes, all_items_each_block_closed_by_its_free_content)
 {
     f.item("220020", "721010");
     f.item("220030", "999999");
-    const long outside = f.add({{"bestekdeel", "30"}, {"indicatief", "01010100"}});
+    // The user stands on a chapter of the provisions.
+    ASSERT_TRUE(f.bestek->insertbepaling("01", "Algemeen"));
+    const long outside = f.doc->recno();
     f.bestek->adddeficodes();
     const rows all = f.part23();
     // Position 12 ends with 99, position 10 with 09; a free item, whose main code the

@@ -1,5 +1,6 @@
 // The filler rows, the company unit of an item and the header-line keys of the parts.
 #include "content_fixture.h"
+#include "document/typed_item.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,14 @@ namespace {
 TEST(filler_rows, one_per_head_row_however_often_they_are_made)
 {
     content_fixture f;
+    // Hand-laid: a row of part 22 for the filter to hide, and a stale "QQ" row only an older
+    // version wrote, which the rebuild removes.
     f.add({{"bestekdeel", "22"}, {"indicatief", "01"}, {"regelnr", 0.0}});
-    f.add({{"bestekdeel", "23"}, {"indicatief", "2200  00"}, {"regelnr", 0.0}});
+    ASSERT_TRUE(f.bestek->addtussenhoofd("2200"));
     f.item("220010", "711010", "1001");
     f.add({{"bestekdeel", "23"}, {"indicatief", "220010QQ"}, {"regelnr", 99.0}});
-    const long stand = f.add({{"bestekdeel", "30"}, {"indicatief", "01010100"}});
+    ASSERT_TRUE(f.bestek->insertbepaling("01", "Algemeen"));
+    const long stand = f.doc->recno();
     f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "22"; });
     f.doc->go(stand);
     f.bestek->legeregelsinvoegen();
@@ -22,7 +26,8 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
     f.doc->clear_filter();
     EXPECT_EQ(f.part23(),
               (std::vector<std::string>{
-                  "2200  00 0  0 ", "2200  ZZ 99  0 ", "22001000 0 00 0 Ontgraven van proefgrond",
+                  "2200  00 0  0 ", "2200  00 1  0 ", "2200  ZZ 99  0 ",
+                  "22001000 0 00 0 Ontgraven van proefgrond",
                   "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
                   "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
                   "22001010 1 01 0 grondsoort: klei", "220010ZZ 99  0 "}));
@@ -33,11 +38,13 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
 TEST(filler_rows, a_notice_keeps_the_change_flag_in_the_key)
 {
     content_fixture f(2015, true);
-    f.add({{"bestekdeel", "23"}, {"indicatief", "100010000"}, {"regelnr", 0.0}});
-    f.add({{"bestekdeel", "23"}, {"indicatief", "100010100"}, {"regelnr", 0.0}});
+    // The item as it stood and as the notice changes it.
+    for (const char* flag : {"0", "1"})
+        tarnok::document::write_new_item(*f.doc, "100010", flag);
     f.bestek->legeregelsinvoegen();
-    EXPECT_EQ(f.part23(), (std::vector<std::string>{"100010000 0  0 ", "1000100ZZ 99  0 ",
-                                                    "100010100 0  0 ", "1000101ZZ 99  0 "}));
+    EXPECT_EQ(f.part23(), (std::vector<std::string>{"100010000 0  0 ", "100010000 1  0 ",
+                                                    "1000100ZZ 99  0 ", "100010100 0  0 ",
+                                                    "100010100 1  0 ", "1000101ZZ 99  0 "}));
 }
 
 // Items dropped from the catalogue one after another: each keeps one filler row and no other

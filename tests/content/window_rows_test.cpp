@@ -1,6 +1,7 @@
 // The window caption by document kind, the font of pasted texts, the split of an item's
 // text where a unit is typed, and the framework-agreement status.
 #include "app/procedures/questions.h"
+#include "../plans/retyped_row.h"
 #include "content_fixture.h"
 #include "platform/ui/scripted_prompter.h"
 
@@ -110,41 +111,41 @@ TEST(pasted_fonts, every_text_takes_the_window_font_and_its_parts_size)
 TEST(free_item_split, the_rest_of_the_text_moves_to_a_new_row_below)
 {
     content_fixture f;
-    f.add({{"bestekdeel", "23"},
-           {"indicatief", "22001000"},
-           {"regelnr", 0.0},
-           {"hoofdcode", "000099"},
-           {"tekstrtf", "Kop"}});
-    const long own = f.add({{"bestekdeel", "23"},
-                            {"indicatief", "22001000"},
-                            {"regelnr", 1.0},
-                            {"hoofdcode", "000099"},
-                            {"tekstrtf", "eerste {invul\r\ntweede regel"}});
-    f.add({{"bestekdeel", "23"},
-           {"indicatief", "22001000"},
-           {"regelnr", 2.0},
-           {"hoofdcode", "000099"},
-           {"tekstrtf", "derde"}});
-    f.doc->go(own);
+    // A free item whose text row is typed and split once, then typed over: three rows.
+    f.item("220010", "711099", "", "Kop");
+    ASSERT_TRUE(retype_row(*f.doc, "2322001000", "eerste regel\r\nderde", 1));
+    f.window_face.line_start = 13; // before "derde"
+    ASSERT_TRUE(f.bestek->splitsvrijepost());
+    ASSERT_TRUE(retype_row(*f.doc, "2322001000", "eerste {invul\r\ntweede regel", 1));
+    const long own = f.doc->recno();
+    f.window_face.line_start = -1;
     EXPECT_FALSE(f.bestek->splitsvrijepost()); // no formatter: nothing
     f.window_face.line_start = 14;             // the second display line
     ASSERT_TRUE(f.bestek->splitsvrijepost());
     EXPECT_EQ(f.doc->get("regelnr").as_number(), 2);
-    EXPECT_EQ(f.doc->get("hoofdcode").as_string().substr(0, 6), "000099");
-    rows texts;
-    for (const std::string& r : f.part23())
-        texts.push_back(r);
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[0], "22001000 0  0 Kop");
-    EXPECT_TRUE(texts[1].starts_with("22001000 1  0 {\\rtf")) << texts[1];
-    EXPECT_TRUE(texts[2].starts_with("22001000 2  0 {\\rtf")) << texts[2];
-    EXPECT_EQ(texts[3], "22001000 3  0 derde");
-    f.doc->go(own);
-    EXPECT_EQ(f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string()), "eerste {invul\r\n");
-    f.go("2322001000");
-    for (f.doc->skip(); f.doc->get("regelnr").as_number() != 2; f.doc->skip()) {
+    EXPECT_EQ(f.doc->get("hoofdcode").as_string().substr(0, 6), "711099");
+    const rows texts = f.part23();
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0], "22001000 0 00 0 Kop");
+    for (std::size_t i = 1; i <= 3; ++i)
+        EXPECT_TRUE(texts[i].starts_with("22001000 " + std::to_string(i) + " 00 0 {\\rtf"))
+            << texts[i];
+    EXPECT_TRUE(texts[4].starts_with("220010ZZ 99")) << texts[4];
+    struct split_case
+    {
+        double line;
+        const char* text;
+    };
+    for (const split_case& c : {split_case{1, "eerste {invul\r\n"}, split_case{2, "{tweede regel"},
+                                split_case{3, "derde"}}) {
+        f.go("2322001000");
+        while (!f.doc->eof() && f.doc->get("regelnr").as_number() != c.line)
+            f.doc->skip();
+        ASSERT_FALSE(f.doc->eof()) << c.line;
+        EXPECT_EQ(f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string()), c.text) << c.line;
     }
-    EXPECT_EQ(f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string()), "{tweede regel");
+    f.doc->go(own);
+    EXPECT_EQ(f.doc->get("regelnr").as_number(), 1);
 }
 
 TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_yes)

@@ -1,6 +1,7 @@
 // The new-provision dialog: the level it preselects, the numbers it proposes and its
 // answers.
-#include "../../window/journal/journal_fixture.h"
+#include "../content_fixture.h"
+#include "platform/ui/scripted_prompter.h"
 #include "content/forms/frmnieuwebepaling.h"
 #include "content/provision_number.h"
 
@@ -16,25 +17,48 @@
 
 namespace {
 
-class provisions : public ::testing::Test
+// The provisions as the content object's commands write them: chapters by number, the
+// rest numbered on from the current row.
+class written_provisions : public ::testing::Test
 {
 protected:
-    long row(const char* part, const char* ind)
+    long chapter(const char* number)
     {
-        return f.add({{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", 0.0}});
+        EXPECT_TRUE(f.bestek->insertbepaling(number, "Hoofdstuk"));
+        return f.doc->recno();
     }
-    journal_fixture f;
+    long below(long stand, int level)
+    {
+        f.doc->go(stand);
+        EXPECT_TRUE(f.bestek->insertbepaling(level)) << level;
+        return f.doc->recno();
+    }
+    content_fixture f;
+    // A refusal's message would stop the test.
+    ui::scripted_prompter prompts;
+    ui::scoped_prompter installed{prompts};
 };
 
-TEST_F(provisions, the_level_and_number_follow_the_current_row)
+TEST_F(written_provisions, the_level_and_number_follow_the_current_row)
 {
-    const long outside = row("23", "22001000");
-    const long chapter22 = row("30", "22000000");
-    const long chapter03 = row("30", "03000000");
-    row("30", "03010000");
-    const long clause = row("30", "03010102");
-    row("30", "03010103");
-    const long last_clause = row("30", "03020199");
+    f.item("220010", "711010");
+    f.go("2322001000");
+    const long outside = f.doc->recno();
+    const long chapter22 = chapter("22");
+    const long chapter03 = chapter("03");
+    const long article = below(below(chapter03, 2), 3);
+    long clause = 0;
+    for (int n = 1; n <= 3; ++n) {
+        const long made = below(article, 4);
+        if (n == 2) clause = made;
+    }
+    long last_clause = below(below(chapter03, 2), 3);
+    for (int n = 1; n <= 99; ++n)
+        last_clause = below(last_clause, 4);
+    for (const auto& [stand, key] : {std::pair{clause, "03010102"}, {last_clause, "03020199"}}) {
+        f.doc->go(stand);
+        ASSERT_EQ(text::rtrim(f.doc->get("indicatief").as_string()), key);
+    }
     struct proposal_case
     {
         const char* reason;
@@ -60,16 +84,15 @@ TEST_F(provisions, the_level_and_number_follow_the_current_row)
     EXPECT_EQ(tarnok::provision_option(*f.doc), 3);
     f.doc->go(clause);
     EXPECT_EQ(tarnok::provision_option(*f.doc), 5);
-    row("30", "22010000");
+    below(chapter22, 2);
     f.doc->go(chapter22);
     EXPECT_EQ(tarnok::provision_proposal(*f.doc, 3, false), "2202");
 }
 
-TEST_F(provisions, the_dialog_proposes_and_answers_the_typed_number)
+TEST_F(written_provisions, the_dialog_proposes_and_answers_the_typed_number)
 {
     forms_app();
-    row("30", "03000000");
-    f.doc->go(1);
+    f.doc->go(chapter("03"));
     tarnok::frmnieuwebepaling d(*f.doc, false);
     EXPECT_EQ(d.windowTitle(), "Nieuwe bepaling");
     EXPECT_TRUE(d.opgbepaling[2]->isChecked());
