@@ -3,6 +3,7 @@
 
 #include "exchange/gaeb.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/typed_item_price.h"
 
 #include <functional>
 
@@ -20,11 +21,7 @@ public:
     // `value` typed in the price cell of budget item `number`.
     void percentage(const std::string& number, double value)
     {
-        xbase::table& t = ordered();
-        ASSERT_TRUE(document::seek_row(t, "23" + number + "00")) << number;
-        EXPECT_TRUE(document::store_item_price(t, *locals_, engine(), number,
-                                               t.get("eenheid").as_string(), value, false))
-            << number;
+        type_item_price(ordered(), *locals_, engine(), number, value);
         s_.select(doc_host_.alias);
     }
     // "Totaal budget" equals "Totaal" plus every amount printed below it up to the end,

@@ -5,6 +5,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/typed_item_price.h"
 #include "tests/masterdata/company_unit_entry.h"
 #include "tests/masterdata/details_entry.h"
 #include <stdexcept>
@@ -544,11 +545,7 @@ public:
     void tail_item(const std::string& number, const std::string& text, double percentage)
     {
         item(number, text);
-        xbase::table& t = ordered();
-        ASSERT_TRUE(document::seek_row(t, "23" + number + "00")) << number;
-        EXPECT_TRUE(document::store_item_price(t, *locals_, engine(), number,
-                                               t.get("eenheid").as_string(), percentage, false))
-            << number;
+        type_item_price(ordered(), *locals_, engine(), number, percentage);
         s_.select(doc_host_.alias);
     }
     // The unit's row as the open read it and the engine last wrote it.
