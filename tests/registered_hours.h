@@ -114,6 +114,8 @@ inline void register_week_hours(const std::filesystem::path& folder,
     xbase::table& ukrb = s.open(folder / "ukrb.dbf", "ukrb", ex);
     for (const typed_week_hours& h : rows) {
         xbase::table& work = create_ukraw(s, folder, "weekregistratie");
+        // Hand-made: the line as the page's listing of the project's calculation fills
+        // it, without a document to list.
         work.append_blank();
         work.set("nummer", xbase::value(h.tariff));
         work.set("omschrijf", xbase::value(h.description));
@@ -121,8 +123,12 @@ inline void register_week_hours(const std::filesystem::path& folder,
         work.set("bedrag", xbase::value(h.price));
         work.set("calcset", xbase::value(h.calcset));
         work.set("vc_aantal", xbase::value(h.calculated));
-        work.set("nc_aantal", xbase::value(h.quantity));
-        work.set("nc_ehpr", xbase::value(h.own_price));
+        // The quantity and the actual price typed in the page's cells.
+        const auto number = [](double x) { return x == 0 ? std::string() : text::str(x, 14, 4); };
+        for (const auto& [field, typed] :
+             {std::pair<const char*, std::string>{"nc_aantal", number(h.quantity)},
+              {"nc_ehpr", number(h.own_price)}})
+            if (!typed.empty()) store_week_cell(work, field, typed);
         store_uren(ukrb, work, h.project, h.week, now);
     }
     s.close_all();

@@ -5,6 +5,7 @@
 #include "../admin/statement_fixture.h"
 
 #include "admin/day_report.h"
+#include "app/datafolder/master_layouts.h"
 #include "document/calc_interface.h"
 #include "document/master_data.h"
 #include "visi/visikop.h"
@@ -84,14 +85,15 @@ protected:
         }
         return out;
     }
-    // The work-kind table of the data folder.
+    // The work-kind table of the data folder, made by the data folder's own layout. Its
+    // rows hold the two fields the work-kind window writes; that window, their only
+    // writer, needs widgets this test does not make.
     void work_kinds(const std::vector<std::pair<double, std::string>>& kinds)
     {
         const std::filesystem::path file = data_ / "werksrt.dbf";
-        const std::vector<xbase::field_def> fields = {
-            {"nummer", xbase::field_type::numeric, 4, 0},
-            {"omschrijf", xbase::field_type::character, 40, 0}};
-        xbase::table::create(file, fields);
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
+        tarnok::create_master_table(data_, "werksrt");
         auto t = xbase::table::open(file, {});
         for (const auto& [n, name] : kinds) {
             t->append_blank();

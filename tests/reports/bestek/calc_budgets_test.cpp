@@ -3,6 +3,7 @@
 
 #include "exchange/gaeb.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/typed_item_price.h"
 
 #include <functional>
 
@@ -16,6 +17,12 @@ public:
     {
         calc_fixture::SetUp();
         host.today = 20240115;
+    }
+    // `value` typed in the price cell of budget item `number`.
+    void percentage(const std::string& number, double value)
+    {
+        type_item_price(ordered(), *locals_, engine(), number, value);
+        s_.select(doc_host_.alias);
     }
     // "Totaal budget" equals "Totaal" plus every amount printed below it up to the end,
     // the intermediate totals left out.
@@ -66,9 +73,11 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
         t.item("919990", "Totaal eenmalig");
         t.item("910010", "Eenmalig", 1, 30);
         t.item("990010", "Stelpost asfalt", 1, 200, {{"btw", 1}});
-        t.item("990020", "Onvoorzien", 1, 5, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 2}});
+        t.item("990020", "Onvoorzien", 1, 0, {{"eenheid", "%"}, {"btw", 2}});
+        t.percentage("990020", 5);
         t.item("990030", "Leges", 1, 40, {{"btw", 3}});
-        t.item("990040", "Opslag", 1, 2, {{"eenheid", "%"}, {"calcperc", 5}, {"btw", 3}});
+        t.item("990040", "Opslag", 1, 0, {{"eenheid", "%"}, {"btw", 3}});
+        t.percentage("990040", 5);
     };
     const std::vector<budget_case> cases = {
         {"summary on two digits",
@@ -77,10 +86,11 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
              standard(t);
          },
          // Chapter 91 under the heading of the one-offs that a new document holds.
+         // The percentages are of the calculation's total: 5 % of 130,00 each.
          {"21 grondwerk 100,00", "91 eenmalige kosten 30,00", "Totaal 130,00", "stelpost asfalt 200,00",
-          "onvoorzien 5,00 % 5,00", "Totaal excl. BTW 335,00", "BTW 21,0% over 330,00 69,30",
-          "BTW 6,0% over 5,00 0,30", "Totaal incl. BTW 404,60", "leges 40,00",
-          "opslag 5.00 % 2,00", "Totaal budget 446,60"},
+          "onvoorzien 5,00 % 6,50", "Totaal excl. BTW 336,50", "BTW 21,0% over 330,00 69,30",
+          "BTW 6,0% over 6,50 0,39", "Totaal incl. BTW 406,19", "leges 40,00",
+          "opslag 5.00 % 6,50", "Totaal budget 452,69"},
          {"22 nul", "99 ", "BTW 0,0%"}},
         {"summary off: the calculation's totals",
          [&](calc_budgets& t) {

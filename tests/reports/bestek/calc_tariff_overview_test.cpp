@@ -5,6 +5,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/typed_item_price.h"
 #include "tests/masterdata/company_unit_entry.h"
 #include "tests/masterdata/details_entry.h"
 #include <stdexcept>
@@ -540,6 +541,13 @@ public:
         choose_unit("220010", "U4");
         buildup("220010", "B201", 1, 30);
     }
+    // A tail item with `percentage` typed in its price cell.
+    void tail_item(const std::string& number, const std::string& text, double percentage)
+    {
+        item(number, text);
+        type_item_price(ordered(), *locals_, engine(), number, percentage);
+        s_.select(doc_host_.alias);
+    }
     // The unit's row as the open read it and the engine last wrote it.
     std::array<std::string, 14>& unit(const std::string& code)
     {
@@ -619,9 +627,9 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     // Its ERP quality mark stored as it is: no cell writes one, a line takes it from its
     // tariff's element as the ERP package's element import fills it.
     buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
-    item("920010", "Uitvoeringskosten", 0, 0, {{"calcperc", 10.0}});
-    item("930010", "Algemene kosten", 0, 0, {{"calcperc", 5.0}});
-    item("940010", "Winst en risico", 0, 0, {{"calcperc", 0.0}});
+    tail_item("920010", "Uitvoeringskosten", 10);
+    tail_item("930010", "Algemene kosten", 5);
+    tail_item("940010", "Winst en risico", 0);
     overview("materialen");
     const std::vector<std::string> order{
         "&lt;leeg&gt;", "A101 tarief A101 uur 2,00 11,00 22,00", "Uitvoeringskosten 10,0% 2,20",

@@ -29,15 +29,15 @@ public:
         options.c_verschil = 0;
         customer_surcharge(10);
     }
-    // Hand-made: the customer's material surcharge (settings record "0200") comes with the
-    // document from the customer's system; no dialog of this program sets it.
+    // The customer's material surcharge comes with the document from the customer's
+    // system (no dialog of this program sets it); stored by the program's own settings
+    // save and read back as an opened document reads it.
     void customer_surcharge(double percentage)
     {
         s_.select(doc_host_.alias);
+        locals_->calc_opslag = percentage;
         locals_->save();
-        xbase::table& t = ordered();
-        ASSERT_TRUE(document::seek_row(t, "0200"));
-        t.set("perc2", percentage);
+        locals_->calc_opslag = 0;
         locals_->Init();
         s_.select(doc_host_.alias);
     }
