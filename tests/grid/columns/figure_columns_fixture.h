@@ -366,7 +366,9 @@ public:
         tarnok::register_figure_columns();
         tarnok::register_text_columns();
         add_standard_document(this->w);
-        l().s_isbstk = true;
+        // Its settings read as the window's opening reads them: without a kind record and
+        // open items, a bestek.
+        l().Init();
         // The user has chosen every figure column of the calculation module.
         l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"
                            "postinkoopprijs;postperc2;postverkoopprijs;postbedrag;";

@@ -354,7 +354,9 @@ TEST(estimate_totals, a_materials_row_places_number_code_quantity_and_text)
     calc_settings settings;
     settings.iscopytariefaspost = true;
     engine_document<> d(settings, "dcalcraw");
-    d.l.s_versie = 2015;
+    // Its settings read from its own rows as its window reads them: the template's year.
+    d.l.Init();
+    ASSERT_EQ(d.l.s_versie, 2015);
     d.open_master_tables();
     d.table().go_top();
     d.engine.addfromelement(0, "01", "W100", "220100", 1, {});

@@ -13,6 +13,7 @@
 #include "tests/print/layouts/content_document.h"
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
+#include "tests/print/layouts/template_document.h"
 #include "../../grid/sample_plans.h"
 #include "../../plans/retyped_row.h"
 #include "../engine/record_print_row.h"
@@ -41,13 +42,28 @@ std::string typed_text(const std::string& typed)
 // A new document on the sample data folder beside the plan operations of its window.
 using plan_document = content_document;
 
+// A document made from the sample's 2015 bestek template, its year read from its own rows,
+// beside the plan operations of its window on the sample data folder.
+struct plans_2015 : template_document
+{
+    numbered_window window;
+    plan_window plan_view;
+    std::unique_ptr<plans> content;
+
+    plans_2015()
+    {
+        settings = window_plan_operations::sample_folder();
+        content = std::make_unique<plans>(s, host, *l, window, plan_view, settings);
+    }
+};
+
 // The document of an item of main code 711099 (the sample's earthwork group) with its
 // inspection plan generated from the sample data folder: the first row of its item's plan
 // lines as the print table holds it, its text typed over by `typed` when given.
 print_row written_plan_row(const std::string& typed)
 {
-    plan_document p;
-    p.l.s_versie = 2015;
+    plans_2015 p;
+    EXPECT_EQ(p.l->s_versie, 2015);
     p.s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
     EXPECT_TRUE(p.content->insertbestekspost("010010", "711099", "Ontgraven"));
     EXPECT_TRUE(p.content->invoegenkeuringsplan(1));
@@ -599,12 +615,12 @@ TEST(plan_lines, error_report_remarks)
 
 // Item 230010 of catalogue code `main` put into a document from the sample data folder
 // with the deficodes the settings choose, as the new-item command builds it.
-struct catalogue_item : plan_document
+struct catalogue_item : plans_2015
 {
     const std::string main;
     explicit catalogue_item(const std::string& code) : main(code)
     {
-        l.s_versie = 2015;
+        EXPECT_EQ(l->s_versie, 2015);
         s.open(std::filesystem::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
         EXPECT_TRUE(content->insertbestekspost("230010", main, "")) << main;
     }
@@ -631,7 +647,13 @@ struct catalogue_item : plan_document
             return {};
         }
         const long record = d.recno();
-        if (!typed.empty()) type_text(record, typed);
+        if (!typed.empty()) {
+            rtf::rich_edit edit;
+            document::load_row_text(edit, d.get("tekstrtf").as_string(), "Arial", 10);
+            edit.select(0, edit.length());
+            edit.replace_selection(typed);
+            document::store_row_text(d, record, edit.rtf());
+        }
         return row(record);
     }
 };
@@ -641,7 +663,7 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     error_report f;
     ASSERT_GT(f.r.idefi1, 0);
     catalogue_item item("711010");
-    typed_item_figures(item.s, item.host.alias, item.l, SAMPLE_DATA_DIR)
+    typed_item_figures(item.s, item.host.alias, *item.l, SAMPLE_DATA_DIR)
         .type_quantity("230010", 12.5);
     f.line(item.line("00", "Tekst"));
     f.expect_at("230010", f.r.ipostnr, "item number");
@@ -667,7 +689,7 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     xbase::table& t = filling.doc();
     ASSERT_TRUE(document::seek_row(t, "2323001010"));
     ASSERT_EQ(text::rtrim(t.get("eenheid").as_string()), "m3");
-    typed_item_figures(filling.s, filling.host.alias, filling.l, SAMPLE_DATA_DIR)
+    typed_item_figures(filling.s, filling.host.alias, *filling.l, SAMPLE_DATA_DIR)
         .engine()
         .sethoeveelheid(t, 0, 3, {});
     m.line(filling.line("10"));
