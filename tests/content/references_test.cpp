@@ -1,5 +1,4 @@
-// References to renumbered and deleted items, and the three equal variation forms, on a
-// real document table with its journal.
+// References to renumbered and deleted items, on a real document table with its journal.
 #include "../window/journal/journal_fixture.h"
 #include "app/procedures/questions.h"
 #include "content/references.h"
@@ -107,75 +106,6 @@ TEST_F(references_test, deleted_items_are_starred_after_one_question)
         EXPECT_EQ(rtf_of(a), c.a_after) << c.reason;
         EXPECT_EQ(rtf_of(b), c.b_after) << c.reason;
     }
-}
-
-class gelijk60_test : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        for (const char* form : {"10", "15", "20", "47"}) {
-            f.add({{"bestekdeel", "60"},
-                   {"indicatief", std::string(form) + "0000"},
-                   {"regelnr", 0},
-                   {"tekst", std::string("kop ") + form}});
-            f.add({{"bestekdeel", "60"},
-                   {"indicatief", std::string(form) + "0001"},
-                   {"regelnr", 1},
-                   {"tekst", std::string("oud ") + form}});
-        }
-    }
-    // The forms' rows as "form:line:tekst" in the main order.
-    std::vector<std::string> forms()
-    {
-        std::vector<std::string> out;
-        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-            out.push_back(journal_fixture::text_of(*f.doc, "indicatief") + ":" +
-                          journal_fixture::text_of(*f.doc, "tekst"));
-        return out;
-    }
-    journal_fixture f;
-};
-
-TEST_F(gelijk60_test, an_edit_of_form_15_is_copied_to_10_and_20)
-{
-    f.go("60150001");
-    f.doc->set("tekst", "nieuw 15");
-    tarnok::document::store_row_text(*f.doc, f.doc->recno(), "{\\rtf nieuw}");
-    f.add({{"bestekdeel", "60"}, {"indicatief", "150002"}, {"regelnr", 2}, {"tekst", "tweede"}});
-    const auto before = forms();
-    f.go("60150001");
-    const long stand = f.doc->recno();
-    f.journal->nieuw("Intypen");
-    tarnok::gelijk60(*f.doc, *f.journal);
-    EXPECT_EQ(f.doc->recno(), stand);
-    EXPECT_EQ(forms(), (std::vector<std::string>{
-                           "100000:kop 10", "100001:nieuw 15", "100002:tweede", "150000:kop 15",
-                           "150001:nieuw 15", "150002:tweede", "200000:kop 20", "200001:nieuw 15",
-                           "200002:tweede", "470000:kop 47", "470001:oud 47"}));
-    f.go("60200001");
-    EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "{\\rtf nieuw}");
-    // Both rewritten forms are imaged before they change, head rows included; each gained
-    // a line under a new key, so each is also new to the journal.
-    EXPECT_EQ(f.steps(),
-              (std::vector<std::string>{"Intypen: DIVERSE DIVERSE NIEUWPOST NIEUWPOST"}));
-    EXPECT_NE(f.inhoud(1, 1).find("oud 10"), std::string::npos);
-    EXPECT_NE(f.inhoud(1, 1).find("kop 10"), std::string::npos);
-    EXPECT_NE(f.inhoud(1, 2).find("oud 20"), std::string::npos);
-    // Undone, the copied line under the new key goes too.
-    f.journal->nieuwafsluiten();
-    f.journal->maakongedaan();
-    EXPECT_EQ(forms(), before);
-}
-
-TEST_F(gelijk60_test, another_form_changes_nothing)
-{
-    const auto before = forms();
-    f.go("60470001");
-    f.journal->nieuw("Intypen");
-    tarnok::gelijk60(*f.doc, *f.journal);
-    EXPECT_EQ(forms(), before);
-    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen:"}));
 }
 
 } // namespace

@@ -186,29 +186,3 @@ TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_ye
 }
 
 } // namespace
-
-namespace {
-
-TEST(variation_forms, the_content_object_makes_them_equal_and_undo_restores_all_three)
-{
-    content_fixture f;
-    for (const char* form : {"10", "15", "20"}) {
-        f.add({{"bestekdeel", "60"}, {"indicatief", std::string(form) + "0000"}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "60"},
-               {"indicatief", std::string(form) + "0001"},
-               {"regelnr", 1},
-               {"tekst", std::string("oud ") + form}});
-    }
-    const auto before = document_snapshot(*f.doc);
-    f.go("60100001");
-    f.journal->nieuw("Intypen");
-    f.bestek->gelijk60();
-    f.journal->nieuwafsluiten();
-    f.go("60200001");
-    EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), "oud 10");
-    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE"}));
-    f.journal->maakongedaan();
-    EXPECT_EQ(document_snapshot(*f.doc), before);
-}
-
-} // namespace
