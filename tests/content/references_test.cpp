@@ -1,13 +1,11 @@
 // References to renumbered and deleted items, on a real document table with its journal.
 #include "../plans/retyped_row.h"
-#include "../shipped_tables.h"
 #include "app/procedures/questions.h"
-#include "calc/calc.h"
 #include "content/references.h"
 #include "content_fixture.h"
 #include "document/row_editor_text.h"
-#include "masterdata/data.h"
 #include "platform/ui/scripted_prompter.h"
+#include "sample_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -37,24 +35,13 @@ protected:
     // from the tariff list puts it.
     void tariff_line(const std::string& item, const std::string& tariff)
     {
-        const std::filesystem::path data = f.dir.filePath("data").toStdString();
-        std::filesystem::create_directories(data);
-        copy_shipped_tables(data, {"_element", "_koppeling", "calcsets"});
-        xbase::session& s = f.session;
-        s.open(data / "_element.dbf", "tari").set_order("tari_n");
-        s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
-        s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
-        s.select(f.host.alias);
-        tarnok::data lookup(s, data);
-        tarnok::calc_settings settings;
-        settings.data_folder = data;
-        tarnok::calc engine(s, f.host.alias, *f.loc, lookup, settings);
+        sample_engine calc(f);
         const long before = f.doc->reccount();
-        engine.addfromelement(0, "00", tariff, item, 1, {});
-        s.select(f.host.alias);
+        calc.engine().addfromelement(0, "00", tariff, item, 1, {});
+        f.session.select(f.host.alias);
         ASSERT_GT(f.doc->reccount(), before) << tariff << " on " << item;
     }
-    // The row of `part_and_key` from line `line` typed over with `typed` in the editor.
+    // The row of `part_and_key` from line `line` typed over with `text` in the editor.
     long typed(const std::string& part_and_key, double line, const std::string& text)
     {
         EXPECT_TRUE(retype_row(*f.doc, part_and_key, text, line)) << part_and_key;
