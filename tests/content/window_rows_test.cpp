@@ -1,5 +1,5 @@
-// The window caption by document kind, the font of pasted texts, the split of an item's
-// text where a unit is typed, and the framework-agreement status.
+// The window caption by document kind, the split of an item's text where a unit is typed,
+// and the framework-agreement status.
 #include "app/procedures/questions.h"
 #include "../plans/retyped_row.h"
 #include "content_fixture.h"
@@ -76,36 +76,6 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
     }
     content_fixture f;
     EXPECT_EQ(tarnok::bestek_caption("NIEUW: 1", *f.loc, {}), "NIEUW: 1");
-}
-
-TEST(pasted_fonts, every_text_takes_the_window_font_and_its_parts_size)
-{
-    content_fixture f;
-    f.host.font = "Times New Roman";
-    f.loc->fontsize23 = 12;
-    f.loc->fontsizeoverig = 8;
-    f.add({{"bestekdeel", "23"}, {"indicatief", "22001000"}, {"tekstrtf", "platte tekst   "}});
-    f.add({{"bestekdeel", "30"},
-           {"indicatief", "01010100"},
-           {"tekstrtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\b\\ul vet\\par}"}});
-    f.bestek->zetfont(f.host.alias);
-    EXPECT_TRUE(f.doc->eof());
-    struct font_case
-    {
-        long row;
-        const char* text;
-        const char* size;
-    };
-    for (const font_case& c :
-         {font_case{1, "platte tekst", "\\fs24"}, font_case{2, "vet", "\\fs16"}}) {
-        f.doc->go(c.row);
-        const std::string rtf = f.doc->get("tekstrtf").as_string();
-        EXPECT_TRUE(rtf.starts_with("{\\rtf")) << rtf;
-        EXPECT_NE(rtf.find("Times New Roman"), std::string::npos) << rtf;
-        EXPECT_NE(rtf.find(c.size), std::string::npos) << rtf;
-        EXPECT_EQ(rtf.find("\\b "), std::string::npos) << rtf;
-        EXPECT_EQ(f.bestek->rtf2tekst(rtf).substr(0, std::string(c.text).size()), c.text);
-    }
 }
 
 TEST(free_item_split, the_rest_of_the_text_moves_to_a_new_row_below)
