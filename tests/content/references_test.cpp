@@ -14,8 +14,9 @@ namespace {
 class references_test : public ::testing::Test
 {
 protected:
-    // Items 030010 to 030030 from the catalogue, clause 01010101 of the provisions and a
-    // paragraph of part 10, as the user adds them, with their filler rows.
+    // Items 030010 to 030030 from the catalogue, clause 01010101 of the provisions, a
+    // paragraph of part 10 and a tariff line on item 030010, as the user adds them, with
+    // the items' filler rows.
     void SetUp() override
     {
         for (const char* item : {"030010", "030020", "030030"})
