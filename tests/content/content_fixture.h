@@ -87,6 +87,21 @@ class content_fixture : public journal_fixture
 public:
     explicit content_fixture(int year = 2015, bool notice = false) : journal_fixture(notice)
     {
+        start(year, notice);
+    }
+    // On the data folder's empty document, as a new document starts, instead of a bare
+    // table.
+    struct new_document
+    {
+    };
+    explicit content_fixture(new_document, int year = 2015)
+        : journal_fixture(SAMPLE_DATA_DIR, [](const std::filesystem::path&) {})
+    {
+        start(year, false);
+    }
+
+    void start(int year, bool notice)
+    {
         loc->s_versie = year;
         loc->s_nota = notice;
         const std::filesystem::path cat =

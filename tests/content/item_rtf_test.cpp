@@ -1,4 +1,6 @@
 // Newly inserted catalogue lines brought to rich text, and the plain text of a text.
+#include "../plans/retyped_row.h"
+#include "../shipped_tables.h"
 #include "content_fixture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,9 @@ struct line
 class item_rtf : public ::testing::Test
 {
 protected:
+    // Hand-laid: rows of kinds no writer here makes (an older document's continuation and
+    // calculation rows, a free line under a coded main code); the catalogue insertion
+    // writes each of its lines whole.
     long add(const line& l)
     {
         return f.add({{"bestekdeel", "23"},
@@ -38,65 +43,125 @@ protected:
         return {f.doc->get("tekstrtf").as_string(),
                 text::rtrim(f.doc->get("maxvrij").as_string())};
     }
+    // The sample's catalogue of 2005 with main code 712010 of our own after it, whose text
+    // lines hold two fill-ins and an open one: the catalogue is the standards body's
+    // file, which the program only reads.
+    void own_catalogue()
+    {
+        const std::filesystem::path folder = f.dir.filePath("catalogus").toStdString();
+        std::filesystem::create_directories(folder);
+        copy_shipped_tables(folder, {"cat2005"});
+        f.session.close("cat");
+        xbase::table& cat = f.session.open(folder / "cat2005.dbf", "cat");
+        struct catalogue_line
+        {
+            const char* soort;
+            double line;
+            const char* text;
+            const char* aanw;
+        };
+        for (const catalogue_line& c : {catalogue_line{"43", 0, "Twee velden", ""},
+                                        catalogue_line{"44", 1, "{.....} en {abcdefg}", ""},
+                                        catalogue_line{"45", 2, "diepte {", "1"}}) {
+            cat.append_blank();
+            for (const auto& [field, v] :
+                 std::vector<std::pair<const char*, xbase::value>>{{"soortregel", c.soort},
+                                                                   {"hoofdcode", "712010"},
+                                                                   {"defi_pos", "00"},
+                                                                   {"defi_inh", "00"},
+                                                                   {"regelnr", c.line},
+                                                                   {"tekst", c.text},
+                                                                   {"code_aanw", c.aanw},
+                                                                   {"eenheid", "m"},
+                                                                   {"muteer", "0"},
+                                                                   {"jaarmaand", "200507"}})
+                cat.set(field, v);
+        }
+        cat.flush();
+        f.session.select(f.host.alias);
+    }
+    // The row of `part_and_key` at line `line`; 0 without one.
+    long row_of(const std::string& part_and_key, double line)
+    {
+        f.doc->set_order("zp1");
+        if (!tarnok::document::seek_row(*f.doc, part_and_key)) return 0;
+        while (!f.doc->eof() && f.doc->get("regelnr").as_number() != line)
+            f.doc->skip();
+        return f.doc->eof() ? 0 : f.doc->recno();
+    }
     content_fixture f{2005};
 };
 
+// An older document's items come from the catalogue with their text in `tekst`; the
+// insertion brings it to rich text, the fill-ins dotted and measured.
 TEST_F(item_rtf, texts_their_fill_ins_and_joined_lines)
 {
-    struct rtf_case
+    own_catalogue();
+    f.item("220010", "711010");
+    f.item("220030", "712010");
+    f.item("220020", "009999", "", "eigen tekst");
+    // The row retyped in the editor before the next conversion.
+    ASSERT_TRUE(retype_row(*f.doc, "2322001000", "klaar", 2));
+    const long typed = f.doc->recno();
+    const std::string typed_rtf = f.doc->get("tekstrtf").as_string();
+    struct hand_case
     {
         const char* reason;
         line row;
         const char* rtf;
         const char* maxvrij;
     };
-    const rtf_case cases[] = {
-        {"one closed field",
-         {"22001000", 1, "711010", "", "0", "", "volgens {.....}."},
-         "volgens {.....}.",
-         "5"},
-        {"a second field is dotted over its length",
-         {"22001010", 1, "711010", "01", "0", "", "{.....} en {abcdefg}"},
-         "{.....} en {.......}",
-         "5,7"},
-        {"an open field runs to the end of its instruction's lines",
-         {"22001020", 1, "711010", "01", "0", "1", "diepte {"},
-         "diepte {.....",
-         "142"},
+    const hand_case laid[] = {
         {"a free line of a coded item opens with a fill-in",
          {"22005000", 1, "711010", "", "9", "", "eigen tekst"},
          "{eigen tekst",
          "99"},
-        {"a free main code gets no fill-in mark",
-         {"22002000", 1, "009999", "", "9", "", "eigen tekst"},
-         "eigen tekst",
+        {"a line that only continues another is no text of its own",
+         {"22006010", 2, "711010", "01", "9", "", "vervolg"},
+         "",
          ""},
+        // An older document's calculation line keeps its link's figures past its text.
         {"a calculation line takes 50 characters",
          {"220030CC", 1, "711010", "", "9", "",
           "12345678901234567890123456789012345678901234567890voorbij"},
          "12345678901234567890123456789012345678901234567890",
          ""},
-        {"a line that only continues another is no text of its own",
-         {"22006010", 2, "711010", "01", "9", "", "vervolg"},
-         "",
-         ""},
-        {"rich text stays",
-         {"22004000", 1, "711010", "", "0", "", "", "{\\rtf1 klaar}"},
-         "{\\rtf1 klaar}",
-         ""},
     };
-    std::vector<long> rows;
-    for (const auto& c : cases)
-        rows.push_back(add(c.row));
-    const long stand = rows[0];
-    f.doc->go(stand);
+    std::vector<long> laid_rows;
+    for (const auto& c : laid)
+        laid_rows.push_back(add(c.row));
+    f.doc->go(typed);
     f.bestek->postnaarrtf("23", "");
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(of(rows[i]),
-                  std::make_pair(std::string(cases[i].rtf), std::string(cases[i].maxvrij)))
-            << cases[i].reason;
+
+    struct rtf_case
+    {
+        const char* reason;
+        const char* row;
+        double line;
+        std::string rtf;
+        const char* maxvrij;
+    };
+    const rtf_case cases[] = {
+        {"one closed field", "2322001000", 1,
+         "Ontgraven van grond in den droge, volgens tekening {.....}.", "5"},
+        {"a second field is dotted over its length", "2322003000", 1, "{.....} en {.......}",
+         "5,7"},
+        {"an open field runs to the end of its instruction's lines", "2322003000", 2,
+         "diepte {.....", "142"},
+        {"a free main code gets no fill-in mark", "2322002000", 1, "eigen tekst", ""},
+    };
+    for (const auto& c : cases) {
+        const long n = row_of(c.row, c.line);
+        ASSERT_NE(n, 0) << c.reason;
+        EXPECT_EQ(of(n), std::make_pair(c.rtf, std::string(c.maxvrij))) << c.reason;
     }
-    f.doc->go(rows[0]);
+    for (std::size_t i = 0; i < laid_rows.size(); ++i)
+        EXPECT_EQ(of(laid_rows[i]),
+                  std::make_pair(std::string(laid[i].rtf), std::string(laid[i].maxvrij)))
+            << laid[i].reason;
+    EXPECT_EQ(of(typed).first, typed_rtf) << "rich text stays";
+    EXPECT_EQ(f.doc->recno(), typed);
+    f.doc->go(row_of("2322001000", 1));
     EXPECT_EQ(f.doc->get("tekst").as_string().find_first_not_of(' '), std::string::npos);
 }
 

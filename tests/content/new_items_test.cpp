@@ -29,7 +29,6 @@ class new_items : public ::testing::Test
 protected:
     void SetUp() override
     {
-        f.add({{"bestekdeel", "22"}, {"indicatief", "01"}, {"regelnr", 0.0}});
         f.item("220010", "711010", "1002");
         f.bestek->legeregelsinvoegen();
         f.window_face.chosen = "";
@@ -41,7 +40,7 @@ protected:
             out.push_back(r);
         return out;
     }
-    content_fixture f;
+    content_fixture f{content_fixture::new_document{}};
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
 };

@@ -1,10 +1,11 @@
-// References to renumbered and deleted items, and the three equal variation forms, on a
-// real document table with its journal.
-#include "../window/journal/journal_fixture.h"
+// References to renumbered and deleted items, on a real document table with its journal.
+#include "../plans/retyped_row.h"
 #include "app/procedures/questions.h"
 #include "content/references.h"
+#include "content_fixture.h"
 #include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
+#include "sample_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,46 @@ namespace {
 class references_test : public ::testing::Test
 {
 protected:
-    long text_row(const char* part, const char* ind, const std::string& rtf)
+    // Items 030010 to 030030 from the catalogue, clause 01010101 of the provisions, a
+    // paragraph of part 10 and a tariff line on item 030010, as the user adds them, with
+    // the items' filler rows.
+    void SetUp() override
     {
-        return f.add(
-            {{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", 1}, {"tekstrtf", rtf}});
+        for (const char* item : {"030010", "030020", "030030"})
+            f.item(item, "711010");
+        ASSERT_TRUE(f.bestek->insertbepaling("01", "Algemeen"));
+        for (int level : {2, 3, 4})
+            ASSERT_TRUE(f.bestek->insertbepaling(level)) << level;
+        // The part's own row comes with a new document's template, which no writer here
+        // makes.
+        f.add({{"bestekdeel", "10"}, {"regelnr", 0.0}});
+        f.bestek->insertparagraaf("10");
+        f.bestek->legeregelsinvoegen();
+        tariff_line("030010", "T100");
+        f.journal->reset();
     }
-    std::string rtf_of(long recno)
+    // A tariff of the sample's set 0 put on the item by the calculation engine, as a drop
+    // from the tariff list puts it.
+    void tariff_line(const std::string& item, const std::string& tariff)
+    {
+        sample_engine calc(f);
+        const long before = f.doc->reccount();
+        calc.engine().addfromelement(0, "00", tariff, item, 1, {});
+        f.session.select(f.host.alias);
+        ASSERT_GT(f.doc->reccount(), before) << tariff << " on " << item;
+    }
+    // The row of `part_and_key` from line `line` typed over with `text` in the editor.
+    long typed(const std::string& part_and_key, double line, const std::string& text)
+    {
+        EXPECT_TRUE(retype_row(*f.doc, part_and_key, text, line)) << part_and_key;
+        return f.doc->recno();
+    }
+    std::string text_of(long recno)
     {
         f.doc->go(recno);
-        return f.doc->get("tekstrtf").as_string();
+        return f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string());
     }
-    journal_fixture f;
+    content_fixture f;
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
 };
@@ -33,53 +63,54 @@ TEST_F(references_test, a_renumbered_item_is_rewritten_where_it_stands_alone)
     struct text_case
     {
         const char* reason;
-        const char* part;
-        const char* ind;
+        const char* row;
+        double line;
         std::string before, after;
     };
     const std::vector<text_case> cases{
-        {"followed by a full stop", "23", "03001000", "zie post 220010.", "zie post 220020."},
-        {"followed by a blank, twice", "30", "01020300", "{\\rtf 220010 en 220010 }",
-         "{\\rtf 220020 en 220020 }"},
-        {"longer digit runs stay", "23", "03002000", "2200101 en 3220010", "2200101 en 3220010"},
-        {"one run skipped, the next rewritten", "23", "03003000", "3220010 of 220010",
+        {"followed by a full stop", "2303001000", 1, "zie post 220010.", "zie post 220020."},
+        {"followed by a blank, twice", "3001010101", 1, "220010 en 220010 ", "220020 en 220020 "},
+        {"longer digit runs stay", "2303002000", 1, "2200101 en 3220010", "2200101 en 3220010"},
+        {"one run skipped, the next rewritten", "2303003000", 1, "3220010 of 220010",
          "3220010 of 220020"},
-        {"calculation rows keep their text", "23", "030010CC", "220010", "220010"},
-        {"filler rows keep their text", "23", "030010ZZ", "220010", "220010"},
-        {"other parts are not searched", "10", "0101", "220010", "220010"},
+        {"calculation rows keep their text", "23030010CC", 1, "220010", "220010"},
+        {"other parts are not searched", "1001000000", 1, "220010", "220010"},
     };
     std::vector<long> rows;
     for (const auto& c : cases)
-        rows.push_back(text_row(c.part, c.ind, c.before));
+        rows.push_back(typed(c.row, c.line, c.before));
+    // No writer puts a text in a filler row: this one is given one by hand, which the
+    // search must pass by all the same.
+    f.go("23030010ZZ");
+    const long filler = f.doc->recno();
+    tarnok::document::store_row_text(*f.doc, filler, "220010");
     f.go("2303001000");
     const long stand = f.doc->recno();
     f.journal->nieuw("Bestekspost 220010 omnummeren");
     tarnok::verwijzingenomnummeren(*f.doc, *f.journal, "220010", "220020");
+    EXPECT_EQ(f.doc->recno(), stand);
     for (std::size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(rtf_of(rows[i]), cases[i].after) << cases[i].reason;
+        EXPECT_EQ(text_of(rows[i]), cases[i].after) << cases[i].reason;
+    EXPECT_EQ(text_of(filler), "220010") << "filler rows keep their text";
     // One before-image per rewritten row, of its item or article.
     EXPECT_EQ(f.steps(),
               (std::vector<std::string>{"Bestekspost 220010 omnummeren: VERVANGTEKST VERVANGTEKST "
                                         "VERVANGTEKST"}));
     EXPECT_NE(f.inhoud(1, 1).find("zie post 220010."), std::string::npos);
-    f.doc->go(stand);
-    EXPECT_EQ(f.doc->recno(), stand);
 }
 
 TEST_F(references_test, headings_and_empty_numbers_are_never_rewritten)
 {
-    const long r = text_row("23", "03001000", "zie 2200 en 220010");
+    const long r = typed("2303001000", 1, "zie 2200 en 220010");
     int mode = tarnok::verwijzing_vervangen;
     tarnok::verwijzingenomnummeren(*f.doc, *f.journal, "2200", "2300", mode);
     tarnok::verwijzingenomnummeren(*f.doc, *f.journal, "220010", "", mode);
     tarnok::verwijzingenomnummeren(*f.doc, *f.journal, "", "220020", mode);
-    EXPECT_EQ(rtf_of(r), "zie 2200 en 220010");
+    EXPECT_EQ(text_of(r), "zie 2200 en 220010");
 }
 
 TEST_F(references_test, deleted_items_are_starred_after_one_question)
 {
-    const long a = text_row("23", "03001000", "zie 220010, 220020 en 220030");
-    const long b = text_row("30", "01020300", "volgens 220030");
     struct ask_case
     {
         const char* reason;
@@ -91,8 +122,8 @@ TEST_F(references_test, deleted_items_are_starred_after_one_question)
         {"no rewrites none", ui::button::no, "zie 220010, 220020 en 220030", "volgens 220030"},
     };
     for (const auto& c : cases) {
-        tarnok::document::store_row_text(*f.doc, a, "zie 220010, 220020 en 220030");
-        tarnok::document::store_row_text(*f.doc, b, "volgens 220030");
+        const long a = typed("2303001000", 1, "zie 220010, 220020 en 220030");
+        const long b = typed("3001010101", 1, "volgens 220030");
         prompts.answer(c.answer);
         const std::size_t asked = prompts.questions.size();
         int mode = tarnok::verwijzing_vragen;
@@ -104,78 +135,9 @@ TEST_F(references_test, deleted_items_are_starred_after_one_question)
                   "Moeten verwijzingen naar de verwijderde post(en) vervangen worden door "
                   "sterretjes (******)?");
         EXPECT_EQ(prompts.questions.back().code, 52);
-        EXPECT_EQ(rtf_of(a), c.a_after) << c.reason;
-        EXPECT_EQ(rtf_of(b), c.b_after) << c.reason;
+        EXPECT_EQ(text_of(a), c.a_after) << c.reason;
+        EXPECT_EQ(text_of(b), c.b_after) << c.reason;
     }
-}
-
-class gelijk60_test : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        for (const char* form : {"10", "15", "20", "47"}) {
-            f.add({{"bestekdeel", "60"},
-                   {"indicatief", std::string(form) + "0000"},
-                   {"regelnr", 0},
-                   {"tekst", std::string("kop ") + form}});
-            f.add({{"bestekdeel", "60"},
-                   {"indicatief", std::string(form) + "0001"},
-                   {"regelnr", 1},
-                   {"tekst", std::string("oud ") + form}});
-        }
-    }
-    // The forms' rows as "form:line:tekst" in the main order.
-    std::vector<std::string> forms()
-    {
-        std::vector<std::string> out;
-        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-            out.push_back(journal_fixture::text_of(*f.doc, "indicatief") + ":" +
-                          journal_fixture::text_of(*f.doc, "tekst"));
-        return out;
-    }
-    journal_fixture f;
-};
-
-TEST_F(gelijk60_test, an_edit_of_form_15_is_copied_to_10_and_20)
-{
-    f.go("60150001");
-    f.doc->set("tekst", "nieuw 15");
-    tarnok::document::store_row_text(*f.doc, f.doc->recno(), "{\\rtf nieuw}");
-    f.add({{"bestekdeel", "60"}, {"indicatief", "150002"}, {"regelnr", 2}, {"tekst", "tweede"}});
-    const auto before = forms();
-    f.go("60150001");
-    const long stand = f.doc->recno();
-    f.journal->nieuw("Intypen");
-    tarnok::gelijk60(*f.doc, *f.journal);
-    EXPECT_EQ(f.doc->recno(), stand);
-    EXPECT_EQ(forms(), (std::vector<std::string>{
-                           "100000:kop 10", "100001:nieuw 15", "100002:tweede", "150000:kop 15",
-                           "150001:nieuw 15", "150002:tweede", "200000:kop 20", "200001:nieuw 15",
-                           "200002:tweede", "470000:kop 47", "470001:oud 47"}));
-    f.go("60200001");
-    EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "{\\rtf nieuw}");
-    // Both rewritten forms are imaged before they change, head rows included; each gained
-    // a line under a new key, so each is also new to the journal.
-    EXPECT_EQ(f.steps(),
-              (std::vector<std::string>{"Intypen: DIVERSE DIVERSE NIEUWPOST NIEUWPOST"}));
-    EXPECT_NE(f.inhoud(1, 1).find("oud 10"), std::string::npos);
-    EXPECT_NE(f.inhoud(1, 1).find("kop 10"), std::string::npos);
-    EXPECT_NE(f.inhoud(1, 2).find("oud 20"), std::string::npos);
-    // Undone, the copied line under the new key goes too.
-    f.journal->nieuwafsluiten();
-    f.journal->maakongedaan();
-    EXPECT_EQ(forms(), before);
-}
-
-TEST_F(gelijk60_test, another_form_changes_nothing)
-{
-    const auto before = forms();
-    f.go("60470001");
-    f.journal->nieuw("Intypen");
-    tarnok::gelijk60(*f.doc, *f.journal);
-    EXPECT_EQ(forms(), before);
-    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen:"}));
 }
 
 } // namespace

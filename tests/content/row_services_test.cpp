@@ -1,6 +1,9 @@
 // The filler rows, the company unit of an item and the header-line keys of the parts.
 #include "content_fixture.h"
+#include "document/schema_upgrade.h"
+#include "document/typed_cells.h"
 #include "document/typed_item.h"
+#include "sample_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -92,62 +95,83 @@ TEST(filler_rows, new_headings_leave_the_fillers_laid_before)
                                                  "91    ZZ"}));
 }
 
+// A document opened with the ERP switch on, whose open adds the company-unit column;
+// units chosen in the unit cell of an item's or heading's text row, as the user chooses
+// them, and items inserted from the catalogue, which take their unit as they come in.
 class company_unit : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        f.doc->add_field({"sapbo", xbase::field_type::character, 2});
+        f.settings.issap = true;
+        // The sample's index definitions give the rewritten table its tags.
+        f.settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::document::testbestek1(f.session, f.host, f.settings);
+        f.doc = &f.session.select(f.host.alias);
+        ASSERT_TRUE(f.doc->has_field("sapbo"));
         f.window_face.sap = true;
     }
-    long row(const char* part, const char* ind, double line, const char* unit = "")
+    void choose(const std::string& item, const std::string& unit)
     {
-        return f.add(
-            {{"bestekdeel", part}, {"indicatief", ind}, {"regelnr", line}, {"sapbo", unit}});
+        ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "23" + text::padr(item, 6) + "00"));
+        f.doc->skip(1);
+        ASSERT_EQ(f.doc->get("regelnr").as_number(), 1) << item;
+        tarnok::document::store_company_unit(*f.doc, calc.engine(), unit);
+        f.session.select(f.host.alias);
     }
-    std::string unit_of(long n)
+    // The units of the item's head and text row, as "head/text".
+    std::string units_of(const std::string& item)
     {
-        f.doc->go(n);
-        return text::rtrim(f.doc->get("sapbo").as_string());
+        xbase::position_guard keep(*f.doc);
+        f.doc->set_order("zp1");
+        if (!tarnok::document::seek_row(*f.doc, "23" + item + "00")) return "<none>";
+        std::string out = text::rtrim(f.doc->get("sapbo").as_string()) + "/";
+        f.doc->skip(1);
+        return out + text::rtrim(f.doc->get("sapbo").as_string());
     }
     content_fixture f;
+    sample_engine calc{f};
 };
 
 TEST_F(company_unit, an_item_takes_the_unit_of_the_heading_above_it)
 {
-    row("22", "01", 0, "09");
-    row("23", "2200  00", 0, "01");
-    row("23", "2200  00", 1, "03");
-    const long head = row("23", "22001000", 0);
-    const long text_row = row("23", "22001000", 1);
-    const long stand = row("30", "01010100", 0);
+    ASSERT_TRUE(f.bestek->addtussenhoofd("2200"));
+    choose("2200", "03");
+    f.item("220010", "711010");
+    EXPECT_EQ(units_of("220010"), "03/03") << "inserted under the heading";
+    // The heading's unit changed: the item takes it again, and the user stays where he is.
+    choose("2200", "05");
+    ASSERT_TRUE(f.bestek->insertbepaling("01", "Algemeen"));
+    const long stand = f.doc->recno();
     f.bestek->setbedrijfsonderdeel("220010");
     EXPECT_EQ(f.doc->recno(), stand);
-    EXPECT_EQ(unit_of(head), "03");
-    EXPECT_EQ(unit_of(text_row), "03");
+    EXPECT_EQ(units_of("220010"), "05/05");
 }
 
 TEST_F(company_unit, without_a_heading_the_row_before_the_part_gives_it)
 {
-    row("22", "01", 0, "09");
-    const long head = row("23", "22001000", 0);
-    const long text_row = row("23", "22001000", 1);
-    f.doc->go(text_row);
+    // The rows before the part are no item's: no unit is chosen there, so the item's own
+    // goes.
+    f.item("220010", "711010");
+    choose("220010", "07");
+    ASSERT_EQ(units_of("220010"), "07/07");
+    ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "2322001000"));
+    f.doc->skip(1);
     f.bestek->setbedrijfsonderdeel();
-    EXPECT_EQ(unit_of(head), "09");
-    EXPECT_EQ(unit_of(text_row), "09");
+    EXPECT_EQ(units_of("220010"), "/");
 }
 
 TEST_F(company_unit, nothing_without_the_erp_switch_or_a_text_row)
 {
-    row("23", "2200  00", 1, "03");
-    const long head = row("23", "22001000", 0);
+    ASSERT_TRUE(f.bestek->addtussenhoofd("2200"));
+    choose("2200", "03");
     f.window_face.sap = false;
-    f.bestek->setbedrijfsonderdeel("220010");
-    EXPECT_EQ(unit_of(head), "");
+    f.item("220010", "711010");
+    EXPECT_EQ(units_of("220010"), "/");
     f.window_face.sap = true;
-    f.bestek->setbedrijfsonderdeel("220010"); // the item has no text row
-    EXPECT_EQ(unit_of(head), "");
+    const auto before = document_snapshot(*f.doc);
+    f.bestek->setbedrijfsonderdeel("220020"); // no such item
+    EXPECT_EQ(document_snapshot(*f.doc), before);
 }
 
 TEST(header_keys, every_part_has_its_key_and_caption)

@@ -1,5 +1,5 @@
-// The window caption by document kind, the font of pasted texts, the split of an item's
-// text where a unit is typed, and the framework-agreement status.
+// The window caption by document kind, the split of an item's text where a unit is typed,
+// and the framework-agreement status.
 #include "app/procedures/questions.h"
 #include "../plans/retyped_row.h"
 #include "content_fixture.h"
@@ -78,36 +78,6 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
     EXPECT_EQ(tarnok::bestek_caption("NIEUW: 1", *f.loc, {}), "NIEUW: 1");
 }
 
-TEST(pasted_fonts, every_text_takes_the_window_font_and_its_parts_size)
-{
-    content_fixture f;
-    f.host.font = "Times New Roman";
-    f.loc->fontsize23 = 12;
-    f.loc->fontsizeoverig = 8;
-    f.add({{"bestekdeel", "23"}, {"indicatief", "22001000"}, {"tekstrtf", "platte tekst   "}});
-    f.add({{"bestekdeel", "30"},
-           {"indicatief", "01010100"},
-           {"tekstrtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\b\\ul vet\\par}"}});
-    f.bestek->zetfont(f.host.alias);
-    EXPECT_TRUE(f.doc->eof());
-    struct font_case
-    {
-        long row;
-        const char* text;
-        const char* size;
-    };
-    for (const font_case& c :
-         {font_case{1, "platte tekst", "\\fs24"}, font_case{2, "vet", "\\fs16"}}) {
-        f.doc->go(c.row);
-        const std::string rtf = f.doc->get("tekstrtf").as_string();
-        EXPECT_TRUE(rtf.starts_with("{\\rtf")) << rtf;
-        EXPECT_NE(rtf.find("Times New Roman"), std::string::npos) << rtf;
-        EXPECT_NE(rtf.find(c.size), std::string::npos) << rtf;
-        EXPECT_EQ(rtf.find("\\b "), std::string::npos) << rtf;
-        EXPECT_EQ(f.bestek->rtf2tekst(rtf).substr(0, std::string(c.text).size()), c.text);
-    }
-}
-
 TEST(free_item_split, the_rest_of_the_text_moves_to_a_new_row_below)
 {
     content_fixture f;
@@ -183,32 +153,6 @@ TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_ye
     EXPECT_EQ(stamps, (std::vector<std::string>{"22001000 0 1", "22001000 1 1", "22001000 2 0",
                                                 "22001010 1 0", "220010ZZ 99 0", "22002000 0 2",
                                                 "22002000 1 2", "220020ZZ 99 0"}));
-}
-
-} // namespace
-
-namespace {
-
-TEST(variation_forms, the_content_object_makes_them_equal_and_undo_restores_all_three)
-{
-    content_fixture f;
-    for (const char* form : {"10", "15", "20"}) {
-        f.add({{"bestekdeel", "60"}, {"indicatief", std::string(form) + "0000"}, {"regelnr", 0}});
-        f.add({{"bestekdeel", "60"},
-               {"indicatief", std::string(form) + "0001"},
-               {"regelnr", 1},
-               {"tekst", std::string("oud ") + form}});
-    }
-    const auto before = document_snapshot(*f.doc);
-    f.go("60100001");
-    f.journal->nieuw("Intypen");
-    f.bestek->gelijk60();
-    f.journal->nieuwafsluiten();
-    f.go("60200001");
-    EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), "oud 10");
-    EXPECT_EQ(f.steps(), (std::vector<std::string>{"Intypen: DIVERSE DIVERSE"}));
-    f.journal->maakongedaan();
-    EXPECT_EQ(document_snapshot(*f.doc), before);
 }
 
 } // namespace

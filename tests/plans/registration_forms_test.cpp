@@ -1,16 +1,21 @@
 // The registration forms: the standard forms put in, the entries of the list forms
 // added and deleted, and the versions of a form group stored and brought back.
 #include "plan_fixture.h"
+#include "retyped_row.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "content/bestek_content.h"
 #include "content/references.h"
 #include "document/document_table.h"
 #include "document/form_versions.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
+#include "platform/rtf/reader.h"
 #include "platform/text/date.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -389,6 +394,95 @@ TEST_F(registration_forms, a_deleted_entry_leaves_all_three_variation_forms)
     plan->delregistratieregel();
     EXPECT_EQ(prompts.questions.back().text, "Deze regel verwijderen?");
     EXPECT_TRUE(entries("62").empty());
+}
+
+// The three variation forms as the plans put them in, one of them typed over as the
+// window's editor writes a row; the copy to the other two and its undo.
+class variation_forms : public registration_forms
+{
+protected:
+    void SetUp() override { inserted(); }
+    // The rows of forms 10, 15, 20 and 47 in main order as "key/line/plain text".
+    strings forms()
+    {
+        strings out;
+        for (const std::string& r : part60()) {
+            const std::string key = r.substr(0, r.find('/'));
+            if (key.size() < 2 ||
+                !std::set<std::string>{"10", "15", "20", "47"}.contains(key.substr(0, 2)))
+                continue;
+            const std::size_t text_at = r.find('/', key.size() + 1) + 1;
+            out.push_back(r.substr(0, text_at) + rtf::rtf2tekst(r.substr(text_at)));
+        }
+        return out;
+    }
+    std::string rtf_at(const std::string& key)
+    {
+        on(key, 1);
+        return table().get("tekstrtf").as_string();
+    }
+};
+
+TEST_F(variation_forms, an_edit_of_form_15_is_copied_to_10_and_20)
+{
+    ASSERT_TRUE(retype_row(table(), "6015100010", "nieuw 15", 1));
+    on("15100010", 1);
+    plan->addregistratiemeerminder();
+    ASSERT_TRUE(retype_row(table(), "6015100020", "tweede", 1));
+    const auto before = forms();
+    on("15100010", 1);
+    const long stand = table().recno();
+    journal->reset();
+    journal->nieuw("Intypen");
+    tarnok::gelijk60(table(), *journal);
+    EXPECT_EQ(table().recno(), stand);
+    EXPECT_EQ(forms(), (strings{"10/0/Registratie meer- en minderwerk", "10100010/1/nieuw 15",
+                                "10100020/1/tweede", "15/0/Prijsvorming meer- en minderwerk",
+                                "15100010/1/nieuw 15", "15100020/1/tweede",
+                                "20/0/Opdracht meer- en minderwerk", "20100010/1/nieuw 15",
+                                "20100020/1/tweede", "47/0/Lijst procesverbaal van overdracht"}));
+    EXPECT_EQ(rtf_at("20100010"), rtf_at("15100010"));
+    // Both rewritten forms are imaged before they change, head rows included; each gained
+    // a line under a new key, so each is also new to the journal.
+    EXPECT_EQ(steps(), (strings{"Intypen: DIVERSE DIVERSE NIEUWPOST NIEUWPOST"}));
+    EXPECT_NE(inhoud(1, 1).find("Extra ontgraven bij de kruising"), std::string::npos);
+    EXPECT_NE(inhoud(1, 1).find("Registratie meer- en minderwerk"), std::string::npos);
+    EXPECT_NE(inhoud(1, 2).find("Opdracht meer- en minderwerk"), std::string::npos);
+    // Undone, the copied line under the new key goes too.
+    journal->nieuwafsluiten();
+    journal->maakongedaan();
+    EXPECT_EQ(forms(), before);
+}
+
+TEST_F(variation_forms, another_form_changes_nothing)
+{
+    on("47", 0);
+    plan->addregistratieoverdracht();
+    ASSERT_TRUE(retype_row(table(), "6047000001", "overdracht", 1));
+    const auto before = forms();
+    journal->reset();
+    journal->nieuw("Intypen");
+    tarnok::gelijk60(table(), *journal);
+    EXPECT_EQ(forms(), before);
+    EXPECT_EQ(steps(), (strings{"Intypen:"}));
+}
+
+// Through the content object, as the window's column calls it after an edit: the other
+// two forms take the edit, and one undo gives all three back.
+TEST_F(variation_forms, the_content_object_makes_them_equal_and_undo_restores_all_three)
+{
+    ASSERT_TRUE(retype_row(table(), "6010100010", "eigen 10", 1));
+    const auto before = document_snapshot(table());
+    tarnok::bestek_content content(session, host, *loc, window_face);
+    on("10100010", 1);
+    journal->reset();
+    journal->nieuw("Intypen");
+    content.gelijk60();
+    journal->nieuwafsluiten();
+    EXPECT_EQ(rtf::rtf2tekst(rtf_at("20100010")), "eigen 10");
+    EXPECT_EQ(steps(), (strings{"Intypen: DIVERSE DIVERSE"}));
+    journal->maakongedaan();
+    EXPECT_EQ(document_snapshot(table()), before);
 }
 
 class registration_versions : public registration_forms

@@ -6,6 +6,7 @@
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
+#include "app/windows/list_controls.h"
 #include "calc/calc.h"
 #include "calc/dialogs/frmformuletarief2.h"
 #include "content/bestek_content.h"
@@ -14,6 +15,7 @@
 #include "document/typed_item.h"
 #include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
+#include "window/frmlettertype.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
 
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -123,6 +126,19 @@ protected:
         enter_formula(*w1_, "010011", {"010001"}, "<1>*2");
         enter_formula(*w1_, "010002", {"010011"}, "<1>");
         if (zero) enter_formula(*w2_, "010001", {"010000"}, "<1>");
+    }
+    // The whole of parts 23 and 30 of the source selected and copied as RAW text.
+    void copy_items_and_provisions_as_raw_text()
+    {
+        xbase::table& t = table(*w1_);
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+            const std::string code = text::alltrim(t.get("indicatief").as_string());
+            t.set("selected", xbase::value((part == "23" || part == "30") && !code.empty() &&
+                                           code.rfind("01", 0) == 0));
+        }
+        w1_->selection().selstart = "2301000100";
+        w1_->copy("U");
     }
     bool master_data_ = false;
 
@@ -498,16 +514,7 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
 TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
 {
     open_program_both();
-    // The whole of parts 23 and 30 of the source selected.
-    xbase::table& t = table(*w1_);
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string part = text::alltrim(t.get("bestekdeel").as_string());
-        const std::string code = text::alltrim(t.get("indicatief").as_string());
-        t.set("selected", xbase::value((part == "23" || part == "30") && !code.empty() &&
-                                       code.rfind("01", 0) == 0));
-    }
-    w1_->selection().selstart = "2301000100";
-    w1_->copy("U");
+    copy_items_and_provisions_as_raw_text();
     const std::string raw = ui::clipboard::plain_text();
 
     // The clipboard header record: "990000", then "0313".
@@ -538,6 +545,46 @@ TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
     EXPECT_NE(shown["01000300/1"].find("Ontgraven van grond in den droge"), std::string::npos)
         << shown["01000300/1"];
     EXPECT_NE(shown["01010101/1"].find("Tekst van het lid"), std::string::npos);
+}
+
+// RAW text carries no formatting: every text it brings takes the font and size the
+// target's font dialog chose, in plain type.
+TEST_F(frmbestek_paste, raw_text_pasted_takes_the_windows_font_and_size)
+{
+    open_program_both();
+    {
+        tarnok::frmlettertype form(*w2_, true);
+        ASSERT_GE(form.fontname->findText("Liberation Serif"), 0);
+        form.fontname->setCurrentIndex(form.fontname->findText("Liberation Serif"));
+        form.fontsize->setCurrentText("12");
+        form.ok();
+    }
+    copy_items_and_provisions_as_raw_text();
+    ASSERT_TRUE(ui::clipboard::plain_text().starts_with("9900000313"));
+    xbase::table& d = table(*w2_);
+    const long before = d.reccount();
+    go_row(*w2_, "23", "01000200", 1);
+    ASSERT_TRUE(w2_->paste());
+    const xbase::position_guard keep(d);
+    d.clear_filter();
+    std::set<std::string> parts;
+    for (long r = before + 1; r <= d.reccount(); ++r) {
+        d.go(r);
+        const std::string rtf = d.get("tekstrtf").as_string();
+        const std::string part = text::alltrim(d.get("bestekdeel").as_string());
+        // The tariff list the paste brings up to date is no text of the RAW text.
+        if (d.deleted() || part == "80" || text::alltrim(rtf::rtf2tekst(rtf)).empty()) continue;
+        const std::string row = d.get("bestekdeel").as_string() + " " +
+                                text::rtrim(d.get("indicatief").as_string()) + "/" +
+                                std::to_string(int(d.get("regelnr").as_number()));
+        parts.insert(part);
+        EXPECT_TRUE(rtf.starts_with("{\\rtf")) << row << ": " << rtf;
+        EXPECT_NE(rtf.find("Liberation Serif"), std::string::npos) << row << ": " << rtf;
+        EXPECT_NE(rtf.find("\\fs24"), std::string::npos) << row << ": " << rtf;
+        EXPECT_EQ(rtf.find("\\b "), std::string::npos) << row << ": " << rtf;
+        EXPECT_EQ(rtf.find("\\ul "), std::string::npos) << row << ": " << rtf;
+    }
+    EXPECT_EQ(parts, (std::set<std::string>{"23", "30"})) << "items and provisions pasted";
 }
 
 // On an X server the RAW text leaves the process: another program reads it from the system
