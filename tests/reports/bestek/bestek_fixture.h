@@ -252,14 +252,6 @@ public:
         locals_->s_stmeerminder = schedule == '5';
         reopened_after_save();
     }
-    // A new document of catalogue year `year`, an agreement when `agreement`, saved for the
-    // first time (settings record "0010") and opened again.
-    void saved_as(int year, bool agreement)
-    {
-        locals_->s_versie = year;
-        locals_->s_overeenkomst = agreement;
-        reopened_after_save();
-    }
     // The window's save, then its settings read again as opening the document reads them.
     void reopened_after_save()
     {
