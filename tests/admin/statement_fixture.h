@@ -97,9 +97,11 @@ protected:
         return first_day_reported();
     }
     // The same on a document whose items are typed as `items` says, in that order, with
-    // `decimals` price decimals, and whose administration totals the window's engine works
-    // out.
-    tarnok::admi_object& document(const std::vector<typed_item>& items, int decimals = 2)
+    // `decimals` price decimals; then the administration's properties opened for the first
+    // time (the tender prices taken over), the start of work and 4 weeks per period typed
+    // and what `edit` types, and OK. The window's engine works out the totals.
+    tarnok::admi_object& document(const std::vector<typed_item>& items, int decimals = 2,
+                                  const std::function<void(tarnok::admin_info&)>& edit = {})
     {
         administered_typed(
             [&](tarnok::locals& l) {
@@ -107,7 +109,15 @@ protected:
                 for (const typed_item& i : items)
                     type(l, i);
             },
-            work_from("08-01-2024", 4));
+            {}, false);
+        prompts_.answer(ui::button::yes);
+        properties_ok([&](tarnok::admin_info& info) {
+            info.aanvang = day(8, 1, 2024);
+            info.weken = 4;
+            if (edit) edit(info);
+        });
+        // The tender prices' question is the making's, not the test's.
+        prompts_.questions.clear();
         tarnok::typed_item_figures(session_, host_.alias, *locals_, data_)
             .engine()
             .recalcalladmi(false);

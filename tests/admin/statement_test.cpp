@@ -40,7 +40,8 @@ struct statement_case
     std::vector<day_quantity> days;
     std::vector<line> expected;           // the lines of the item 010010 (or `item`)
     std::map<std::string, double> totals; // the others are 0
-    std::function<void(tarnok::locals&)> setup = {};
+    // What is typed in the administration's properties besides the start of work.
+    std::function<void(tarnok::admin_info&)> properties = {};
     std::vector<booking> bookings = {};
     bool split = false;
     const char* mark = ""; // "*": the day quantities are of the variation
@@ -48,6 +49,7 @@ struct statement_case
     int afwijking = 0;
     bool uitvoering = false; // the document has item 929990
     int decimals = 2;        // the price decimals the prices are typed in
+    bool sub_order = false;  // the document is a call-off order of a framework agreement
 };
 
 line L(const char* item, double regelnr, double hvh, double tot, double prijs, double bedrag,
@@ -113,7 +115,7 @@ std::vector<statement_case> cases()
                                                 .unit = "m2",
                                                 .price = 20,
                                                 .variation = true}};
-    const auto nv = [](tarnok::locals& l) { l.admi_overschrijdingennv = true; };
+    const auto nv = [](tarnok::admin_info& i) { i.overschrijdingen = true; };
     const std::vector<day_quantity> d120 = {{jan15, 50}, {feb10, 70}};
     const std::vector<day_quantity> d100 = {{jan15, 60}, {feb10, 40}};
     const std::vector<day_quantity> d200 = {{jan15, 50}, {feb10, 150}};
@@ -304,16 +306,16 @@ std::vector<statement_case> cases()
           {"tmmeerwerk", 208},
           {"tmstaart", 100},
           {"totstaart", 50}},
-         [](tarnok::locals& l) {
-             l.admi_ophoog = 1;
-             l.admi_ophoogperc = 4;
+         [](tarnok::admin_info& i) {
+             i.ophoog = 1;
+             i.ophoogperc = 4;
          }},
         {"surcharges booked by hand (admi_ukakwr 1): item 949990 listed, no combined line",
          V(),
          d100,
          {L("949990", 0, 0, 0, 1, 0), L("949990", 1, 0, 0, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 600}},
-         [](tarnok::locals& l) { l.admi_ukakwr = 1; },
+         [](tarnok::admin_info& i) { i.ukakwr = 1; },
          {},
          false,
          "",
@@ -327,7 +329,7 @@ std::vector<statement_case> cases()
          d100,
          {L("918870", 0, 0, 0, 1, -20), L("918870", 1, 0, 0, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 600}, {"tmstaart", 80}, {"totstaart", 48}},
-         [](tarnok::locals& l) { l.admi_korting = 1; },
+         [](tarnok::admin_info& i) { i.korting = 1; },
          {},
          false,
          "",
@@ -337,24 +339,28 @@ std::vector<statement_case> cases()
          d120,
          {L("929990", 0, 21, 36, 3, 36), L("929990", 1, 0, 0, 3, 0)},
          {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
-         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         {},
          {},
          false,
          "",
          "929990",
          0,
+         true,
+         2,
          true},
         {"a sub-order item itself: its whole executed quantity, no overrun line",
          V(),
          d120,
          {L("010010", 0, 70, 120, 10, 1200), L("010010", 1, 70, 120, 0, 0)},
          {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
-         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         {},
          {},
          false,
          "",
          "010010",
          0,
+         true,
+         2,
          true},
         {"2 price decimals: the unit price stored at 2 and used so",
          V(100, 10.12345),
@@ -436,7 +442,7 @@ std::vector<statement_case> cases()
          {{feb10, 10.125}, {feb12, 5.004}},
          {L("010010", 0, 15.129, 15.129, 10, 151.29), L("010010", 1, 15.129, 15.129, 0, 0)},
          {{"tmsub", 151.29}, {"tmstaart", 15.13}},
-         [](tarnok::locals& l) { l.admi_hoevdecimalen = 3; }},
+         [](tarnok::admin_info& i) { i.hoev_decimalen = 3; }},
     };
     return c;
 }
@@ -454,7 +460,10 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
         std::vector<typed_item> rows = c.items;
         for (const typed_item& t : tail_items(c.uitvoering))
             rows.push_back(t);
-        document(rows, c.decimals);
+        document(rows, c.decimals, c.properties);
+        // A call-off order comes only from the client's exchange file, whose reader writes
+        // the kind; the administration's tests read none, so the kind is set as read.
+        locals_->s_deelopdracht = c.sub_order;
         for (const day_quantity& d : c.days)
             executed("010010", d.d, d.q, c.mark);
         for (const booking& b : c.bookings)
@@ -462,7 +471,6 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
                 completed("010010", b.d);
             else
                 price_changed("010010", b.d, b.price, c.mark);
-        if (c.setup) c.setup(*locals_);
         const auto totals = run(feb1, feb29, "week", c.split);
 
         std::vector<line> got = lines(c.item);
