@@ -5,10 +5,12 @@
 #include "admin_fixture.h"
 #include "period_fixing.h"
 
+#include "../quiet_content_window.h"
 #include "../temp_table_paths.h"
 
 #include "admin/day_report.h"
 #include "app/datafolder/temp_tables.h"
+#include "content/bestek_content.h"
 #include "document/admi_item_records.h"
 #include "document/properties_calculation.h"
 #include "platform/xbase/guard.h"
@@ -74,9 +76,21 @@ struct typed_item
     double price = 0, amount = 0;
     int btw = 1;
     bool variation = false;
-    // The framework mark of a 2015 agreement's save, stored as such: these documents come
-    // only from the client's exchange file, which the administration's tests do not read.
+    // A framework mark stored as another party's file brings it on an item: the window's
+    // save gives only an agreement's items theirs (1 or 2) and a call-off order's own
+    // items 3.
     double inraam = 0;
+};
+
+// How the document of a statement is made besides its items.
+struct making
+{
+    int decimals = 2; // the price decimals the prices are typed in
+    // What is typed in the administration's properties besides the start of work.
+    std::function<void(tarnok::admin_info&)> properties = {};
+    // The document a 2015 framework agreement made definitive before the items are typed,
+    // and saved after.
+    bool definitive_agreement = false;
 };
 
 class statement_run : public admin_folder
@@ -96,25 +110,33 @@ protected:
         administered(rows, work_from("08-01-2024", 4));
         return first_day_reported();
     }
-    // The same on a document whose items are typed as `items` says, in that order, with
-    // `decimals` price decimals; then the administration's properties opened for the first
-    // time (the tender prices taken over), the start of work and 4 weeks per period typed
-    // and what `edit` types, and OK. The window's engine works out the totals.
-    tarnok::admi_object& document(const std::vector<typed_item>& items, int decimals = 2,
-                                  const std::function<void(tarnok::admin_info&)>& edit = {})
+    // The same on a document whose items are typed as `items` says, in that order, made
+    // as `how` says; then the administration's properties opened for the first time (the
+    // tender prices taken over), the start of work and 4 weeks per period typed and what
+    // `how` types, and OK. The window's engine works out the totals.
+    tarnok::admi_object& document(const std::vector<typed_item>& items, const making& how = {})
     {
         administered_typed(
             [&](tarnok::locals& l) {
-                if (decimals != l.prijs_decimals) price_decimals(l, decimals);
+                if (how.decimals != l.prijs_decimals) price_decimals(l, how.decimals);
+                quiet_content_window window;
+                tarnok::bestek_content content(session_, host_, l, window);
+                if (how.definitive_agreement) {
+                    prompts_.answer(ui::button::yes);
+                    EXPECT_TRUE(content.raamovereenkomststatus());
+                }
                 for (const typed_item& i : items)
                     type(l, i);
+                content.zetraamovereenkomststatus();
+                session_.select(host_.alias);
+                l.save();
             },
             {}, false);
         prompts_.answer(ui::button::yes);
         properties_ok([&](tarnok::admin_info& info) {
             info.aanvang = day(8, 1, 2024);
             info.weken = 4;
-            if (edit) edit(info);
+            if (how.properties) how.properties(info);
         });
         // The tender prices' question is the making's, not the test's.
         prompts_.questions.clear();

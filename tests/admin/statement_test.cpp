@@ -3,6 +3,8 @@
 
 #include "statement_fixture.h"
 
+#include "tests/reports/bestek/received_document.h"
+
 namespace admin_test {
 namespace {
 
@@ -33,6 +35,10 @@ booking price_change(text::date d, double price)
     return {d, price};
 }
 
+// The document: an ordinary one, a call-off order of a 2015 framework agreement, or such
+// an agreement made definitive before its items were typed.
+enum class made_as { ordinary, call_off_order, definitive_agreement };
+
 struct statement_case
 {
     const char* reason;
@@ -49,7 +55,7 @@ struct statement_case
     int afwijking = 0;
     bool uitvoering = false; // the document has item 929990
     int decimals = 2;        // the price decimals the prices are typed in
-    bool sub_order = false;  // the document is a call-off order of a framework agreement
+    made_as kind = made_as::ordinary;
 };
 
 line L(const char* item, double regelnr, double hvh, double tot, double prijs, double bedrag,
@@ -98,7 +104,8 @@ std::vector<typed_item> V(double q = 100, double prijs = 10)
     return {typed("V", q, "m2", prijs)};
 }
 
-// The item of V() with framework mark `inraam`.
+// The item of V() with framework mark `inraam`: 1 an item of a call-off order within the
+// agreement, as the client's file brings it (the order's save gives its own items 3).
 std::vector<typed_item> framed(double inraam)
 {
     std::vector<typed_item> items = V();
@@ -291,11 +298,20 @@ std::vector<statement_case> cases()
           {"tmstaart", 100},
           {"totstaart", 50}}},
         {"framework status \"buiten\" (inraam 2) takes the second raise",
-         framed(2),
+         V(),
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 20, 11, 220)},
-         t120},
+         t120,
+         {},
+         {},
+         false,
+         "",
+         "010010",
+         0,
+         false,
+         2,
+         made_as::definitive_agreement},
         {"a raise entered by hand (4 %)",
          V(),
          d120,
@@ -335,7 +351,7 @@ std::vector<statement_case> cases()
          "",
          "918870"},
         {"a sub-order: no cap, and the surcharges pass to the tail lines",
-         V(),
+         framed(1),
          d120,
          {L("929990", 0, 21, 36, 3, 36), L("929990", 1, 0, 0, 3, 0)},
          {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
@@ -347,9 +363,9 @@ std::vector<statement_case> cases()
          0,
          true,
          2,
-         true},
+         made_as::call_off_order},
         {"a sub-order item itself: its whole executed quantity, no overrun line",
-         V(),
+         framed(1),
          d120,
          {L("010010", 0, 70, 120, 10, 1200), L("010010", 1, 70, 120, 0, 0)},
          {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
@@ -361,7 +377,7 @@ std::vector<statement_case> cases()
          0,
          true,
          2,
-         true},
+         made_as::call_off_order},
         {"2 price decimals: the unit price stored at 2 and used so",
          V(100, 10.12345),
          d200,
@@ -449,6 +465,26 @@ std::vector<statement_case> cases()
 
 class statement : public statement_run
 {
+protected:
+    // The next document a 2015 framework agreement or a call-off order of one
+    // (`call_off_order`), as the program makes them: read from the client's exchange file
+    // into the sample's empty template.
+    void received(bool call_off_order)
+    {
+        // The empty template and the tender documents' standard table the reader takes.
+        for (const std::string stem : {"dbstk2015", "insbestek2015", "insomop2015"})
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data_ / (stem + ext),
+                                  fs::copy_options::overwrite_existing);
+        received_document::read_in(
+            data_, "dbstk2015", "ontvangen",
+            call_off_order
+                ? received_document::contract_2015("raw.deelopdracht.raamovereenkomst",
+                                                   "<dl2.compleet.do/>")
+                : received_document::contract_2015("raw.raamovereenkomst", "<dl2.compleet.ro/>"));
+        received_ = data_ / "ontvangen.dbf";
+    }
 };
 
 TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
@@ -460,10 +496,12 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
         std::vector<typed_item> rows = c.items;
         for (const typed_item& t : tail_items(c.uitvoering))
             rows.push_back(t);
-        document(rows, c.decimals, c.properties);
-        // A call-off order comes only from the client's exchange file, whose reader writes
-        // the kind; the administration's tests read none, so the kind is set as read.
-        locals_->s_deelopdracht = c.sub_order;
+        if (c.kind != made_as::ordinary) received(c.kind == made_as::call_off_order);
+        document(rows, {.decimals = c.decimals,
+                        .properties = c.properties,
+                        .definitive_agreement = c.kind == made_as::definitive_agreement});
+        ASSERT_EQ(locals_->s_deelopdracht, c.kind == made_as::call_off_order);
+        ASSERT_EQ(locals_->s_overeenkomst, c.kind == made_as::definitive_agreement);
         for (const day_quantity& d : c.days)
             executed("010010", d.d, d.q, c.mark);
         for (const booking& b : c.bookings)
