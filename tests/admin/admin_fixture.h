@@ -198,7 +198,16 @@ protected:
         for (auto& f : fields)
             if (f.name == "hoeveelhd") f.decimals = quantity_decimals;
         const fs::path file = host_.temporary + ".bst";
-        xbase::table::create(file, fields, xbase::table_variant::older);
+        if (received_.empty()) {
+            xbase::table::create(file, fields, xbase::table_variant::older);
+        } else {
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::copy_file(fs::path(received_).replace_extension(ext),
+                              ext == std::string(".dbf") ? file
+                                                         : fs::path(file).replace_extension(ext),
+                              fs::copy_options::overwrite_existing);
+            received_.clear();
+        }
         {
             xbase::open_options o;
             o.mode = xbase::open_mode::exclusive;
@@ -404,6 +413,9 @@ protected:
     // contract variations of items (in a variation's number dialog).
     std::vector<std::string> typed_items_, typed_variations_;
     std::function<void(tarnok::locals&)> typing_;
+    // The table a document was read into from another party's file, to start the next
+    // document from instead of an empty one.
+    fs::path received_;
     // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
     int quantity_decimals = 2;
 };

@@ -5,11 +5,14 @@
 #include "admin_fixture.h"
 #include "period_fixing.h"
 
+#include "../quiet_content_window.h"
 #include "../temp_table_paths.h"
 
 #include "admin/day_report.h"
 #include "app/datafolder/temp_tables.h"
+#include "content/bestek_content.h"
 #include "document/admi_item_records.h"
+#include "document/properties_calculation.h"
 #include "platform/xbase/guard.h"
 
 #include <array>
@@ -60,6 +63,36 @@ inline std::vector<row_t> item(const std::string& number, const std::string& cod
     return {head, body};
 }
 
+// An item as a calculator types it into the estimate: its number in the item-number
+// column (a contract variation's in the variation's number dialog), its unit, settlement
+// code and VAT code in their cells on its text row, then its quantity and price. Without a
+// quantity its amount is typed instead, or, with no amount either, its price on a quantity
+// of 1 cleared again afterwards. A tail item's `price` is its percentage of the total.
+struct typed_item
+{
+    std::string number, code = {};
+    double quantity = 0;
+    std::string unit = {};
+    double price = 0, amount = 0;
+    int btw = 1;
+    bool variation = false;
+    // A framework mark stored as another party's file brings it on an item: the window's
+    // save gives only an agreement's items theirs (1 or 2) and a call-off order's own
+    // items 3.
+    double inraam = 0;
+};
+
+// How the document of a statement is made besides its items.
+struct making
+{
+    int decimals = 2; // the price decimals the prices are typed in
+    // What is typed in the administration's properties besides the start of work.
+    std::function<void(tarnok::admin_info&)> properties = {};
+    // The document a 2015 framework agreement made definitive before the items are typed,
+    // and saved after.
+    bool definitive_agreement = false;
+};
+
 class statement_run : public admin_folder
 {
 protected:
@@ -74,12 +107,114 @@ protected:
     // and the day report of the first day of work as its window's OK writes it.
     tarnok::admi_object& document(std::vector<row_t> rows)
     {
-        tarnok::admi_object& a = administered(rows, work_from("08-01-2024", 4));
+        administered(rows, work_from("08-01-2024", 4));
+        return first_day_reported();
+    }
+    // The same on a document whose items are typed as `items` says, in that order, made
+    // as `how` says; then the administration's properties opened for the first time (the
+    // tender prices taken over), the start of work and 4 weeks per period typed and what
+    // `how` types, and OK. The window's engine works out the totals.
+    tarnok::admi_object& document(const std::vector<typed_item>& items, const making& how = {})
+    {
+        administered_typed(
+            [&](tarnok::locals& l) {
+                if (how.decimals != l.prijs_decimals) price_decimals(l, how.decimals);
+                quiet_content_window window;
+                tarnok::bestek_content content(session_, host_, l, window);
+                if (how.definitive_agreement) {
+                    prompts_.answer(ui::button::yes);
+                    EXPECT_TRUE(content.raamovereenkomststatus());
+                }
+                for (const typed_item& i : items)
+                    type(l, i);
+                content.zetraamovereenkomststatus();
+                session_.select(host_.alias);
+                l.save();
+            },
+            {}, false);
+        prompts_.answer(ui::button::yes);
+        properties_ok([&](tarnok::admin_info& info) {
+            info.aanvang = day(8, 1, 2024);
+            info.weken = 4;
+            if (how.properties) how.properties(info);
+        });
+        // The tender prices' question is the making's, not the test's.
+        prompts_.questions.clear();
+        tarnok::typed_item_figures(session_, host_.alias, *locals_, data_)
+            .engine()
+            .recalcalladmi(false);
+        return first_day_reported();
+    }
+    tarnok::admi_object& first_day_reported()
+    {
         xbase::table& t = admi();
         t.set_order("dp");
         EXPECT_TRUE(tarnok::store_dagrapport(t, day(8, 1, 2024), {}, true));
         session_.select(host_.alias);
-        return a;
+        return *object_;
+    }
+    // The price decimals chosen in the calculation's properties with the finest rounding
+    // (0,1 cent), OK, and the window's save. The properties offer 5 decimals only to a
+    // document that has them already (one of an earlier version), which nothing makes now:
+    // that setting is put on the settings object first.
+    void price_decimals(tarnok::locals& l, int decimals)
+    {
+        struct quiet_frame : tarnok::calculation_window
+        {
+            void set_caption(const std::string&) override {}
+            void scope(int) override {}
+            std::string getcalcdirname(double) override { return {}; }
+        } frame;
+        if (decimals == 5) l.prijs_decimals = 5;
+        tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
+        tarnok::calculation_properties p = tarnok::read_calculation_properties(l, {});
+        p.decimals = decimals;
+        p.afronding = tarnok::afronding_steps[0].second;
+        tarnok::write_calculation(doc(), l, p, figures.engine(), frame, host_.original);
+        session_.select(host_.alias);
+        l.save();
+    }
+    void type(tarnok::locals& l, const typed_item& i)
+    {
+        namespace dc = tarnok::document;
+        tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
+        xbase::table& t = doc();
+        t.set_order(dc::tag_zp1);
+        if (i.variation)
+            dc::write_variation_item(t, i.number, "");
+        else
+            dc::write_new_item(t, i.number, "");
+        ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00")) << i.number;
+        t.skip();
+        if (!i.unit.empty())
+            dc::store_unit(t, dc::typed_unit(i.unit, t.get("indicatief").as_string()));
+        if (!i.code.empty()) dc::store_settlement_code(t, i.code);
+        dc::store_vat_code(t, i.btw);
+        // The price column's store, on the item's text row.
+        const auto priced = [&] {
+            ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00")) << i.number;
+            t.skip();
+            EXPECT_TRUE(dc::store_item_price(t, l, figures.engine(), i.number,
+                                             t.get("eenheid").as_string(), i.price, false))
+                << i.number;
+        };
+        if (i.number >= "92" && i.number < "95") {
+            priced();
+        } else if (i.quantity != 0) {
+            figures.type_quantity(i.number, i.quantity);
+            if (i.price != 0) priced();
+        } else if (i.amount != 0) {
+            figures.type_amount(i.number, i.amount);
+        } else if (i.price != 0) {
+            figures.type_quantity(i.number, 1);
+            priced();
+            figures.type_quantity(i.number, 0);
+        }
+        if (i.inraam != 0) {
+            ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00")) << i.number;
+            t.set("inraam", xbase::value(i.inraam));
+        }
+        session_.select(host_.alias);
     }
     // A day quantity of an item ("*" for a variation), typed in the day column.
     void executed(const std::string& item, text::date d, double q, const char* mark = "")

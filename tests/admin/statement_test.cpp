@@ -3,6 +3,8 @@
 
 #include "statement_fixture.h"
 
+#include "tests/reports/bestek/received_document.h"
+
 namespace admin_test {
 namespace {
 
@@ -33,20 +35,27 @@ booking price_change(text::date d, double price)
     return {d, price};
 }
 
+// The document: an ordinary one, a call-off order of a 2015 framework agreement, or such
+// an agreement made definitive before its items were typed.
+enum class made_as { ordinary, call_off_order, definitive_agreement };
+
 struct statement_case
 {
     const char* reason;
-    std::vector<row_t> items;
+    std::vector<typed_item> items;
     std::vector<day_quantity> days;
     std::vector<line> expected;           // the lines of the item 010010 (or `item`)
     std::map<std::string, double> totals; // the others are 0
-    std::function<void(tarnok::locals&)> setup = {};
+    // What is typed in the administration's properties besides the start of work.
+    std::function<void(tarnok::admin_info&)> properties = {};
     std::vector<booking> bookings = {};
     bool split = false;
     const char* mark = ""; // "*": the day quantities are of the variation
     const char* item = "010010";
     int afwijking = 0;
     bool uitvoering = false; // the document has item 929990
+    int decimals = 2;        // the price decimals the prices are typed in
+    made_as kind = made_as::ordinary;
 };
 
 line L(const char* item, double regelnr, double hvh, double tot, double prijs, double bedrag,
@@ -55,17 +64,20 @@ line L(const char* item, double regelnr, double hvh, double tot, double prijs, d
     return {part, std::string(item) + "00", regelnr, hvh, tot, prijs, bedrag};
 }
 
-std::vector<row_t> tail_items(bool with_uitvoering = false)
+// The tail items at their percentages of the items' total.
+std::vector<typed_item> tail_items(bool with_uitvoering = false)
 {
-    std::vector<row_t> out;
-    auto add = [&](const char* number, double bedrag, double perc) {
-        for (auto r : item(number, "", 1, "", 0, bedrag, {{"calcperc", perc}}))
-            out.push_back(r);
-    };
-    if (with_uitvoering) add("929990", 30, 3);
-    add("939990", 50, 4);
-    add("949990", 50, 5);
+    std::vector<typed_item> out;
+    if (with_uitvoering) out.push_back({.number = "929990", .price = 3});
+    out.push_back({.number = "939990", .price = 5});
+    out.push_back({.number = "949990", .price = 5});
     return out;
+}
+
+// Item 010010 with settlement code `code`, its contract quantity and unit, and its price.
+typed_item typed(const char* code, double q, const char* unit, double price)
+{
+    return {.number = "010010", .code = code, .quantity = q, .unit = unit, .price = price};
 }
 
 std::map<std::string, double> totals_of(const tarnok::statement_totals& t)
@@ -87,14 +99,30 @@ std::map<std::string, double> totals_of(const tarnok::statement_totals& t)
     return out;
 }
 
-const auto V = [](double q = 100, double prijs = 10, double bedrag = 1000, row_t extra = {}) {
-    return item("010010", "V", q, "m2", prijs, bedrag, extra);
-};
+std::vector<typed_item> V(double q = 100, double prijs = 10)
+{
+    return {typed("V", q, "m2", prijs)};
+}
+
+// The item of V() with framework mark `inraam`: 1 an item of a call-off order within the
+// agreement, as the client's file brings it (the order's save gives its own items 3).
+std::vector<typed_item> framed(double inraam)
+{
+    std::vector<typed_item> items = V();
+    items[0].inraam = inraam;
+    return items;
+}
 
 std::vector<statement_case> cases()
 {
-    const auto nv = [](tarnok::locals& l) { l.admi_overschrijdingennv = true; };
-    const auto dec = [](int n) { return [n](tarnok::locals& l) { l.prijs_decimals = n; }; };
+    // A contract variation of item 010010, of 10 m2 at 20.
+    const std::vector<typed_item> variation = {{.number = "010010",
+                                                .code = "V",
+                                                .quantity = 10,
+                                                .unit = "m2",
+                                                .price = 20,
+                                                .variation = true}};
+    const auto nv = [](tarnok::admin_info& i) { i.overschrijdingen = true; };
     const std::vector<day_quantity> d120 = {{jan15, 50}, {feb10, 70}};
     const std::vector<day_quantity> d100 = {{jan15, 60}, {feb10, 40}};
     const std::vector<day_quantity> d200 = {{jan15, 50}, {feb10, 150}};
@@ -131,14 +159,14 @@ std::vector<statement_case> cases()
          {},
          true},
         {"non-settleable at 108 % with the 110 % rule: an overrun line of 0",
-         item("010010", "N", 100, "m2", 10, 1000),
+         {typed("N", 100, "m2", 10)},
          {{jan15, 50}, {feb10, 58}},
          {L("010010", 0, 58, 108, 10, 1000), L("010010", 1, 58, 108, 0, 0),
           L("010010", 2, 0, 0, 11, 0)},
          {{"tmsub", 1000}, {"totsub", 500}, {"tmstaart", 100}, {"totstaart", 50}},
          nv},
         {"non-settleable at 120 % with the 110 % rule: the 10 % beyond 110 %",
-         item("010010", "N", 100, "m2", 10, 1000),
+         {typed("N", 100, "m2", 10)},
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 10, 11, 110)},
@@ -149,7 +177,7 @@ std::vector<statement_case> cases()
           {"totstaart", 50}},
          nv},
         {"the 110 % rule at the changed tender price (afwijkingnietverrekenbaar 1)",
-         item("010010", "N", 100, "m2", 10, 1000),
+         {typed("N", 100, "m2", 10)},
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 10, 10, 100)},
@@ -165,39 +193,41 @@ std::vector<statement_case> cases()
          "010010",
          1},
         {"non-settleable at 120 % without the rule: 20 % at price 0",
-         item("010010", "N", 100, "m2", 10, 1000),
+         {typed("N", 100, "m2", 10)},
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 20, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 500}, {"tmstaart", 100}, {"totstaart", 50}}},
         {"code A at 120 %: its overrun earns nothing",
-         item("010010", "A", 100, "m2", 10, 1000),
+         {typed("A", 100, "m2", 10)},
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 20, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 500}, {"tmstaart", 100}, {"totstaart", 50}}},
-        {"an open item earns what was executed at its price, without cap or overrun",
-         item("010010", "O", 0, "m2", 2.5, 0),
+        {"an open item earns what was executed at its price, without cap or overrun; with "
+         "no contract sum the tail earns nothing",
+         {typed("O", 0, "m2", 2.5)},
          {{jan15, 10}, {feb10, 20}},
          {L("010010", 0, 20, 30, 2.5, 75), L("010010", 1, 20, 30, 0, 0)},
-         {{"tmsub", 75}, {"totsub", 25}, {"tmstaart", 7.5}, {"totstaart", 2.5}}},
+         {{"tmsub", 75}, {"totsub", 25}}},
         {"a money unit: the amount is the contract quantity, the unit price 1",
-         item("010010", "V", 1, "EUR", 500, 500),
+         {{.number = "010010", .code = "V", .unit = "EUR", .amount = 500}},
          {{jan15, 100}, {feb10, 150}},
          {L("010010", 0, 150, 250, 1, 250), L("010010", 1, 150, 250, 0, 0)},
          {{"tmsub", 250}, {"totsub", 100}, {"tmstaart", 25}, {"totstaart", 10}}},
         {"contract quantity 0: the amount is the contract quantity",
-         item("010010", "V", 0, "st", 8, 400),
+         {{.number = "010010", .code = "V", .unit = "st", .amount = 400}},
          {{jan15, 5}, {feb10, 15}},
          {L("010010", 0, 15, 20, 1, 20), L("010010", 1, 15, 20, 0, 0)},
          {{"tmsub", 20}, {"totsub", 5}, {"tmstaart", 2}, {"totstaart", 0.5}}},
-        {"contract quantity and amount 0: the price, and all of it overrun",
-         item("010010", "V", 0, "st", 8, 0),
+        {"contract quantity and amount 0: the price, and all of it overrun, not raised "
+         "without a contract sum",
+         {typed("V", 0, "st", 8)},
          {{feb10, 5}},
-         {L("010010", 0, 5, 5, 8, 0), L("010010", 1, 5, 5, 0, 0), L("010010", 2, 0, 5, 8.8, 44)},
-         {{"tmmeerwerk", 44}}},
+         {L("010010", 0, 5, 5, 8, 0), L("010010", 1, 5, 5, 0, 0), L("010010", 2, 0, 5, 8, 40)},
+         {{"tmmeerwerk", 40}}},
         {"a negative contract quantity passed further below zero",
-         V(-10, 10, -100),
+         V(-10, 10),
          {{jan15, -4}, {feb10, -8}},
          {L("010010", 0, -8, -12, 10, -100), L("010010", 1, -8, -12, 0, 0),
           L("010010", 2, 0, -2, 11, -22)},
@@ -207,28 +237,28 @@ std::vector<statement_case> cases()
           {"tmstaart", -10},
           {"totstaart", -4}}},
         {"non-settleable completed before the span: earned in full before it",
-         item("010010", "N", 100, "m2", 10, 1000),
+         {typed("N", 100, "m2", 10)},
          {{jan15, 40}, {feb10, 10}},
          {L("010010", 0, 10, 100, 10, 1000), L("010010", 1, 10, 50, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 1000}, {"tmstaart", 100}, {"totstaart", 100}},
          {},
          {completion(day(20, 1, 2024))}},
         {"non-settleable completed within the span: the rest earned in it",
-         item("010010", "N", 100, "m2", 10, 1000),
+         {typed("N", 100, "m2", 10)},
          {{jan15, 40}, {feb10, 10}},
          {L("010010", 0, 10, 100, 10, 1000), L("010010", 1, 10, 50, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 400}, {"tmstaart", 100}, {"totstaart", 40}},
          {},
          {completion(day(15, 2, 2024))}},
         {"completed after the span: not completed in it",
-         item("010010", "N", 100, "m2", 10, 1000),
+         {typed("N", 100, "m2", 10)},
          {{jan15, 40}, {feb10, 10}},
          {L("010010", 0, 10, 50, 10, 500), L("010010", 1, 10, 50, 0, 0)},
          {{"tmsub", 500}, {"totsub", 400}, {"tmstaart", 50}, {"totstaart", 40}},
          {},
          {completion(day(15, 3, 2024))}},
         {"a variation: its overrun and amount count as variation",
-         V(10, 20, 200, {{"versie_rb", std::string("*")}}),
+         variation,
          {{jan15, 5}, {feb10, 7}},
          {L("010010", 0, 7, 12, 20, 200), L("010010", 1, 7, 12, 0, 0),
           L("010010", 2, 0, 2, 20, 40)},
@@ -238,7 +268,7 @@ std::vector<statement_case> cases()
          false,
          "*"},
         {"a variation's price changed within the span: the old price before it",
-         V(10, 20, 200, {{"versie_rb", std::string("*")}}),
+         variation,
          {{jan15, 5}, {feb10, 7}},
          {L("010010", 0, 7, 12, 25, 250), L("010010", 1, 7, 12, 0, 0),
           L("010010", 2, 0, 2, 25, 50)},
@@ -248,7 +278,7 @@ std::vector<statement_case> cases()
          false,
          "*"},
         {"a variation's price changed before the span: the new price before it too",
-         V(10, 20, 200, {{"versie_rb", std::string("*")}}),
+         variation,
          {{jan15, 5}, {feb10, 7}},
          {L("010010", 0, 7, 12, 25, 250), L("010010", 1, 7, 12, 0, 0),
           L("010010", 2, 0, 2, 25, 50)},
@@ -258,7 +288,7 @@ std::vector<statement_case> cases()
          false,
          "*"},
         {"framework status \"extra post\" (inraam 3): no raise of the settlement price",
-         V(100, 10, 1000, {{"inraam", 3.0}}),
+         framed(3),
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 20, 10, 200)},
@@ -268,11 +298,20 @@ std::vector<statement_case> cases()
           {"tmstaart", 100},
           {"totstaart", 50}}},
         {"framework status \"buiten\" (inraam 2) takes the second raise",
-         V(100, 10, 1000, {{"inraam", 2.0}}),
+         V(),
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 20, 11, 220)},
-         t120},
+         t120,
+         {},
+         {},
+         false,
+         "",
+         "010010",
+         0,
+         false,
+         2,
+         made_as::definitive_agreement},
         {"a raise entered by hand (4 %)",
          V(),
          d120,
@@ -283,16 +322,16 @@ std::vector<statement_case> cases()
           {"tmmeerwerk", 208},
           {"tmstaart", 100},
           {"totstaart", 50}},
-         [](tarnok::locals& l) {
-             l.admi_ophoog = 1;
-             l.admi_ophoogperc = 4;
+         [](tarnok::admin_info& i) {
+             i.ophoog = 1;
+             i.ophoogperc = 4;
          }},
         {"surcharges booked by hand (admi_ukakwr 1): item 949990 listed, no combined line",
          V(),
          d100,
          {L("949990", 0, 0, 0, 1, 0), L("949990", 1, 0, 0, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 600}},
-         [](tarnok::locals& l) { l.admi_ukakwr = 1; },
+         [](tarnok::admin_info& i) { i.ukakwr = 1; },
          {},
          false,
          "",
@@ -300,44 +339,47 @@ std::vector<statement_case> cases()
         {"automatic discount (admi_korting 1) earns its percentage of the subtotal",
          [] {
              auto rows = V();
-             for (auto r : item("918870", "", 1, "", 0, -20))
-                 rows.push_back(r);
+             rows.push_back({.number = "918870", .amount = -20});
              return rows;
          }(),
          d100,
          {L("918870", 0, 0, 0, 1, -20), L("918870", 1, 0, 0, 0, 0)},
          {{"tmsub", 1000}, {"totsub", 600}, {"tmstaart", 80}, {"totstaart", 48}},
-         [](tarnok::locals& l) { l.admi_korting = 1; },
+         [](tarnok::admin_info& i) { i.korting = 1; },
          {},
          false,
          "",
          "918870"},
         {"a sub-order: no cap, and the surcharges pass to the tail lines",
-         V(),
+         framed(1),
          d120,
          {L("929990", 0, 21, 36, 3, 36), L("929990", 1, 0, 0, 3, 0)},
-         {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 144}, {"totstaart", 60}},
-         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
+         {},
          {},
          false,
          "",
          "929990",
          0,
-         true},
+         true,
+         2,
+         made_as::call_off_order},
         {"a sub-order item itself: its whole executed quantity, no overrun line",
-         V(),
+         framed(1),
          d120,
          {L("010010", 0, 70, 120, 10, 1200), L("010010", 1, 70, 120, 0, 0)},
-         {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 144}, {"totstaart", 60}},
-         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
+         {},
          {},
          false,
          "",
          "010010",
          0,
-         true},
+         true,
+         2,
+         made_as::call_off_order},
         {"2 price decimals: the unit price stored at 2 and used so",
-         V(100, 10.12345, 1012.345),
+         V(100, 10.12345),
          d200,
          {L("010010", 0, 150, 200, 10.12, 1012), L("010010", 1, 150, 200, 0, 0),
           L("010010", 2, 0, 100, 11.13, 1113)},
@@ -346,38 +388,66 @@ std::vector<statement_case> cases()
           {"tmmeerwerk", 1113},
           {"tmstaart", 101.2},
           {"totstaart", 50.6}},
-         dec(2)},
-        {"3 price decimals: 5 in the table, raised prices rounded to 3",
-         V(100, 10.12345, 1012.345),
+         {},
+         {},
+         false,
+         "",
+         "010010",
+         0,
+         false,
+         2},
+        {"3 price decimals: the price typed to a tenth of a cent, raised prices rounded to 3",
+         V(100, 10.12345),
          d200,
-         {L("010010", 0, 150, 200, 10.12345, 1012.35), L("010010", 1, 150, 200, 0, 0),
+         {L("010010", 0, 150, 200, 10.124, 1012.4), L("010010", 1, 150, 200, 0, 0),
           L("010010", 2, 0, 100, 11.136, 1113.6)},
-         {{"tmsub", 1012.35},
-          {"totsub", 506.17},
+         {{"tmsub", 1012.4},
+          {"totsub", 506.2},
           {"tmmeerwerk", 1113.6},
           {"tmstaart", 101.24},
           {"totstaart", 50.62}},
-         dec(3)},
+         {},
+         {},
+         false,
+         "",
+         "010010",
+         0,
+         false,
+         3},
         {"5 price decimals: raised prices rounded to 5",
-         V(100, 10.12345, 1012.345),
+         V(100, 10.12345),
          d200,
-         {L("010010", 0, 150, 200, 10.12345, 1012.35), L("010010", 1, 150, 200, 0, 0),
-          L("010010", 2, 0, 100, 11.1358, 1113.58)},
-         {{"tmsub", 1012.35},
-          {"totsub", 506.17},
-          {"tmmeerwerk", 1113.58},
+         {L("010010", 0, 150, 200, 10.124, 1012.4), L("010010", 1, 150, 200, 0, 0),
+          L("010010", 2, 0, 100, 11.1364, 1113.64)},
+         {{"tmsub", 1012.4},
+          {"totsub", 506.2},
+          {"tmmeerwerk", 1113.64},
           {"tmstaart", 101.24},
           {"totstaart", 50.62}},
-         dec(5)},
+         {},
+         {},
+         false,
+         "",
+         "010010",
+         0,
+         false,
+         5},
         {"5 price decimals hold a price above 1000 and an amount above a million",
-         V(100, 12345.67891, 1234567.891),
+         V(100, 12345.67891),
          {{jan15, 40}, {feb10, 60}},
-         {L("010010", 0, 60, 100, 12345.67891, 1234567.89), L("010010", 1, 60, 100, 0, 0)},
-         {{"tmsub", 1234567.89},
+         {L("010010", 0, 60, 100, 12345.679, 1234567.9), L("010010", 1, 60, 100, 0, 0)},
+         {{"tmsub", 1234567.9},
           {"totsub", 493827.16},
           {"tmstaart", 123456.79},
           {"totstaart", 49382.72}},
-         dec(5)},
+         {},
+         {},
+         false,
+         "",
+         "010010",
+         0,
+         false,
+         5},
         {"2 quantity decimals: each day rounded to 2 before it is summed",
          V(),
          {{feb10, 10.125}, {feb12, 5.004}},
@@ -388,13 +458,33 @@ std::vector<statement_case> cases()
          {{feb10, 10.125}, {feb12, 5.004}},
          {L("010010", 0, 15.129, 15.129, 10, 151.29), L("010010", 1, 15.129, 15.129, 0, 0)},
          {{"tmsub", 151.29}, {"tmstaart", 15.13}},
-         [](tarnok::locals& l) { l.admi_hoevdecimalen = 3; }},
+         [](tarnok::admin_info& i) { i.hoev_decimalen = 3; }},
     };
     return c;
 }
 
 class statement : public statement_run
 {
+protected:
+    // The next document a 2015 framework agreement or a call-off order of one
+    // (`call_off_order`), as the program makes them: read from the client's exchange file
+    // into the sample's empty template.
+    void received(bool call_off_order)
+    {
+        // The empty template and the tender documents' standard table the reader takes.
+        for (const std::string stem : {"dbstk2015", "insbestek2015", "insomop2015"})
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data_ / (stem + ext),
+                                  fs::copy_options::overwrite_existing);
+        received_document::read_in(
+            data_, "dbstk2015", "ontvangen",
+            call_off_order
+                ? received_document::contract_2015("raw.deelopdracht.raamovereenkomst",
+                                                   "<dl2.compleet.do/>")
+                : received_document::contract_2015("raw.raamovereenkomst", "<dl2.compleet.ro/>"));
+        received_ = data_ / "ontvangen.dbf";
+    }
 };
 
 TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
@@ -403,10 +493,15 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
         SCOPED_TRACE(c.reason);
         fresh();
         settings_.afwijkingnietverrekenbaar = c.afwijking;
-        std::vector<row_t> rows = c.items;
-        for (auto r : tail_items(c.uitvoering))
-            rows.push_back(r);
-        document(rows);
+        std::vector<typed_item> rows = c.items;
+        for (const typed_item& t : tail_items(c.uitvoering))
+            rows.push_back(t);
+        if (c.kind != made_as::ordinary) received(c.kind == made_as::call_off_order);
+        document(rows, {.decimals = c.decimals,
+                        .properties = c.properties,
+                        .definitive_agreement = c.kind == made_as::definitive_agreement});
+        ASSERT_EQ(locals_->s_deelopdracht, c.kind == made_as::call_off_order);
+        ASSERT_EQ(locals_->s_overeenkomst, c.kind == made_as::definitive_agreement);
         for (const day_quantity& d : c.days)
             executed("010010", d.d, d.q, c.mark);
         for (const booking& b : c.bookings)
@@ -414,8 +509,6 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
                 completed("010010", b.d);
             else
                 price_changed("010010", b.d, b.price, c.mark);
-        locals_->s_totaaladmi = 1000;
-        if (c.setup) c.setup(*locals_);
         const auto totals = run(feb1, feb29, "week", c.split);
 
         std::vector<line> got = lines(c.item);
@@ -449,13 +542,12 @@ protected:
     void SetUp() override
     {
         statement_run::SetUp();
-        std::vector<row_t> rows = V();
-        for (auto r : item("010020", "V", 50, "m3", 4, 200, {{"btw", 2.0}}))
-            rows.push_back(r);
-        for (auto r : tail_items())
-            rows.push_back(r);
+        std::vector<typed_item> rows = V();
+        rows.push_back(
+            {.number = "010020", .code = "V", .quantity = 50, .unit = "m3", .price = 4, .btw = 2});
+        for (const typed_item& t : tail_items())
+            rows.push_back(t);
         document(rows);
-        locals_->s_totaaladmi = 1200;
         executed("010010", day(15, 1, 2024), 20);
         executed("010010", day(10, 2, 2024), 30);
         executed("010010", day(10, 3, 2024), 30);
@@ -553,9 +645,9 @@ TEST_F(periods_fixed, four_periods_fixed_in_turn_add_up_to_the_statement_without
     EXPECT_EQ(text::round(meer, 2), text::round(t.tmmeerwerk, 2));
     EXPECT_EQ(text::round(laag, 2), text::round(*t.tmbtwlaag, 2));
     // The figures themselves: 100 of 010010 and 30 of 010020 by the end of period 4, 20
-    // beyond the contract of 010010 in period 4 at 10 raised by 8.3 %.
+    // beyond the contract of 010010 in period 4 at 10 raised by the tail's 10 %.
     EXPECT_EQ(text::round(t.tmsub, 2), 1120);
-    EXPECT_EQ(text::round(t.tmmeerwerk, 2), 216.6);
+    EXPECT_EQ(text::round(t.tmmeerwerk, 2), 220);
     EXPECT_EQ(text::round(*t.tmbtwlaag, 2), 120);
     EXPECT_FALSE(object_->getbedragenintermijn(5, record));
     EXPECT_EQ(as_list(record), std::vector<double>(9, 0.0));

@@ -252,14 +252,6 @@ public:
         locals_->s_stmeerminder = schedule == '5';
         reopened_after_save();
     }
-    // A new document of catalogue year `year`, an agreement when `agreement`, saved for the
-    // first time (settings record "0010") and opened again.
-    void saved_as(int year, bool agreement)
-    {
-        locals_->s_versie = year;
-        locals_->s_overeenkomst = agreement;
-        reopened_after_save();
-    }
     // The window's save, then its settings read again as opening the document reads them.
     void reopened_after_save()
     {
@@ -293,9 +285,9 @@ public:
         write_tenderers(doc(), *host.l, p);
     }
     // An item as a number typed into the item-number column makes it, its text typed,
-    // its unit in the unit cell, its quantity and then its amount typed through the
-    // engine; `extra` as stored values of both rows, which the window's other cells write
-    // ("eenheid" the unit typed).
+    // its unit in the unit cell, its VAT and settlement codes in theirs, its quantity and
+    // then its amount typed through the engine; `extra` as stored values of both rows
+    // ("eenheid" the unit typed, "btw" and "code_hvh" the codes chosen).
     void item(const std::string& number, const std::string& text, double quantity = 0,
               double amount = 0, fields extra = {})
     {
@@ -314,11 +306,28 @@ public:
         for (const long row : {head, head + 1})
             type_text(row, text);
         std::string unit = "m2";
+        bool chosen = false;
         if (const auto at = extra.find("eenheid"); at != extra.end()) {
             unit = at->second.as_string();
+            chosen = true;
             extra.erase(at);
         }
-        document::store_unit(t, unit);
+        // A budget item's unit is chosen from its own list.
+        if (chosen && number.starts_with("99"))
+            document::store_budget_unit(t, unit);
+        else
+            document::store_unit(t, unit);
+        // The VAT and settlement codes in their cells on the text row.
+        if (const auto at = extra.find("btw"); at != extra.end()) {
+            t.go(head + 1);
+            document::store_vat_code(t, at->second.as_number());
+            extra.erase(at);
+        }
+        if (const auto at = extra.find("code_hvh"); at != extra.end()) {
+            t.go(head + 1);
+            document::store_settlement_code(t, at->second.as_string());
+            extra.erase(at);
+        }
         {
             calc* engine = typing_engine();
             const auto typed =

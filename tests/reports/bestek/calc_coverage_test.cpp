@@ -47,7 +47,7 @@ public:
 TEST_F(calc_coverage, posts_kinds_and_totals)
 {
     heading("2", "Grondwerk");
-    item("210010", "Ontgraven", 10, 500, {{"prijs", 50}});
+    item("210010", "Ontgraven", 10, 500);
     line("210010", "A1", 2, 100, 10, 1, 1); // 200, coverage 20 labour
     line("210010", "B1", 1, 50, 20, 2, 2);  // 50, coverage 10 equipment
     line("210010", "C1", 1, 30, 0, 0, 1);   // no kind: costs only

@@ -4,6 +4,7 @@
 #include "exchange/gaeb.h"
 #include "tests/masterdata/details_entry.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/received_document.h"
 
 #include <regex>
 
@@ -238,17 +239,19 @@ TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
     {
         std::string why;
         bool sub_order;
+        const char *root, *body;
         double within, outside;
     };
     for (const framework_case& c : std::vector<framework_case>{
-             {"agreement", false, 100, 40},
-             {"sub-order", true, 0, 0},
+             {"agreement", false, "raw.raamovereenkomst", "<dl2.compleet.ro/>", 100, 40},
+             {"sub-order", true, "raw.deelopdracht.raamovereenkomst", "<dl2.compleet.do/>", 0, 0},
          }) {
-        // A new document whose first save stores its kind: a template's type record
-        // would keep it from storing.
-        make_table(document::document_fields());
-        locals_->s_deelopdracht = c.sub_order;
-        saved_as(2015, !c.sub_order);
+        // The program makes agreements and their call-off orders only of the client's
+        // exchange file, which gives the document its kind.
+        received_document::read_in(data_, "dbstk2015", "ontvangen",
+                                   received_document::contract_2015(c.root, c.body));
+        make_from_template("ontvangen");
+        ASSERT_EQ(locals_->s_versie, 2015) << c.why;
         ASSERT_EQ(locals_->s_overeenkomst, !c.sub_order) << c.why;
         ASSERT_EQ(locals_->s_deelopdracht, c.sub_order) << c.why;
         items({{"010010", 1, 100, 1}});

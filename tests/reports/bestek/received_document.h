@@ -20,6 +20,21 @@
 
 namespace received_document {
 
+// The exchange file of a 2015 document of root `root` ("raw.raamovereenkomst" a framework
+// agreement, "raw.deelopdracht.raamovereenkomst" a call-off order of one) whose parts are
+// `body`.
+inline std::string contract_2015(const std::string& root, const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><raw.contractinfo tabposities=\"\">"
+           "<versie.jaarversie>2015-01</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie>"
+           "<raw.bestek.nr>RO-2015-07</raw.bestek.nr><raw.bestek.omschrijving>Onderhoud wegen"
+           "</raw.bestek.omschrijving><raw.opdrachtgever>Provincie</raw.opdrachtgever>"
+           "</raw.contractinfo><dlx.koptekst>Kop</dlx.koptekst>" +
+           body + "</" + root + ">";
+}
+
 inline void read_in(const std::filesystem::path& data, const std::string& template_stem,
                     const std::string& stem, const std::string& xml)
 {

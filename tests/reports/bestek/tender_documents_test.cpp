@@ -416,19 +416,22 @@ TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
     // ours makes; the document made of what the reader read.
     received_document::read_in(
         data_, "dbstk2015", "ontvangen",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<raw.raamovereenkomst "
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-        "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><raw.contractinfo tabposities=\"\">"
-        "<versie.jaarversie>2015-01</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie>"
-        "<raw.bestek.nr>RO-2015-07</raw.bestek.nr><raw.bestek.omschrijving>Onderhoud wegen"
-        "</raw.bestek.omschrijving><raw.opdrachtgever>Provincie</raw.opdrachtgever>"
-        "</raw.contractinfo><dlx.koptekst>Kop</dlx.koptekst><dl2.compleet.ro/>"
-        "</raw.raamovereenkomst>");
+        received_document::contract_2015("raw.raamovereenkomst", "<dl2.compleet.ro/>"));
     make_from_template("ontvangen");
     ASSERT_TRUE(host.l->s_overeenkomst);
     ASSERT_EQ(host.l->s_versie, 2015);
-    item("010010", "binnen", 1, 100, {{"inraam", 1}});
-    item("010020", "buiten", 1, 40, {{"inraam", 2}});
+    // The marks the window's save gives: within while the agreement is provisional,
+    // outside once it was made definitive.
+    item("010010", "binnen", 1, 100);
+    content().zetraamovereenkomststatus();
+    {
+        const ui::scoped_prompter answer(prompts);
+        ASSERT_TRUE(content().raamovereenkomststatus()) << "made definitive";
+    }
+    item("010020", "buiten", 1, 40);
+    content().zetraamovereenkomststatus();
+    // A mark of neither, which an agreement's save never gives, as the client's file
+    // brings it on an item.
     item("010030", "geen van beide", 1, 7, {{"inraam", 3}});
     item("910010", "eenmalig", 1, 5);
     host.l->fold_mode = "CALC";
