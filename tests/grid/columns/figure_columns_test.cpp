@@ -526,7 +526,6 @@ TEST(price_column, a_96_item_proposes_its_percentage_and_stores_it_on_leaving)
 {
     columns_fixture f;
     f.l().fold_mode = "CALC";
-    f.l().s_totaal = 10000;
     f.at("2396001000", 1);
     kolom& k = f.cells->column("deel22", "postprijs");
     f.cells->open(k);
