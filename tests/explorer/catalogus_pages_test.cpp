@@ -411,23 +411,26 @@ TEST_F(explorer_pages, the_tree_picker_types_ahead)
 
 TEST_F(explorer_pages, extra_info_follows_the_element)
 {
-    xbase::table& tari = s_.get("tari");
-    tari.set_order("");
-    auto set = [&](const char* number, const char* uitleg, const char* foto) {
-        for (tari.go_top(); !tari.eof(); tari.skip())
-            if (tari.get("nummer").as_string().rfind(number, 0) == 0) {
-                tari.set("uitleg", std::string(uitleg));
-                tari.set("fotopad", std::string(foto));
-            }
-    };
     fs::create_directories(data_ / "Fotos");
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString((data_ / "Fotos" / "kraan.png").string())));
     std::ofstream(data_ / "Fotos" / "geen.png") << "geen plaatje";
-    set("T100", "Grondwerker per uur", "");
-    set("T200", "", "Fotos\\KRAAN.png"); // a Windows path from data, any case
-    set("T300", "", "Fotos\\geen.png");  // not a picture: nothing shown
+    // T100's explanation typed and, for T300, a file that is no picture chosen, on the
+    // element window's extra-info page, while the session lets go of the tables.
+    for (const char* alias : {"tari", "calcsets"})
+        s_.close(alias);
+    element_entry::change_element(data_, 0, "00", "T100", {{"uitleg", "Grondwerker per uur"}});
+    element_entry::change_element(data_, 0, "00", "T300",
+                                  {{"fotopad", (data_ / "Fotos" / "geen.png").string()}});
+    s_.open(data_ / "calcsets.dbf", "calcsets");
+    xbase::table& tari = s_.open(data_ / "_element.dbf", "tari");
+    // T200's picture under a Windows path relative to the data folder, in another case:
+    // the window stores the full path it chose, so only a table from a Windows
+    // installation holds such a path, and it is written here.
+    for (tari.go_top(); !tari.eof(); tari.skip())
+        if (tari.get("nummer").as_string().starts_with("T200"))
+            tari.set("fotopad", std::string("Fotos\\KRAAN.png"));
     tari.flush();
     tarnok::data lookup(s_, data_);
     tarnok::explorer_env env{s_, globals_, lookup, data_, ICONS_DIR};
