@@ -112,7 +112,7 @@ TEST(version_chooser, lists_newest_first_and_restores_only_another_version)
         type_quantity("25");
         ASSERT_EQ(stored_quantities(f),
                   (std::vector<std::pair<int, double>>{{1, 10}, {2, 20}, {3, 30}}));
-        f.w.host.changed = false;
+        f.w.host.changed = false; // as saving leaves it
         const std::vector<std::string> steps = f.steps();
         f.at("6015", 0); // form 15's head row as its insertion writes it; kept under form 10
         f.sh->kantlijn = 8;
