@@ -4,6 +4,7 @@
 #include "content_fixture.h"
 #include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
+#include "window/editor/line_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +79,16 @@ TEST_F(catalogue_replace, cancelled_same_code_provisional_sum_and_refusals_chang
 
 TEST_F(catalogue_replace, a_text_group_is_rewritten_from_the_catalogue)
 {
-    // The user changed the text and added a line.
-    tarnok::document::store_row_text(*f.doc, f.doc->recno(), "Eigen tekst");
-    f.add({{"bestekdeel", "23"},
-           {"indicatief", "22001000"},
-           {"regelnr", 5.0},
-           {"hoofdcode", "711010"},
-           {"defi_inh", "00"},
-           {"tekstrtf", "Extra"}});
+    // The user changed the text and added a line with Enter at the end of its last one.
+    const long first = f.doc->recno();
+    tarnok::document::store_row_text(*f.doc, first, "Eigen tekst");
+    f.doc->skip();
+    ASSERT_EQ(f.doc->get("regelnr").as_number(), 2);
+    tarnok::line_rows::regelinvoegen(*f.doc, 2, false);
+    f.doc->skip();
+    ASSERT_EQ(f.doc->get("regelnr").as_number(), 3);
+    tarnok::document::store_row_text(*f.doc, f.doc->recno(), "Extra");
+    f.doc->go(first);
     const auto before = document_snapshot(*f.doc);
     f.bestek->overschrijfmetcatalogustekst();
     EXPECT_EQ(

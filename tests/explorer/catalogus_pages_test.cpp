@@ -6,7 +6,9 @@
 #include "platform/text/strings.h"
 
 #include "window_fixture.h"
+#include "writing_windows.h"
 
+#include "tests/calc/dropped_tariff.h"
 #include "tests/masterdata/calcset_entry.h"
 #include "tests/masterdata/element_entry.h"
 
@@ -208,34 +210,53 @@ public:
 // or a build-up line it has none.
 TEST_F(explorer_pages, the_deficodes_row_takes_the_main_code_of_an_items_own_rows_only)
 {
+    // Item 010010 inserted from the catalogue with main code 711010 and its default
+    // deficodes, heading 01 added, and tariff T100 dropped on the item; each row's record
+    // noted.
     const fs::path file = data_ / "deficodes.bst";
-    tarnok::document::create_document_table(file);
+    long text_row = 0, deficode_row = 0, heading = 0, build_up = 0;
+    explorer_test::write_document_file(data_, "dbstk2015", file, [&](auto& w) {
+        xbase::table& doc = w.session.get("doc");
+        auto row_of = [&doc](const std::string& key) {
+            if (!tarnok::document::seek_row(doc, key)) return 0L;
+            doc.skip(1); // past the head row to the first text row
+            return doc.recno();
+        };
+        ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", ""));
+        ASSERT_TRUE(w.plans.addtussenhoofd("01"));
+        text_row = row_of("2301001000");
+        heading = row_of("2301    00");
+        ASSERT_TRUE(tarnok::document::seek_row(doc, "2301001010")) << "no default deficode";
+        deficode_row = doc.recno();
+        w.session.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        tarnok::data master(w.session, data_);
+        tarnok::calc_settings settings;
+        settings.data_folder = data_;
+        tarnok::calc engine(w.session, "doc", w.locals, master, settings);
+        build_up = drop_tariff(engine, w.session, "doc", "T100", "010010", 5);
+    });
     xbase::table& t = s_.open(file, "DEFIDOC");
     table_document bestek("DEFIDOC");
     document_ = &bestek;
     const struct
     {
         const char* row;
-        const char* indicatief;
-        const char* hoofdcode;
+        long recno;
         const char* shown;
     } cases[] = {
-        {"an item's text row", "01001000", "711010", "711010"},
-        {"a deficode row", "01001001", "711010", "711010"},
-        {"a heading", "01001 00", "711000", ""},
-        {"a build-up line", "010010CC", "T100", ""},
+        {"an item's text row", text_row, "711010"},
+        {"a deficode row", deficode_row, "711010"},
+        {"a heading", heading, ""},
+        {"a build-up line", build_up, ""},
     };
     catalogus& w = open();
     for (const auto& c : cases) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string(c.indicatief)));
-        t.set("regelnr", xbase::value(1.0));
-        t.set("hoofdcode", xbase::value(std::string(c.hoofdcode)));
+        ASSERT_NE(c.recno, 0) << c.row;
+        t.go(c.recno);
         w.choose_source(2);
         EXPECT_TRUE(w.deficode_mode()) << c.row;
         EXPECT_EQ(w.labhoofdcode().text(), c.shown) << c.row;
-        EXPECT_EQ(w.defipostnr, text::left(c.indicatief, 6)) << c.row;
+        EXPECT_EQ(w.defipostnr, text::left(t.get("indicatief").as_string(), 6)) << c.row;
     }
 }
 
@@ -390,23 +411,26 @@ TEST_F(explorer_pages, the_tree_picker_types_ahead)
 
 TEST_F(explorer_pages, extra_info_follows_the_element)
 {
-    xbase::table& tari = s_.get("tari");
-    tari.set_order("");
-    auto set = [&](const char* number, const char* uitleg, const char* foto) {
-        for (tari.go_top(); !tari.eof(); tari.skip())
-            if (tari.get("nummer").as_string().rfind(number, 0) == 0) {
-                tari.set("uitleg", std::string(uitleg));
-                tari.set("fotopad", std::string(foto));
-            }
-    };
     fs::create_directories(data_ / "Fotos");
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString((data_ / "Fotos" / "kraan.png").string())));
     std::ofstream(data_ / "Fotos" / "geen.png") << "geen plaatje";
-    set("T100", "Grondwerker per uur", "");
-    set("T200", "", "Fotos\\KRAAN.png"); // a Windows path from data, any case
-    set("T300", "", "Fotos\\geen.png");  // not a picture: nothing shown
+    // T100's explanation typed and, for T300, a file that is no picture chosen, on the
+    // element window's extra-info page, while the session lets go of the tables.
+    for (const char* alias : {"tari", "calcsets"})
+        s_.close(alias);
+    element_entry::change_element(data_, 0, "00", "T100", {{"uitleg", "Grondwerker per uur"}});
+    element_entry::change_element(data_, 0, "00", "T300",
+                                  {{"fotopad", (data_ / "Fotos" / "geen.png").string()}});
+    s_.open(data_ / "calcsets.dbf", "calcsets");
+    xbase::table& tari = s_.open(data_ / "_element.dbf", "tari");
+    // T200's picture under a Windows path relative to the data folder, in another case:
+    // the window stores the full path it chose, so only a table from a Windows
+    // installation holds such a path, and it is written here.
+    for (tari.go_top(); !tari.eof(); tari.skip())
+        if (tari.get("nummer").as_string().starts_with("T200"))
+            tari.set("fotopad", std::string("Fotos\\KRAAN.png"));
     tari.flush();
     tarnok::data lookup(s_, data_);
     tarnok::explorer_env env{s_, globals_, lookup, data_, ICONS_DIR};

@@ -5,6 +5,7 @@
 // with "Nieuw" on "Onderbouwing" and their cells typed. The window writes every change
 // at once. The description goes through its box, which stores line breaks as CR LF.
 
+#include "masterdata/forms/element_pages.h"
 #include "masterdata/forms/frmelementen2.h"
 #include "masterdata/forms/onderbouwing_page.h"
 #include "platform/text/strings.h"
@@ -77,7 +78,8 @@ public:
     }
 
     // Fields of the details of the element `number` that `set` holds at `level` typed
-    // over, in this order.
+    // over, in this order; "uitleg" typed in its box on the extra-info page, "fotopad" the
+    // file chosen there with "Afbeelding...".
     void change(double set, const std::string& level, const std::string& number,
                 const std::vector<std::pair<std::string, std::string>>& typed)
     {
@@ -86,7 +88,14 @@ public:
             << "no element " << number;
         w_.PageFrame1->setCurrentWidget(w_.pgEdit);
         for (const auto& [field, value] : typed)
-            ASSERT_TRUE(w_.edit_field(field, value)) << number << " " << field;
+            if (field == "uitleg") {
+                w_.info->edtUitleg->setPlainText(QString::fromStdString(value));
+            } else if (field == "fotopad") {
+                host_.prompts.answer_file(ui::file_choice{value});
+                w_.info->choose_picture();
+            } else {
+                ASSERT_TRUE(w_.edit_field(field, value)) << number << " " << field;
+            }
         close();
     }
 

@@ -479,10 +479,13 @@ TEST(price_column, stores_the_item_price_through_the_amount)
          5.55,
          5,
          {"Intypen: DIVERSE"}},
+        // The amounts of 010040 and the provisional sum typed so that the engine comes to
+        // a total of 15000 and a tail of 5000.
         {"a budget item in percent of total and tail",
          [](auto& f) {
-             f.l().s_totaal = 15000;
-             f.l().s_subtot = 5000;
+             tarnok::typed_item_figures typed(f.w.session(), f.w.host.alias, f.l(), f.w.engine);
+             typed.type_amount("010040", 14893);
+             typed.type_amount("950010", 5000);
          },
          "2399001000",
          "10",
@@ -523,7 +526,6 @@ TEST(price_column, a_96_item_proposes_its_percentage_and_stores_it_on_leaving)
 {
     columns_fixture f;
     f.l().fold_mode = "CALC";
-    f.l().s_totaal = 10000;
     f.at("2396001000", 1);
     kolom& k = f.cells->column("deel22", "postprijs");
     f.cells->open(k);

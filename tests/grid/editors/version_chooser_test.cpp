@@ -1,55 +1,61 @@
 // The version chooser of a registration form: where it sits, what it lists, and that
 // only another version is frozen and brought back.
+#include "document/form_versions.h"
 #include "editor_fixture.h"
 #include "grid/editors/cboversie.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
-// The forms' versions through the window's plan operations over the document, every
-// question, freeze and restore recorded.
-class versions_bestek : public forms_bestek
+// The window's face to its plan operations. Asked to show the form brought back, it notes
+// whether the chooser still says it is storing: the window must not remove it then.
+struct showing_plan_window : tarnok::plan_window
 {
-public:
-    explicit versions_bestek(column_window& w) : forms_bestek(w), w_(w) {}
-    int formulierversie(const std::string& form, bool last) override
+    void formulier_tonen() override
     {
-        asked.push_back(form);
-        return plans().plan.formulierversie(form, last);
+        if (chooser) shown_while_storing = chooser->storing();
     }
-    void formuliervastleggen(const std::string& form, bool no_new) override
-    {
-        calls.push_back("vastleggen " + form + (no_new ? " zonder nieuwe versie" : ""));
-        plans().plan.formuliervastleggen(form, no_new);
-    }
-    void formulierophalen(const std::string& form, int version) override
-    {
-        calls.push_back("ophalen " + form + " " + std::to_string(version));
-        if (chooser) calls.push_back(chooser->storing() ? "storing" : "not storing");
-        plans().plan.formulierophalen(form, version);
-    }
-    window_plans& plans()
-    {
-        if (!plans_) plans_ = std::make_unique<window_plans>(w_);
-        return *plans_;
-    }
-    std::vector<std::string> asked, calls;
-    const tarnok::cboversie* chooser = nullptr; // asked what it says while it stores
-
-private:
-    column_window& w_;
-    std::unique_ptr<window_plans> plans_;
+    const tarnok::cboversie* chooser = nullptr;
+    std::optional<bool> shown_while_storing;
 };
 
+// The window's content object is the program's plan operations over the document, as the
+// document window installs them.
 class versions_window : public column_window
 {
 public:
-    tarnok::bestek* getbestek() override { return &versions; }
-    versions_bestek versions{*this};
+    tarnok::bestek* getbestek() override { return &plan; }
+    quiet_content_window view;
+    showing_plan_window plan_view;
+    tarnok::plans plan{session(), host,      getlocals(),
+                       view,      plan_view, window_plans::sample_folder()};
 };
 
 using version_fixture = editor_fixture_of<versions_window>;
+
+// The line of variation form 10 whose quantity each version holds.
+const char* const form_line = "6010100010";
+
+// Each stored version of form group 10 with the quantity of its form line.
+std::vector<std::pair<int, double>> stored_quantities(version_fixture& f)
+{
+    std::vector<std::pair<int, double>> out;
+    const tarnok::document_host& host = f.w.host;
+    for (const auto& v : tarnok::document::read_form_versions(
+             host.temporyfilename() + "versie.bwk", &f.w.session(), host.name() + "versie")) {
+        if (v.indicatief != "10") continue;
+        double quantity = -1;
+        for (const auto& row : tarnok::document::form_content_rows(v.inhoud))
+            if (text::rtrim(row.at("INDICATIEF")) == std::string(form_line).substr(2) &&
+                tarnok::document::stored_number(row.at("REGELNR")) == 1)
+                quantity = tarnok::document::stored_number(row.at("HOEVEELHD")).value_or(-1);
+        out.emplace_back(v.versie, quantity);
+    }
+    return out;
+}
 
 TEST(version_chooser, form_codes_share_their_versions)
 {
@@ -65,45 +71,74 @@ TEST(version_chooser, lists_newest_first_and_restores_only_another_version)
 {
     struct choice
     {
+        const char* reason;
         int index;
-        std::vector<std::string> calls;
+        // The form's version and its line's quantity afterwards, and what the store holds.
+        const char* version;
+        double quantity;
+        std::vector<std::pair<int, double>> stored;
+        bool changed;
     };
     for (const choice& c : std::vector<choice>{
-             {1, {}}, // the version shown: nothing frozen or restored
-             {0, {"vastleggen 10 zonder nieuwe versie", "ophalen 10 3", "storing"}}}) {
+             {"the version shown: nothing frozen or restored",
+              1,
+              "2",
+              25,
+              {{1, 10}, {2, 20}, {3, 30}},
+              false},
+             {"another version: the one shown frozen as changed, without a new number, and the "
+              "chosen one brought back",
+              0,
+              "3",
+              30,
+              {{1, 10}, {2, 25}, {3, 30}},
+              true}}) {
         version_fixture f;
-        // Form 10's versions 1 to 3, each frozen on printing the forms as inserted anew,
-        // and version 2 brought back.
-        auto& plan = f.w.versions.plans().plan;
-        for (int n = 0; n < 3; ++n) {
+        // Form 10's versions 1 to 3, each inserted anew, its line's quantity typed and frozen
+        // as printing the forms freezes them; version 2 brought back and its quantity typed
+        // again.
+        auto type_quantity = [&f](const char* typed) {
+            ASSERT_TRUE(f.store("regmeerminderwerk1", "posthoeveelheid", form_line, 1, typed));
+        };
+        for (const char* typed : {"10", "20", "30"}) {
             f.prompts.answer(ui::button::yes); // the forms there are overwritten
-            ASSERT_TRUE(plan.invoegenregistratieformulieren());
+            ASSERT_TRUE(f.w.plan.invoegenregistratieformulieren());
+            type_quantity(typed);
             f.at("6010", 0);
-            plan.formuliervastleggen("10", true);
+            f.w.plan.formuliervastleggen("10", true);
         }
-        plan.formulierophalen("10", 2);
+        f.w.plan.formulierophalen("10", 2);
         f.make_sheet();
-        f.at("6015", 0); // form 15's head row as its insertion writes it
+        type_quantity("25");
+        ASSERT_EQ(stored_quantities(f),
+                  (std::vector<std::pair<int, double>>{{1, 10}, {2, 20}, {3, 30}}));
+        f.w.host.changed = false; // as saving leaves it
+        const std::vector<std::string> steps = f.steps();
+        f.at("6015", 0); // form 15's head row as its insertion writes it; kept under form 10
         f.sh->kantlijn = 8;
         tarnok::cboversie chooser(*f.sh, 45, f.t().recno(), &f.w.control());
         chooser.init();
-        f.w.versions.chooser = &chooser;
+        f.w.plan_view.chooser = &chooser;
         EXPECT_EQ(chooser.geometry(), QRect(8 + 17 + 450, 45, 40, f.sh->ypixeltorow));
-        // Form 15 keeps its versions under form 10: current and newest asked there.
-        EXPECT_EQ(f.w.versions.asked, (std::vector<std::string>{"10", "10"}));
         std::vector<std::string> listed;
         for (int i = 0; i < chooser.count(); ++i)
             listed.push_back(chooser.itemText(i).toStdString());
         EXPECT_EQ(listed, (std::vector<std::string>{"3", "2", "1"}));
         EXPECT_EQ(chooser.currentText().toStdString(), "2");
         emit chooser.activated(c.index);
-        EXPECT_EQ(f.w.versions.calls, c.calls);
         f.at("6010", 0);
-        EXPECT_EQ(text::alltrim(f.t().get("jaarmaand").as_string()), c.index == 0 ? "3" : "2");
+        EXPECT_EQ(text::alltrim(f.t().get("jaarmaand").as_string()), c.version) << c.reason;
+        EXPECT_EQ(f.number(form_line, 1, "hoeveelhd"), c.quantity) << c.reason;
+        EXPECT_EQ(stored_quantities(f), c.stored) << c.reason;
+        EXPECT_EQ(f.w.host.changed, c.changed) << c.reason;
+        // Shown while it still stored, so that the window left it alone.
+        EXPECT_EQ(f.w.plan_view.shown_while_storing,
+                  c.changed ? std::optional<bool>(true) : std::nullopt)
+            << c.reason;
         EXPECT_FALSE(chooser.isVisible()); // it closes itself
         EXPECT_FALSE(chooser.storing());
         EXPECT_FALSE(chooser.is_open());
-        EXPECT_TRUE(f.steps().empty()); // no undo step of its own
+        EXPECT_EQ(f.steps(), steps) << c.reason; // no undo step of its own
     }
 }
 
