@@ -3,6 +3,8 @@
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_general.h"
+#include "document/row_editor_text.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 
 namespace document_test {
@@ -38,6 +40,29 @@ protected:
         xbase::table& t = indexed_document(f, rows);
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         return t;
+    }
+    // A new document of the sample's 2010 template, its tender form with it, and the
+    // settings a window reads from it.
+    xbase::table& new_document()
+    {
+        for (const auto& [from, to] :
+             {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + from),
+                          fs::path(host_.temporary + to));
+        xbase::table& t = open_document();
+        t.set_order(tarnok::document::tag_zp1);
+        l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        l_->Init();
+        return session_.select(host_.alias);
+    }
+    // The row of `key` as the grid leaves it once `typed` was typed in its field: the rich
+    // text of its edit control.
+    void type_row(xbase::table& t, const std::string& key, const std::string& typed)
+    {
+        ASSERT_TRUE(tarnok::document::seek_row(t, key)) << key;
+        rtf::rich_edit cell;
+        cell.set_text(typed);
+        tarnok::document::store_row_text(t, t.recno(), cell.rtf());
     }
     std::string text_of(const std::string& key, const char* f = "tekstrtf")
     {
@@ -79,17 +104,22 @@ TEST_F(properties_test, the_tender_rules_choice_comes_from_the_stored_text)
 
 TEST_F(properties_test, ok_writes_the_general_rows_and_the_tender_form_fields)
 {
-    xbase::table& t = document({
-        setting("03000001", "Oude omschrijving"),
-        setting("03000003", "ARW 2005"),
-        field("39", "00000001", "b", "Bestek nr. {123} oud"),
-        field("40", "00000001", "b", "{\\rtf1\\ansi Nummer \\{456\\}}"),
-        field("40", "00000002", "t", "Werk: {oud werk}"),
-        field("40", "00000003", "t", "zonder veld"),
-        field("40", "00000004", "r", "Volgens {Aanbestedingsreglement Werken 2005} en verder"),
-    });
+    xbase::table& t = new_document();
+    // An earlier OK filled the form's number, description and rules; the user then typed
+    // in the field of the tender form's explanation, which the grid keeps as rich text.
+    auto earlier = tarnok::read_general_properties(t, *l_, false);
+    earlier.omschrijving = "Oude omschrijving";
+    earlier.besteknummer = "123";
+    earlier.aanbesteding = "ARW 2005";
+    tarnok::write_general(t, *l_, earlier, false);
+    ASSERT_TRUE(tarnok::write_tender_form(t, earlier));
+    ASSERT_EQ(text_of("4002"), "Inschrijving op bestek nummer {123}");
+    ASSERT_EQ(text_of("4007"), "Toelichting: {Oude omschrijving}");
+    type_row(t, "4007", "Toelichting: {eigen toelichting}");
+
     auto p = tarnok::read_general_properties(t, *l_, false);
     EXPECT_EQ(p.omschrijving, "Oude omschrijving");
+    EXPECT_EQ(p.aanbesteding, "ARW 2005");
     p.omschrijving = "Nieuwe weg";
     p.besteknummer = "";
     p.projectplaats = "Utrecht";
@@ -100,7 +130,7 @@ TEST_F(properties_test, ok_writes_the_general_rows_and_the_tender_form_fields)
     tarnok::write_general(t, *l_, p, false);
     EXPECT_TRUE(tarnok::write_tender_form(t, p));
     EXPECT_EQ(text_of("03000001", "tekst"), "Nieuwe weg");
-    EXPECT_EQ(text_of("03000002", "tekst"), "") << "made to exist";
+    EXPECT_EQ(text_of("03000002", "tekst"), "");
     EXPECT_EQ(text_of("03000030", "tekst"), "Utrecht");
     EXPECT_EQ(text_of("03000031", "tekst"), "J. de Vries");
     EXPECT_EQ(text_of("03000026", "tekst"), "(missing)") << "outside the two customer modes";
@@ -108,15 +138,33 @@ TEST_F(properties_test, ok_writes_the_general_rows_and_the_tender_form_fields)
     ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 2000);
     EXPECT_EQ(text_of("03000004", "tekst"), "");
-    EXPECT_EQ(text_of("3900000001"), "Bestek nr. {.....}");
-    EXPECT_EQ(text_of("4000000001"), "Nummer {.....}") << "plain text from then on";
-    EXPECT_EQ(text_of("4000000002"), "Werk: {Nieuwe weg}");
-    EXPECT_EQ(text_of("4000000003"), "zonder veld");
-    EXPECT_EQ(text_of("4000000004"), "Volgens {.....}en verder");
+    EXPECT_EQ(text_of("3902"), "Bestek nummer: {.....}");
+    EXPECT_EQ(text_of("4002"), "Inschrijving op bestek nummer {.....}");
+    EXPECT_EQ(text_of("3906"), "Toelichting: {Nieuwe weg}");
+    EXPECT_EQ(text_of("4007"), "Toelichting: {Nieuwe weg}") << "plain text from then on";
+    EXPECT_EQ(text_of("4003"), "voor het werk {.....}") << "a field of its own kind";
+    EXPECT_EQ(text_of("4005"), "onder toepassing van {.....}");
+    EXPECT_EQ(text_of("4006"), "Ondergetekende verklaart het werk uit te voeren voor het bedrag "
+                               "van de inschrijvingsstaat.");
 
     tarnok::write_general(t, *l_, p, true);
     EXPECT_EQ(text_of("03000026", "tekst"), "N-1");
     EXPECT_EQ(l_->besteknummer, "");
+}
+
+// Laid by hand: a field row without its braces comes only with a tender form read in; the
+// shipped forms' rows of these kinds all hold their field.
+TEST_F(properties_test, a_field_row_without_braces_keeps_its_text)
+{
+    xbase::table& t = document({setting("03000003", "ARW 2005"),
+                                field("39", "00000001", "b", "Bestek nr. zonder veld"),
+                                field("40", "00000003", "t", "zonder veld")});
+    auto p = tarnok::read_general_properties(t, *l_, false);
+    p.omschrijving = "Nieuwe weg";
+    p.besteknummer = "B-1";
+    EXPECT_TRUE(tarnok::write_tender_form(t, p));
+    EXPECT_EQ(text_of("3900000001"), "Bestek nr. zonder veld");
+    EXPECT_EQ(text_of("4000000003"), "zonder veld");
 }
 
 TEST_F(properties_test, the_rules_field_is_rewritten_only_on_a_change_and_only_with_part_40)
