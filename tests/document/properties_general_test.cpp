@@ -1,9 +1,12 @@
 #include "document_fixture.h"
 
+#include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_general.h"
 #include "document/row_editor_text.h"
+#include "masterdata/data.h"
+#include "platform/rtf/reader.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 
@@ -54,6 +57,21 @@ protected:
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         l_->Init();
         return session_.select(host_.alias);
+    }
+    // The tender form inserted over the template's with the calculation's command, its
+    // overwrite question answered yes: the form of version 1.5.
+    void insert_tender_form()
+    {
+        struct answering_window : tarnok::calc_window
+        {
+            bool ask_yes_no(const std::string&, const std::string&) override { return true; }
+        } window;
+        tarnok::data lookup(session_, SAMPLE_DATA_DIR);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::calc(session_, host_.alias, *l_, lookup, engine_settings, &window)
+            .invoegeninschrijvingsbiljet();
+        session_.select(host_.alias);
     }
     // The row of `key` as the grid leaves it once `typed` was typed in its field: the rich
     // text of its edit control.
@@ -300,23 +318,27 @@ TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tende
     EXPECT_EQ(p.inschrijvers[1].functie, "directeur");
 }
 
-// A name typed with braces keeps its field whole, also when the dialog's OK fills it again;
-// the tenderer's own row keeps the name as typed.
+// A name typed with braces keeps its field whole, also when the dialog's OK fills it again,
+// in a plain row and in one the grid keeps as rich text; the tenderer's own row keeps the
+// name as typed.
 TEST_F(properties_test, a_tenderer_named_with_braces_stays_inside_the_field)
 {
-    xbase::table& t = document({
-        field("40", "00000001", "c", "Naam: {.....} (aannemer)", "a"),
-        field("40", "00000002", "c", "{\\rtf1\\ansi Naam: \\{.....\\} (aannemer)}", "a"),
-    });
-    l_->biljetversie = "1.71";
+    xbase::table& t = new_document();
+    insert_tender_form();
+    ASSERT_EQ(l_->biljetversie, "1.5");
+    // The second tenderer's name typed in its field first.
+    type_row(t, "3904", "Naam van de tweede inschrijver: {Jansen}");
     auto p = tarnok::read_general_properties(t, *l_, false);
     p.inschrijvers[0] = {"Bouw {Noord} \\ Zn", "", "", "", ""};
+    p.inschrijvers[1] = p.inschrijvers[0];
     for (int ok = 1; ok <= 2; ++ok) {
         SCOPED_TRACE(ok);
         tarnok::write_tenderers(t, *l_, p);
-        EXPECT_EQ(text_of("4000000001"), "Naam: {Bouw (Noord) \\ Zn}(aannemer)");
-        EXPECT_EQ(text_of("4000000002"),
-                  "{\\rtf1\\ansi Naam: \\{Bouw (Noord) \\\\ Zn\\}(aannemer)}");
+        EXPECT_EQ(text_of("3903"), "Naam van de inschrijver: {Bouw (Noord) \\ Zn}");
+        const std::string rich = text_of("3904");
+        EXPECT_TRUE(rtf::is_rtf(rich));
+        EXPECT_EQ(text::rtrim(rtf::rtf2tekst(rich)),
+                  "Naam van de tweede inschrijver: {Bouw (Noord) \\ Zn}");
         EXPECT_EQ(text_of("02010001", "tekst"), "Bouw {Noord} \\ Zn");
     }
 }
