@@ -31,6 +31,13 @@ row_t field(const std::string& part, const std::string& ind, const std::string& 
             {"code_hvh", code},   {"code_aanw", aanw}, {"tekstrtf", text}};
 }
 
+// Two tenderers as typed on the tenderers page, the second with all five texts.
+void two_tenderers(tarnok::general_properties& p)
+{
+    p.inschrijvers[0] = {"Bouw BV", "Gouda", "", "", ""};
+    p.inschrijvers[1] = {"Wegen NV", "Delft", "12345678901234", "P. Smit", "directeur"};
+}
+
 class properties_test : public document_folder
 {
 protected:
@@ -44,14 +51,15 @@ protected:
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         return t;
     }
-    // A new document of the sample's 2010 template, its tender form with it, and the
-    // settings a window reads from it.
-    xbase::table& new_document()
+    // A new document of the sample's template `stem` (the 2010 one, or "dcalcraw" of a
+    // calculation-only document), its tender form with it, and the settings a window reads
+    // from it.
+    xbase::table& new_document(const std::string& stem = "dbstk2010")
     {
         for (const auto& [from, to] :
              {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + from),
-                          fs::path(host_.temporary + to));
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + from),
+                          fs::path(host_.temporary + to), fs::copy_options::overwrite_existing);
         xbase::table& t = open_document();
         t.set_order(tarnok::document::tag_zp1);
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
@@ -91,6 +99,18 @@ protected:
                     text::alltrim(t.get("indicatief").as_string()) ==
                 key)
                 return text::rtrim(t.get(f).as_string());
+        return "(missing)";
+    }
+    // The text of line `line` of the row of `key`.
+    std::string line_of(const std::string& key, double line)
+    {
+        xbase::table& t = session_.get(host_.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) +
+                        text::alltrim(t.get("indicatief").as_string()) ==
+                    key &&
+                t.get("regelnr").as_number() == line)
+                return text::rtrim(t.get("tekstrtf").as_string());
         return "(missing)";
     }
     std::unique_ptr<tarnok::locals> l_;
@@ -273,6 +293,43 @@ TEST_F(properties_test, the_currency_choice_sets_the_currency_of_the_document)
     }
 }
 
+TEST_F(properties_test, tenderers_reach_the_fields_of_the_forms_the_program_brings)
+{
+    struct form_case
+    {
+        const char* why;
+        const char* stem;
+        bool inserted, filled;
+    };
+    const form_case cases[] = {
+        {"the new document's own form, of no version", "dbstk2010", false, false},
+        {"the form inserted over it, version 1.5", "dbstk2010", true, true},
+        {"a calculation-only document's form, of no version", "dcalcraw", false, true},
+    };
+    for (const form_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        session_.close_all();
+        xbase::table& t = new_document(c.stem);
+        if (c.inserted) insert_tender_form();
+        auto p = tarnok::read_general_properties(t, *l_, false);
+        two_tenderers(p);
+        tarnok::write_tenderers(t, *l_, p);
+        EXPECT_EQ(text_of("02010001", "tekst"), "Bouw BV");
+        EXPECT_EQ(text_of("02020005", "tekst"), "Delft");
+        const auto field = [&](const std::string& label, const char* value) {
+            return label + (c.filled ? std::string(value) : std::string("{.....}"));
+        };
+        EXPECT_EQ(line_of("3903", 1), field("Naam van de inschrijver: ", "{Bouw BV}"));
+        EXPECT_EQ(line_of("3903", 2), field("Gevestigd te: ", "{Gouda}"));
+        EXPECT_EQ(line_of("3904", 1), field("Naam van de tweede inschrijver: ", "{Wegen NV}"));
+        EXPECT_EQ(line_of("3904", 2), field("Gevestigd te: ", "{Delft}"));
+        EXPECT_EQ(line_of("3905", 1), "Naam van de derde inschrijver: {.....}");
+    }
+}
+
+// Laid by hand: rows with fields of their own making (a KvK row kept as rich text, a row
+// without a field, one without a tenderer letter) as older documents and RAW files read in
+// hold them, under each form version, also 1.4, 1.6 and 1.71 that only such files bring.
 TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tender_forms)
 {
     const std::vector<row_t> rows = {
@@ -294,8 +351,7 @@ TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tende
         xbase::table& t = document(rows, c.calculation_only);
         l_->biljetversie = c.version;
         auto p = tarnok::read_general_properties(t, *l_, false);
-        p.inschrijvers[0] = {"Bouw BV", "Gouda", "", "", ""};
-        p.inschrijvers[1] = {"Wegen NV", "Delft", "12345678901234", "P. Smit", "directeur"};
+        two_tenderers(p);
         tarnok::write_tenderers(t, *l_, p);
         EXPECT_EQ(text_of("02010001", "tekst"), "Bouw BV");
         EXPECT_EQ(text_of("02020005", "tekst"), "Delft");
