@@ -212,24 +212,26 @@ TEST_F(properties_test, the_rules_field_is_rewritten_only_on_a_change_and_only_w
         const char* why;
         std::string choice, free, expected;
     };
+    // On the new document: its rules "ARW 2016", its form's rules field still empty.
     const rules_case cases[] = {
-        {"unchanged", "ARW 2005", "", "Volgens {oud}"},
-        {"ARW", "ARW 2012", "", "Volgens {Aanbestedingsreglement Werken 2012}"},
-        {"EG", "UAR EG 1991", "", "Volgens {Uniform Aanbestedingsreglement EG 1991}"},
-        {"UAR 2001", "UAR 2001", "", "Volgens {Uniform Aanbestedingsreglement 2001}"},
-        {"Ander", "Ander", "Eigen", "Volgens {Eigen}"},
+        {"unchanged", "ARW 2016", "", "onder toepassing van {.....}"},
+        {"ARW", "ARW 2012", "", "onder toepassing van {Aanbestedingsreglement Werken 2012}"},
+        {"EG", "UAR EG 1991", "", "onder toepassing van {Uniform Aanbestedingsreglement EG 1991}"},
+        {"UAR 2001", "UAR 2001", "", "onder toepassing van {Uniform Aanbestedingsreglement 2001}"},
+        {"Ander", "Ander", "Eigen", "onder toepassing van {Eigen}"},
     };
     for (const rules_case& c : cases) {
-        session_.close(host_.alias);
-        xbase::table& t = document(
-            {setting("03000003", "ARW 2005"), field("40", "00000004", "r", "Volgens {oud}")});
+        session_.close_all();
+        xbase::table& t = new_document();
         auto p = tarnok::read_general_properties(t, *l_, false);
+        ASSERT_EQ(p.aanbesteding, "ARW 2016");
         p.aanbesteding = c.choice;
         p.aanbestedingtekst = c.free;
         tarnok::write_tender_form(t, p);
-        EXPECT_EQ(text_of("4000000004"), c.expected) << c.why;
+        EXPECT_EQ(text_of("4005"), c.expected) << c.why;
     }
-    session_.close(host_.alias);
+    // A document without a tender form.
+    session_.close_all();
     xbase::table& t = document({setting("03000003", "ARW 2005")});
     auto p = tarnok::read_general_properties(t, *l_, false);
     p.aanbesteding = "UAR 2001";
