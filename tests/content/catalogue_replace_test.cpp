@@ -78,7 +78,9 @@ TEST_F(catalogue_replace, cancelled_same_code_provisional_sum_and_refusals_chang
 
 TEST_F(catalogue_replace, a_text_group_is_rewritten_from_the_catalogue)
 {
-    // The user changed the text and added a line.
+    // The user changed the text; and a line of its own, laid by hand: the grid adds a line
+    // inside a row's text, so a row of the user's below the catalogue's comes only from an
+    // older document, which kept a row a line.
     tarnok::document::store_row_text(*f.doc, f.doc->recno(), "Eigen tekst");
     f.add({{"bestekdeel", "23"},
            {"indicatief", "22001000"},
