@@ -27,12 +27,13 @@ std::ostream& operator<<(std::ostream& o, const risk_row& r)
 class risk : public statement_run
 {
 protected:
-    // The document, its tender date and start of work on `tender` (empty: neither) and
-    // the general risk shares (code, amount) as the properties store them.
-    void document_with(text::date tender, std::vector<row_t> rows = {},
+    // The document with what `type` typed, its tender date and start of work on `tender`
+    // (empty: neither) and the general risk shares (code, amount) as the properties store
+    // them.
+    void document_with(text::date tender, const std::function<void(tarnok::locals&)>& type = {},
                        const std::vector<std::pair<std::string, double>>& shares = {})
     {
-        administered(rows);
+        administered_typed(type);
         if (!tender.empty() || !shares.empty())
             properties_ok([&](tarnok::admin_info& i) {
                 i.aanbesteding = tender;
@@ -125,7 +126,15 @@ TEST_F(risk, the_365_day_rule_and_a_period_split_at_the_month)
 
 TEST_F(risk, an_item_share_over_a_twelve_week_period_and_a_period_without_quantities)
 {
-    document_with({}, item("010010", "V", 1, "EUR", 1, 100000));
+    // An item in euro, once 100000, settled by quantity ("V"): what is booked on it is
+    // money, whatever its quantity.
+    document_with({}, [this](tarnok::locals& l) {
+        type_item(l, "010010", "EUR", 1, 100000);
+        xbase::table& t = doc();
+        ASSERT_TRUE(tarnok::document::seek_row(t, "23010010"));
+        t.skip();
+        tarnok::document::store_settlement_code(t, "V");
+    });
     fixed(1, day(4, 1, 2010), day(28, 3, 2010), 0);
     fixed(2, day(29, 3, 2010), day(25, 4, 2010), 0);
     // The item's product and amount as its two risk cells store them.

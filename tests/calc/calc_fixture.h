@@ -142,14 +142,6 @@ public:
     }
     tarnok::locals& locals() { return *locals_; }
 
-    long add_row(const fields& f)
-    {
-        xbase::table& t = doc();
-        t.append_blank();
-        for (const auto& [name, v] : f)
-            t.set(name, v);
-        return t.recno();
-    }
     // The document's content object, over the catalogue of the document's year, the
     // document selected.
     tarnok::bestek_content& content()

@@ -1,10 +1,12 @@
 #pragma once
-// A document table with its journal (the journal's fixture), the sample folder's RAW
-// catalogue of the document's year open as "cat", and the content object over both, on
-// a recording window.
+// A document table with its journal (the journal's fixture): a bare one, or the sample
+// folder's empty document opened as new; the sample folder's RAW catalogue of the
+// document's year open as "cat", and the content object over both, on a recording window.
 
 #include "../window/journal/journal_fixture.h"
 #include "content/bestek_content.h"
+#include "document/calc_interface.h"
+#include "document/normalise.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,26 @@ public:
     std::vector<std::string> proposals, questions, inserts, new_rows, explorers;
 };
 
+// The closed document `file` opened as a window opens a new one: the opener's normalisation
+// writes its parts' title rows.
+inline void opened_as_new(const std::filesystem::path& file)
+{
+    xbase::session s;
+    tarnok::fixed_document_host host;
+    host.alias = "doc";
+    host.original = file.string();
+    host.temporary = (file.parent_path() / file.stem()).string();
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    xbase::open_options o;
+    o.mode = xbase::open_mode::exclusive;
+    s.open(file, host.alias, o).set_order(tarnok::document::tag_zp1);
+    tarnok::locals l(s, host, settings);
+    l.Init();
+    tarnok::no_calc none;
+    tarnok::testbestek(s, host, l, settings, none, {}, true, true);
+}
+
 class content_fixture : public journal_fixture
 {
 public:
@@ -104,12 +126,16 @@ public:
     {
         loc->s_versie = year;
         loc->s_nota = notice;
-        const std::filesystem::path cat =
-            std::filesystem::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(year) + ".dbf");
-        session.open(cat, "cat");
-        session.select(host.alias);
-        window_face.journal = journal.get();
-        bestek = std::make_unique<tarnok::bestek_content>(session, host, *loc, window_face);
+        start();
+    }
+    // The sample folder's empty 2010 document as a new one opens, its settings read.
+    struct new_document
+    {
+    };
+    explicit content_fixture(new_document) : journal_fixture(SAMPLE_DATA_DIR, opened_as_new)
+    {
+        loc->Init();
+        start();
     }
 
     // The rows of part "23" in main order, each as "key line content defisel text"; the
@@ -155,4 +181,15 @@ public:
 
     recording_content_window window_face{*journal};
     std::unique_ptr<tarnok::bestek_content> bestek;
+
+private:
+    void start()
+    {
+        const std::filesystem::path cat = std::filesystem::path(SAMPLE_DATA_DIR) /
+                                          ("cat" + std::to_string(loc->s_versie) + ".dbf");
+        session.open(cat, "cat");
+        session.select(host.alias);
+        window_face.journal = journal.get();
+        bestek = std::make_unique<tarnok::bestek_content>(session, host, *loc, window_face);
+    }
 };

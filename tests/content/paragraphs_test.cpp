@@ -13,8 +13,10 @@ using rows = std::vector<std::string>;
 class paragraphs : public ::testing::Test
 {
 protected:
-    // A part's own row: a new document has it from its template, which no writer here
-    // makes.
+    paragraphs() = default;
+    explicit paragraphs(content_fixture::new_document d) : f(d) {}
+    // A part's title row of a 1995 document, laid by hand: a document of that year comes
+    // only from an older version's file.
     void part_row(const char* part, const char* text = "")
     {
         f.add({{"bestekdeel", part}, {"regelnr", 0.0}, {"tekst", text}});
@@ -68,7 +70,14 @@ protected:
     ui::scoped_prompter installed{prompts};
 };
 
-TEST_F(paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
+// A new document, its parts' title rows as its opening wrote them.
+class new_document_paragraphs : public paragraphs
+{
+protected:
+    new_document_paragraphs() : paragraphs(content_fixture::new_document{}) {}
+};
+
+TEST_F(new_document_paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
 {
     // The publisher's general bestek file, with a standard title for paragraph 03 of part
     // 10 only; no writer of this program makes one.
@@ -83,21 +92,26 @@ TEST_F(paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
         f.session.close("_abb");
     }
     f.window_face.abb = abb;
-    part_row("05", "Vrij gedeelte");
-    part_row("10", "Deel 0");
-    part_row("21");
+    ASSERT_EQ(f.loc->s_versie, 2010);
+    const rows free_title = part("05"), part0_title = part("10");
+    ASSERT_FALSE(free_title.empty());
+    ASSERT_FALSE(part0_title.empty());
     paragraphs_of("10", 2);
     f.bestek->insertparagraaf("10");
     EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "Standaardtitel drie"); // the title row
     f.bestek->insertparagraaf("05");
-    EXPECT_EQ(part("10"),
-              (rows{" 0 Deel 0", "01 0", "01000000 0", "01000000 1", "02 0", "02000000 0",
-                    "02000000 1", "03 0", "03000000 0 Standaardtitel drie", "03000000 1"}));
-    EXPECT_EQ(part("05"), (rows{" 0 Vrij gedeelte", "01 0", "01000000 0", "01000000 1"}));
+    // After the part's title rows.
+    rows part0 = part0_title, free = free_title;
+    part0.insert(part0.end(),
+                 {"01 0", "01000000 0", "01000000 1", "02 0", "02000000 0", "02000000 1", "03 0",
+                  "03000000 0 Standaardtitel drie", "03000000 1"});
+    free.insert(free.end(), {"01 0", "01000000 0", "01000000 1"});
+    EXPECT_EQ(part("10"), part0);
+    EXPECT_EQ(part("05"), free);
     EXPECT_EQ(f.steps(), (rows{"Paragraaf 03 toevoegen: NIEUWPOST", "Paragraaf 01 toevoegen: "
                                                                     "NIEUWPOST"}));
     f.journal->maakongedaan();
-    EXPECT_EQ(part("05"), (rows{" 0 Vrij gedeelte"}));
+    EXPECT_EQ(part("05"), free_title);
 }
 
 TEST_F(paragraphs, old_documents_free_parts_and_a_full_part)

@@ -2,9 +2,11 @@
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/records.h"
+#include "content/bestek_content.h"
 #include "document/bestek.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
+#include "tests/app/program/catalogue_items.h"
 
 #include <tuple>
 
@@ -63,51 +65,108 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    std::vector<row_t> sample_rows()
+    // Items inserted as the explorer inserts them from the catalogue: 711010 with its
+    // first contents, 711030 of main code 711020 likewise, and 711020 whose position 10
+    // then got the free content 09 chosen among the shown deficodes, the others removed.
+    xbase::table& written()
     {
-        return {
-            item("71101000", 0, "711010", "00"), item("71101000", 1, "711010", "00"),
-            // A fill-in row with its own numbering: the instruction after it is numbered.
-            item("71101000", 2, "711010", "00", {{"aard_regel", "9"}, {"code_aanw", "2"}}),
-            item("71101010", 1, "711010", "01"), item("71102010", 1, "711020", "01"),
-            // A free content gets none.
-            item("71102010", 1, "711020", "09"), row_t{}, // a free row, reused first
-        };
+        document({});
+        session_.close_all();
+        write_through_content(
+            working_copy(), data_, [](tarnok::bestek_content& content, xbase::table& t) {
+                for (const auto& [number, code] :
+                     {std::pair{"711010", "711010"}, {"711030", "711020"}, {"711020", "711020"}})
+                    ASSERT_TRUE(content.insertbestekspost(number, code, {})) << number;
+                ASSERT_TRUE(tarnok::document::seek_row(t, "2371102000"));
+                content.adddeficodes(true);
+                bool found = false;
+                for (t.go_top(); !t.eof() && !found; t.skip())
+                    found = t.get("indicatief").as_string().starts_with("71102010") &&
+                            t.get("defi_inh").as_string() == "09";
+                ASSERT_TRUE(found);
+                t.skip(-1);
+                content.selecteerdeficode();
+                ASSERT_TRUE(tarnok::document::seek_row(t, "2371102000"));
+                content.removedeficodes(true);
+            });
+        open_document();
+        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        session_.open(data_ / "cat2010.dbf", "cat");
+        session_.select(host_.alias);
+        return session_.current();
+    }
+    long free_rows()
+    {
+        xbase::table& t = session_.get(host_.alias);
+        long free = 0;
+        for (long n = 1; n <= t.reccount(); ++n) {
+            t.go(n);
+            if (tarnok::document::is_free_row(t)) ++free;
+        }
+        return free;
     }
 };
 
 TEST_F(instruction_test, adding_twice_gives_the_rows_of_adding_once)
 {
-    document(sample_rows());
+    const long written_rows = written().reccount();
     tarnok::instruction_rows rows(session_, host_, "cat");
     rows.addaanwijzingen();
+    // Item 711020's position 10 holds only its free content, which gets none.
     const std::vector<instruction> expected{
-        {"71101000", 2.01, "00", "(3) Noem het nummer van de tekening met de profielen."},
+        {"71101000", 2.01, "00", "Noem het nummer van de tekening met de profielen."},
         {"71101010", 100.01, "01", "Kies de grondsoort volgens het grondonderzoek."},
-        {"71102010", 101, "01", "Vermeld de herkomst van het zand."},
+        {"71103010", 101, "01", "Vermeld de herkomst van het zand."},
     };
     EXPECT_EQ(instructions(), expected);
     const long count = session_.current().reccount();
-    EXPECT_EQ(count, 9); // seven rows, the free one reused, two appended
+    EXPECT_EQ(count, written_rows + 3);
 
     rows.addaanwijzingen();
     EXPECT_EQ(instructions(), expected);
     EXPECT_EQ(session_.current().reccount(), count);
     EXPECT_EQ(host_.calls.front(), "startedit xx");
+
+    // The rows a removal frees are taken first.
+    rows.removeaanwijzingen();
+    ASSERT_EQ(free_rows(), 3);
+    rows.addaanwijzingen();
+    EXPECT_EQ(instructions(), expected);
+    EXPECT_EQ(session_.current().reccount(), count);
+    EXPECT_EQ(free_rows(), 0);
 }
 
-TEST_F(instruction_test, without_an_earlier_numbered_row_the_text_stands_alone)
+// A fill-in row (aard_regel 9) numbers the instruction after it from the nearest earlier
+// `code_aanw`, without one the text stands alone. Laid by hand as a RAW bestek read in has
+// them: the catalogue insertion puts no fill-in row before an instruction, nor numbers one.
+TEST_F(instruction_test, after_a_fill_in_row_the_number_follows_the_nearest_code)
 {
-    document({item("71101000", 1, "711010", "00"),
-              item("71101000", 2, "711010", "00", {{"aard_regel", "9"}})});
-    tarnok::instruction_rows(session_, host_, "cat").addaanwijzingen();
-    ASSERT_EQ(instructions().size(), 1u);
-    EXPECT_EQ(std::get<3>(instructions()[0]), "Noem het nummer van de tekening met de profielen.");
+    struct numbering_case
+    {
+        const char* why;
+        const char* code_aanw;
+        const char* text;
+    };
+    const numbering_case cases[] = {
+        {"no numbered row before", "", "Noem het nummer van de tekening met de profielen."},
+        {"its own code 2", "2", "(3) Noem het nummer van de tekening met de profielen."},
+    };
+    for (const numbering_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        session_.close_all();
+        document({item("71101000", 1, "711010", "00"),
+                  item("71101000", 2, "711010", "00",
+                       {{"aard_regel", "9"}, {"code_aanw", std::string(c.code_aanw)}})});
+        tarnok::instruction_rows(session_, host_, "cat").addaanwijzingen();
+        ASSERT_EQ(instructions().size(), 1u);
+        EXPECT_EQ(std::get<3>(instructions()[0]), c.text);
+    }
 }
 
 TEST_F(instruction_test, removing_leaves_free_rows_that_a_purge_takes_away)
 {
-    xbase::table& t = document(sample_rows());
+    xbase::table& t = written();
+    const long written_rows = t.reccount();
     tarnok::instruction_rows rows(session_, host_, "cat");
     rows.addaanwijzingen();
     // Standing on an instruction row, removal moves up to the row it belongs to.
@@ -119,15 +178,10 @@ TEST_F(instruction_test, removing_leaves_free_rows_that_a_purge_takes_away)
     EXPECT_EQ(t.get("regelnr").as_number(), 1.0);
     EXPECT_TRUE(instructions().empty());
 
-    long free = 0;
-    for (long n = 1; n <= t.reccount(); ++n) {
-        t.go(n);
-        if (tarnok::document::is_free_row(t)) ++free;
-    }
-    EXPECT_EQ(free, 3);
+    EXPECT_EQ(free_rows(), 3);
     tarnok::clearready(session_);
     t.pack();
-    EXPECT_EQ(t.reccount(), 6);
+    EXPECT_EQ(t.reccount(), written_rows);
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
         EXPECT_NE(t.get("code_aanw").as_string(), "A");

@@ -1,8 +1,13 @@
 #include "document_fixture.h"
 
+#include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_general.h"
+#include "document/row_editor_text.h"
+#include "masterdata/data.h"
+#include "platform/rtf/reader.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 
 namespace document_test {
@@ -26,6 +31,13 @@ row_t field(const std::string& part, const std::string& ind, const std::string& 
             {"code_hvh", code},   {"code_aanw", aanw}, {"tekstrtf", text}};
 }
 
+// Two tenderers as typed on the tenderers page, the second with all five texts.
+void two_tenderers(tarnok::general_properties& p)
+{
+    p.inschrijvers[0] = {"Bouw BV", "Gouda", "", "", ""};
+    p.inschrijvers[1] = {"Wegen NV", "Delft", "12345678901234", "P. Smit", "directeur"};
+}
+
 class properties_test : public document_folder
 {
 protected:
@@ -39,6 +51,45 @@ protected:
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         return t;
     }
+    // A new document of the sample's template `stem` (the 2010 one, or "dcalcraw" of a
+    // calculation-only document), its tender form with it, and the settings a window reads
+    // from it.
+    xbase::table& new_document(const std::string& stem = "dbstk2010")
+    {
+        for (const auto& [from, to] :
+             {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + from),
+                          fs::path(host_.temporary + to), fs::copy_options::overwrite_existing);
+        xbase::table& t = open_document();
+        t.set_order(tarnok::document::tag_zp1);
+        l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
+        l_->Init();
+        return session_.select(host_.alias);
+    }
+    // The tender form inserted over the template's with the calculation's command, its
+    // overwrite question answered yes: the form of version 1.5.
+    void insert_tender_form()
+    {
+        struct answering_window : tarnok::calc_window
+        {
+            bool ask_yes_no(const std::string&, const std::string&) override { return true; }
+        } window;
+        tarnok::data lookup(session_, SAMPLE_DATA_DIR);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::calc(session_, host_.alias, *l_, lookup, engine_settings, &window)
+            .invoegeninschrijvingsbiljet();
+        session_.select(host_.alias);
+    }
+    // The row of `key` as the grid leaves it once `typed` was typed in its field: the rich
+    // text of its edit control.
+    void type_row(xbase::table& t, const std::string& key, const std::string& typed)
+    {
+        ASSERT_TRUE(tarnok::document::seek_row(t, key)) << key;
+        rtf::rich_edit cell;
+        cell.set_text(typed);
+        tarnok::document::store_row_text(t, t.recno(), cell.rtf());
+    }
     std::string text_of(const std::string& key, const char* f = "tekstrtf")
     {
         xbase::table& t = session_.get(host_.alias);
@@ -48,6 +99,18 @@ protected:
                     text::alltrim(t.get("indicatief").as_string()) ==
                 key)
                 return text::rtrim(t.get(f).as_string());
+        return "(missing)";
+    }
+    // The text of line `line` of the row of `key`.
+    std::string line_of(const std::string& key, double line)
+    {
+        xbase::table& t = session_.get(host_.alias);
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) +
+                        text::alltrim(t.get("indicatief").as_string()) ==
+                    key &&
+                t.get("regelnr").as_number() == line)
+                return text::rtrim(t.get("tekstrtf").as_string());
         return "(missing)";
     }
     std::unique_ptr<tarnok::locals> l_;
@@ -79,17 +142,22 @@ TEST_F(properties_test, the_tender_rules_choice_comes_from_the_stored_text)
 
 TEST_F(properties_test, ok_writes_the_general_rows_and_the_tender_form_fields)
 {
-    xbase::table& t = document({
-        setting("03000001", "Oude omschrijving"),
-        setting("03000003", "ARW 2005"),
-        field("39", "00000001", "b", "Bestek nr. {123} oud"),
-        field("40", "00000001", "b", "{\\rtf1\\ansi Nummer \\{456\\}}"),
-        field("40", "00000002", "t", "Werk: {oud werk}"),
-        field("40", "00000003", "t", "zonder veld"),
-        field("40", "00000004", "r", "Volgens {Aanbestedingsreglement Werken 2005} en verder"),
-    });
+    xbase::table& t = new_document();
+    // An earlier OK filled the form's number, description and rules; the user then typed
+    // in the field of the tender form's explanation, which the grid keeps as rich text.
+    auto earlier = tarnok::read_general_properties(t, *l_, false);
+    earlier.omschrijving = "Oude omschrijving";
+    earlier.besteknummer = "123";
+    earlier.aanbesteding = "ARW 2005";
+    tarnok::write_general(t, *l_, earlier, false);
+    ASSERT_TRUE(tarnok::write_tender_form(t, earlier));
+    ASSERT_EQ(text_of("4002"), "Inschrijving op bestek nummer {123}");
+    ASSERT_EQ(text_of("4007"), "Toelichting: {Oude omschrijving}");
+    type_row(t, "4007", "Toelichting: {eigen toelichting}");
+
     auto p = tarnok::read_general_properties(t, *l_, false);
     EXPECT_EQ(p.omschrijving, "Oude omschrijving");
+    EXPECT_EQ(p.aanbesteding, "ARW 2005");
     p.omschrijving = "Nieuwe weg";
     p.besteknummer = "";
     p.projectplaats = "Utrecht";
@@ -100,7 +168,7 @@ TEST_F(properties_test, ok_writes_the_general_rows_and_the_tender_form_fields)
     tarnok::write_general(t, *l_, p, false);
     EXPECT_TRUE(tarnok::write_tender_form(t, p));
     EXPECT_EQ(text_of("03000001", "tekst"), "Nieuwe weg");
-    EXPECT_EQ(text_of("03000002", "tekst"), "") << "made to exist";
+    EXPECT_EQ(text_of("03000002", "tekst"), "");
     EXPECT_EQ(text_of("03000030", "tekst"), "Utrecht");
     EXPECT_EQ(text_of("03000031", "tekst"), "J. de Vries");
     EXPECT_EQ(text_of("03000026", "tekst"), "(missing)") << "outside the two customer modes";
@@ -108,15 +176,33 @@ TEST_F(properties_test, ok_writes_the_general_rows_and_the_tender_form_fields)
     ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
     EXPECT_EQ(t.get("hoeveelhd").as_number(), 2000);
     EXPECT_EQ(text_of("03000004", "tekst"), "");
-    EXPECT_EQ(text_of("3900000001"), "Bestek nr. {.....}");
-    EXPECT_EQ(text_of("4000000001"), "Nummer {.....}") << "plain text from then on";
-    EXPECT_EQ(text_of("4000000002"), "Werk: {Nieuwe weg}");
-    EXPECT_EQ(text_of("4000000003"), "zonder veld");
-    EXPECT_EQ(text_of("4000000004"), "Volgens {.....}en verder");
+    EXPECT_EQ(text_of("3902"), "Bestek nummer: {.....}");
+    EXPECT_EQ(text_of("4002"), "Inschrijving op bestek nummer {.....}");
+    EXPECT_EQ(text_of("3906"), "Toelichting: {Nieuwe weg}");
+    EXPECT_EQ(text_of("4007"), "Toelichting: {Nieuwe weg}") << "plain text from then on";
+    EXPECT_EQ(text_of("4003"), "voor het werk {.....}") << "a field of its own kind";
+    EXPECT_EQ(text_of("4005"), "onder toepassing van {.....}");
+    EXPECT_EQ(text_of("4006"), "Ondergetekende verklaart het werk uit te voeren voor het bedrag "
+                               "van de inschrijvingsstaat.");
 
     tarnok::write_general(t, *l_, p, true);
     EXPECT_EQ(text_of("03000026", "tekst"), "N-1");
     EXPECT_EQ(l_->besteknummer, "");
+}
+
+// Laid by hand: a field row without its braces comes only with a tender form read in; the
+// shipped forms' rows of these kinds all hold their field.
+TEST_F(properties_test, a_field_row_without_braces_keeps_its_text)
+{
+    xbase::table& t = document({setting("03000003", "ARW 2005"),
+                                field("39", "00000001", "b", "Bestek nr. zonder veld"),
+                                field("40", "00000003", "t", "zonder veld")});
+    auto p = tarnok::read_general_properties(t, *l_, false);
+    p.omschrijving = "Nieuwe weg";
+    p.besteknummer = "B-1";
+    EXPECT_TRUE(tarnok::write_tender_form(t, p));
+    EXPECT_EQ(text_of("3900000001"), "Bestek nr. zonder veld");
+    EXPECT_EQ(text_of("4000000003"), "zonder veld");
 }
 
 TEST_F(properties_test, the_rules_field_is_rewritten_only_on_a_change_and_only_with_part_40)
@@ -126,24 +212,26 @@ TEST_F(properties_test, the_rules_field_is_rewritten_only_on_a_change_and_only_w
         const char* why;
         std::string choice, free, expected;
     };
+    // On the new document: its rules "ARW 2016", its form's rules field still empty.
     const rules_case cases[] = {
-        {"unchanged", "ARW 2005", "", "Volgens {oud}"},
-        {"ARW", "ARW 2012", "", "Volgens {Aanbestedingsreglement Werken 2012}"},
-        {"EG", "UAR EG 1991", "", "Volgens {Uniform Aanbestedingsreglement EG 1991}"},
-        {"UAR 2001", "UAR 2001", "", "Volgens {Uniform Aanbestedingsreglement 2001}"},
-        {"Ander", "Ander", "Eigen", "Volgens {Eigen}"},
+        {"unchanged", "ARW 2016", "", "onder toepassing van {.....}"},
+        {"ARW", "ARW 2012", "", "onder toepassing van {Aanbestedingsreglement Werken 2012}"},
+        {"EG", "UAR EG 1991", "", "onder toepassing van {Uniform Aanbestedingsreglement EG 1991}"},
+        {"UAR 2001", "UAR 2001", "", "onder toepassing van {Uniform Aanbestedingsreglement 2001}"},
+        {"Ander", "Ander", "Eigen", "onder toepassing van {Eigen}"},
     };
     for (const rules_case& c : cases) {
-        session_.close(host_.alias);
-        xbase::table& t = document(
-            {setting("03000003", "ARW 2005"), field("40", "00000004", "r", "Volgens {oud}")});
+        session_.close_all();
+        xbase::table& t = new_document();
         auto p = tarnok::read_general_properties(t, *l_, false);
+        ASSERT_EQ(p.aanbesteding, "ARW 2016");
         p.aanbesteding = c.choice;
         p.aanbestedingtekst = c.free;
         tarnok::write_tender_form(t, p);
-        EXPECT_EQ(text_of("4000000004"), c.expected) << c.why;
+        EXPECT_EQ(text_of("4005"), c.expected) << c.why;
     }
-    session_.close(host_.alias);
+    // A document without a tender form.
+    session_.close_all();
     xbase::table& t = document({setting("03000003", "ARW 2005")});
     auto p = tarnok::read_general_properties(t, *l_, false);
     p.aanbesteding = "UAR 2001";
@@ -207,6 +295,43 @@ TEST_F(properties_test, the_currency_choice_sets_the_currency_of_the_document)
     }
 }
 
+TEST_F(properties_test, tenderers_reach_the_fields_of_the_forms_the_program_brings)
+{
+    struct form_case
+    {
+        const char* why;
+        const char* stem;
+        bool inserted, filled;
+    };
+    const form_case cases[] = {
+        {"the new document's own form, of no version", "dbstk2010", false, false},
+        {"the form inserted over it, version 1.5", "dbstk2010", true, true},
+        {"a calculation-only document's form, of no version", "dcalcraw", false, true},
+    };
+    for (const form_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        session_.close_all();
+        xbase::table& t = new_document(c.stem);
+        if (c.inserted) insert_tender_form();
+        auto p = tarnok::read_general_properties(t, *l_, false);
+        two_tenderers(p);
+        tarnok::write_tenderers(t, *l_, p);
+        EXPECT_EQ(text_of("02010001", "tekst"), "Bouw BV");
+        EXPECT_EQ(text_of("02020005", "tekst"), "Delft");
+        const auto field = [&](const std::string& label, const char* value) {
+            return label + (c.filled ? std::string(value) : std::string("{.....}"));
+        };
+        EXPECT_EQ(line_of("3903", 1), field("Naam van de inschrijver: ", "{Bouw BV}"));
+        EXPECT_EQ(line_of("3903", 2), field("Gevestigd te: ", "{Gouda}"));
+        EXPECT_EQ(line_of("3904", 1), field("Naam van de tweede inschrijver: ", "{Wegen NV}"));
+        EXPECT_EQ(line_of("3904", 2), field("Gevestigd te: ", "{Delft}"));
+        EXPECT_EQ(line_of("3905", 1), "Naam van de derde inschrijver: {.....}");
+    }
+}
+
+// Laid by hand: rows with fields of their own making (a KvK row kept as rich text, a row
+// without a field, one without a tenderer letter) as older documents and RAW files read in
+// hold them, under each form version, also 1.4, 1.6 and 1.71 that only such files bring.
 TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tender_forms)
 {
     const std::vector<row_t> rows = {
@@ -228,8 +353,7 @@ TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tende
         xbase::table& t = document(rows, c.calculation_only);
         l_->biljetversie = c.version;
         auto p = tarnok::read_general_properties(t, *l_, false);
-        p.inschrijvers[0] = {"Bouw BV", "Gouda", "", "", ""};
-        p.inschrijvers[1] = {"Wegen NV", "Delft", "12345678901234", "P. Smit", "directeur"};
+        two_tenderers(p);
         tarnok::write_tenderers(t, *l_, p);
         EXPECT_EQ(text_of("02010001", "tekst"), "Bouw BV");
         EXPECT_EQ(text_of("02020005", "tekst"), "Delft");
@@ -252,23 +376,27 @@ TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tende
     EXPECT_EQ(p.inschrijvers[1].functie, "directeur");
 }
 
-// A name typed with braces keeps its field whole, also when the dialog's OK fills it again;
-// the tenderer's own row keeps the name as typed.
+// A name typed with braces keeps its field whole, also when the dialog's OK fills it again,
+// in a plain row and in one the grid keeps as rich text; the tenderer's own row keeps the
+// name as typed.
 TEST_F(properties_test, a_tenderer_named_with_braces_stays_inside_the_field)
 {
-    xbase::table& t = document({
-        field("40", "00000001", "c", "Naam: {.....} (aannemer)", "a"),
-        field("40", "00000002", "c", "{\\rtf1\\ansi Naam: \\{.....\\} (aannemer)}", "a"),
-    });
-    l_->biljetversie = "1.71";
+    xbase::table& t = new_document();
+    insert_tender_form();
+    ASSERT_EQ(l_->biljetversie, "1.5");
+    // The second tenderer's name typed in its field first.
+    type_row(t, "3904", "Naam van de tweede inschrijver: {Jansen}");
     auto p = tarnok::read_general_properties(t, *l_, false);
     p.inschrijvers[0] = {"Bouw {Noord} \\ Zn", "", "", "", ""};
+    p.inschrijvers[1] = p.inschrijvers[0];
     for (int ok = 1; ok <= 2; ++ok) {
         SCOPED_TRACE(ok);
         tarnok::write_tenderers(t, *l_, p);
-        EXPECT_EQ(text_of("4000000001"), "Naam: {Bouw (Noord) \\ Zn}(aannemer)");
-        EXPECT_EQ(text_of("4000000002"),
-                  "{\\rtf1\\ansi Naam: \\{Bouw (Noord) \\\\ Zn\\}(aannemer)}");
+        EXPECT_EQ(text_of("3903"), "Naam van de inschrijver: {Bouw (Noord) \\ Zn}");
+        const std::string rich = text_of("3904");
+        EXPECT_TRUE(rtf::is_rtf(rich));
+        EXPECT_EQ(text::rtrim(rtf::rtf2tekst(rich)),
+                  "Naam van de tweede inschrijver: {Bouw (Noord) \\ Zn}");
         EXPECT_EQ(text_of("02010001", "tekst"), "Bouw {Noord} \\ Zn");
     }
 }

@@ -45,6 +45,8 @@ public:
 class properties_ok_test : public document_folder
 {
 protected:
+    // Its extra-information and parameter rows numbered 0004 and 0006, which no writer of
+    // this program leaves (each rewrites its list from 0000): so the OK's rewrite shows.
     xbase::table& document()
     {
         xbase::table& t = indexed_document(

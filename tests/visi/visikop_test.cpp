@@ -186,7 +186,9 @@ TEST_F(visikop_test, korvel_sums_item_heads_by_work_kind_and_unit)
                  {"020030", 5, 1, "m3"},
                  {"020040", 6, 77, "m3"}}; // 77 is not a work kind
     for (const auto& i : items) {
-        const long head = add_item(i.item, i.quantity, {{"werksoort", i.work}});
+        const long head = add_item(i.item, i.quantity);
+        // Typed on the item's text row, whose work kind reaches its head row.
+        tarnok::document::store_work_kind(at(head + 1), i.work);
         tarnok::document::store_unit(at(head + 1), i.unit);
     }
     auto w = window();

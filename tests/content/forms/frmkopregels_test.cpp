@@ -37,13 +37,13 @@ protected:
                                                               {"39", "Staat"}})
             f.add(
                 {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 1.0}, {"tekstrtf", title}});
-        whole = header("00", "20010000", "Kop van het bestek");
+        header("00", "20010000", "Kop van het bestek");
     }
 
-    long header(const char* part, const char* key, const char* text)
+    // A header as the editor stores it.
+    void header(const char* part, const char* key, const char* text)
     {
-        return f.add(
-            {{"bestekdeel", part}, {"indicatief", key}, {"regelnr", 0.0}, {"tekstrtf", text}});
+        tarnok::write_header(*f.doc, std::string(part) + key, text);
     }
 
     // The header rows present: "part key plain text".
@@ -86,7 +86,6 @@ protected:
     }
 
     content_fixture f{2015};
-    long whole = 0;
     ui::scripted_prompter prompts;
     ui::scoped_prompter use{prompts};
 };

@@ -5,6 +5,7 @@
 #include "estimate_fixture.h"
 
 #include "document/master_data.h"
+#include "document/schema_upgrade.h"
 #include "ftp_server.h"
 #include "imports/erp/kramel_export.h"
 #include "platform/text/cp1252.h"
@@ -56,28 +57,14 @@ public:
         };
     }
 
-    void fill(priced_window& w, const std::string& network, double version = 0)
+    void fill(priced_window& w, const std::string& network)
     {
+        // Opened in an ERP installation: the open's schema upgrade adds the SAP fields.
+        w.settings.issap = true;
+        tarnok::document::testbestek1(w.s, w, w.settings);
+        // The network number as the properties dialog's OK stores it in that mode.
+        typed_document(w).work("Weg", "2026-17", network);
         xbase::table& t = w.s.get(w.alias);
-        for (const char* f : {"sapactiv", "saptekst", "sapqual", "sapdisp"})
-            if (!t.has_field(f))
-                t.add_field({f, xbase::field_type::character,
-                             std::string(f) == "saptekst"  ? 40
-                             : std::string(f) == "sapdisp" ? 30
-                             : std::string(f) == "sapqual" ? 1
-                                                           : 4});
-        bool found = false;
-        for (long n = 1; n <= t.reccount(); ++n) {
-            t.go(n);
-            if (!t.deleted() && text::rtrim(t.get("bestekdeel").as_string()) == "03" &&
-                text::rtrim(t.get("indicatief").as_string()) == "000026") {
-                t.set("tekst", xbase::value(network));
-                t.set("hoeveelhd", xbase::value(version));
-                found = true;
-            }
-        }
-        if (!found)
-            add(t, {.part = "03", .indicatief = "000026", .tekst = network, .hoeveelhd = version});
         const std::vector<sap_row> rows = {
             {{.indicatief = "1000  00", .tekst = "KOP1 Grondwerk"}},
             {{.indicatief = "10001000", .tekst = "Ontgraven"}},
@@ -140,6 +127,21 @@ public:
             t.set("sapdisp", xbase::value(r.sapdisp));
         }
         w.s.select(w.alias);
+    }
+
+    // One export done before, which left version 1 in the network record; the server and
+    // the record of what was asked emptied after it.
+    void exported_once(priced_window& w)
+    {
+        prompts.answer(ui::button::ok);
+        tarnok::exp_kramel(w, s);
+        ASSERT_EQ(stored_version(w), 1);
+        for (const char* folder : {"sap", "bw"}) {
+            fs::remove_all(server.root() / folder);
+            fs::create_directories(server.root() / folder);
+        }
+        prompts.questions.clear();
+        w.changed = false;
     }
 
     double stored_version(priced_window& w)
@@ -248,6 +250,7 @@ TEST_F(kramel_export, no_usable_network_number_sends_nothing)
         opened(w);
         fill(w, network);
         memos.clear();
+        const double version = stored_version(w); // -1: no network record at all
         tarnok::exp_kramel(w, s);
         ASSERT_EQ(memos.size(), 1u);
         EXPECT_EQ(memos[0].rfind(network.empty() ? "Er is geen netwerknummer ingevuld. Voer deze "
@@ -258,7 +261,7 @@ TEST_F(kramel_export, no_usable_network_number_sends_nothing)
             << memos[0];
         EXPECT_TRUE(prompts.questions.empty());
         EXPECT_TRUE(sent().empty());
-        EXPECT_EQ(stored_version(w), 0);
+        EXPECT_EQ(stored_version(w), version);
     }
 }
 
@@ -266,7 +269,8 @@ TEST_F(kramel_export, a_refused_bw_store_sends_no_sap_file_and_keeps_the_version
 {
     auto w = window();
     opened(w);
-    fill(w, "4711", 1);
+    fill(w, "4711");
+    exported_once(w);
     fs::remove_all(server.root() / "bw");
     choice = 3;
     prompts.answer(ui::button::ok);
@@ -286,7 +290,8 @@ TEST_F(kramel_export, a_file_that_cannot_be_written_stops_the_export)
         SCOPED_TRACE(blocked);
         auto w = window();
         opened(w);
-        fill(w, "4711", 1);
+        fill(w, "4711");
+        exported_once(w);
         fs::create_directories(temp / blocked / "in de weg");
         choice = 3;
         prompts.answer(ui::button::ok);

@@ -11,8 +11,9 @@
 #include "content/bestek_content.h"
 #include "document/bestek.h"
 #include "document/document_table.h"
-#include "document/properties_calculation.h"
 #include "document/master_data.h"
+#include "document/properties_calculation.h"
+#include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
 #include "document/typed_cells.h"
 #include "masterdata/data.h"
@@ -208,9 +209,10 @@ public:
 
     // A tariff line under an item (its indicatief without the position), of set 0 and
     // level "00" unless `extra` names others, as the drop of the tariff on the item inserts
-    // it, its discipline ("sapdisp") and its own surcharges ("perc1" purchase, "perc2"
-    // sale) typed in their cells, its price typed in the line's price cell (none: the price
-    // the drop gave); `extra` beyond those as stored values.
+    // it, its text ("tekstrtf"), unit ("eenheid"), work kind ("werksoort"), discipline
+    // ("sapdisp") and its own surcharges ("perc1" purchase, "perc2" sale) typed in their
+    // cells, its price typed in the line's price cell (none: the price the drop gave);
+    // `extra` beyond those as stored values.
     void buildup(const std::string& item, const std::string& code, double quantity,
                  std::optional<double> price, fields extra = {})
     {
@@ -228,9 +230,16 @@ public:
             d.level = at->second.as_string();
             extra.erase(at);
         }
-        std::optional<std::string> discipline;
-        if (const auto at = extra.find("sapdisp"); at != extra.end()) {
-            discipline = at->second.as_string();
+        std::optional<std::string> discipline, typed_text, unit;
+        for (auto [field, into] :
+             {std::pair{"sapdisp", &discipline}, {"tekstrtf", &typed_text}, {"eenheid", &unit}})
+            if (const auto at = extra.find(field); at != extra.end()) {
+                *into = at->second.as_string();
+                extra.erase(at);
+            }
+        std::optional<double> work_kind;
+        if (const auto at = extra.find("werksoort"); at != extra.end()) {
+            work_kind = at->second.as_number();
             extra.erase(at);
         }
         std::vector<std::pair<std::string, double>> surcharges;
@@ -265,6 +274,13 @@ public:
             f[k] = v;
         for (const auto& [k, v] : f)
             t.set(k, v);
+        if (typed_text) document::store_row_text(t, t.recno(), *typed_text);
+        if (work_kind) document::store_work_kind(t, *work_kind);
+        if (unit) {
+            // The unit cell stores the line's price again after the unit.
+            document::store_unit(t, *unit);
+            engine_->settariefbedrag(t, engine_->gettariefbedrag2(), true);
+        }
         if (discipline) {
             EXPECT_EQ(document::store_line_discipline(t, *discipline), "") << code;
         }
