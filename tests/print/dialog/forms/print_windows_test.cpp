@@ -19,6 +19,7 @@
 #include "tests/print/dialog/linked_documents.h"
 #include "tests/print/dialog/written_bestek.h"
 #include "tests/print/engine/host_double.h"
+#include "tests/when_shown.h"
 
 #include <gtest/gtest.h>
 
@@ -55,28 +56,6 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-// Runs `step` once a visible window of that type is there (up to 20 s), on the event loop.
-template <class W> void when_shown(std::function<void(W&)> step)
-{
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, step] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* found = dynamic_cast<W*>(w); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                step(*found);
-                return;
-            }
-        if (++*tries > 400) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the window did not show";
-        }
-    });
-    timer->start(50);
 }
 
 std::string contents(const fs::path& p)
