@@ -302,18 +302,18 @@ public:
     {
         struct quiet_window : properties_window
         {
-            explicit quiet_window(std::string f) : file(std::move(f)) {}
+            quiet_window(std::string a, std::string f) : alias(std::move(a)), file(std::move(f)) {}
             void set_caption(const std::string&) override {}
             void scope(int) override {}
             std::string getcalcdirname(double) override { return {}; }
-            std::string name() const override { return "bestek"; }
+            std::string name() const override { return alias; }
             std::string originalfilename() const override { return file; }
             void normalise() override {}
             void zetpositie() override {}
             void mypaint() override {}
             void set_ischanged() override {}
-            std::string file;
-        } frame(view_->document_file());
+            std::string alias, file;
+        } frame(host_.alias, view_->document_file());
         data master(s_, SAMPLE_DATA_DIR);
         calc_settings settings;
         settings.data_folder = SAMPLE_DATA_DIR;
