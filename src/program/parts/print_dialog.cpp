@@ -38,9 +38,7 @@
 #include "print/layouts/nacalculatie_lines.h"
 #include "program/parts/program_proxy.h"
 #include "reports/admin/admi_report.h"
-#include "reports/bestek/bestek_builders.h"
-#include "reports/bestek/calc_report.h"
-#include "reports/bestek/plan_builders.h"
+#include "reports/bestek/report_chain.h"
 #include "window/frmbestek.h"
 
 #include <QApplication>
@@ -52,16 +50,10 @@ namespace tarnok {
 
 namespace {
 
-// The program's builders, each passing what it does not draw to the next: the
-// administration reports, the bestek and estimate, the calculation reports, the plans,
-// forms, memos and master-data lists, the neutral ones.
-no_report_builders neutral_builders;
-// The plan, the registration forms, the memo and the master-data lists (actions 5 to 8).
-plan_report_builders plan_builders(&neutral_builders);
-// The calculation reports of action 4.
-calc_report_builders calc_builders(&plan_builders);
-bestek_report_builders bestek_builders(&calc_builders);
-report_builders* program_builders = &bestek_builders;
+// The program's builders: the administration reports (once registered) before the
+// bestek family.
+bestek_report_chain chain;
+report_builders* program_builders = &chain.bestek;
 report_builders* builders = program_builders;
 
 class store_of_settings : public option_store
@@ -375,20 +367,20 @@ void register_print_dialog(application& app)
     // The administration reports for action 3, with what the printed window's settings
     // give their run.
     static admi_report_builders administration(
-        bestek_builders, [&app](admi_report_run& run) { fill_admi_run(app, run); });
+        chain.bestek, [&app](admi_report_run& run) { fill_admi_run(app, run); });
     // The registration forms reach the printed window's content object and working copy.
     auto window_of = [](const print_job& job) {
         return const_cast<frmbestek*>(dynamic_cast<const frmbestek*>(job.host));
     };
-    plan_builders.forms.content = [window_of](const print_job& job) -> bestek* {
+    chain.plan.forms.content = [window_of](const print_job& job) -> bestek* {
         frmbestek* w = window_of(job);
         return w ? w->content() : nullptr;
     };
-    plan_builders.forms.temporyfilename = [window_of](const print_job& job) {
+    chain.plan.forms.temporyfilename = [window_of](const print_job& job) {
         frmbestek* w = window_of(job);
         return w ? w->temporyfilename() : std::string();
     };
-    plan_builders.master_session = [&app] { return &app.session(); };
+    chain.plan.master_session = [&app] { return &app.session(); };
     if (builders == program_builders) builders = &administration;
     program_builders = &administration;
     app.frmafdrukraw = [&app](const std::string& view, const std::string& kind) {

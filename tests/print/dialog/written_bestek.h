@@ -14,6 +14,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/properties_calculation.h"
+#include "document/properties_ok.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "masterdata/data.h"
@@ -25,6 +26,8 @@
 #include "platform/xbase/table.h"
 #include "print/dialog/bestek_options.h"
 #include "print/dialog/session_document.h"
+#include "print/engine/document_values.h"
+#include "print/engine/print_host.h"
 
 #include <QTemporaryDir>
 
@@ -242,9 +245,11 @@ public:
         l_->Init();
         view_ = std::make_unique<window_view>(s_, host_, *l_, settings_, file.string(), font,
                                               trans_dbf);
+        print_host_ = std::make_unique<window_print_host>(*this, file.string(), font);
     }
     ~opened_bestek()
     {
+        print_host_.reset();
         view_.reset();
         l_.reset();
         s_.close_all();
@@ -254,10 +259,16 @@ public:
     xbase::table& table() { return s_.select(host_.alias); }
     // Whether the window was told to keep its caret where it is.
     bool caret_kept() const { return view_->caret_kept; }
-    // The window's answer while an in-place cell editor refuses to close. No list editor of
-    // the program refuses its value (the window's guard is tested with a stand-in editor
-    // that does), so only a test sets it.
+    // The window's answer while an in-place cell editor refuses to close. No user reaches
+    // that state: the window asks only its list editors, and every one the grid makes
+    // (cboeenheid99, cbocodehvh, cbovgplan, cbobtw, cbocalcset, cboprijsindex,
+    // cboadmikostensoort, cbobedrijfsonderdelen, cbokeuringsplan, cboproductrisico) accepts
+    // its value; a cost kind taken twice is refused after the editor closed, by a message.
+    // The version chooser is removed before the question and text cells are not asked. So
+    // only a test sets it, as the window's own guard test does with a refusing editor.
     void hold_with_cell_editor(bool on) { view_->editor_holds = on; }
+    // The document as a print job reads its window.
+    const print_host& print_window() const { return *print_host_; }
 
     // The user's picks in the window's position tree, one per time it is shown (none left:
     // cancelled); the modes it was shown in.
@@ -285,6 +296,36 @@ public:
         s_.select(host_.alias);
     }
 
+    // The document properties changed by `change` and OK pressed, as the properties dialog
+    // reads and writes them; the window saves its settings.
+    template <class change> void properties_ok(change c)
+    {
+        struct quiet_window : properties_window
+        {
+            quiet_window(std::string a, std::string f) : alias(std::move(a)), file(std::move(f)) {}
+            void set_caption(const std::string&) override {}
+            void scope(int) override {}
+            std::string getcalcdirname(double) override { return {}; }
+            std::string name() const override { return alias; }
+            std::string originalfilename() const override { return file; }
+            void normalise() override {}
+            void zetpositie() override {}
+            void mypaint() override {}
+            void set_ischanged() override {}
+            std::string alias, file;
+        } frame(host_.alias, view_->document_file());
+        data master(s_, SAMPLE_DATA_DIR);
+        calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        calc engine(s_, host_.alias, *l_, master, settings);
+        document_properties p = read_document_properties(s_, frame, *l_, {}, {});
+        c(p);
+        apply_document_properties(s_, frame, *l_, p, {}, engine);
+        s_.select(host_.alias);
+        l_->save();
+        s_.select(host_.alias);
+    }
+
 private:
     // The window's view with its content object.
     struct window_view : window_session_view
@@ -302,6 +343,7 @@ private:
         {
             return content_.formulierversie(form, true);
         }
+        bestek& content() { return content_; }
 
     private:
         quiet_content_window window_;
@@ -310,11 +352,44 @@ private:
         plans content_;
     };
 
+    // What the document window (the program's print host, above these libraries) answers a
+    // print job from its document, settings and content object. Not given, as no window
+    // is here: the program-wide switches of the global settings, the grid's scale, the
+    // calculation engine (the printers take `no_calc`'s answers), the memo window, the cost
+    // master data, and the calculation window's clock (today's date is used).
+    struct window_print_host : print_host
+    {
+        window_print_host(opened_bestek& o, std::string file, std::string font)
+            : o_(o), file_(std::move(file)), font_(std::move(font))
+        {
+        }
+        std::string originalfilename() const override { return file_; }
+        std::string view_font_name() const override { return font_; }
+        print_document_values values() const override { return document_values_of(*o_.l_); }
+        xbase::session* document_session() const override { return &o_.s_; }
+        std::string document_alias() const override { return o_.host_.alias; }
+        std::string versiehoofdcode(const std::string& hoofdcode) const override
+        {
+            return o_.view_->content().versiehoofdcode(o_.s_, hoofdcode);
+        }
+        locals* print_locals() const override { return o_.l_.get(); }
+        bestek* print_bestek() const override { return &o_.view_->content(); }
+        bool checkdubbeleposten() const override
+        {
+            return o_.view_->content().checkdubbeleposten();
+        }
+
+    private:
+        opened_bestek& o_;
+        std::string file_, font_;
+    };
+
     xbase::session s_;
     fixed_document_host host_;
     document_settings settings_;
     std::unique_ptr<locals> l_;
     std::unique_ptr<window_view> view_;
+    std::unique_ptr<window_print_host> print_host_;
 };
 
 } // namespace tarnok

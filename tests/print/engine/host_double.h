@@ -1,6 +1,12 @@
 #pragma once
-// A document window as a print job sees it, with fixed answers: a stand-in, as the print
-// engine is the subject and asks its host only for these values.
+// A document window as a print job sees it, with fixed answers: a stand-in for the tests of
+// the engine and the preview's run, whose subject is what they do with these answers. The
+// program's host is the document window (frmbestek), which answers besides, and this double
+// does not: the document's settings through `document_values_of` over its locals (here `v`
+// as set), the program-wide switches and the grid's scale, `versiehoofdcode` and
+// `print_bestek` of its content object, `print_locals`, the memo window, the duplicate check
+// and the cost master data. A test of a bestek's pages as the user sees them prints through
+// `opened_bestek::print_window` instead.
 
 #include "print/engine/print_host.h"
 

@@ -1,6 +1,7 @@
 // Runs under Xvfb with the xcb platform: the print dialog and the preview as real windows,
-// driven as a user drives them, with a test builder of three pages and, for the progress
-// statement, the real administration report builder.
+// driven as a user drives them, drawn by the report builders the program chains, over a
+// bestek the program wrote and, for the progress statement, over the sample's own
+// administration.
 
 #include "menus/kelm.h"
 #include "platform/printsurface/preview.h"
@@ -12,12 +13,13 @@
 #include "print/dialog/forms/report_pages.h"
 #include "print/dialog/forms/statement_pages.h"
 #include "print/dialog/forms/viewpro.h"
+#include "reports/bestek/report_chain.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/linked_documents.h"
-#include "tests/print/dialog/page_builder.h"
 #include "tests/print/dialog/written_bestek.h"
 #include "tests/print/engine/host_double.h"
+#include "tests/when_shown.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -53,28 +56,6 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-// Runs `step` once a visible window of that type is there (up to 20 s), on the event loop.
-template <class W> void when_shown(std::function<void(W&)> step)
-{
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, step] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* found = dynamic_cast<W*>(w); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                step(*found);
-                return;
-            }
-        if (++*tries > 400) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the window did not show";
-        }
-    });
-    timer->start(50);
 }
 
 std::string contents(const fs::path& p)
@@ -103,15 +84,14 @@ class print_windows : public ::testing::Test, with_application
 protected:
     print_windows() : menus(main, menus_env())
     {
-        host.v.besteknummer = "B-2026-07";
         main.resize(1200, 900);
         main.show();
     }
     viewpro_env preview_env()
     {
         viewpro_env e;
-        e.builders = &builder;
-        e.host = &host;
+        e.builders = &builders.bestek;
+        e.host = &window().print_window();
         e.temp_folder = folder;
         e.message = [this](const std::string& t, const std::string&, int) {
             messages.push_back(t);
@@ -125,6 +105,45 @@ protected:
         };
         e.documenten = [this](const std::vector<std::string>& d) { attached = d; };
         return e;
+    }
+    // A bestek of some pages, typed as a user types it: two headings of eight items, each
+    // item with a text of a few sentences, and its number in the general properties.
+    void write_pages()
+    {
+        std::vector<std::string> numbers;
+        for (const char* heading : {"01", "02"}) {
+            numbers.push_back(heading);
+            for (int item = 1; item <= 8; ++item)
+                numbers.push_back(heading + std::string("0") + std::to_string(item));
+        }
+        written.type_numbers(numbers);
+        for (const std::string& n : numbers) {
+            const std::string key = text::padr("23" + n, 8);
+            written.type_text(key,
+                              n.size() == 2 ? "Hoofdstuk " + n : "Post " + n + ". " + sentences);
+        }
+        window().properties_ok(
+            [](document_properties& p) { p.general.besteknummer = "B-2026-07"; });
+    }
+    static inline const std::string sentences =
+        "De aannemer levert en verwerkt het materiaal volgens de tekening en de bepalingen "
+        "van dit bestek. Het werk wordt uitgevoerd in overleg met de directie, op de plaats "
+        "en in de volgorde die zij aangeeft, en het terrein wordt na afloop schoon "
+        "opgeleverd. Schade aan kabels en leidingen meldt de aannemer direct.";
+    // The bestek's preview as the user opens it: its print dialog, OK, and then `step` on
+    // the preview.
+    void preview_of(const std::string& kind, const std::function<void(viewpro&)>& step)
+    {
+        bool shown = false;
+        when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+            when_shown<viewpro>([&](viewpro& v) {
+                shown = true;
+                step(v);
+            });
+            d.cmdAkkoord->click();
+        });
+        frmafdrukraw::open(dialog_env(), "preview", kind, {}, &main);
+        EXPECT_TRUE(shown) << kind;
     }
     // The dialog's document: the written bestek opened as its window opens it.
     opened_bestek& window()
@@ -141,7 +160,11 @@ protected:
         e.viewpro = [this](int action, settings& o, const std::string& title, report_cells& c,
                            print_rows& r) {
             ++previews;
-            return viewpro::open(menus, preview_env(), o, action, title, c, r, printer);
+            viewpro_env p = preview_env();
+            if (workbook) p.report2excelxml = workbook;
+            preview_returned = viewpro::open(menus, p, o, action, title, c, r, printer);
+            settings_asked = o.tooninstellingen;
+            return preview_returned;
         };
         return e;
     }
@@ -150,8 +173,7 @@ protected:
     kelm menus;
     QTemporaryDir dir;
     fs::path folder = dir.path().toStdString();
-    page_builder builder;
-    host_double host;
+    bestek_report_chain builders;
     memory_store store;
     written_bestek written;
     std::unique_ptr<opened_bestek> opened;
@@ -159,6 +181,10 @@ protected:
     std::vector<std::string> messages, choices, attached;
     std::string status, position;
     int previews = 0;
+    // Reports open as workbooks through this, when set.
+    std::function<void(const report_cells&)> workbook;
+    // What the last preview answered the dialog, and whether it asked for the dialog again.
+    bool preview_returned = false, settings_asked = false;
 };
 
 TEST_F(print_windows, the_dialog_shows_the_kinds_pages_and_the_preview_pages_and_closes_on_esc)
@@ -166,6 +192,7 @@ TEST_F(print_windows, the_dialog_shows_the_kinds_pages_and_the_preview_pages_and
     std::ofstream(folder / "tekening.pdf") << "x";
     std::ofstream(folder / "brief.doc") << "x";
     link_documents(written.file(), {folder / "tekening.pdf", folder / "brief.doc"});
+    write_pages();
     bool checked = false;
     when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
         EXPECT_EQ(d.windowTitle(), "Afdrukinstellingen");
@@ -184,9 +211,11 @@ TEST_F(print_windows, the_dialog_shows_the_kinds_pages_and_the_preview_pages_and
             EXPECT_FALSE(d.isVisible()) << "the dialog waits hidden";
             EXPECT_TRUE(v.windowState() & Qt::WindowMaximized);
             EXPECT_EQ(v.windowTitle(), "Afdrukvoorbeeld");
-            EXPECT_EQ(v.toolbarpagina->caption(), "1/3");
-            EXPECT_EQ(status, "Pagina 1 van 3");
-            EXPECT_EQ(v.printcontrol->page_count(), 3);
+            const int drawn = int(v.run().job().printcontrol.vsprint.pages().pages().size());
+            EXPECT_GE(drawn, 3) << "the bestek's pages";
+            EXPECT_EQ(v.toolbarpagina->caption(), "1/" + std::to_string(drawn));
+            EXPECT_EQ(status, "Pagina 1 van " + std::to_string(drawn));
+            EXPECT_EQ(v.printcontrol->page_count(), drawn);
             EXPECT_EQ(v.run().job().options.documenten,
                       std::vector<std::string>{(folder / "brief.doc").string()});
             QTest::keyClick(v.printcontrol, Qt::Key_Escape);
@@ -227,24 +256,28 @@ TEST_F(print_windows, afdrukinstellingen_brings_the_dialog_back_with_the_jobs_op
 
 TEST_F(print_windows, the_toolbar_pages_and_zooms)
 {
-    settings o;
-    o.preview = true;
-    report_cells cells;
-    print_rows rows;
-    when_shown<viewpro>([&](viewpro& v) {
+    write_pages();
+    preview_of("bestek", [&](viewpro& v) {
         const print_job& job = v.run().job();
+        const int last = int(job.printcontrol.vsprint.pages().pages().size());
+        if (last < 3) {
+            ADD_FAILURE() << last << " pages drawn";
+            v.run_command("sluiten");
+            return;
+        }
         struct step
         {
             const char* command;
             int page;
         };
-        for (const step& s :
-             {step{"volgende", 2}, step{"volgende", 3}, step{"volgende", 3}, step{"eerste", 1},
-              step{"vorige", 1}, step{"laatste", 3}, step{"vorige", 2}}) {
+        for (const step& s : {step{"volgende", 2}, step{"volgende", 3}, step{"laatste", last},
+                              step{"volgende", last}, step{"eerste", 1}, step{"vorige", 1},
+                              step{"laatste", last}, step{"vorige", last - 1}}) {
             v.run_command(s.command);
             EXPECT_EQ(v.printcontrol->current_page(), s.page) << s.command;
-            EXPECT_EQ(v.toolbarpagina->caption(), std::to_string(s.page) + "/3");
-            EXPECT_EQ(status, "Pagina " + std::to_string(s.page) + " van 3");
+            EXPECT_EQ(v.toolbarpagina->caption(),
+                      std::to_string(s.page) + "/" + std::to_string(last));
+            EXPECT_EQ(status, "Pagina " + std::to_string(s.page) + " van " + std::to_string(last));
         }
         for (const char* z : {"Heel", "Breedte", "Twee", "150", "120", "100", "90", "75", "50"}) {
             v.run_command(std::string("zoom:") + z);
@@ -256,67 +289,55 @@ TEST_F(print_windows, the_toolbar_pages_and_zooms)
         v.run_command("zoom:Miniatuur");
         EXPECT_EQ(job.printcontrol.zoommode(), 1);
         EXPECT_EQ(job.printcontrol.currentpage(), 1);
-        EXPECT_EQ(status, "Pagina 1 van 3");
+        EXPECT_EQ(status, "Pagina 1 van " + std::to_string(last));
         v.run_command("sluiten");
     });
-    EXPECT_TRUE(viewpro::open(menus, preview_env(), o, 1, "Bestek", cells, rows, printer));
-    EXPECT_FALSE(o.tooninstellingen);
+    EXPECT_TRUE(preview_returned);
+    EXPECT_FALSE(settings_asked);
 }
 
-// A report that offers no spreadsheet output: its builder clears `exceluitvoer`.
-struct no_workbook_builder : page_builder
-{
-    void build(int action, print_job& job, const std::string& memo,
-               const std::string& title) override
-    {
-        page_builder::build(action, job, memo, title);
-        job.exceluitvoer = false;
-    }
-};
-
-// "Excel" shows only where reports open as workbooks and the builder left `exceluitvoer`,
-// and hands over the job's recorded cells; shown again when the window is activated.
+// "Excel" shows only where reports open as workbooks and the report left `exceluitvoer` (the
+// bestek does, the plan does not), and hands over the cells the report recorded; shown again
+// when the window is activated.
 TEST_F(print_windows, excel_hands_the_recorded_cells_over)
 {
-    no_workbook_builder no_workbook;
+    write_pages();
     const struct
     {
-        bool workbooks, builder_keeps;
-    } cases[] = {{false, true}, {true, true}, {true, false}};
+        bool workbooks;
+        const char* kind;
+        bool shown;
+    } cases[] = {{false, "bestek", false}, {true, "bestek", true}, {true, "vgplan", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.workbooks << c.builder_keeps);
-        const bool shown = c.workbooks && c.builder_keeps;
-        settings o;
-        o.preview = true;
-        report_cells cells;
-        cells.rows.push_back({.tab_name = "Bestek", .xkolom = 1, .value = "tekst"});
-        print_rows rows;
-        std::vector<const report_cell*> handed;
-        viewpro_env e = preview_env();
-        if (!c.builder_keeps) e.builders = &no_workbook;
+        SCOPED_TRACE(testing::Message() << c.workbooks << c.kind);
+        std::vector<std::string> handed;
+        workbook = nullptr;
         if (c.workbooks)
-            e.report2excelxml = [&](const report_cells& r) {
+            workbook = [&](const report_cells& r) {
                 for (const report_cell& cell : r.rows)
-                    handed.push_back(&cell);
+                    handed.push_back(cell.value);
             };
-        when_shown<viewpro>([&](viewpro& v) {
-            EXPECT_EQ(v.buttonexcel->visible(), shown);
+        preview_of(c.kind, [&](viewpro& v) {
+            EXPECT_EQ(v.buttonexcel->visible(), c.shown);
             // Back from another window: activation shows it as `exceluitvoer` says. The
             // platform activates a shown window later, under load only after this step.
             v.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
-            v.buttonexcel->set_visible(!shown);
+            v.buttonexcel->set_visible(!c.shown);
             QEvent activated(QEvent::ActivationChange);
             QApplication::sendEvent(&v, &activated);
             EXPECT_TRUE(v.isActiveWindow());
-            EXPECT_EQ(v.buttonexcel->visible(), shown) << "after activation";
-            if (shown) v.run_command("excel");
+            EXPECT_EQ(v.buttonexcel->visible(), c.shown) << "after activation";
+            if (c.shown) v.run_command("excel");
             v.run_command("sluiten");
         });
-        EXPECT_TRUE(viewpro::open(menus, e, o, 1, "Bestek", cells, rows, printer));
-        if (shown) {
-            ASSERT_FALSE(handed.empty());
-            EXPECT_EQ(handed.front()->value, "tekst");
+        if (c.shown) {
+            EXPECT_NE(std::find_if(handed.begin(), handed.end(),
+                                   [](const std::string& v) {
+                                       return v.find("Post 0102.") != std::string::npos;
+                                   }),
+                      handed.end())
+                << "an item's text among " << handed.size() << " cells";
         } else {
             EXPECT_TRUE(handed.empty());
         }
@@ -382,42 +403,44 @@ QRect page_in(const QImage& shot)
 
 TEST_F(print_windows, pdf_of_the_preview_refuses_a_locked_file_and_matches_the_screen)
 {
+    write_pages();
     const fs::path locked = folder / "vast.pdf";
     std::ofstream(locked) << "oude inhoud";
     fs::permissions(locked, fs::perms::owner_read);
     const fs::path fresh = folder / "nieuw.pdf";
     choices = {locked.string(), fresh.string()};
-    settings o;
-    o.preview = true;
-    report_cells cells;
-    print_rows rows;
     QImage screen;
-    when_shown<viewpro>([&](viewpro& v) {
+    int drawn = 0;
+    preview_of("bestek", [&](viewpro& v) {
+        drawn = v.printcontrol->page_count();
         v.run_command("pdf");
-        v.run_command("zoom:50");
-        v.run_command("volgende");
+        v.run_command("zoom:Heel");
+        // The part's first paragraph, after the contents and the part's title page. (On the
+        // items' table pdftoppm draws the light rules darker than the screen does.)
+        for (int k = 1; k < 3; ++k)
+            v.run_command("volgende");
         for (int k = 0; k < 10; ++k) {
             QApplication::processEvents();
             QTest::qWait(50);
         }
         screen = v.printcontrol->grab().toImage();
-        screen.save(QString(ARTEFACT_DIR) + "/preview_page2.png");
+        screen.save(QString(ARTEFACT_DIR) + "/preview_page3.png");
         v.run_command("sluiten");
     });
-    viewpro::open(menus, preview_env(), o, 1, "Bestek", cells, rows, printer);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Dit bestand kan niet vervangen worden."), std::string::npos);
     EXPECT_EQ(contents(locked), "oude inhoud");
     auto info = pdf_tools::info(fresh.string());
-    EXPECT_EQ(info["Pages"], "3");
+    EXPECT_GE(drawn, 3);
+    EXPECT_EQ(info["Pages"], std::to_string(drawn));
     EXPECT_EQ(info["Title"], "Bestek");
     EXPECT_EQ(info["Subject"], "B-2026-07");
 
     ASSERT_FALSE(screen.isNull());
     const QRect page = page_in(screen);
     ASSERT_GT(page.width(), 200);
-    const fs::path png = folder / "pagina2";
-    pdf_tools::run("pdftoppm -png -f 2 -l 2 -singlefile -scale-to-x " +
+    const fs::path png = folder / "pagina3";
+    pdf_tools::run("pdftoppm -png -f 3 -l 3 -singlefile -scale-to-x " +
                    std::to_string(page.width()) + " -scale-to-y " + std::to_string(page.height()) +
                    " " + pdf_tools::quoted(fresh.string()) + " " +
                    pdf_tools::quoted(png.string()));
@@ -425,7 +448,7 @@ TEST_F(print_windows, pdf_of_the_preview_refuses_a_locked_file_and_matches_the_s
     ASSERT_FALSE(printed.isNull());
     const ink on_screen = ink_of(screen, page), on_paper = ink_of(printed, printed.rect());
     ASSERT_EQ(on_screen.rows.size(), on_paper.rows.size());
-    ASSERT_EQ(on_screen.rows.size(), 6u) << "the heading and the five lines of page 2";
+    ASSERT_EQ(on_screen.rows.size(), 4u) << "page number, mark, the paragraph's title and text";
     for (std::size_t k = 0; k < on_paper.rows.size(); ++k) {
         EXPECT_NEAR(on_screen.rows[k].first, on_paper.rows[k].first, 2) << k;
         EXPECT_NEAR(on_screen.rows[k].second, on_paper.rows[k].second, 2) << k;
@@ -439,18 +462,26 @@ TEST_F(print_windows, afdrukken_sends_every_page_to_the_printer_and_then_the_doc
     const fs::path file = folder / "printer.pdf";
     printer.dialog = false;
     printer.output_file = file.string();
-    settings o;
-    o.preview = true;
-    o.documenten = {"/docs/a.pdf", "/docs/b.doc"};
-    report_cells cells;
-    print_rows rows;
-    when_shown<viewpro>([&](viewpro& v) {
-        v.run_command("afdrukken");
-        v.run_command("sluiten");
+    const std::vector<fs::path> linked = {folder / "a.pdf", folder / "b.doc"};
+    for (const fs::path& d : linked)
+        std::ofstream(d) << "x";
+    link_documents(written.file(), linked);
+    write_pages();
+    int drawn = 0;
+    when_shown<frmafdrukraw>([&](frmafdrukraw& d) {
+        for (int k = 0; k < d.tvDocumenten->topLevelItemCount(); ++k)
+            d.tvDocumenten->topLevelItem(k)->setCheckState(0, Qt::Checked);
+        when_shown<viewpro>([&](viewpro& v) {
+            drawn = v.printcontrol->page_count();
+            v.run_command("afdrukken");
+            v.run_command("sluiten");
+        });
+        d.cmdAkkoord->click();
     });
-    viewpro::open(menus, preview_env(), o, 1, "Bestek", cells, rows, printer);
-    EXPECT_EQ(pdf_tools::info(file.string())["Pages"], "3");
-    EXPECT_EQ(attached, o.documenten);
+    frmafdrukraw::open(dialog_env(), "preview", "bestek", {}, &main);
+    EXPECT_GE(drawn, 3);
+    EXPECT_EQ(pdf_tools::info(file.string())["Pages"], std::to_string(drawn));
+    EXPECT_EQ(attached, (std::vector<std::string>{linked[0].string(), linked[1].string()}));
 }
 
 TEST_F(print_windows, a_memo_ends_in_the_preview_with_neutral_builders)
@@ -802,9 +833,12 @@ struct statement_preview : statement_fixture, with_application
 {
     QMainWindow main;
     kelm menus{main, menus_env()};
+    // The window's print copies in the fixture's session, with a fixed bestek number (what
+    // the window answers besides: host_double.h).
     host_double host;
-    no_report_builders others;
-    admi_report_builders builders{others};
+    // Chained before the bestek family, as the program chains them.
+    bestek_report_chain others;
+    admi_report_builders builders{others.bestek};
     printsurface::print_request printer;
     std::shared_ptr<statement_share> share = std::make_shared<statement_share>();
     std::deque<int> answers;
