@@ -9,6 +9,7 @@
 
 #include "../platform/xbase/child_process.h"
 #include "app/datafolder/index_rebuild.h"
+#include "document/typed_cells.h"
 #include "window/mouse/mouse_routing.h"
 
 #include <gtest/gtest.h>
@@ -335,11 +336,16 @@ TEST_F(plan_documents, another_document_gives_its_documents_and_stays_as_it_was)
     EXPECT_FALSE(session.used("__kpbron__"));
     EXPECT_FALSE(std::filesystem::exists(host.temporary + "kp.dbf"));
 
-    // With a plan the points stay; a source without documents says so.
-    table().go_top();
-    for (; !table().eof(); table().skip())
-        if (text::rtrim(table().get("indicatief").as_string()) == "000000KP")
-            table().set("kpopmerk", "gezien");
+    // With a plan the points stay (a remark typed in point 1.1's cell); a source without
+    // documents says so.
+    xbase::table& t = table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "000000KP" &&
+            text::rtrim(t.get("hoofdcode").as_string()) == "1.1" &&
+            t.get("regelnr").as_number() == 1)
+            break;
+    ASSERT_FALSE(t.eof());
+    tarnok::document::store_plan_text(t, "kpopmerk", "gezien");
     plan_face.chosen = dir.filePath("leeg.bst").toStdString();
     typed_document(plan_face.chosen, {});
     prompts.answer(button::yes);
