@@ -1,6 +1,7 @@
 #include "document/row_editor_text.h"
 
 #include "platform/rtf/rich_edit.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/table.h"
 
@@ -27,6 +28,27 @@ void load_row_text(rtf::rich_edit& edit, const std::string& stored, const std::s
     edit.set_sel_underline(false);
     edit.set_sel_font(font);
     edit.set_sel_points(points);
+}
+
+void paste_row_text(rtf::rich_edit& edit, const std::string& pasted)
+{
+    if (!pasted.starts_with("{\\rtf")) {
+        edit.replace_selection(text::chrtran(pasted, "{}", "  "));
+        return;
+    }
+    // Each brace becomes a blank in its own format.
+    rtf::rich_edit box;
+    box.set_rtf(pasted);
+    const std::string s = box.text();
+    const long n = long(text::len(s));
+    for (long p = 0; p < n; ++p) {
+        const std::string ch = text::substr(s, p + 1, 1);
+        if (ch == "{" || ch == "}") {
+            box.select(p, 1);
+            box.replace_selection(" ");
+        }
+    }
+    edit.replace_selection_rtf(box.rtf());
 }
 
 void store_row_text(xbase::table& t, long record, const std::string& rtf)

@@ -1,7 +1,8 @@
 #pragma once
 // The text of a document row in the window's editor: how a stored text is loaded into the
-// rich edit, and how the edited text goes back into its row. The grid's line formatter
-// loads and writes through here; a caller without the window edits the same way.
+// rich edit, how a pasted text comes in, and how the edited text goes back into its row. The
+// grid's line formatter and paste go through here; a caller without the window edits the
+// same way.
 
 #include <string>
 
@@ -18,6 +19,10 @@ namespace tarnok::document {
 // without indents, italics, bold or underline. The editor's default font is set first.
 void load_row_text(rtf::rich_edit& edit, const std::string& stored, const std::string& font,
                    double points);
+// A pasted text put in place of the editor's selection: rich text (it begins "{\rtf")
+// keeps its formats, plain text goes in as it is; braces, which mark fill-in fields, come in
+// as blanks.
+void paste_row_text(rtf::rich_edit& edit, const std::string& pasted);
 // The edited rich text written to row `record` of `t`, which keeps its position; a table
 // without `tekstrtf` keeps nothing.
 void store_row_text(xbase::table& t, long record, const std::string& rtf);

@@ -2,6 +2,7 @@
 // limits, pending formats, tab stops and indents, copying, and what is drawn afterwards.
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/row_editor_text.h"
 #include "grid/rtfedit.h"
 #include "grid/rtfedit_record.h"
 #include "grid/schermmanager.h"
@@ -373,23 +374,7 @@ bool schermmanager::paste(const std::string& value)
     if (isvast()) return false;
     ispuntjes();
     c.set_sel_colour(rtf::rgb::from_colorref(std::uint32_t(rtf_.kleur)));
-    if (value.starts_with("{\\rtf")) {
-        // Braces may not come in: each becomes a blank in its own format.
-        rtf::rich_edit box;
-        box.set_rtf(value);
-        const std::string s = box.text();
-        const long n = long(text::len(s));
-        for (long p = 0; p < n; ++p) {
-            const std::string ch = char_at(s, p);
-            if (ch == "{" || ch == "}") {
-                box.select(p, 1);
-                box.replace_selection(" ");
-            }
-        }
-        c.replace_selection_rtf(box.rtf());
-    } else {
-        c.replace_selection(text::chrtran(value, "{}", "  "));
-    }
+    document::paste_row_text(c, value);
     reeks.clear();
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include "../folder_bytes.h"
 #include "../other_user.h"
-#include "document/file_formats.h"
 #include "document/lock_file.h"
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
@@ -672,41 +671,6 @@ TEST_F(opening, the_working_copy_starts_as_the_window_does)
     EXPECT_EQ(t.order(), "zp1");
     // The normalisation made the type record and part titles around the item row.
     EXPECT_GT(t.reccount(), 1);
-}
-
-} // namespace
-
-namespace {
-
-using namespace doc_test;
-
-TEST_F(opening, a_foreign_file_fills_a_template_through_its_reader)
-{
-    tarnok::document::create_document_table(data / "dnota.dbf");
-    std::ofstream(docs / "Weg.nsu") << "nsu";
-    std::vector<std::string> read;
-    tarnok::register_format("imp_rsu", [&](tarnok::backup_host& w, const std::string& f) {
-        auto& t = w.session().current();
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("tekstrtf", xbase::value(std::string("ingelezen")));
-        read.push_back(t.alias() + " " + fs::path(f).filename().string());
-        return true;
-    });
-    auto w = window();
-    w.read_only_open = true;
-    w.changed = true;
-    ASSERT_TRUE(tarnok::openbestek(w, "Weg.nsu"));
-    tarnok::unregister_format("imp_rsu");
-    EXPECT_EQ(read, std::vector<std::string>{w.alias + " Weg.nsu"});
-    EXPECT_EQ(w.alias, text::upper(fs::path(w.working).filename().string()));
-    EXPECT_EQ(w.original, "NIEUW: Weg");
-    EXPECT_FALSE(w.changed);
-    EXPECT_FALSE(w.read_only_open);
-    EXPECT_TRUE(w.recent.empty());
-    EXPECT_FALSE(tarnok::read_lock(docs / "Weg.nsu"));
-    w.s.close_all();
-    EXPECT_EQ(marker_of(w.working + ".bst"), "ingelezen");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "../platform/xbase/child_process.h"
 #include "app/datafolder/index_rebuild.h"
+#include "document/typed_cells.h"
 #include "window/mouse/mouse_routing.h"
 
 #include <gtest/gtest.h>
@@ -227,27 +228,16 @@ namespace {
 class plan_documents : public inspection_plan
 {
 protected:
-    // A document table with the plan documents `texts` in part "68" (after its titles).
+    // A document whose plan got its titles from the generation and then had the documents
+    // `texts` typed in part "68", each a new document.
     std::filesystem::path document_with(const std::filesystem::path& file, const strings& texts)
     {
-        tarnok::document::create_document_table(file);
-        auto t = xbase::table::open(file);
-        auto row = [&](const char* part, const std::string& ind, double line,
-                       const std::string& text) {
-            t->append_blank();
-            t->set("bestekdeel", part);
-            t->set("indicatief", ind);
-            t->set("regelnr", line);
-            t->set("tekstrtf", text);
-            t->set("inspring", 2.0);
-        };
-        row("00", "10", 0, "");
-        if (!texts.empty()) {
-            row("68", "", 0, "");
-            row("68", "", 1, "Keuringsplandocumenten");
-        }
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            row("68", "680" + std::to_string(i + 1), 1, texts[i]);
+        std::vector<typed_paragraph> typed;
+        for (const std::string& t : texts)
+            typed.push_back({"68", "", t});
+        typed_document(file, typed, [](plan_fixture& made) {
+            ASSERT_TRUE(made.plan->invoegenkeuringsplan(1));
+        });
         return file;
     }
     // Part "68" of the document in main order, as "key line text".
@@ -261,34 +251,42 @@ protected:
             if (t.get("bestekdeel").as_string() == "68")
                 out.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
                               std::to_string(static_cast<int>(t.get("regelnr").as_number())) +
-                              " " + t.get("tekstrtf").as_string());
+                              " " + tarnok::document::row_plain_text(t));
         return out;
     }
-    void own_documents(int count)
+    // A document typed in part "68" as the new document writes it: its head row, its title
+    // and the text typed.
+    static strings new_document(const std::string& number, const std::string& words)
     {
-        add_row({{"bestekdeel", "68"}, {"regelnr", 0.0}});
-        add_row({{"bestekdeel", "68"}, {"regelnr", 1.0}, {"tekstrtf", "Keuringsplandocumenten"}});
-        for (int i = 1; i <= count; ++i)
-            add_row({{"bestekdeel", "68"},
-                     {"indicatief", "6809"},
-                     {"regelnr", static_cast<double>(i)},
-                     {"tekstrtf", "Eigen"}});
+        return {number + " 0 ", number + "000000 0 NIEUW DOCUMENT", number + "000000 1 " + words};
+    }
+    const strings titles = {" 0 ", " 1 Keuringsplandocumenten"};
+    static strings joined(std::initializer_list<strings> parts)
+    {
+        strings out;
+        for (const strings& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
     }
 };
 
 TEST_F(plan_documents, plandoc_replaces_only_titles_without_asking_and_asks_over_documents)
 {
-    sample_tables({"plandoc"});
-    own_documents(0);
+    // Generated without plandoc first: the part holds its titles only.
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
-    EXPECT_TRUE(prompts.questions.empty());
+    ASSERT_EQ(part68(), titles);
+    sample_tables({"plandoc"});
+    prompts.answer(button::yes); // the points
+    ASSERT_TRUE(plan->invoegenkeuringsplan(1));
+    EXPECT_EQ(prompts.questions.size(), 1u) << "only the points asked over";
     EXPECT_EQ(part68(), (strings{" 0 ", " 1 Keuringsplandocumenten",
                                  "6801 1 Keuringsschema van de directie",
                                  "6802 1 Keuringsschema van de opzichter"}));
 
-    // Now four rows: the question comes, and No keeps them. Hand-made: a data folder's
-    // own plandoc other than the shipped one; the program only reads that table.
+    // Now four rows: the question comes, and No keeps them. A data folder's own plandoc
+    // other than the shipped one: a document table, typed in a document.
     document_with(data / "plandoc.dbf", {"Ander schema"});
+    prompts.questions.clear();
     prompts.answer(button::yes); // the points
     prompts.answer(button::no);  // the documents
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
@@ -299,17 +297,20 @@ TEST_F(plan_documents, plandoc_replaces_only_titles_without_asking_and_asks_over
     prompts.answer(button::yes);
     prompts.answer(button::yes);
     ASSERT_TRUE(plan->invoegenkeuringsplan(2));
-    EXPECT_EQ(part68().back(), "6801 1 Ander schema");
+    EXPECT_EQ(part68(), joined({titles, new_document("01", "Ander schema")}));
 }
 
 TEST_F(plan_documents, without_plandoc_the_present_documents_stay_and_titles_are_added)
 {
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
-    EXPECT_EQ(part68(), (strings{" 0 ", " 1 Keuringsplandocumenten"}));
-    own_documents(2);
+    EXPECT_EQ(part68(), titles);
+    type_plan_paragraph("68", "", "Eigen");
+    type_plan_paragraph("68", "1", "Eigen paragraaf");
+    const strings own = part68();
+    ASSERT_EQ(own.size(), 8u);
     prompts.answer(button::yes);
     ASSERT_TRUE(plan->invoegenkeuringsplan(1));
-    EXPECT_EQ(part68().size(), 6u); // two titles before, and the two own ones with theirs
+    EXPECT_EQ(part68(), own) << "the titles not added again";
     EXPECT_EQ(prompts.questions.size(), 1u);
 }
 
@@ -317,38 +318,46 @@ TEST_F(plan_documents, another_document_gives_its_documents_and_stays_as_it_was)
 {
     const std::filesystem::path source =
         document_with(dir.filePath("bron.bst").toStdString(), {"Uit bron", "Tweede"});
-    auto memo = [&] { return bytes(std::filesystem::path(source).replace_extension(".fpt")); };
-    const std::string before = bytes(source), memo_before = memo();
-    own_documents(1);
+    const std::string before = bytes(source);
+    item("10", "");
+    type_plan_paragraph("68", "", "Eigen");
     plan_face.chosen = source.string();
     prompts.answer(button::yes); // three rows: take the documents
     ASSERT_TRUE(plan->invoegenkeuringsplan(3));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "Moeten de keuringsplandocumenten overschreven worden?");
     EXPECT_EQ(part68(),
-              (strings{" 0 ", " 1 Keuringsplandocumenten", "6801 1 Uit bron", "6802 1 Tweede"}));
-    // No plan yet: generated too, without items only the lines without codes.
+              joined({titles, new_document("01", "Uit bron"), new_document("02", "Tweede")}));
+    // No plan yet: generated too, with a heading only the lines without codes.
     EXPECT_EQ(plan_lines(), (strings{"0:0", "000000:1", "000000:1.1"}));
     EXPECT_EQ(bytes(source), before);
-    EXPECT_EQ(memo(), memo_before);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(source).replace_extension(".fpt")))
+        << "nothing unpacked beside it";
     EXPECT_FALSE(session.used("__kpbron__"));
     EXPECT_FALSE(std::filesystem::exists(host.temporary + "kp.dbf"));
 
-    // With a plan the points stay; a source without documents says so.
-    table().go_top();
-    for (; !table().eof(); table().skip())
-        if (text::rtrim(table().get("indicatief").as_string()) == "000000KP")
-            table().set("kpopmerk", "gezien");
-    plan_face.chosen = document_with(dir.filePath("leeg.bst").toStdString(), {}).string();
+    // With a plan the points stay (a remark typed in point 1.1's cell); a source without
+    // documents says so.
+    xbase::table& t = table();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("indicatief").as_string()) == "000000KP" &&
+            text::rtrim(t.get("hoofdcode").as_string()) == "1.1" &&
+            t.get("regelnr").as_number() == 1)
+            break;
+    ASSERT_FALSE(t.eof());
+    tarnok::document::store_plan_text(t, "kpopmerk", "gezien");
+    plan_face.chosen = dir.filePath("leeg.bst").toStdString();
+    typed_document(plan_face.chosen, {});
     prompts.answer(button::yes);
     prompts.answer(button::ok);
     ASSERT_TRUE(plan->invoegenkeuringsplan(3));
     EXPECT_EQ(prompts.questions.back().text, "Dit bestek bevat geen keuringsplandocumenten.");
     EXPECT_EQ(text::rtrim(plan_field("000000", "1.1", "kpopmerk")), "gezien");
-    EXPECT_EQ(part68().size(), 4u);
+    EXPECT_EQ(part68().size(), 8u);
 }
 
 TEST_F(plan_documents, a_cancelled_choice_or_the_own_file_changes_nothing)
 {
-    own_documents(0);
     item("100010", "220199");
     host.changed = false; // the insertion's own change
     const strings before = document_snapshot(table());

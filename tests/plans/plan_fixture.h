@@ -9,10 +9,13 @@
 #include "../shipped_tables.h"
 #include "document/container.h"
 #include "document/document_table.h"
+#include "document/row_plain_text.h"
 #include "plans/plans.h"
 #include "platform/files/folders.h"
 #include "platform/office/spreadsheet_app.h"
 #include "platform/ui/scripted_prompter.h"
+#include "retyped_row.h"
+#include "window/numbering/item_number_entry.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -182,7 +185,7 @@ public:
         make_free_table((folder.empty() ? data : folder) / (stem + ".dbf"), fields, rows);
     }
     xbase::table& table() { return session.get(host.alias); }
-    // The rows of a part in main order as "key/line/text".
+    // The rows of a part in main order as "key/line/text", the text as the user reads it.
     std::vector<std::string> part(const char* code)
     {
         std::vector<std::string> out;
@@ -194,8 +197,71 @@ public:
             if (t.get("bestekdeel").as_string() == code)
                 out.push_back(text::rtrim(t.get("indicatief").as_string()) + "/" +
                               std::to_string(static_cast<int>(t.get("regelnr").as_number())) +
-                              "/" + text::rtrim(t.get("tekstrtf").as_string()));
+                              "/" + tarnok::document::row_plain_text(t));
         return out;
+    }
+
+    // A plan document or paragraph of `part` added as a double-click on the part adds it,
+    // the number dialog given `typed` ("2.3.1"; for parts "48" and "68" "" is a new
+    // document, "1" a paragraph of the current row's document), its text row typed over.
+    void type_plan_paragraph(const std::string& part, const std::string& typed,
+                             const std::string& words)
+    {
+        xbase::table& t = table();
+        window_face.number = part == "48" || part == "68"
+                                 ? tarnok::document_number(t, part, typed.empty(), typed)
+                                 : tarnok::paragraph_number(typed);
+        plan->insertparagraaf(part);
+        ASSERT_EQ(text::rtrim(t.get("bestekdeel").as_string()), part) << typed << " not added";
+        ASSERT_TRUE(retype_row(t, part + text::rtrim(t.get("indicatief").as_string()), words, 1))
+            << typed;
+    }
+    struct typed_paragraph
+    {
+        std::string part, number, words;
+    };
+    // A document of its own with one item, `first` run on it, its plan documents then typed
+    // as above; saved at `file` (".bst") or its table copied there (".dbf", as a data
+    // folder's template).
+    static void typed_document(const std::filesystem::path& file,
+                               const std::vector<typed_paragraph>& paragraphs,
+                               const std::function<void(plan_fixture&)>& first = {})
+    {
+        plan_fixture made;
+        made.item("100010", "220199");
+        if (first) first(made);
+        for (const typed_paragraph& p : paragraphs)
+            made.type_plan_paragraph(p.part, p.number, p.words);
+        if (file.extension() == ".dbf")
+            made.copy_table_to(file);
+        else
+            made.save_as(file);
+    }
+    // This document's table as the program writes it, its files copied to `file` (".dbf",
+    // with its memo and any index beside it), as a data folder's own template holds one.
+    void copy_table_to(const std::filesystem::path& file)
+    {
+        table().flush();
+        const std::filesystem::path from = table().path();
+        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+            const std::filesystem::path side =
+                std::string(ext) == ".dbf" ? from
+                                           : std::filesystem::path(from).replace_extension(ext);
+            if (std::filesystem::exists(side))
+                std::filesystem::copy_file(side,
+                                           std::filesystem::path(file).replace_extension(ext),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+    // This document saved at `file` as the save packs it: its free rows purged, its working
+    // set in a container.
+    void save_as(const std::filesystem::path& file)
+    {
+        tarnok::document::purge_free_rows(table());
+        table().flush();
+        std::filesystem::path target = file;
+        ASSERT_TRUE(tarnok::zipfll().inpakken(host.temporary, target.replace_extension().string(),
+                                              false, file.extension().string()));
     }
 
     // An item as the explorer's drop of a catalogue code inserts it (the content object on

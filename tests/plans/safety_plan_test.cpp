@@ -7,7 +7,6 @@
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_table.h"
 #include "document/risk_library.h"
-#include "document/row_editor_text.h"
 
 #include <gtest/gtest.h>
 
@@ -89,32 +88,25 @@ public:
     // (execution, on 711010), 1.2 (design, on 22 and 711099) and 1.3 (execution, on 2200 and
     // 711099).
     void sample_library() { sample_tables({"vgplan31", "vgplan32"}); }
-    // A document table file of the plan documents' layout holding the rows given as
-    // (part, key, line, text).
-    void plan_documents(const std::filesystem::path& file, const std::vector<values>& rows)
-    {
-        tarnok::document::create_document_table(file);
-        auto t = xbase::table::open(file);
-        for (const values& r : rows) {
-            t->append_blank();
-            t->set("bestekdeel", r[0]);
-            t->set("indicatief", r[1]);
-            t->set("regelnr", r[2]);
-            t->set("tekstrtf", r[3]);
-        }
-    }
+    // The template of the data folder (a document table is all a template is), its plan
+    // documents typed in a document: the notice's paragraph 1, the plan's 1, 2.3.1 (never
+    // taken) and 2.3.2, the dossier's 2 and a document of the others. `head_row`: the
+    // template made from a document that got its plan from that one, so that it holds the
+    // dossier's head row and the others' titles as the insertion wrote them.
     void template_with(bool head_row, const char* stem = "vgplani")
     {
-        std::vector<values> rows = {{"42", "", 0.0, ""},
-                                    {"42", "010000", 1.0, "Kennisgeving"},
-                                    {"44", "010000", 1.0, "Plan"},
-                                    {"44", "020301", 1.0, "Weggelaten"},
-                                    {"44", "020302", 1.0, "Blijft"},
-                                    {"46", "020000", 1.0, "Dossier"},
-                                    {"48", "", 0.0, ""},
-                                    {"48", "010000", 1.0, "Weg"}};
-        if (head_row) rows.push_back({"46", "010000", 0.0, "Kop"});
-        plan_documents(data / (std::string(stem) + ".dbf"), rows);
+        const std::vector<typed_paragraph> typed = {
+            {"42", "1", "Kennisgeving"}, {"44", "1", "Plan"},    {"44", "2.3.1", "Weggelaten"},
+            {"44", "2.3.2", "Blijft"},   {"46", "2", "Dossier"}, {"48", "", "Weg"}};
+        const std::filesystem::path file = data / (std::string(stem) + ".dbf");
+        if (!head_row) {
+            typed_document(file, typed);
+            return;
+        }
+        typed_document(file, {}, [&typed](plan_fixture& made) {
+            typed_document(made.data / "vgplani.dbf", typed);
+            ASSERT_TRUE(made.plan->invoegenvgplan(1));
+        });
     }
 };
 
@@ -378,6 +370,17 @@ TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
 class safety_plan : public ::testing::Test, public safety_fixture
 {
 protected:
+    // The template's paragraphs as the paragraph insertion wrote them: a head row under the
+    // short number, then the title and the text row.
+    const strings notice = {"010000/0/", "01000000/0/", "01000000/1/Kennisgeving"};
+    // The titles of part 48 as the plan's insertion writes them.
+    const strings others = {"/0/", "/1/- Overige documenten"};
+    static strings plan_paragraphs(const std::string& first)
+    {
+        return {"010000/0/", "01000000/0/", "01000000/1/" + first,
+                "020302/0/", "02030200/0/", "02030200/1/Blijft"};
+    }
+
     void SetUp() override
     {
         sample_library();
@@ -393,10 +396,11 @@ TEST_F(safety_plan, a_first_plan_brings_the_template_documents_and_the_design_ri
     ASSERT_TRUE(plan->invoegenvgplan(1));
     EXPECT_TRUE(prompts.questions.empty()) << "no plan yet, no outside library: nothing asked";
     EXPECT_EQ(plan_face.dialogs, 0);
-    EXPECT_EQ(part("42"), (strings{"/0/", "010000/1/Kennisgeving"}));
-    EXPECT_EQ(part("44"), (strings{"010000/1/Plan", "020302/1/Blijft"}));
-    EXPECT_EQ(part("46"), (strings{"010000/0/", "020000/1/Dossier"})) << "the head row added";
-    EXPECT_EQ(part("48"), (strings{"/0/"})) << "only its title rows";
+    EXPECT_EQ(part("42"), notice);
+    EXPECT_EQ(part("44"), plan_paragraphs("Plan")) << "without 2.3.1";
+    EXPECT_EQ(part("46"), (strings{"010000/0/", "020000/0/", "02000000/0/", "02000000/1/Dossier"}))
+        << "the head row added";
+    EXPECT_EQ(part("48"), others) << "its document gone, the titles added";
     EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
     EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"}));
     for (const std::string& r : vg_rows())
@@ -415,8 +419,9 @@ TEST_F(safety_plan, a_template_head_row_is_not_doubled_and_part_48_keeps_its_tit
 {
     template_with(true);
     ASSERT_TRUE(plan->invoegenvgplan(1));
-    EXPECT_EQ(part("46"), (strings{"010000/0/Kop", "020000/1/Dossier"}));
-    EXPECT_EQ(part("48"), (strings{"/0/"})) << "the template's own part-48 title stays alone";
+    EXPECT_EQ(part("46"),
+              (strings{"010000/0/", "020000/0/", "02000000/0/", "02000000/1/Dossier"}));
+    EXPECT_EQ(part("48"), others) << "the template's own titles, once";
 }
 
 TEST_F(safety_plan, renewing_asks_twice_and_no_keeps_the_documents_but_prunes_part_48)
@@ -435,13 +440,8 @@ TEST_F(safety_plan, renewing_asks_twice_and_no_keeps_the_documents_but_prunes_pa
     EXPECT_FALSE(host.changed);
 
     // A document text changed in the text cell editor, and an added part-48 document.
-    xbase::table& t = table();
-    go("44010000");
-    tarnok::document::store_row_text(t, t.recno(), "Eigen plan");
-    add_row({{"bestekdeel", "48"},
-             {"indicatief", "030000"},
-             {"regelnr", 1.0},
-             {"tekstrtf", "Bijlage"}});
+    ASSERT_TRUE(retype_row(table(), "4401000000", "Eigen plan", 1));
+    type_plan_paragraph("48", "", "Bijlage");
     prompts.questions.clear();
     prompts.answer(button::yes);
     prompts.answer(button::no);
@@ -450,15 +450,15 @@ TEST_F(safety_plan, renewing_asks_twice_and_no_keeps_the_documents_but_prunes_pa
     EXPECT_EQ(prompts.questions[1].text,
               "Kennisgevingsformulier, veiligheids- en gezondheidsplan en \rveiligheids- en "
               "gezondheidsdossier ook overschrijven?");
-    EXPECT_EQ(part("44"), (strings{"010000/1/Eigen plan", "020302/1/Blijft"}));
-    EXPECT_EQ(part("48"), (strings{"/0/"}));
+    EXPECT_EQ(part("44"), plan_paragraphs("Eigen plan"));
+    EXPECT_EQ(part("48"), others);
     EXPECT_EQ(risks_of("100020"), (strings{"1.2:Kabels en leidingen in het tracé"})) << "renewed";
 
     // Yes to both: the documents come from the template again.
     prompts.answer(button::yes);
     prompts.answer(button::yes);
     ASSERT_TRUE(plan->invoegenvgplan(1));
-    EXPECT_EQ(part("44"), (strings{"010000/1/Plan", "020302/1/Blijft"}));
+    EXPECT_EQ(part("44"), plan_paragraphs("Plan"));
 }
 
 TEST_F(safety_plan, the_execution_phase_after_the_design_leaves_execution_risks_only)
@@ -522,7 +522,7 @@ TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)
         << "a blank precedence is \"1\": the outside first, the own renumbered";
     // Fetching the documents only never shows it.
     plan_face.chosen = dir.filePath("ander.bst").toStdString();
-    plan_documents(plan_face.chosen, {{"42", "010000", 1.0, "Anders"}});
+    typed_document(plan_face.chosen, {{"42", "1", "Anders"}});
     const int dialogs = plan_face.dialogs;
     prompts.answer(button::yes);
     ASSERT_TRUE(plan->invoegenvgplan(3));
@@ -532,10 +532,10 @@ TEST_F(safety_plan, the_outside_library_asks_its_dialog_first)
 TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_phase_alone)
 {
     const std::string other = dir.filePath("ander.bst").toStdString();
-    plan_documents(other, {{"42", "010000", 1.0, "Andere kennisgeving"},
-                           {"44", "020301", 1.0, "Niet"},
-                           {"46", "010000", 0.0, "Kop"},
-                           {"48", "020000", 1.0, "Weg"}});
+    typed_document(other, {{"42", "1", "Andere kennisgeving"},
+                           {"44", "2.3.1", "Niet"},
+                           {"46", "1", "Kop"},
+                           {"48", "", "Weg"}});
     const std::string source_bytes = bytes(other);
     ASSERT_TRUE(plan->invoegenvgplan(1));
     loc->print_vgfase = 1;
@@ -552,7 +552,7 @@ TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_ph
     }
     // A document without a plan: said, nothing changed.
     const std::string plain = dir.filePath("zonder.bst").toStdString();
-    plan_documents(plain, {{"44", "010000", 1.0, "Geen kennisgeving"}});
+    typed_document(plain, {{"44", "1", "Geen kennisgeving"}});
     plan_face.chosen = plain;
     prompts.answer(button::yes);
     prompts.answer(button::ok);
@@ -566,9 +566,12 @@ TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_ph
     prompts.answer(button::yes);
     loc->print_vgfase = 2; // the window's phase stays as it is
     ASSERT_TRUE(plan->invoegenvgplan(3));
-    EXPECT_EQ(part("42"), (strings{"010000/1/Andere kennisgeving"})) << "replaced without asking";
+    EXPECT_EQ(part("42"), (strings{"010000/0/", "01000000/0/", "01000000/1/Andere kennisgeving"}))
+        << "replaced without asking";
     EXPECT_TRUE(part("44").empty());
-    EXPECT_EQ(part("48"), (strings{"/0/", "/1/- Overige documenten"}));
+    EXPECT_EQ(part("46"), (strings{"010000/0/", "01000000/0/", "01000000/1/Kop"}))
+        << "its own head row, not a second";
+    EXPECT_EQ(part("48"), others);
     EXPECT_EQ(vg_rows(), risks);
     EXPECT_EQ(loc->print_vgfase, 2);
     EXPECT_EQ(bytes(other), source_bytes);
@@ -611,7 +614,7 @@ TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_sto
     EXPECT_TRUE(table().has_field("vgselect"));
     EXPECT_EQ(table().mode(), xbase::open_mode::shared);
     EXPECT_TRUE(risks_of("100010").empty()) << "its risk is of the execution";
-    EXPECT_EQ(part("42"), (strings{"/0/", "010000/1/Kennisgeving"}));
+    EXPECT_EQ(part("42"), notice);
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // An RSU exchange file opened as a user opens it (through the opening by extension): the
-// reader writes the older layout, a printed line a row, and the window joins the lines
-// into the rich text it draws.
+// reader writes the older layout, a printed line a row, into a copy of the data folder's
+// template, and the window joins the lines into the rich text it draws.
 
 #include "../app/program/catalogue_items.h"
 #include "window_fixture.h"
 
 #include "content/bestek_content.h"
+#include "document/lock_file.h"
 #include "document/row_plain_text.h"
 #include "platform/text/strings.h"
 #include "rawexchange/exchange_context.h"
@@ -77,6 +78,35 @@ TEST_F(rsu_open_test, the_items_text_is_in_the_rich_text_the_window_draws)
     ASSERT_GE(lines_.size(), 2u);
     for (const std::string& line : lines_)
         EXPECT_NE(texts.find(line), std::string::npos) << line << " in " << texts;
+}
+
+TEST_F(rsu_open_test, it_opens_as_a_new_unchanged_document_in_a_copy_of_the_template)
+{
+    const fs::path file = write_rsu("werk");
+    const std::size_t recent = app_->arecent->length();
+    prompts_.answer(ui::button::yes); // the question on a catalogue before 2010
+    app_->doform("bestek1", {file.string()});
+    ASSERT_NE(active(), nullptr);
+    tarnok::frmbestek& w = *active();
+    EXPECT_EQ(w.originalfilename(), "NIEUW: werk");
+    EXPECT_FALSE(w.ischanged()) << "what the reader wrote is no change of the user's";
+    EXPECT_FALSE(w.window_locals().readonlygeopend) << "it may be saved where the user wants";
+    EXPECT_EQ(fs::path(w.temporyfilename()).parent_path(), temp_);
+    EXPECT_EQ(w.name(), text::upper(fs::path(w.temporyfilename()).filename().string()));
+    EXPECT_EQ(app_->arecent->length(), recent) << "a new document is no recent file yet";
+    EXPECT_FALSE(tarnok::read_lock(file)) << "the exchange file is not claimed";
+    // The RSU carries no part 01 to 03: the kind and description rows are those of the
+    // template of its kind, which the reader filled.
+    xbase::table& t = app_->session().select(w.name());
+    std::string kind, description;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string row =
+            text::rtrim(t.get("bestekdeel").as_string() + t.get("indicatief").as_string());
+        if (row == "0130") kind = text::left(t.get("tekst").as_string(), 5);
+        if (row == "03000001") description = tarnok::document::row_plain_text(t);
+    }
+    EXPECT_EQ(kind, "dbstk");
+    EXPECT_EQ(description, "Voorbeeldwerk");
 }
 
 } // namespace

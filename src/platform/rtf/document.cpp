@@ -167,6 +167,11 @@ long document::replace(long start, long length, const document& insert)
     int removed_breaks = 0;
     for (long i = start; i < end; ++i)
         if (text_[i] == U'\r') ++removed_breaks;
+    // A table row ends at its own mark: pasted where nothing of the old paragraph stays
+    // beside it, it stays a row instead of taking the old paragraph's format.
+    const bool last_is_row = insert.paragraphs_.back().row.has_value();
+    const bool alone = (insert.paragraph_count() > 1 || start == 0 || text_[start - 1] == U'\n') &&
+                       (end >= long(text_.size()) || text_[end] == U'\r');
 
     std::vector<std::uint16_t> ids;
     ids.reserve(insert.format_ids_.size());
@@ -179,7 +184,7 @@ long document::replace(long start, long length, const document& insert)
     format_ids_.erase(format_ids_.begin() + start, format_ids_.begin() + end);
     format_ids_.insert(format_ids_.begin() + start, ids.begin(), ids.end());
 
-    const para_format held = paragraphs_[p];
+    const para_format held = last_is_row && alone ? insert.paragraphs_.back() : paragraphs_[p];
     std::vector<para_format> middle;
     const int inserted_breaks = insert.paragraph_count() - 1;
     if (inserted_breaks == 0) {

@@ -9,7 +9,9 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "document/row_editor_text.h"
 #include "platform/rtf/reader.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -42,9 +44,11 @@ std::string item_text()
     return rtf::write(d);
 }
 
-// The text row of the sample's first item (the lowest six-digit number; headings, the
-// template's tail headings among them, are passed over) gets the text; the item's main code.
-std::string put_text_in_first_item(const fs::path& document, const std::string& rtf_text)
+// The text pasted from the other word processor over the whole text of the sample's first
+// item's text row (the lowest six-digit number; headings, the template's tail headings among
+// them, are passed over) in the row's editor, and written back as the editor writes it;
+// the item's main code.
+std::string paste_into_first_item(const fs::path& document, const std::string& rtf_text)
 {
     xbase::session s;
     xbase::open_options o;
@@ -64,8 +68,11 @@ std::string put_text_in_first_item(const fs::path& document, const std::string& 
     }
     if (at == 0) return {};
     t.go(at);
-    t.set("tekstrtf", xbase::value(rtf_text));
-    t.set("tekst", xbase::value(rtf::rtf2tekst(rtf_text)));
+    rtf::rich_edit edit;
+    tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+    edit.select(0, edit.length());
+    tarnok::document::paste_row_text(edit, rtf_text);
+    tarnok::document::store_row_text(t, at, edit.rtf());
     return text::alltrim(t.get("hoofdcode").as_string());
 }
 
@@ -146,7 +153,7 @@ protected:
 TEST_F(rich_text_road,
        a_right_tab_a_table_and_a_central_european_letter_are_shown_printed_and_kept)
 {
-    ASSERT_FALSE(put_text_in_first_item(document_, item_text()).empty());
+    ASSERT_FALSE(paste_into_first_item(document_, item_text()).empty());
     real_program p(root_ / "run");
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     const unsigned long main = x_screen::window_of(p.pid(), "Z&P Tarnok", 120000);

@@ -99,6 +99,40 @@ TEST(rich_edit, pasted_paragraphs_bring_their_format_the_rest_keeps_its_own)
     EXPECT_EQ(e.content().paragraph(0).indent, 600);
 }
 
+TEST(rich_edit, a_pasted_table_row_stays_a_row_where_it_ends_the_text)
+{
+    const std::string row_last = "{\\rtf1\\pard\\tqr\\tx4200 Levering\\tab 1,00\\par"
+                                 "\\trowd\\trgaph90\\cellx2400\\cellx4800\\pard\\intbl "
+                                 "een\\cell twee\\cell \\row}";
+    const std::string row_only = "{\\rtf1\\trowd\\cellx2400\\pard\\intbl een\\cell \\row}";
+    struct paste_case
+    {
+        const char* reason;
+        long start, length; // the selection in "oude tekst"
+        std::string pasted;
+        bool row; // the paragraph holding the pasted row is a row
+    };
+    const paste_case cases[] = {
+        {"over the whole text", 0, 10, row_last, true},
+        {"at the end of the text", 10, 0, row_last, true},
+        {"a row alone over the whole text", 0, 10, row_only, true},
+        {"a row alone after text of the paragraph", 4, 6, row_only, false},
+        {"text of the old paragraph after it", 0, 4, row_last, false},
+    };
+    for (const paste_case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        rtf::rich_edit e;
+        e.set_text("oude tekst");
+        e.select(c.start, c.length);
+        e.replace_selection_rtf(c.pasted);
+        const rtf::para_format& last = e.content().paragraph(e.content().paragraph_count() - 1);
+        EXPECT_EQ(last.row.has_value(), c.row);
+        if (c.row && last.row) {
+            EXPECT_EQ(last.row->cell_edges.front(), 2400);
+        }
+    }
+}
+
 TEST(rich_edit, maximum_length_cuts_what_is_inserted)
 {
     rtf::rich_edit e;
