@@ -111,17 +111,6 @@ public:
     {
         start(year, notice);
     }
-    // On the data folder's empty document, as a new document starts, instead of a bare
-    // table.
-    struct new_document
-    {
-    };
-    explicit content_fixture(new_document, int year = 2015)
-        : journal_fixture(SAMPLE_DATA_DIR, [](const std::filesystem::path&) {})
-    {
-        start(year, false);
-    }
-
     void start(int year, bool notice)
     {
         loc->s_versie = year;
