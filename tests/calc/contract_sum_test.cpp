@@ -39,7 +39,8 @@ public:
         typing().type_amount("910010", 30);
         typing().type_unit_price("929990", 5);
         typing().type_unit_price("939990", 5.25);
-        typing().type_unit_price("990010", 70);
+        // A budget in m3 takes no price; its amount is typed.
+        typing().type_amount("990010", 70);
     }
     // Each line as code | text | amount | cost, rules as "-".
     std::vector<std::string> lines()

@@ -60,33 +60,14 @@ public:
         engine_.sethoeveelheid(t, t.get("hoeveelhd").as_number(), q, {});
         s_.select(alias_);
     }
-    // `price` typed into the price column: the amount of the item's quantity at that
-    // price, the price rounded to the document's decimals. For a surcharge item (91 to 94)
-    // it is a percentage of the items' total; an item in money has no price, so it goes
-    // into the amount column.
+    // `price` typed into the price column on the item's row, stored as the column stores it.
     void type_unit_price(const std::string& item, double price)
     {
-        xbase::table* r = row(item, 0);
+        xbase::table* r = row(item, 1);
         if (!r) return;
-        xbase::table& t = *r;
-        const double q = t.get("hoeveelhd").as_number();
-        const bool surcharge = item >= "91" && item < "95";
-        const bool in_money = text::upper(text::rtrim(t.get("eenheid").as_string())) == "EUR";
-        ASSERT_TRUE(q != 0 || surcharge || in_money) << item << " has a quantity";
-        if (surcharge || q == 0) {
-            engine_.storepercentage(t, surcharge ? price : 0.0);
-            const typed_entry entered(engine_);
-            engine_.setinschrijfbedrag(t, surcharge ? text::round(l_.s_totaal / 100 * price, 2)
-                                                    : price);
-            s_.select(alias_);
-            return;
-        }
-        const double unit = text::round(text::round(price * q, 2) / q, l_.prijs_decimals);
-        engine_.storepercentage(t, 0.0);
-        {
-            const typed_entry entered(engine_);
-            engine_.setinschrijfbedrag(t, text::round(unit * q, 2));
-        }
+        const std::string unit = r->get("eenheid").as_string();
+        EXPECT_TRUE(document::store_item_price(*r, l_, engine_, item, unit, price, false))
+            << item << " refused " << price;
         if (item.size() == 6 && item[5] != '0') document::follow_typed_sub_item(engine_, l_, 0);
         s_.select(alias_);
     }
@@ -98,13 +79,17 @@ public:
         xbase::table& t = s_.select(alias_);
         t.set_order(document::tag_zp1);
         document::write_new_item(t, number, "");
-        if (!unit.empty()) {
-            ASSERT_TRUE(document::seek_row(t, "23" + number + "00")) << number;
-            t.skip();
-            document::store_unit(t, document::typed_unit(unit, t.get("indicatief").as_string()));
-        }
+        if (!unit.empty()) type_unit(number, unit);
         if (quantity != 0) type_quantity(number, quantity);
         if (price != 0) type_unit_price(number, price);
+        s_.select(alias_);
+    }
+    // `unit` typed into the unit column of item `item`.
+    void type_unit(const std::string& item, const std::string& unit)
+    {
+        xbase::table* r = row(item, 1);
+        if (!r) return;
+        document::store_unit(*r, document::typed_unit(unit, r->get("indicatief").as_string()));
         s_.select(alias_);
     }
     // `amount` typed into the amount column (a tail item's, a sub-item's).

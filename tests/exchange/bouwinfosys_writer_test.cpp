@@ -321,14 +321,14 @@ TEST_F(bouwinfosys, a_number_too_wide_for_its_field_stops_the_export_and_keeps_t
     {
         const char* reason;
         const char* item;
-        // The quantity and price typed, or without a quantity the amount.
-        double quantity, price, amount;
+        // The quantity and amount typed; the price cell refuses an amount that large.
+        double quantity, amount;
         const char* field;
     };
     const wide cases[] = {
-        {"a tail item's amount of 13 characters as quantity", "920010", 0, 0, 123456789.5,
+        {"a tail item's amount of 13 characters as quantity", "920010", 0, 123456789.5,
          "hoeveelheid"},
-        {"an amount of 23 characters on the item as a line", "100010", 100000, 1000000, 0,
+        {"an amount of 23 characters on the item as a line", "100010", 100000, 100000000000,
          "bedrag"},
     };
     for (const wide& c : cases) {
@@ -337,10 +337,7 @@ TEST_F(bouwinfosys, a_number_too_wide_for_its_field_stops_the_export_and_keeps_t
         open(w);
         typed_document d(w);
         d.own_item(c.item, "Veel", "m3", c.quantity);
-        if (c.quantity != 0)
-            d.price(c.item, c.price);
-        else
-            d.amount(c.item, c.amount);
+        d.amount(c.item, c.amount);
         std::ofstream(docs / "Weg.txt", std::ios::binary) << "eerder";
         prompts.answer(ui::button::ok);
         save_as(w, "Weg.BTX");

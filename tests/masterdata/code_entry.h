@@ -3,10 +3,8 @@
 // no widgets: "Nieuw" on the record the table stands on, then the number and the
 // description typed over what it offers, each through the window's own store.
 
-#include "masterdata/element_details.h"
 #include "masterdata/new_record.h"
-#include "platform/text/date.h"
-#include "platform/text/strings.h"
+#include "masterdata/typed_text.h"
 #include "platform/xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +15,6 @@
 
 namespace code_entry {
 
-inline text::date typed_date(std::string_view d)
-{
-    return text::date::from_dmy(text::alltrim(d));
-}
-
 // Each (number, description) added in turn; `described_in` is the field the window shows
 // the description in.
 inline void enter_codes(xbase::table& t,
@@ -31,8 +24,10 @@ inline void enter_codes(xbase::table& t,
     for (const auto& [number, description] : codes) {
         const tarnok::new_record_result r = tarnok::add_new_record(t);
         ASSERT_TRUE(r.added) << number << ": " << r.refusal;
-        tarnok::store_by_kind(t, "nummer", number, typed_date);
-        tarnok::store_by_kind(t, described_in, description, typed_date);
+        using typed_field = std::pair<std::string, std::string>;
+        for (const auto& [field, typed] :
+             {typed_field{"nummer", number}, typed_field{described_in, description}})
+            ASSERT_TRUE(tarnok::store_typed_text(t, field, typed, true).stored) << typed;
     }
 }
 

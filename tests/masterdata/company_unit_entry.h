@@ -3,10 +3,8 @@
 // link no widgets: "Nieuw" on the last unit of the data folder's table, then the number
 // and the description typed, each through the master windows' own store of a typed text.
 
-#include "masterdata/element_details.h"
 #include "masterdata/new_record.h"
-#include "platform/text/date.h"
-#include "platform/text/strings.h"
+#include "masterdata/typed_text.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -40,9 +38,7 @@ inline void enter_units(const std::filesystem::path& data, const std::vector<uni
                                                                {"omschrijf", u.description}};
         typed.insert(typed.end(), u.typed.begin(), u.typed.end());
         for (const auto& [field, text] : typed)
-            tarnok::store_by_kind(t, field, text, [](std::string_view d) {
-                return text::date::from_dmy(text::alltrim(d));
-            });
+            ASSERT_TRUE(tarnok::store_typed_text(t, field, text, true).stored) << field;
     }
     t.flush();
     s.close_all();

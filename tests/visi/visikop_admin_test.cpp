@@ -5,9 +5,12 @@
 #include "../admin/statement_fixture.h"
 
 #include "admin/day_report.h"
+#include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/master_layouts.h"
 #include "document/calc_interface.h"
 #include "document/master_data.h"
+#include "masterdata/new_record.h"
+#include "masterdata/typed_text.h"
 #include "visi/visikop.h"
 
 #include <array>
@@ -85,21 +88,28 @@ protected:
         }
         return out;
     }
-    // The work-kind table of the data folder, made by the data folder's own layout. Its
-    // rows hold the two fields the work-kind window writes; that window, their only
-    // writer, needs widgets this test does not make.
-    void work_kinds(const std::vector<std::pair<double, std::string>>& kinds)
+    // The work-kind table of the data folder as the schema upgrade makes a missing one,
+    // its layout and tags, and each kind entered as "Stamgegevens werksoorten" enters it:
+    // "Nieuw" on the last kind, then its number and description typed.
+    void work_kinds(const std::vector<std::pair<std::string, std::string>>& kinds)
     {
         const std::filesystem::path file = data_ / "werksrt.dbf";
         for (const char* ext : {".dbf", ".cdx", ".fpt"})
             std::filesystem::remove(std::filesystem::path(file).replace_extension(ext));
         tarnok::create_master_table(data_, "werksrt");
-        auto t = xbase::table::open(file, {});
-        for (const auto& [n, name] : kinds) {
-            t->append_blank();
-            t->set("nummer", xbase::value(n));
-            t->set("omschrijf", xbase::value(name));
+        xbase::session s;
+        tarnok::indexrebuild(s, "werksrt", false, {data_, root_});
+        xbase::table& t = s.open(file, "werksrt");
+        t.set_order("nummer");
+        for (const auto& [number, name] : kinds) {
+            t.go_bottom();
+            const tarnok::new_record_result added = tarnok::add_new_record(t);
+            ASSERT_TRUE(added.added) << added.refusal;
+            for (const auto& [field, typed] : {std::pair{"nummer", number}, {"omschrijf", name}})
+                ASSERT_TRUE(tarnok::store_typed_text(t, field, typed, true).stored) << typed;
         }
+        t.flush();
+        s.close_all();
     }
 
     int copies_made = 0, copies_removed = 0;
@@ -173,7 +183,7 @@ TEST_F(visikop_admin, only_item_registrations_date_the_last_entry)
 TEST_F(visikop_admin, korvel_sums_the_current_week_by_work_kind_as_registered_and_as_expected)
 {
     // Start of work 8 January 2024, the window's day 15 March: week 10, 11–17 March.
-    work_kinds({{1, "grondwerk"}, {2, "bestrating"}, {3, "groen"}});
+    work_kinds({{"1", "grondwerk"}, {"2", "bestrating"}, {"3", "groen"}});
     std::vector<row_t> rows;
     for (auto r : admin_test::item("010010", "V", 100, "m2", 10, 1000,
                                    {{"werksoort", 1.0}, {"verwacht", 90.0}}))

@@ -185,11 +185,11 @@ TEST_F(visikop_test, korvel_sums_item_heads_by_work_kind_and_unit)
                  {"020020", 4, 2, "m2"},
                  {"020030", 5, 1, "m3"},
                  {"020040", 6, 77, "m3"}}; // 77 is not a work kind
+    // Unit and work kind typed into their columns on the item's text row.
     for (const auto& i : items) {
         const long head = add_item(i.item, i.quantity);
-        // Typed on the item's text row, whose work kind reaches its head row.
-        tarnok::document::store_work_kind(at(head + 1), i.work);
         tarnok::document::store_unit(at(head + 1), i.unit);
+        tarnok::document::store_work_kind(at(head + 1), i.work);
     }
     auto w = window();
     w.korvel = true;

@@ -7,6 +7,7 @@
 #include "masterdata/forms/frmzoekstam.h"
 #include "masterdata/new_record.h"
 #include "masterdata/search.h"
+#include "masterdata/typed_text.h"
 #include "menus/kelm.h"
 #include "platform/gdi/colours.h"
 #include "platform/text/date.h"
@@ -463,29 +464,9 @@ bool frmstamgegevens::store_typed(const std::string& field, const std::string& t
 {
     table& t = selected();
     if (t.eof() || !t.has_field(field) || !accept_value(field, typed)) return false;
-    if (unique_numbers && field == "nummer" && number_taken(typed)) {
-        xakkoord("Dit nummer komt al een keer voor.", message_title, 48);
-        return false;
-    }
-    store_by_kind(t, field, typed,
-                  [](std::string_view d) { return text::date::from_dmy(text::alltrim(d)); });
-    return true;
-}
-
-bool frmstamgegevens::number_taken(const std::string& typed)
-{
-    table& t = selected();
-    const long here = t.recno();
-    const bool numeric = t.field(t.require_field("nummer")).type != field_type::character;
-    xbase::position_guard keep(t);
-    t.set_order("");
-    for (t.go_top(); !t.eof(); t.skip(1)) {
-        if (t.recno() == here) continue;
-        const bool same = numeric ? number_of(t, "nummer") == text::val(typed)
-                                  : text::rtrim(t.get("nummer").as_string()) == text::rtrim(typed);
-        if (same) return true;
-    }
-    return false;
+    const typed_text_result r = store_typed_text(t, field, typed, unique_numbers);
+    if (!r.refusal.empty()) xakkoord(r.refusal, message_title, 48);
+    return r.stored;
 }
 
 void frmstamgegevens::refresh()

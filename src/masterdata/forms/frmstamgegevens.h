@@ -155,7 +155,6 @@ private:
     void list_row_chosen(int row);
     void list_edited(QTableWidgetItem* item);
     void store_box(const bound_box& b);
-    bool number_taken(const std::string& typed);
     void focus_after_new(bool nieuw);
     // The commit of Sluiten and the close box. A close refused before that fails again
     // asks whether the rows that cannot be written are dropped; true: the window may close.

@@ -1,7 +1,8 @@
 #pragma once
 // The sample document priced as a calculator prices it before it is administered: the
 // calculation engine of its window, made over the sample's master tables, stores the
-// unit prices typed into the price column of its items; the properties then take the
+// unit prices typed into the price column of its items (into the amount column of an item
+// in money); the properties then take the
 // calculation's prices over ("Calculatie overnemen") and declare the version definitive.
 
 #include "administered_sample.h"
@@ -32,15 +33,19 @@ public:
     {
         typed_.type_unit_price(item, price);
     }
+    void type_amount(const std::string& item, double amount) { typed_.type_amount(item, amount); }
 
 private:
     typed_item_figures typed_;
 };
 
+// A unit price typed into an item's price column or, `amount`, an amount into its amount
+// column (an item in money takes no price).
 struct unit_price
 {
     std::string item;
     double price;
+    bool amount = false;
 };
 
 // An item a calculator adds: its number typed into a new row's item-number column, then
@@ -81,7 +86,10 @@ inline priced_administration priced_sample(const std::filesystem::path& folder,
         if (i.quantity != 0) out.made->typed_quantity(i.typed, i.quantity, i.quantity_text);
     }
     for (const unit_price& p : prices)
-        out.calculation->type_unit_price(p.item, p.price);
+        if (p.amount)
+            out.calculation->type_amount(p.item, p.price);
+        else
+            out.calculation->type_unit_price(p.item, p.price);
     EXPECT_TRUE(out.made->properties(2, edit, true)) << "the properties refused their OK";
     return out;
 }

@@ -128,7 +128,7 @@ struct sample_item_kinds : sample_site_reports
     static std::vector<unit_price> prices()
     {
         std::vector<unit_price> p = sample_prices();
-        p.push_back({"010040", 700});
+        p.push_back({"010040", 700, true});
         p.push_back({"950010", 100});
         return p;
     }

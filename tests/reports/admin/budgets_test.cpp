@@ -34,12 +34,13 @@ struct budgets : dialog_prepared
             for (const priced_item& i : items)
                 if (i.item == b.item) processed(b.item, b.day, b.q);
     }
-    // The budgets' quantities and unit prices typed in the calculation.
+    // The budgets' quantities and amounts typed in the calculation; a budget is in money,
+    // so its amount is typed, not a price.
     static std::vector<priced_item> three()
     {
-        return {{"990010", 400, 25, "Stelpost kabels"},
+        return {{"990010", 400, 0, "Stelpost kabels", "V", false, 10000},
                 {"990020", 0, 0, "Regie"},
-                {"990030", 100, 20, "Stelpost bomen"}};
+                {"990030", 100, 0, "Stelpost bomen", "V", false, 2000}};
     }
     // "Afdrukken" on the budget page with the range `range`: period 2, week 5 or all.
     void printed(int range)

@@ -38,6 +38,7 @@ struct priced_item
     std::string text;
     std::string code = "V"; // the settlement code chosen in its cell
     bool variation = false;  // added by the administration's new-item command
+    double amount = 0;       // typed into the amount column: an item in money takes no price
 };
 
 struct dialog_prepared : report_fixture
@@ -58,8 +59,8 @@ struct dialog_prepared : report_fixture
     // periods of four weeks (written by the settings object's save, as the window saves
     // them); the items' quantities and prices typed in the calculation module, then taken
     // over by the administration's properties, which make the header record.
-    // Under the heading `heading` (number and title) first when given; a quantity or price
-    // of 0 is not typed.
+    // Under the heading `heading` (number and title) first when given; a quantity, price or
+    // amount of 0 is not typed.
     void administered(const std::vector<priced_item>& items, text::date start,
                       const std::pair<std::string, std::string>& heading = {})
     {
@@ -89,6 +90,7 @@ struct dialog_prepared : report_fixture
         for (const priced_item& i : items) {
             if (i.q != 0) typed.type_quantity(i.item, i.q);
             if (i.prijs != 0) typed.type_unit_price(i.item, i.prijs);
+            if (i.amount != 0) typed.type_amount(i.item, i.amount);
         }
         prices_taken_over(typed.engine());
     }
