@@ -495,6 +495,35 @@ template <class Take> void set_work_kind(xbase::table& t, double kind, const Tak
 
 } // namespace
 
+void store_expected(xbase::table& t, double typed, double total)
+{
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    t.set("verwacht", xbase::value(typed));
+    t.skip(number(t, "regelnr") == 1 ? -1 : 1);
+    if (!t.bof() && !t.eof()) t.set("verwacht", xbase::value(typed));
+    double expected = 0;
+    std::vector<long> tails;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string ind = raw_text(t, "indicatief");
+        if (text::rtrim(raw_text(t, "bestekdeel")) != "23" || position_code(ind) != "00" ||
+            number(t, "regelnr") != 0)
+            continue;
+        const std::string item = item_number(ind);
+        if (item == "929990" || item == "939990" || item == "949990") tails.push_back(t.recno());
+        if (item.size() >= 6 && item[5] == '0' && !item.starts_with("9"))
+            expected += number(t, "verwacht");
+    }
+    if (total == 0) return;
+    for (long head : tails) {
+        t.go(head);
+        const double share = text::round(expected * number(t, "admibedrag") / total, 3);
+        t.set("verwacht", xbase::value(share));
+        t.skip();
+        if (!t.eof()) t.set("verwacht", xbase::value(share));
+    }
+}
+
 bool store_work_kind(xbase::table& t, double kind)
 {
     const std::string part = text::rtrim(raw_text(t, "bestekdeel"));

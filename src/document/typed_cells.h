@@ -150,6 +150,10 @@ bool store_line_price(xbase::table& t, bool sale, double price, double tariff_pr
 // head and build-up rows of every item under it, a work package's head line to the
 // package's lines. True when rows besides the current one were written.
 bool store_work_kind(xbase::table& t, double kind);
+// The expected figure typed on an item row, stored on it and its other row; the tail items
+// 92-94 take their share of the expected total of the main items at `total` (the
+// administration's total; none when 0). The table's position is kept.
+void store_expected(xbase::table& t, double typed, double total);
 // The fixed mark flipped on the current item row (the space bar in its cell): its head
 // and text row both take the opposite of the current row's mark, so that rows that
 // disagree come to agree. Answers the new mark.

@@ -9,7 +9,7 @@ namespace {
 struct final_case
 {
     const char* reason;
-    std::vector<row_t> items;
+    std::vector<typed_item> items;
     std::vector<double> days;   // quantities of 010010 on 15 January 2024
     std::vector<line> expected; // the lines of `item`
     std::string marks;          // their `c10perc`, joined
@@ -17,7 +17,7 @@ struct final_case
     tarnok::final_account_inputs inputs = {};
     const char* mark = "";
     const char* item = "010010";
-    bool forecast = false;
+    bool forecast = false; // on 110 expected of 010010, typed in its column
     bool open = false;
     bool agreement = false; // an agreement of catalogue year 2005
 };
@@ -28,20 +28,35 @@ line L(const char* item, const char* part, double regelnr, double hvh, double to
     return {part, std::string(item) + "00", regelnr, hvh, tot, prijs, bedrag};
 }
 
-std::vector<row_t> rows_of(const char* code, double q = 100, double prijs = 10,
-                           double bedrag = 1000, row_t extra = {})
+// Item 010010 with settlement code `code`, its contract quantity in m2 and its price.
+std::vector<typed_item> rows_of(const char* code, double q = 100, double prijs = 10,
+                                bool variation = false)
 {
-    return item("010010", code, q, "m2", prijs, bedrag, extra);
+    return {{.number = "010010",
+             .code = code,
+             .quantity = q,
+             .unit = "m2",
+             .price = prijs,
+             .variation = variation}};
 }
 
-std::vector<row_t> tail(double verwacht939 = 0, double verwacht949 = 0)
+// The tail items at 5 % each of the items' total.
+std::vector<typed_item> with_tail(std::vector<typed_item> items)
 {
-    std::vector<row_t> out;
-    for (auto r : item("939990", "", 1, "", 0, 50, {{"verwacht", verwacht939}}))
-        out.push_back(r);
-    for (auto r : item("949990", "", 1, "", 0, 50, {{"verwacht", verwacht949}}))
-        out.push_back(r);
-    return out;
+    items.push_back({.number = "939990", .price = 5});
+    items.push_back({.number = "949990", .price = 5});
+    return items;
+}
+
+// An open item of 2.5 a m2, typed without an amount, beside a contract item of 1000 that
+// gives the tail its amounts.
+std::vector<typed_item> open_item()
+{
+    std::vector<typed_item> items = {
+        {.number = "010010", .code = "O", .unit = "m2", .price = 2.5}};
+    items.push_back(rows_of("V").front());
+    items.back().number = "020010";
+    return items;
 }
 
 std::map<std::string, double> figures_of(const tarnok::final_account_figures& f)
@@ -102,7 +117,6 @@ TEST_F(final_account, every_case_settles_its_deviation)
 {
     tarnok::final_account_inputs geen10;
     geen10.a_afrekengeen10procent = 1;
-    row_t variation = {{"versie_rb", std::string("*")}};
     const std::vector<final_case> cases = {
         {"non-settleable at 108 %: within the band, not listed",
          rows_of("N"),
@@ -154,57 +168,58 @@ TEST_F(final_account, every_case_settles_its_deviation)
          {L("010010", "23", 0, -90, 0, 11, -990), L("010010", "23", 1, 0, 0, 0, 0)},
          "X.",
          {{"nnminderwerk", -990}, {"nmmtotaal", -990}, {"tmbtwhoog", 209}}},
+        // Without a contract item the contract sum is 0, and so are the tail's 5 %.
         {"a variation at its contract quantity: listed in part 26 with all of it",
-         rows_of("V", 10, 20, 200, variation),
+         rows_of("V", 10, 20, true),
          {10},
          {L("010010", "26", 0, 10, 10, 20, 200), L("010010", "26", 1, 10, 10, 0, 0)},
          "..",
-         {{"nwijzigingen", 200}, {"nmmtotaal", 200}, {"tmbtwhoog", 300}},
+         {{"nwijzigingen", 200}, {"nmmtotaal", 200}, {"tmbtwhoog", 200}, {"naanneemsom", 0}},
          {},
          "*"},
-        // The open items carry their amount in their text, as a document read from a RAW
-        // text file or of the older layout does.
+        // Typed without an amount, the open item takes nothing out of the contract sum of
+        // the contract item and its tail.
         {"an open item: executed times price in nopen, out of the contract sum",
-         item("010010", "O", 0, "m2", 2.5, 0,
-              {{"tekst", text::padr("Open post", 50) + text::padl("300", 10)}}),
+         open_item(),
          {30},
          {L("010010", "23", 0, 30, 30, 2.5, 75), L("010010", "23", 1, 30, 30, 0, 0)},
          "..",
-         {{"nopen", 75}, {"nmmtotaal", 75}, {"tmbtwhoog", 175}, {"naanneemsom", 800}},
+         {{"nopen", 75}, {"nmmtotaal", 75}, {"tmbtwhoog", 1175}},
          {},
          "",
          "010010",
          false,
          true},
         {"an open item in an agreement of 2005 on: with its surcharges",
-         item("010010", "O", 0, "m2", 2.5, 0,
-              {{"tekst", text::padr("Open post", 50) + text::padl("300", 10)}}),
+         open_item(),
          {30},
          {L("010010", "23", 0, 30, 30, 2.5, 75), L("010010", "23", 1, 30, 30, 0, 0)},
          "..",
-         {{"nopen", 82.5}, {"nmmtotaal", 82.5}, {"tmbtwhoog", 182.5}, {"naanneemsom", 800}},
+         {{"nopen", 82.5}, {"nmmtotaal", 82.5}, {"tmbtwhoog", 1182.5}},
          {},
          "",
          "010010",
          false,
          true,
          true},
+        // The expected figure goes on the text row too; each tail item expects 110 of the
+        // items' expected total times its 50 over the total of 1000: 5.5, below 90 % of 50.
         {"the forecast on expected quantities",
-         rows_of("V", 100, 10, 1000, {{"verwacht", 110.0}}),
+         rows_of("V"),
          {},
-         {L("010010", "23", 0, 10, 110, 11, 110), L("010010", "23", 1, 0, 0, 0, 0)},
+         {L("010010", "23", 0, 10, 110, 11, 110), L("010010", "23", 1, 110, 110, 0, 0)},
          "..",
-         {{"nvmeerwerk", 110}, {"nnmeerwerk", 5}, {"nmmtotaal", 115}, {"tmbtwhoog", 1215}},
+         {{"nvmeerwerk", 110}, {"nnminderwerk", -79}, {"nmmtotaal", 31}, {"tmbtwhoog", 1131}},
          {},
          "",
          "010010",
          true},
         {"the forecast lists the surcharge items",
-         rows_of("V", 100, 10, 1000, {{"verwacht", 110.0}}),
+         rows_of("V"),
          {},
-         {L("949990", "23", 0, 5, 60, 1, 5), L("949990", "23", 1, 0, 0, 0, 0)},
+         {L("949990", "23", 0, -39.5, 5.5, 1, -39.5), L("949990", "23", 1, 5.5, 5.5, 0, 0)},
          "X.",
-         {{"nvmeerwerk", 110}, {"nnmeerwerk", 5}, {"nmmtotaal", 115}, {"tmbtwhoog", 1215}},
+         {{"nvmeerwerk", 110}, {"nnminderwerk", -79}, {"nmmtotaal", 31}, {"tmbtwhoog", 1131}},
          {},
          "",
          "949990",
@@ -213,14 +228,12 @@ TEST_F(final_account, every_case_settles_its_deviation)
     for (const final_case& c : cases) {
         SCOPED_TRACE(c.reason);
         fresh();
-        std::vector<row_t> rows = c.items;
-        for (auto r : c.forecast ? tail(50, 60) : tail())
-            rows.push_back(r);
-        document(rows);
+        document(with_tail(c.items));
+        if (c.forecast) expected("010010", 110);
+        // The contract item beside an open item executed as contracted, not listed.
+        if (c.open) booked("020010", day(15, 1, 2024), 100);
         for (double q : c.days)
             booked("010010", day(15, 1, 2024), q, c.mark);
-        locals_->s_totaaladmi = 1000;
-        locals_->s_subtotadmi = 100;
         locals_->s_open = c.open;
         locals_->s_overeenkomst = c.agreement;
         locals_->s_versie = c.agreement ? 2005 : 95;
@@ -271,10 +284,7 @@ TEST_F(final_account, the_rate_follows_the_fixed_periods_and_the_paid_amount_the
     for (const rate_case& c : cases) {
         SCOPED_TRACE(c.reason);
         fresh();
-        std::vector<row_t> rows = rows_of("V");
-        for (auto r : tail())
-            rows.push_back(r);
-        document(rows);
+        document(with_tail(rows_of("V")));
         if (c.d83) doc().add_field(xbase::parse_field_list("d831 C(1)").front());
         int n = 0;
         double paid = 0;
@@ -283,7 +293,6 @@ TEST_F(final_account, the_rate_follows_the_fixed_periods_and_the_paid_amount_the
             paid += amount;
         }
         booked("010010", day(15, 1, 2024), 100);
-        locals_->s_totaaladmi = 1000;
         tarnok::final_account_inputs in;
         in.afdruk = "afrekenstaat";
         in.afgerekendintermijnen =
@@ -297,12 +306,8 @@ TEST_F(final_account, the_rate_follows_the_fixed_periods_and_the_paid_amount_the
 
 TEST_F(final_account, the_explanation_text_whole)
 {
-    std::vector<row_t> rows = rows_of("N");
-    for (auto r : tail())
-        rows.push_back(r);
-    document(rows);
+    document(with_tail(rows_of("N")));
     booked("010010", day(15, 1, 2024), 115);
-    locals_->s_totaaladmi = 1000;
     const auto f = compute(0, {});
     EXPECT_EQ(f.lclogtext, "\r\n"
                            "BTW inschrijvingsstaat:\r\n"
@@ -341,13 +346,9 @@ TEST_F(final_account, the_explanation_text_whole)
 
     // Periods under 19 % with a withholding, called for the VISI link: no dialog blocks.
     fresh();
-    rows = rows_of("N");
-    for (auto r : tail())
-        rows.push_back(r);
-    document(rows);
+    document(with_tail(rows_of("N")));
     fixed(1, day(30, 9, 2012), 1000);
     booked("010010", day(15, 1, 2024), 115);
-    locals_->s_totaaladmi = 1000;
     locals_->admi_inhouding = true;
     locals_->admi_inhoudingbedrag = -100;
     tarnok::final_account_inputs visi;

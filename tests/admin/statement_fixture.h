@@ -36,33 +36,6 @@ inline std::ostream& operator<<(std::ostream& o, const line& l)
              << " tot " << l.admitot << " prijs " << l.eh_prijs << " bedrag " << l.bedrag;
 }
 
-// An item's head and first text row.
-inline std::vector<row_t> item(const std::string& number, const std::string& code, double q,
-                               const std::string& unit, double prijs, double bedrag,
-                               const row_t& extra = {})
-{
-    row_t head = {{"bestekdeel", std::string("23")},
-                  {"indicatief", number + "00"},
-                  {"regelnr", 0.0},
-                  {"hoeveelhd", q},
-                  {"eenheid", unit},
-                  {"code_hvh", code},
-                  {"prijs", prijs},
-                  {"admibedrag", bedrag},
-                  {"calcbedrag", bedrag}, // the administration takes it over when made
-                  {"btw", 1.0}};
-    row_t body = {{"bestekdeel", std::string("23")},
-                  {"indicatief", number + "00"},
-                  {"regelnr", 1.0},
-                  {"tekst", "Post " + number},
-                  {"postext", "ext" + number}};
-    for (const auto& [k, v] : extra) {
-        head[k] = v;
-        if (k == "versie_rb") body[k] = v;
-    }
-    return {head, body};
-}
-
 // An item as a calculator types it into the estimate: its number in the item-number
 // column (a contract variation's in the variation's number dialog), its unit, settlement
 // code and VAT code in their cells on its text row, then its quantity and price. Without a
@@ -80,6 +53,7 @@ struct typed_item
     // save gives only an agreement's items theirs (1 or 2) and a call-off order's own
     // items 3.
     double inraam = 0;
+    double werksoort = 0; // its work kind, typed on its text row
 };
 
 // How the document of a statement is made besides its items.
@@ -103,17 +77,11 @@ protected:
     }
     std::optional<scoped_temp_table_paths> temp_paths_;
 
-    // The document of the rows, with start of work, 4 weeks per period and the header,
-    // and the day report of the first day of work as its window's OK writes it.
-    tarnok::admi_object& document(std::vector<row_t> rows)
-    {
-        administered(rows, work_from("08-01-2024", 4));
-        return first_day_reported();
-    }
-    // The same on a document whose items are typed as `items` says, in that order, made
-    // as `how` says; then the administration's properties opened for the first time (the
-    // tender prices taken over), the start of work and 4 weeks per period typed and what
-    // `how` types, and OK. The window's engine works out the totals.
+    // The document whose items are typed as `items` says, in that order, made as `how`
+    // says; then the administration's properties opened for the first time (the tender
+    // prices taken over), the start of work and 4 weeks per period typed and what `how`
+    // types, and OK. The window's engine works out the totals. Last the day report of the
+    // first day of work as its window's OK writes it.
     tarnok::admi_object& document(const std::vector<typed_item>& items, const making& how = {})
     {
         administered_typed(
@@ -190,6 +158,7 @@ protected:
             dc::store_unit(t, dc::typed_unit(i.unit, t.get("indicatief").as_string()));
         if (!i.code.empty()) dc::store_settlement_code(t, i.code);
         dc::store_vat_code(t, i.btw);
+        if (i.werksoort != 0) dc::store_work_kind(t, i.werksoort);
         // The price column's store, on the item's text row.
         const auto priced = [&] {
             ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00")) << i.number;
@@ -228,6 +197,13 @@ protected:
         locals_->fold_datum = d;
         at("23", item + "00", 0);
         object_->setgereed();
+        session_.select(host_.alias);
+    }
+    // The expected figure of an item typed in the weekly-report view on its text row.
+    void expected(const std::string& item, double q)
+    {
+        at("23", item + "00", 1);
+        tarnok::document::store_expected(doc(), q, locals_->s_totaaladmi);
         session_.select(host_.alias);
     }
     // A changed unit price typed in the weekly-report view on `d`.

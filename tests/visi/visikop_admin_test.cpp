@@ -19,7 +19,7 @@
 namespace {
 
 using admin_test::day;
-using admin_test::row_t;
+using admin_test::typed_item;
 
 class visikop_admin : public admin_test::statement_run
 {
@@ -64,14 +64,10 @@ protected:
     // 5 % less work beyond the band, -55,00 on the final account.
     void less_work_document()
     {
-        std::vector<row_t> rows = admin_test::item("010010", "N", 100, "m2", 10, 1000);
-        for (const char* tail : {"939990", "949990"})
-            for (auto r : admin_test::item(tail, "", 1, "", 0, 50))
-                rows.push_back(r);
-        document(rows);
+        document({{.number = "010010", .code = "N", .quantity = 100, .unit = "m2", .price = 10},
+                  {.number = "939990", .price = 5},
+                  {.number = "949990", .price = 5}});
         executed("010010", day(15, 1, 2024), 85);
-        locals_->s_totaaladmi = 1000;
-        locals_->s_subtotadmi = 100;
     }
 
     // The rows of a group of the value table: name and the six values.
@@ -167,8 +163,7 @@ TEST_F(visikop_admin,
 
 TEST_F(visikop_admin, only_item_registrations_date_the_last_entry)
 {
-    std::vector<row_t> rows = admin_test::item("010010", "V", 100, "m2", 10, 1000);
-    document(rows);
+    document({{.number = "010010", .code = "V", .quantity = 100, .unit = "m2", .price = 10}});
     executed("010010", day(15, 1, 2024), 10);
     // A day remark and a period record of later dates are no registrations of items.
     xbase::table& a = admi();
@@ -184,26 +179,26 @@ TEST_F(visikop_admin, korvel_sums_the_current_week_by_work_kind_as_registered_an
 {
     // Start of work 8 January 2024, the window's day 15 March: week 10, 11–17 March.
     work_kinds({{"1", "grondwerk"}, {"2", "bestrating"}, {"3", "groen"}});
-    std::vector<row_t> rows;
-    for (auto r : admin_test::item("010010", "V", 100, "m2", 10, 1000,
-                                   {{"werksoort", 1.0}, {"verwacht", 90.0}}))
-        rows.push_back(r);
-    for (auto r : admin_test::item("010020", "V", 50, "m2", 4, 200,
-                                   {{"werksoort", 1.0}, {"verwacht", 50.0}}))
-        rows.push_back(r);
-    for (auto r : admin_test::item("020010", "V", 10, "m3", 5, 50,
-                                   {{"werksoort", 2.0}, {"verwacht", 12.0}}))
-        rows.push_back(r);
-    // A work kind the table does not know gives no row.
-    for (auto r : admin_test::item("030010", "V", 1, "st", 7, 7, {{"werksoort", 9.0}}))
-        rows.push_back(r);
-    document(rows);
+    const auto of_kind = [](const char* number, double q, const char* unit, double price,
+                            double kind) {
+        return typed_item{.number = number,
+                          .code = "V",
+                          .quantity = q,
+                          .unit = unit,
+                          .price = price,
+                          .werksoort = kind};
+    };
+    document({of_kind("010010", 100, "m2", 10, 1), of_kind("010020", 50, "m2", 4, 1),
+              of_kind("020010", 10, "m3", 5, 2),
+              // A work kind the table does not know gives no row.
+              of_kind("030010", 1, "st", 7, 9)});
+    expected("010010", 90);
+    expected("020010", 12);
     executed("010010", day(15, 1, 2024), 30);
     executed("010010", day(12, 3, 2024), 20);
     executed("010020", day(13, 3, 2024), 10);
     executed("020010", day(14, 3, 2024), 14);
     executed("010010", day(19, 3, 2024), 40); // after the week: not counted
-    locals_->s_totaaladmi = 1257;
     locals_->fold_datum = day(15, 3, 2024);
 
     values(true, true);

@@ -10,12 +10,13 @@
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
 #include "platform/ui/scripted_prompter.h"
-#include "print/dialog/preview_run.h"
+#include "print/dialog/forms/frmafdrukraw.h"
+#include "program/parts/print_dialog.h"
 #include "rawexchange/forms/frmzsx.h"
-#include "window/selection/line_selection.h"
 #include "tests/platform/printsurface/pdf_tools.h"
-#include "tests/print/dialog/page_builder.h"
 #include "tests/saved_settings.h"
+#include "tests/when_shown.h"
+#include "window/selection/line_selection.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -429,35 +430,45 @@ TEST_F(frmbestek_send, the_exchange_files_go_under_the_document_s_name)
     EXPECT_EQ(temp_listing(), before);
 }
 
+// The print mailed as the program wires it: the print dialog opened on the window's
+// document to send a PDF, OK, and the program's chain of report builders drawing with the
+// window as the job's host.
 TEST_F(frmbestek_send, a_mailed_print_reaches_the_mail_program_once_under_its_title_and_number)
 {
+    app_->global->vsview = true;
+    app_->global->pdf = true;
+    tarnok::register_print_dialog(*app_);
     tarnok::frmbestek& w = open();
-    mail_program launcher;
+    // What the mail program is handed, read while the attachment is there.
+    struct reading_mail_program : mail_program
+    {
+        bool start(const std::string& program, const std::vector<std::string>& args) override
+        {
+            const bool started = mail_program::start(program, args);
+            for (const std::string& a : attached) {
+                pages.push_back(pdf_tools::info(a)["Pages"]);
+                text = pdf_tools::run("pdftotext -layout " + pdf_tools::quoted(a) + " -");
+            }
+            return started;
+        }
+        std::vector<std::string> pages;
+        std::string text;
+    } launcher;
     w.mail_launcher = &launcher;
     w.mail_save_folder = root_ / "mails";
     w.window_locals().besteknummer = "B-2026-07";
     const std::set<std::string> before = temp_listing();
-    tarnok::page_builder builder;
-    tarnok::viewpro_env env;
-    env.builders = &builder;
-    env.host = &w;
-    env.temp_folder = temp_;
-    std::vector<std::string> pages;
-    env.verzenden = [&](const std::string& action, const std::string& file,
-                        const std::string& title) {
-        pages.push_back(pdf_tools::info(file)["Pages"]);
-        w.verzenden(action, file, title);
-    };
-    tarnok::settings options;
-    options.pdfzenden = true;
-    tarnok::report_cells cells;
-    tarnok::print_rows rows;
-    tarnok::viewpro_run run(env, options, cells, rows);
-    EXPECT_FALSE(run.start(1, "Bestek"));
+    tarnok::when_shown<tarnok::frmafdrukraw>(
+        [](tarnok::frmafdrukraw& d) { d.cmdAkkoord->click(); });
+    run("frmafdrukraw('pdfsend','bestek')");
     EXPECT_EQ(launcher.started, 1);
     EXPECT_EQ(launcher.subject, "Bestek B-2026-07");
     EXPECT_EQ(names(launcher.attached), std::vector<std::string>{"werk.pdf"});
-    EXPECT_EQ(pages, std::vector<std::string>{"3"});
+    ASSERT_EQ(launcher.pages.size(), 1u);
+    EXPECT_GT(std::stoi(launcher.pages[0]), 0) << "the mailed print has no page";
+    for (const char* printed : {"010001 711010", "Ontgraven van grond in den droge"})
+        EXPECT_NE(launcher.text.find(printed), std::string::npos) << printed << " in\n"
+                                                                  << launcher.text;
     EXPECT_EQ(temp_listing(), before) << "the mailed PDF is removed";
 }
 

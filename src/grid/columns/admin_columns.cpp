@@ -5,6 +5,7 @@
 #include "document/admi_item_records.h"
 #include "document/locals.h"
 #include "document/master_data.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/document_window.h"
 #include "grid/sheet.h"
@@ -297,35 +298,8 @@ void kolompostverwachting::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    xbase::table& t = w.document_table();
-    const double typed = columns::buffer_value(afdruk);
-    {
-        const xbase::position_guard keep(t);
-        t.clear_filter();
-        t.set("verwacht", xbase::value(typed));
-        t.skip(record_view(t).regelnr() == 1 ? -1 : 1);
-        if (!t.bof() && !t.eof()) t.set("verwacht", xbase::value(typed));
-        double expected = 0;
-        std::vector<long> tails;
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const record_view v(t);
-            if (v.part() != "23" || v.position() != "00" || v.regelnr() != 0) continue;
-            const std::string item = v.item();
-            if (computed_tail(item)) tails.push_back(t.recno());
-            if (item.size() >= 6 && item[5] == '0' && !item.starts_with("9"))
-                expected += v.number("verwacht");
-        }
-        const double total = w.getlocals().s_totaaladmi;
-        for (long head : tails) {
-            if (total == 0) break;
-            t.go(head);
-            const double share =
-                text::round(expected * record_view(t).number("admibedrag") / total, 3);
-            t.set("verwacht", xbase::value(share));
-            t.skip();
-            if (!t.eof()) t.set("verwacht", xbase::value(share));
-        }
-    }
+    document::store_expected(w.document_table(), columns::buffer_value(afdruk),
+                             w.getlocals().s_totaaladmi);
     w.set_ischanged(true);
     parent->postafdrukken(afdruky);
 }

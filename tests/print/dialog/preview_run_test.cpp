@@ -36,6 +36,10 @@ struct run_fixture
     settings options;
     report_cells cells;
     print_rows rows;
+    // The run's own steps want a known number of pages that differ, and a job of none,
+    // which no document the program writes gives; the pages the program's builders draw
+    // into a preview, a PDF, a print and a mail are judged where the program wires them
+    // (the print windows' and the document window's tests).
     page_builder builder;
     host_double host;
     std::vector<std::pair<int, int>> printed;
