@@ -304,9 +304,10 @@ TEST_F(properties_test, tenderers_reach_the_fields_of_the_forms_the_program_brin
         bool inserted, filled;
     };
     const form_case cases[] = {
-        {"the new document's own form, of no version", "dbstk2010", false, false},
+        {"the new document's own form, of the version 1.5 its template records", "dbstk2010",
+         false, true},
         {"the form inserted over it, version 1.5", "dbstk2010", true, true},
-        {"a calculation-only document's form, of no version", "dcalcraw", false, true},
+        {"a calculation-only document's form, of version 1.6", "dcalcraw", false, true},
     };
     for (const form_case& c : cases) {
         SCOPED_TRACE(c.why);

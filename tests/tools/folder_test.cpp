@@ -237,6 +237,36 @@ TEST_P(MkdataTemplate, CarriesItsSettingsRecords)
     EXPECT_EQ(text::substr(tekst, 40, 8), "8.0.0000");
 }
 
+// The first text of the rows of `key` (part and code) in `t`, blank when there is none.
+std::string first_text(const mkdata::table_source& t, const std::string& key, const char* field)
+{
+    const int part = t.field_index("bestekdeel"), code = t.field_index("indicatief");
+    const int f = t.field_index(field);
+    for (const auto& r : t.rows)
+        if (*r[part] + text::rtrim(*r[code]) == key && r[f] && !text::alltrim(*r[f]).empty())
+            return text::alltrim(*r[f]);
+    return {};
+}
+
+// The version in "0130" is the one the program records when it inserts the tender form this
+// template carries: the form is the one of the standard tender document of that version, so
+// that the properties fill it and the writers take its templates.
+TEST_P(MkdataTemplate, RecordsTheVersionOfTheTenderFormItCarries)
+{
+    const auto* t = table_of(GetParam().file);
+    ASSERT_NE(t, nullptr);
+    const std::string version = first_text(*t, "0130", "wpakket");
+    const char* standard = version == "1.5"   ? "insbestek2013.dbf"
+                           : version == "1.6" ? "insbestek2015.dbf"
+                                              : nullptr;
+    ASSERT_NE(standard, nullptr) << "the version is '" << version << "'";
+    const auto* form = table_of(standard);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(first_text(*t, "4001", "tekstrtf").empty()) << "the template has a form";
+    EXPECT_EQ(first_text(*t, "4001", "tekstrtf"), first_text(*form, "4001", "tekstrtf"));
+    EXPECT_EQ(first_text(*t, "3901", "tekstrtf"), first_text(*form, "3901", "tekstrtf"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Templates, MkdataTemplate,
     testing::Values(template_case{"dbstk.dbf", "dbstk", "2010", "B"},

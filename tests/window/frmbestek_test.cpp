@@ -1,3 +1,4 @@
+#include "properties_choice.h"
 #include "window_fixture.h"
 
 #include "content/bestek_content.h"
@@ -10,6 +11,7 @@
 #include "grid/lineaal.h"
 #include "grid/sheet.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,6 +21,8 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -317,22 +321,50 @@ TEST_F(frmbestek_test, a_document_of_an_old_catalogue_asks_first_and_no_leaves_n
 
 namespace {
 
-// Chooses the first template of the page shown in the template dialog, once it shows.
-void choose_first_template()
+// Chooses the template `name` of the page shown in the template dialog (the first one when
+// no name is given) as the user clicks it, once the dialog shows.
+void choose_template(const QString& name = {})
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name] {
         auto* d = qobject_cast<tarnok::frmnewbestek*>(QApplication::activeModalWidget());
-        if (!d || d->list()->topLevelItemCount() == 0) return;
+        if (!d) return;
+        QTreeWidget* list = d->list();
+        if (list->topLevelItemCount() == 0) return;
+        if (!name.isEmpty()) {
+            const auto found = list->findItems(name, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                // A template the page does not list starts no window.
+                d->reject();
+                poll->deleteLater();
+                return;
+            }
+            list->setCurrentItem(found.front());
+        }
         d->ok_button()->click();
         poll->deleteLater();
     });
     poll->start(20);
 }
 
+// The tender form's text of part `part`, key `key`, line `line` of the window's table.
+std::string form_line(tarnok::frmbestek& w, xbase::session& s, const std::string& part,
+                      const std::string& key, double line)
+{
+    xbase::table& t = s.get(w.name());
+    const xbase::position_guard keep(t);
+    t.clear_filter();
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
+            text::alltrim(t.get("indicatief").as_string()) == key &&
+            t.get("regelnr").as_number() == line)
+            return text::rtrim(t.get("tekstrtf").as_string());
+    return "(missing)";
+}
+
 TEST_F(frmbestek_test, new_through_the_template_dialog_takes_the_text_column_width)
 {
-    choose_first_template();
+    choose_template();
     app_->doform("bestek1", {std::string("new")});
     tarnok::frmbestek* w = active();
     ASSERT_NE(w, nullptr);
@@ -360,6 +392,46 @@ TEST_F(frmbestek_test, new_through_the_template_dialog_takes_the_text_column_wid
     app_->doform("bestek1", {std::string("new")});
     EXPECT_EQ(active(), nullptr);
     EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+}
+
+// The templates of the new-document dialog that keep their tender form (the page "RAW 2010"
+// lists only a sub-order, which holds none): the tenderers typed in the new document's
+// properties reach that form's fields on OK.
+TEST_F(frmbestek_test, tenderers_typed_in_a_new_documents_properties_fill_its_tender_form)
+{
+    struct template_case
+    {
+        const char* why;
+        QString name;
+    };
+    const template_case cases[] = {
+        {"the bestek", "2015 bestek"},
+        {"the schedule of extra and less work", "2015 staat van meer- en minderwerk"},
+    };
+    for (const template_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        choose_template(c.name);
+        app_->doform("bestek1", {std::string("new")});
+        tarnok::frmbestek* w = active();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(form_line(*w, app_->session(), "39", "03", 1),
+                  "Naam van de inschrijver: {.....}")
+            << "the template's form, unfilled";
+        bool typed = false;
+        type_tenderers_in_properties({{"Bouw BV", "Gouda"}, {"Wegen NV", "Delft"}}, typed);
+        w->eigenschappen();
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(form_line(*w, app_->session(), "39", "03", 1),
+                  "Naam van de inschrijver: {Bouw BV}");
+        EXPECT_EQ(form_line(*w, app_->session(), "39", "03", 2), "Gevestigd te: {Gouda}");
+        EXPECT_EQ(form_line(*w, app_->session(), "39", "04", 1),
+                  "Naam van de tweede inschrijver: {Wegen NV}");
+        EXPECT_EQ(form_line(*w, app_->session(), "39", "04", 2), "Gevestigd te: {Delft}");
+        EXPECT_EQ(form_line(*w, app_->session(), "39", "05", 1),
+                  "Naam van de derde inschrijver: {.....}");
+        w->set_ischanged(false);
+        EXPECT_TRUE(w->close());
+    }
 }
 
 TEST_F(frmbestek_test, the_general_bestek_file_opens_read_only_beside_the_data_tables)

@@ -6,9 +6,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+
+#include <utility>
+#include <vector>
 
 namespace window_test {
 
@@ -37,6 +44,32 @@ inline void choose_set_in_properties(double set, bool& chosen)
         if (auto* sets = d->findChild<QComboBox*>("cboCalcset")) {
             sets->setCurrentIndex(sets->findData(set));
             chosen = sets->currentIndex() >= 0;
+        }
+        d->ok_button()->click();
+    });
+}
+
+// The tenderers (name and place) typed on the dialog's page "Inschrijvers" as the user types
+// them, each chosen in the list first, and the dialog closed with OK; `typed` tells whether
+// the page was there to type on.
+inline void type_tenderers_in_properties(const std::vector<std::pair<QString, QString>>& tenderers,
+                                         bool& typed)
+{
+    QTimer::singleShot(0, [tenderers, &typed] {
+        auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
+        if (!d) return;
+        auto* page = d->findChild<QWidget*>("pgInschrijvers");
+        auto* list = d->findChild<QListWidget*>("lstInschrijvers");
+        auto* name = d->findChild<QLineEdit*>("txtInschrijver");
+        auto* place = d->findChild<QLineEdit*>("txtGevestigd");
+        if (page && list && name && place) {
+            d->tabs()->setCurrentWidget(page);
+            for (std::size_t n = 0; n < tenderers.size(); ++n) {
+                list->setCurrentRow(static_cast<int>(n));
+                QTest::keyClicks(name, tenderers[n].first);
+                QTest::keyClicks(place, tenderers[n].second);
+            }
+            typed = true;
         }
         d->ok_button()->click();
     });
