@@ -191,7 +191,9 @@ TEST(MkdataShippedData, TemplatesKeepTheDocumentCore)
         EXPECT_EQ(t->tags_from, "bestek") << file;
         for (std::size_t i = 0; i < std::size(core); ++i)
             EXPECT_EQ(t->fields.at(i).name, core[i]) << file;
-        // The master-data upgrade replaces the cover of a template with fewer rows.
+        // The master-data upgrade replaces the cover of a template with fewer rows; a
+        // sub-order has no cover (its opening drops one).
+        if (std::string(file) == "2010 deelopdracht.zps") continue;
         const int part = t->field_index("bestekdeel");
         EXPECT_GE(std::count_if(t->rows.begin(), t->rows.end(),
                                 [&](const auto& r) { return r[part] == "39"; }),
@@ -249,13 +251,22 @@ std::string first_text(const mkdata::table_source& t, const std::string& key, co
 }
 
 // The version in "0130" is the one the program records when it inserts the tender form this
-// template carries: the form is the one of the standard tender document of that version, so
+// template carries (a sub-order carries none): the form is the one of the standard tender document of that version, so
 // that the properties fill it and the writers take its templates.
 TEST_P(MkdataTemplate, RecordsTheVersionOfTheTenderFormItCarries)
 {
     const auto* t = table_of(GetParam().file);
     ASSERT_NE(t, nullptr);
     const std::string version = first_text(*t, "0130", "wpakket");
+    if (std::string(GetParam().document) == "D") {
+        // A sub-order's opening drops these parts, with a message listing what it dropped.
+        const int part = t->field_index("bestekdeel");
+        for (const auto& r : t->rows)
+            for (const char* dropped : {"10", "11", "21", "30", "38", "39", "40"})
+                EXPECT_NE(text::rtrim(*r[part]), dropped) << "a sub-order holds no part " << dropped;
+        EXPECT_EQ(version, "") << "no form, no version";
+        return;
+    }
     const char* standard = version == "1.5"   ? "insbestek2013.dbf"
                            : version == "1.6" ? "insbestek2015.dbf"
                                               : nullptr;

@@ -322,13 +322,19 @@ TEST_F(frmbestek_test, a_document_of_an_old_catalogue_asks_first_and_no_leaves_n
 namespace {
 
 // Chooses the template `name` of the page shown in the template dialog (the first one when
-// no name is given) as the user clicks it, once the dialog shows.
-void choose_template(const QString& name = {})
+// no name is given; on the page `page` when one is given) as the user clicks it, once the
+// dialog shows.
+void choose_template(const QString& name = {}, const QString& page = {})
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, name] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, page] {
         auto* d = qobject_cast<tarnok::frmnewbestek*>(QApplication::activeModalWidget());
         if (!d) return;
+        if (!page.isEmpty() && d->tabs()->tabText(d->tabs()->currentIndex()) != page) {
+            for (int i = 0; i < d->tabs()->count(); ++i)
+                if (d->tabs()->tabText(i) == page) d->tabs()->setCurrentIndex(i);
+            return;
+        }
         QTreeWidget* list = d->list();
         if (list->topLevelItemCount() == 0) return;
         if (!name.isEmpty()) {
@@ -432,6 +438,19 @@ TEST_F(frmbestek_test, tenderers_typed_in_a_new_documents_properties_fill_its_te
         w->set_ischanged(false);
         EXPECT_TRUE(w->close());
     }
+}
+
+// A new sub-order from the page "RAW 2010" drops nothing on its way to asking for its
+// framework agreement: its template holds none of the parts a sub-order has no place for.
+TEST_F(frmbestek_test, a_new_sub_order_from_its_template_drops_nothing)
+{
+    prompts_.answer(ui::button::cancel);
+    choose_template("2010 deelopdracht", "RAW 2010");
+    app_->doform("bestek1", {std::string("new")});
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions.front().text.rfind("Een deelopdracht hoort bij", 0), 0u)
+        << prompts_.questions.front().text;
+    EXPECT_EQ(active(), nullptr);
 }
 
 TEST_F(frmbestek_test, the_general_bestek_file_opens_read_only_beside_the_data_tables)
