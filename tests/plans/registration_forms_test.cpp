@@ -143,7 +143,9 @@ TEST_F(registration_forms, the_standard_forms_come_in_with_their_columns_and_no_
 }
 
 // Stands for a master whose rows carry the columns the insertion adds (one the forms were
-// once inserted into): the entries keep theirs, the heading gets none.
+// once inserted into): the entries keep theirs, the heading gets none. Laid by hand: the
+// insertion adds them only to a document's own table, and the master opened as a document
+// cannot take its own forms (it is held), so no program path gives the master these columns.
 TEST_F(registration_forms, a_master_with_the_added_columns_gives_them_to_its_entries)
 {
     make_table("registratieformulieren",
@@ -218,13 +220,27 @@ TEST_F(registration_forms, workbook_mode_keeps_the_heading_and_the_standard_data
 
 TEST_F(registration_forms, a_rich_text_master_gives_its_plain_text)
 {
-    make_table("registratieformulieren",
-               "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100); tekstrtf M",
-               {{"60", "05", 1.0, "niet dit", "{\\rtf1\\ansi Adres        :\\{Adres\\}\\par}"}});
+    // The shipped master opened as a document ("Basis registratieformulieren") and an
+    // entry retyped in its text cell; the plain column stays as shipped.
+    standard_forms();
+    {
+        xbase::table& master = session.open(data / "registratieformulieren.dbf", "master");
+        master.set_order("");
+        long entry = 0;
+        for (master.go_top(); !master.eof() && !entry; master.skip())
+            if (text::rtrim(master.get("indicatief").as_string()) == "05000020" &&
+                master.get("regelnr").as_number() == 1)
+                entry = master.recno();
+        ASSERT_NE(entry, 0);
+        tarnok::document::store_row_text(master, entry,
+                                         "{\\rtf1\\ansi Adres        :\\{Adres\\}\\par}");
+        session.close("master");
+        session.select(host.alias);
+    }
     ASSERT_TRUE(plan->invoegenregistratieformulieren());
-    const strings rows = part60();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(rows[0].starts_with("05/1/Adres\t:{Adres}")) << rows[0];
+    strings expected = shipped_forms();
+    expected[3] = "05000020/1/Adres\t:{Adres}";
+    EXPECT_EQ(part60(), expected);
 }
 
 TEST_F(registration_forms, another_holder_of_a_shared_table_stops_the_new_columns)
