@@ -19,7 +19,7 @@ struct final_case
     const char* item = "010010";
     bool forecast = false; // on 110 expected of 010010, typed in its column
     bool open = false;
-    bool agreement = false; // an agreement of catalogue year 2005
+    bool agreement = false; // a framework agreement of 2015 read from the client's file
 };
 
 line L(const char* item, const char* part, double regelnr, double hvh, double tot, double prijs,
@@ -228,15 +228,15 @@ TEST_F(final_account, every_case_settles_its_deviation)
     for (const final_case& c : cases) {
         SCOPED_TRACE(c.reason);
         fresh();
+        if (c.agreement) received(false);
         document(with_tail(c.items));
+        ASSERT_EQ(locals_->s_overeenkomst && locals_->s_versie >= 2005, c.agreement);
         if (c.forecast) expected("010010", 110);
         // The contract item beside an open item executed as contracted, not listed.
         if (c.open) booked("020010", day(15, 1, 2024), 100);
         for (double q : c.days)
             booked("010010", day(15, 1, 2024), q, c.mark);
         locals_->s_open = c.open;
-        locals_->s_overeenkomst = c.agreement;
-        locals_->s_versie = c.agreement ? 2005 : 95;
         const auto f = compute(c.forecast ? 1 : 0, c.inputs);
         std::vector<line> got = lines(c.item);
         EXPECT_EQ(got, c.expected);

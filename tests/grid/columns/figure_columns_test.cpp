@@ -392,28 +392,41 @@ TEST(framework_column, shows_the_default_without_storing_it)
     struct frame_case
     {
         const char* reason;
+        // 0: the items never stamped; else the agreement's status when saving stamped them.
+        int stamped_under;
         bool deelopdracht;
         int statusraam, inraam;
         const char* shown;
     };
     const std::vector<frame_case> cases{
-        {"a sub-order without status", true, 1, 0, "extra post"},
-        {"a sub-order inside", true, 1, 1, "binnen"},
-        {"an agreement without status, outside by default", false, 2, 0, "buiten"},
-        {"an agreement without status", false, 1, 0, "binnen"},
-        {"an agreement outside", false, 1, 2, "buiten"},
+        {"a sub-order without status", 0, true, 1, 0, "extra post"},
+        {"a sub-order of items stamped inside the agreement", 1, true, 1, 1, "binnen"},
+        {"an agreement without status, outside by default", 0, false, 2, 0, "buiten"},
+        {"an agreement without status", 0, false, 1, 0, "binnen"},
+        {"an agreement set back to provisional, its items stamped outside", 2, false, 1, 2,
+         "buiten"},
     };
     for (const auto& c : cases) {
         columns_fixture f;
+        f.l().s_versie = 2015;
+        if (c.stamped_under != 0) {
+            f.l().s_overeenkomst = true;
+            f.l().statusraam = c.stamped_under;
+            f.w.content.zetraamovereenkomststatus();
+        }
+        if (c.stamped_under == 2 && c.statusraam == 1) {
+            f.prompts.answer(ui::button::yes);
+            ASSERT_TRUE(f.w.content.raamovereenkomststatus()) << c.reason;
+        }
+        // A sub-order keeps the marks its agreement gave the items.
+        f.l().s_overeenkomst = !c.deelopdracht;
         f.l().s_deelopdracht = c.deelopdracht;
         f.l().statusraam = c.statusraam;
-        f.at("2301001000", 1);
-        // The framework status on the item's text row as the client's RAW exchange file
-        // brings it (2, outside, comes no other way).
-        f.t().set("inraam", c.inraam);
+        const double head = f.number("2301001000", 0, "inraam");
+        ASSERT_EQ(f.number("2301001000", 1, "inraam"), c.inraam) << c.reason;
         EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postuitraam")), c.shown) << c.reason;
         EXPECT_EQ(f.number("2301001000", 1, "inraam"), c.inraam) << c.reason;
-        EXPECT_EQ(f.number("2301001000", 0, "inraam"), 0) << c.reason;
+        EXPECT_EQ(f.number("2301001000", 0, "inraam"), head) << c.reason;
         EXPECT_FALSE(f.cells->may_edit(f.cells->column("deel22", "postuitraam")));
     }
 }
