@@ -3,6 +3,7 @@
 // folder's empty document opened as new; the sample folder's RAW catalogue of the
 // document's year open as "cat", and the content object over both, on a recording window.
 
+#include "../opened_document.h"
 #include "../window/journal/journal_fixture.h"
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
@@ -88,20 +89,7 @@ public:
 // writes its parts' title rows.
 inline void opened_as_new(const std::filesystem::path& file)
 {
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    host.alias = "doc";
-    host.original = file.string();
-    host.temporary = (file.parent_path() / file.stem()).string();
-    tarnok::document_settings settings;
-    settings.data_folder = SAMPLE_DATA_DIR;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    s.open(file, host.alias, o).set_order(tarnok::document::tag_zp1);
-    tarnok::locals l(s, host, settings);
-    l.Init();
-    tarnok::no_calc none;
-    tarnok::testbestek(s, host, l, settings, none, {}, true, true);
+    opened_document(file, SAMPLE_DATA_DIR).normalise();
 }
 
 class content_fixture : public journal_fixture

@@ -14,6 +14,7 @@
 #include "plans/plans.h"
 #include "platform/xbase/session.h"
 
+#include "../opened_document.h"
 #include "../quiet_content_window.h"
 
 #include <filesystem>
@@ -64,20 +65,12 @@ inline void write_document_file(const std::filesystem::path& data, const std::st
         fs::copy_file(data / (from + source), fs::path(to).replace_extension(ext),
                       fs::copy_options::overwrite_existing);
     }
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    host.alias = "doc";
-    host.original = to.string();
-    host.temporary = (to.parent_path() / to.stem()).string();
-    tarnok::document_settings settings;
-    settings.data_folder = data;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    s.open(to, host.alias, o).set_order(tarnok::document::tag_zp1);
-    tarnok::locals l(s, host, settings);
-    l.Init();
-    tarnok::no_calc no_engine;
-    tarnok::testbestek(s, host, l, settings, no_engine, {}, true, true);
+    opened_document opened(to, data);
+    opened.normalise();
+    xbase::session& s = opened.s;
+    tarnok::fixed_document_host& host = opened.host;
+    tarnok::locals& l = *opened.l;
+    const tarnok::document_settings& settings = opened.settings;
     s.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
     s.select(host.alias);
     writing_window window;

@@ -1,5 +1,6 @@
 #include "catalogue_items.h"
 
+#include "../../opened_document.h"
 #include "../../quiet_content_window.h"
 #include "content/bestek_content.h"
 #include "document/document_settings.h"
@@ -17,19 +18,11 @@ void with_content(const std::filesystem::path& document, const std::filesystem::
                   const std::function<void(tarnok::bestek_content&, xbase::table&,
                                            const tarnok::locals&)>& write)
 {
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    host.alias = "doc";
-    host.original = document.string();
-    host.temporary = (document.parent_path() / document.stem()).string();
-    tarnok::document_settings settings;
-    settings.data_folder = data;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& doc = s.open(document, host.alias, o);
-    doc.set_order(tarnok::document::tag_zp1);
-    tarnok::locals l(s, host, settings);
-    l.Init();
+    opened_document opened(document, data);
+    xbase::session& s = opened.s;
+    tarnok::fixed_document_host& host = opened.host;
+    tarnok::locals& l = *opened.l;
+    xbase::table& doc = opened.doc();
     // The catalogue a document window opens for its year.
     s.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
     s.select(host.alias);
