@@ -1,7 +1,7 @@
 // The final account: what each deviation settles, the VAT rates and bases, the amounts
 // paid in the periods, and the explanation text.
 
-#include "statement_fixture.h"
+#include "received_statement.h"
 
 namespace admin_test {
 namespace {
@@ -79,7 +79,7 @@ std::map<std::string, double> figures_of(const tarnok::final_account_figures& f)
     return out;
 }
 
-class final_account : public statement_run
+class final_account : public received_statement_run
 {
 protected:
     tarnok::final_account_figures compute(int forecast, const tarnok::final_account_inputs& in)

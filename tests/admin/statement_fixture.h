@@ -8,8 +8,6 @@
 #include "../quiet_content_window.h"
 #include "../temp_table_paths.h"
 
-#include "tests/reports/bestek/received_document.h"
-
 #include "admin/day_report.h"
 #include "app/datafolder/temp_tables.h"
 #include "content/bestek_content.h"
@@ -114,25 +112,6 @@ protected:
             .engine()
             .recalcalladmi(false);
         return first_day_reported();
-    }
-    // The next document a 2015 framework agreement or a call-off order of one
-    // (`call_off_order`), as the program makes them: read from the client's exchange file
-    // into the sample's empty template.
-    void received(bool call_off_order)
-    {
-        // The empty template and the tender documents' standard table the reader takes.
-        for (const std::string stem : {"dbstk2015", "insbestek2015", "insomop2015"})
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
-                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data_ / (stem + ext),
-                                  fs::copy_options::overwrite_existing);
-        received_document::read_in(
-            data_, "dbstk2015", "ontvangen",
-            call_off_order
-                ? received_document::contract_2015("raw.deelopdracht.raamovereenkomst",
-                                                   "<dl2.compleet.do/>")
-                : received_document::contract_2015("raw.raamovereenkomst", "<dl2.compleet.ro/>"));
-        received_ = data_ / "ontvangen.dbf";
     }
     tarnok::admi_object& first_day_reported()
     {

@@ -1,7 +1,7 @@
 // Progress statements: the lines and totals of the two steps over print copies, one case
 // per reason; the readers of fixed periods and the check against them.
 
-#include "statement_fixture.h"
+#include "received_statement.h"
 
 namespace admin_test {
 namespace {
@@ -461,7 +461,7 @@ std::vector<statement_case> cases()
     return c;
 }
 
-using statement = statement_run;
+using statement = received_statement_run;
 
 TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
 {

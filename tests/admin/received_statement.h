@@ -1,0 +1,38 @@
+#pragma once
+// A progress statement run on a document read from a client's exchange file.
+
+#include "statement_fixture.h"
+
+#include "tests/reports/bestek/received_document.h"
+
+#include <filesystem>
+#include <string>
+
+namespace admin_test {
+
+class received_statement_run : public statement_run
+{
+protected:
+    // The next document a 2015 framework agreement or a call-off order of one
+    // (`call_off_order`), as the program makes them: read from the client's exchange file
+    // into the sample's empty template.
+    void received(bool call_off_order)
+    {
+        namespace fs = std::filesystem;
+        // The empty template and the tender documents' standard table the reader takes.
+        for (const std::string stem : {"dbstk2015", "insbestek2015", "insomop2015"})
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data_ / (stem + ext),
+                                  fs::copy_options::overwrite_existing);
+        received_document::read_in(
+            data_, "dbstk2015", "ontvangen",
+            call_off_order
+                ? received_document::contract_2015("raw.deelopdracht.raamovereenkomst",
+                                                   "<dl2.compleet.do/>")
+                : received_document::contract_2015("raw.raamovereenkomst", "<dl2.compleet.ro/>"));
+        received_ = data_ / "ontvangen.dbf";
+    }
+};
+
+} // namespace admin_test
