@@ -113,12 +113,6 @@ protected:
         }
         return out;
     }
-    void set_version(const std::string& stamp)
-    {
-        auto t = open("version", true);
-        t->go_top();
-        t->set("version", stamp);
-    }
 
     QTemporaryDir dir_; // removed with the fixture
     fs::path root_, data_, temp_;

@@ -1,6 +1,6 @@
 // The table chores. The tables laid by hand are the engine's own, cut to the fields a
-// chore reads (it works on any table); the document's administration table comes from
-// the program's own stores.
+// chore reads (it works on any table); the documents and their administration table come
+// from the program's own writers and stores.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/table_chores.h"
 
@@ -142,13 +142,13 @@ TEST_F(tbselect_test, a_table_that_cannot_be_opened_gives_false)
 class errnoindex_test : public table_chores
 {
 protected:
-    // A document table with its tag zp1 in its index file, and the definition of zp1.
+    // The sample document as the program saved it, its tags in its index file, in the
+    // sample data folder whose index definitions give zp1.
     fs::path make_document()
     {
-        const fs::path file = make("doc", "bestekdeel C(2); regelnr N(6,2)",
-                                   {{"23", 1}, {"10", 2}}, xbase::table_variant::older);
-        open("doc", true)->add_tag({"zp1", "bestekdeel+STR(regelnr,6,2)"});
-        make_index({{"bestek", "zp1", "bestekdeel+STR(regelnr,6,2)"}});
+        copy_sample();
+        const fs::path file = data_ / "voorbeeld.bst";
+        records_ = xbase::table::open(file)->reccount();
         return file;
     }
     void damage_index(const fs::path& file)
@@ -165,6 +165,8 @@ protected:
             if (!order.empty()) t.set_order(order);
         };
     }
+
+    long records_ = 0;
 };
 
 TEST_F(errnoindex_test, a_sound_open_goes_through)
@@ -189,12 +191,12 @@ TEST_F(errnoindex_test, a_damaged_index_reopens_the_table_bare_for_the_rebuild)
     xbase::table& t = session_.current();
     EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
     EXPECT_TRUE(t.tags().empty());
-    EXPECT_EQ(t.reccount(), 2);
+    EXPECT_EQ(t.reccount(), records_);
 
     // The caller's rebuild mends the index file for the next open.
     tarnok::indexbst(session_, {data_, temp_});
     session_.close("doc");
-    EXPECT_TRUE(open("doc")->has_tag("zp1"));
+    EXPECT_TRUE(xbase::table::open(file)->has_tag("zp1"));
 }
 
 TEST_F(errnoindex_test, a_missing_tag_closes_the_half_open_table_and_reopens_it)

@@ -37,6 +37,8 @@ protected:
         return r;
     }
     std::string stamp() { return tarnok::getversion(session_, data_); }
+    // The stamp an older program left, written as every program writes it.
+    void set_version(const std::string& stored) { tarnok::setversion(session_, stored, data_); }
     // Every table of the folder with its fields and record count.
     std::map<std::string, std::string> snapshot()
     {
