@@ -6,6 +6,8 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "sample_data_lock.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@ protected:
 
     void copy_sample()
     {
+        sample_data_lock lock;
         fs::copy(SAMPLE_DATA_DIR, data_,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
@@ -63,7 +66,8 @@ protected:
         return file;
     }
 
-    // One index.dbf row: file, tag, key, filter, condition, unique.
+    // One index.dbf row: file, tag, key, filter, condition, unique. Hand-made: index.dbf
+    // comes with the data folder and the program only reads it.
     struct definition
     {
         std::string file, tag, key, filter = {}, condition = {};

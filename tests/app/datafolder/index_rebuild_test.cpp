@@ -1,11 +1,15 @@
-// The index rebuild, which indexes any table the index definitions name: the tables are
-// the engine's own.
+// The index rebuild, which indexes any table the index definitions name. The documents
+// and the sample folder are as the program wrote them; the other tables are the engine's
+// own, with definitions of the test's making, as no writer of the program makes index.dbf
+// rows (it comes with the data folder) and the sample's show none of the rules below.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/index_rebuild.h"
 
 #include "platform/xbase/error.h"
 
 #include "platform/text/strings.h"
+
+#include "tests/app/sample_data_lock.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +49,8 @@ protected:
     {
         fs::path file = root_ / "_doc.dbf";
         if (!fs::exists(file)) {
-            // A table of the engine's own, a row deleted: the rebuild indexes any table the
-            // index definitions name.
+            // A table of the engine's own, a row deleted: the conditions below are on its
+            // fields, which the rebuild indexes as any table the definitions name.
             xbase::table::create(file, xbase::parse_field_list("deel C(2); regel C(4)"),
                                  xbase::table_variant::older);
             auto t = xbase::table::open(file);
@@ -59,6 +63,29 @@ protected:
             t->remove();
         }
         return session_.open(file, alias);
+    }
+    // The sample document as the program saved it, outside the data folder, beside a copy
+    // of the sample data folder whose definitions give its tags.
+    xbase::table& open_sample_document()
+    {
+        copy_sample();
+        copy_sample_files("voorbeeld", root_, "_doc");
+        return session_.open(root_ / "_doc.bst", "_doc");
+    }
+    // The sample's tags of a document table, in name order.
+    static std::vector<std::string> document_tags() { return {"zp1", "zp2", "zp3", "zp5"}; }
+    // The live rows of `t` walked in its order zp1 come in the order of their keys.
+    static long walk_zp1(xbase::table& t)
+    {
+        t.set_order("zp1");
+        long n = 0;
+        std::string previous;
+        for (t.go_top(); !t.eof(); t.skip(), ++n) {
+            const std::string key = t.key_value("zp1").as_string();
+            EXPECT_LE(previous, key) << "row " << t.recno();
+            previous = key;
+        }
+        return n;
     }
     static std::vector<std::string> tag_names(const xbase::table& t)
     {
@@ -137,12 +164,13 @@ TEST_F(index_rebuild, a_damaged_index_file_is_built_anew)
 
 TEST_F(index_rebuild, document_table_is_rebuilt_in_place_packed_and_ordered)
 {
-    make_tables();
-    make("other", "x C(1)", {{"a"}});
-    session_.open(data_ / "other.dbf", "other");
-    xbase::table& before = open_document();
-    before.add_tag({"stale", "regel"});
-    ASSERT_EQ(session_.selected_alias(), "_doc");
+    xbase::table& before = open_sample_document();
+    const long records = before.reccount();
+    before.go(1);
+    before.remove(); // as a deleted row waits for the next pack
+    before.add_tag({"stale", "tekst"});
+    session_.open(data_ / "medew.dbf", "other");
+    session_.select("_doc");
 
     indexrebuild(session_, "bestek", false, folders());
 
@@ -150,39 +178,40 @@ TEST_F(index_rebuild, document_table_is_rebuilt_in_place_packed_and_ordered)
     xbase::table& t = session_.get("_doc");
     EXPECT_EQ(session_.selected_alias(), "_doc");
     EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
-    EXPECT_EQ(t.reccount(), 2); // the deleted record is gone
-    EXPECT_EQ(tag_names(t), (std::vector<std::string>{"zp1"}));
+    EXPECT_EQ(t.reccount(), records - 1); // the deleted record is gone
+    EXPECT_EQ(tag_names(t), document_tags());
     EXPECT_EQ(text::lower(t.order()), "zp1");
-    t.go_top();
-    EXPECT_EQ(trimmed(t.get("deel")) + trimmed(t.get("regel")), "010001");
+    EXPECT_EQ(walk_zp1(t), records - 1);
     EXPECT_TRUE(session_.used("other"));
     EXPECT_TRUE(prompter_.statuses.empty()); // a document shows no status text
 }
 
 TEST_F(index_rebuild, indexbst_rebuilds_the_selected_document_in_zp1_order)
 {
-    make_tables();
-    open_document();
+    xbase::table& doc = open_sample_document();
+    const long records = doc.reccount();
+    doc.go(2);
+    doc.remove();
     tarnok::indexbst(session_, folders());
     xbase::table& t = session_.get("_doc");
     EXPECT_EQ(text::lower(t.order()), "zp1");
-    EXPECT_EQ(t.reccount(), 2);
+    EXPECT_EQ(t.reccount(), records - 1);
     // Again: the same tags, nothing asked.
     tarnok::indexbst(session_, folders());
-    EXPECT_EQ(tag_names(session_.get("_doc")), (std::vector<std::string>{"zp1"}));
+    EXPECT_EQ(tag_names(session_.get("_doc")), document_tags());
+    EXPECT_EQ(walk_zp1(session_.get("_doc")), records - 1);
     EXPECT_TRUE(prompter_.questions.empty());
 }
 
 TEST_F(index_rebuild, document_with_a_damaged_index_file_is_rebuilt_in_place)
 {
-    make_tables();
-    open_document().add_tag({"zp1", "deel+regel"});
+    const long records = open_sample_document().reccount();
     session_.close_all();
     damage(root_ / "_doc.cdx");
     // As the document's open leaves it: shared, the index file unread.
     xbase::open_options o;
     o.ignore_index = true;
-    session_.open(root_ / "_doc.dbf", "_doc", o);
+    session_.open(root_ / "_doc.bst", "_doc", o);
 
     tarnok::indexbst(session_, folders());
 
@@ -191,8 +220,9 @@ TEST_F(index_rebuild, document_with_a_damaged_index_file_is_rebuilt_in_place)
     EXPECT_EQ(text::lower(session_.get("_doc").order()), "zp1");
     EXPECT_EQ(prompter_.statuses, (std::vector<std::string>{"Herstellen index"}));
     session_.close_all();
-    EXPECT_EQ(tag_names(*xbase::table::open(root_ / "_doc.dbf")),
-              (std::vector<std::string>{"zp1"}));
+    auto reopened = xbase::table::open(root_ / "_doc.bst");
+    EXPECT_EQ(tag_names(*reopened), document_tags());
+    EXPECT_EQ(walk_zp1(*reopened), records);
 }
 
 TEST_F(index_rebuild, conditions_decide_which_tags_are_built)
