@@ -1,7 +1,10 @@
-// The record procedures, which work on whatever table is current: the tables are the
-// engine's own, of each variant.
+// The record procedures, which work on whatever table is current: the tables of each
+// variant are the engine's own, the document is the sample the program saved.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/records.h"
+#include "platform/text/strings.h"
+
+#include "tests/app/sample_data_lock.h"
 
 #include <algorithm>
 
@@ -79,17 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
 class clearready_test : public datafolder
 {
 protected:
-    // Rows of part and group; the blank parts are rows 2, 4 and 5.
+    // The sample document as the program saved it, rows 20 and 40 blanked for reuse by
+    // clearrec, as the administration does, and row 50's part alone blanked, which no
+    // writer leaves: the part decides, not the rest of the row.
     xbase::table& open_document()
     {
-        const fs::path file = make("doc", "bestekdeel C(2); groep C(1); tekst C(10)",
-                                   {{"23", "A", "een"},
-                                    {"", "A", ""},
-                                    {"10", "B", "drie"},
-                                    {"", "B", ""},
-                                    {"  ", "A", "vijf"}},
-                                   table_variant::older);
-        return session_.open(file, "doc");
+        copy_sample_files("voorbeeld", data_, "doc");
+        xbase::table& t = session_.open(data_ / "doc.bst", "doc");
+        for (long n : {20L, 40L}) {
+            t.go(n);
+            tarnok::clearrec(session_);
+        }
+        t.go(50);
+        t.set("bestekdeel", value(std::string("  ")));
+        EXPECT_NE(trimmed(t.get("indicatief")), "");
+        return t;
     }
     static std::vector<long> deleted_rows(xbase::table& t)
     {
@@ -105,25 +112,24 @@ protected:
 TEST_F(clearready_test, deletes_the_blank_rows_and_keeps_the_position)
 {
     xbase::table& t = open_document();
-    t.add_tag({"zp1", "bestekdeel+tekst"});
     t.set_order("zp1");
-    t.go(3);
+    t.go(30);
 
     tarnok::clearready(session_);
 
-    EXPECT_EQ(t.recno(), 3);
-    EXPECT_EQ(t.order(), "zp1");
-    EXPECT_EQ(deleted_rows(t), (std::vector<long>{2, 4, 5}));
+    EXPECT_EQ(t.recno(), 30);
+    EXPECT_EQ(text::lower(t.order()), "zp1");
+    EXPECT_EQ(deleted_rows(t), (std::vector<long>{20, 40, 50}));
     long visible = 0;
     for (t.go_top(); !t.eof(); t.skip())
         ++visible;
-    EXPECT_EQ(visible, 2);
+    EXPECT_EQ(visible, t.reccount() - 3);
 }
 
 TEST_F(clearready_test, deletes_only_what_the_filter_shows)
 {
     xbase::table& t = open_document();
-    t.set_filter([&t] { return trimmed(t.get("groep")) == "A"; });
+    t.set_filter([&t] { return t.recno() != 40; });
     t.go_top();
 
     tarnok::clearready(session_);
@@ -131,7 +137,7 @@ TEST_F(clearready_test, deletes_only_what_the_filter_shows)
     EXPECT_TRUE(t.has_filter());
     EXPECT_EQ(t.recno(), 1);
     t.clear_filter();
-    EXPECT_EQ(deleted_rows(t), (std::vector<long>{2, 5}));
+    EXPECT_EQ(deleted_rows(t), (std::vector<long>{20, 50}));
 }
 
 TEST_F(clearready_test, leaves_a_table_without_a_text_part_alone)
