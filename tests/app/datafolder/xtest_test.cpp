@@ -1,5 +1,6 @@
 // The data folder's test and schema upgrade. Tables laid by hand are in the layouts older
-// versions left, which the upgrade is for; today's come from create_master_table.
+// versions left, which the upgrade is for; today's come from create_master_table or the
+// sample data folder, and stamps from setversion.
 #include "../datafolder_fixture.h"
 #include "app/datafolder/master_layouts.h"
 #include "app/datafolder/xtest.h"
@@ -228,30 +229,67 @@ TEST_F(schema_upgrade, old_plan_catalogue_is_converted)
     EXPECT_EQ(trimmed(column("vgplan32", "nummer")[0]), "2");
 }
 
+// The tender cover's rows (part 39) of a template, by line, in file order, each with its
+// record number.
+std::vector<std::pair<long, std::string>> cover_rows(xbase::table& t)
+{
+    std::vector<std::pair<long, std::string>> out;
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (!t.deleted() && trimmed(t.get("bestekdeel")) == "39")
+            out.emplace_back(n, trimmed(t.get("indicatief")) + " " +
+                                    std::to_string(t.get("regelnr").as_number()));
+    }
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::vector<std::pair<long, std::string>>& rows)
+{
+    std::vector<std::string> out;
+    for (const auto& r : rows)
+        out.push_back(r.second);
+    return out;
+}
+
 TEST_F(schema_upgrade, templates_get_the_tender_cover_and_code_page)
 {
-    const std::string layout = "bestekdeel C(2); tekst C(20)";
-    std::vector<std::vector<value>> cover;
-    for (int i = 0; i < 6; ++i)
-        cover.push_back({"39", "voorblad " + std::to_string(i)});
-    cover.push_back({"40", "inschrijving"});
-    make("dbstk", layout, cover);
-    make("dthree", layout, {{"39", "oud"}, {"39", "oud"}, {"39", "oud"}, {"01", "deel"}});
-    make("dfive", layout, {{"39", "a"}, {"39", "b"}, {"39", "c"}, {"39", "d"}, {"39", "e"}});
-    make("dcalcx", layout, {{"39", "calc"}});
+    copy_sample();
+    set_version("8.0.59");
+    // Copies of the sample's templates as an older program left them: the first rows of
+    // the cover only, which today's templates carry whole.
+    auto older_template = [this](const std::string& from, const std::string& to, int kept) {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(data_ / (from + ext)))
+                fs::copy_file(data_ / (from + ext), data_ / (to + ext));
+        auto t = open(to, true);
+        int seen = 0;
+        for (long n = 1; n <= t->reccount(); ++n) {
+            t->go(n);
+            if (trimmed(t->get("bestekdeel")) == "39" && ++seen > kept) t->remove();
+        }
+        t->pack();
+        return t->reccount();
+    };
+    const long three_before = older_template("dinschr", "dthree", 3);
+    older_template("dinschr2010", "dfive", 5);
+    older_template("dcalcraw", "dcalcx", 1);
     xbase::write_code_page(data_ / "dthree.dbf", 0x02);
     std::ofstream(data_ / "sjabloon.zpd") << "PK\x03\x04 not a table";
+    const auto cover = lines_of(cover_rows(*open("dbstk")));
+    ASSERT_EQ(cover.size(), 10u);
 
     run();
 
-    auto three = column("dthree", "tekst");
-    ASSERT_EQ(three.size(), 7u);
-    EXPECT_EQ(trimmed(three[0]), "deel");
-    EXPECT_EQ(trimmed(three[1]), "voorblad 0");
+    // The old rows of the cover are gone and the whole cover of dbstk follows the rest.
+    const auto three = cover_rows(*open("dthree"));
+    EXPECT_EQ(lines_of(three), cover);
+    for (const auto& row : three)
+        EXPECT_GT(row.first, three_before) << row.second;
     EXPECT_EQ(xbase::read_header(data_ / "dthree.dbf").code_page, xbase::code_page_1252);
-    EXPECT_EQ(column("dfive", "tekst").size(), 5u);
-    EXPECT_EQ(column("dcalcx", "tekst").size(), 1u);
-    EXPECT_EQ(column("dbstk", "tekst").size(), 7u);
+    EXPECT_EQ(cover_rows(*open("dfive")).size(), 5u);
+    EXPECT_EQ(cover_rows(*open("dcalcx")).size(), 1u);
+    EXPECT_EQ(lines_of(cover_rows(*open("dbstk"))), cover);
+    EXPECT_EQ(lines_of(cover_rows(*open("dinschr"))), cover) << "a template of today's";
     std::ifstream zpd(data_ / "sjabloon.zpd");
     std::string bytes((std::istreambuf_iterator<char>(zpd)), {});
     EXPECT_EQ(bytes, "PK\x03\x04 not a table");
