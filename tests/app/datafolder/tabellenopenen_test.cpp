@@ -25,28 +25,60 @@ protected:
         c.temp_folder = temp_;
         return c;
     }
-    // The sample folder with element tables of the test's own making for the level
-    // repair: set 0 holds W1 at level 01, W2 only at level 02, T1 at 00, T2 at 03.
-    // Hand-made: the repair mends the blank levels older versions left in these tables.
+    // The sample folder's element tables, as shipped, with rows of set 0 appended as older
+    // versions left them, their levels blank where the repair is to fill them: S1 at level
+    // 01, S2 only at level 02, D1 at 00, D2 at 03; S3 and D3 at two levels, the level
+    // the repair prefers (01 and 00) second. Hand-made rows: the program's own
+    // writers never leave a level blank. No number of the sample begins with these, as the
+    // repair seeks the trimmed number.
     void make_elements()
     {
         copy_sample();
-        const std::string element = "calcset N(6); nummer C(22); elementsoo C(2); nivo C(2)";
-        make("_element", element,
-             {{0, "W1", "01", "01"},
-              {0, "W2", "02", "02"},
-              {0, "T1", "00", "00"},
-              {0, "T2", "03", "03"},
-              {0, "E", " ", " "},
-              {0, "F", "04", " "}});
-        make("_koppeling",
-             "calcset N(6) null; nivo C(2); wpakket C(22); tcalcset N(6) null; tnivo C(2); "
-             "tarief C(22); elementsoo C(2)",
-             {{0, " ", "W1", 0, " ", "T1"},
-              {0, " ", "W2", 0, " ", "T2"},
-              {0, " ", "W9", 0, " ", "T9"},
-              {0, "02", "W2", 0, " ", "T1"}});
+        elements_ = append("_element", {"calcset", "nummer", "elementsoo", "nivo"},
+                           {{0, "S1", "01", "01"},
+                            {0, "S2", "02", "02"},
+                            {0, "D1", "00", "00"},
+                            {0, "D2", "03", "03"},
+                            {0, "E", " ", " "},
+                            {0, "F", "04", " "},
+                            {0, "S3", "02", "02"},
+                            {0, "S3", "01", "01"},
+                            {0, "D3", "02", "02"},
+                            {0, "D3", "00", "00"}});
+        links_ =
+            append("_koppeling", {"calcset", "nivo", "wpakket", "tcalcset", "tnivo", "tarief"},
+                   {{0, " ", "S1", 0, " ", "D1"},
+                    {0, " ", "S2", 0, " ", "D2"},
+                    {0, " ", "S9", 0, " ", "D9"},
+                    {0, "02", "S2", 0, " ", "D1"},
+                    {0, " ", "S3", 0, " ", "D3"}});
     }
+    // Appends `rows` of `fields` to a table of the data folder; the records it had before.
+    long append(const std::string& stem, const std::vector<std::string>& fields,
+                const std::vector<std::vector<value>>& rows)
+    {
+        auto t = open(stem, true);
+        const long before = t->reccount();
+        for (const auto& row : rows) {
+            t->append_blank();
+            for (std::size_t i = 0; i < row.size(); ++i)
+                t->set(fields[i], row[i]);
+        }
+        t->flush();
+        return before;
+    }
+    // The values of `field` in the rows make_elements appended to `stem`.
+    std::vector<value> appended(const std::string& stem, const std::string& field)
+    {
+        auto t = open(stem);
+        std::vector<value> out;
+        for (long n = (stem == "_element" ? elements_ : links_) + 1; n <= t->reccount(); ++n) {
+            t->go(n);
+            out.push_back(t->get(field));
+        }
+        return out;
+    }
+    long elements_ = 0, links_ = 0;
     std::string path_of(const std::string& alias) { return session_.get(alias).path().string(); }
 };
 
@@ -76,19 +108,21 @@ TEST_F(shared_tables, levels_of_the_build_up_are_repaired)
     make_elements();
     tabellenopenen(session_, context());
     session_.close_all();
-    auto nivo = column("_koppeling", "nivo");
-    auto soo = column("_koppeling", "elementsoo");
-    auto tnivo = column("_koppeling", "tnivo");
-    ASSERT_EQ(nivo.size(), 4u);
-    // W1 at level 01; W2 only at 02; W9 missing; a filled nivo is kept.
-    EXPECT_EQ(nivo, (std::vector<value>{"01", "02", "00", "02"}));
+    auto nivo = appended("_koppeling", "nivo");
+    auto soo = appended("_koppeling", "elementsoo");
+    auto tnivo = appended("_koppeling", "tnivo");
+    ASSERT_EQ(nivo.size(), 5u);
+    // S1 at level 01; S2 only at 02; S9 missing; a filled nivo is kept; S3 at 01 too.
+    EXPECT_EQ(nivo, (std::vector<value>{"01", "02", "00", "02", "01"}));
     EXPECT_EQ(soo[0], value("01"));
     EXPECT_EQ(soo[1], value("02"));
     EXPECT_EQ(soo[2], value("00"));
-    // T1 at 00; T2 only at 03; T9 missing; the row with a filled nivo gets its tnivo too.
-    EXPECT_EQ(tnivo, (std::vector<value>{"00", "03", "00", "00"}));
-    auto enivo = column("_element", "nivo");
-    auto esoo = column("_element", "elementsoo");
+    EXPECT_EQ(soo[4], value("01"));
+    // D1 at 00; D2 only at 03; D9 missing; the row with a filled nivo gets its tnivo too;
+    // D3 at 00 too.
+    EXPECT_EQ(tnivo, (std::vector<value>{"00", "03", "00", "00", "00"}));
+    auto enivo = appended("_element", "nivo");
+    auto esoo = appended("_element", "elementsoo");
     EXPECT_EQ(esoo[4], value("00"));
     EXPECT_EQ(enivo[4], value("00"));
     EXPECT_EQ(enivo[5], value("04"));
