@@ -28,14 +28,14 @@ class index_rebuild : public datafolder
 protected:
     index_folders folders() const { return {data_, temp_}; }
 
-    // Master tables alpha, plandir and plandirh, the document table _doc (not in the
-    // data folder's sense: its file stem differs from "bestek"), and definitions for
-    // them, for projekt and for a table that is missing.
+    // Master tables alpha and the sample's plandir and plandirh, the document table _doc
+    // (not in the data folder's sense: its file stem differs from "bestek"), and
+    // definitions for them, for projekt and for a table that is missing.
     void make_tables()
     {
         make("alpha", "nummer C(6); naam C(10)", {{"b", "twee"}, {"a", "een"}});
-        make("plandir", "volgnummer C(6)", {{"1"}});
-        make("plandirh", "volgnummer C(6); hoofdcode C(6)", {{"1", "h"}});
+        for (const char* plan : {"plandir", "plandirh"})
+            copy_sample_files(plan, data_, plan, {".dbf", ".cdx"});
         make("projekt", "nummer C(6)", {{"p"}});
         make_index({{"alpha", "nummer", "nummer"},
                     {"plandirh", "volgnummer", "volgnummer+hoofdcode"},

@@ -19,7 +19,8 @@ class header_repair : public datafolder_test::datafolder
 {
 protected:
     // A file of `size` bytes whose header states count, header and record length; the
-    // last byte is the end-of-file mark when asked.
+    // last byte is the end-of-file mark when asked. Hand-made: a header at odds with its
+    // file is what a torn write leaves, and no writer of the program makes one.
     fs::path write(std::uint32_t count, std::uint32_t header_length, std::uint32_t record_length,
                    std::size_t size, bool mark = true)
     {

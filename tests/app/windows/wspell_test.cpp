@@ -13,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small dictionary of its own, so that the words are known.
+// A small dictionary of its own, so that the words are known: the main dictionaries come
+// with the system, and the program only reads them.
 class wspell_test : public datafolder_test::datafolder
 {
 protected:
