@@ -1,5 +1,8 @@
 #include "../datafolder_fixture.h"
 #include "app/procedures/catalogue_line.h"
+#include "platform/text/strings.h"
+
+#include "../sample_data_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +18,23 @@ protected:
     void SetUp() override
     {
         datafolder::SetUp();
-        // Rows in main code, position, content, line order, then one row of 711010 written
-        // later, physically after another main code. Hand-made: the catalogue is its
-        // publisher's, which the program only reads, and the sample's has no such late row.
-        make("cat",
-             "hoofdcode C(6); defi_pos C(2); defi_inh C(2); regelnr N(6,2); tekst M; "
-             "code_aanw C(1); muteer C(1)",
-             {{"711010", "00", "00", 1.0, "Ontgraven van grond.", " ", "0"},
-              {"711010", "00", "00", 2.0, "Verrekening.", " ", "0"},
-              {"711010", "00", "00", 2.01, "Noem de tekening.", "A", "1"},
-              {"711010", "10", "01", 1.0, "grondsoort: klei", " ", "0"},
-              {"711010", "10", "02", 1.0, "grondsoort: zand", " ", "2"},
-              {"711010", "20", "01", 1.0, "in depot", " ", "0"},
-              {"711020", "00", "00", 1.0, "Aanvullen.", " ", "0"},
-              {"711010", "10", "03", 1.0, "grondsoort: veen", " ", "0"}});
-        xbase::open_options o;
-        o.tags = {{"cat_d", "hoofdcode+defi_pos"}};
-        session_.open(data_ / "cat.dbf", "cat", o);
+        // The sample's catalogue with one row of 711010 added after it, as a publisher's
+        // later release may: physically behind another main code. Hand-made row: the
+        // catalogue is its publisher's, which the program only reads.
+        copy_sample_files("cat2015", data_, "cat", {".dbf", ".fpt", ".cdx"});
+        {
+            xbase::open_options o;
+            o.mode = xbase::open_mode::exclusive;
+            auto cat = xbase::table::open(data_ / "cat.dbf", o);
+            cat->append_blank();
+            const std::pair<const char*, value> late[] = {
+                {"soortregel", "45"}, {"hoofdcode", "711010"},         {"defi_pos", "10"},
+                {"defi_inh", "03"},   {"regelnr", 1.0},                {"tekst", "grondsoort: veen"},
+                {"muteer", "0"}};
+            for (const auto& [field, v] : late)
+                cat->set(field, v);
+        }
+        session_.open(data_ / "cat.dbf", "cat").set_order("cat_d");
         make("other", "a C(2)", {{"x"}});
         session_.open(data_ / "other.dbf", "other");
     }
@@ -53,12 +56,15 @@ struct line_case
 TEST_F(catalogue_line, hits_and_misses)
 {
     const line_case cases[] = {
-        {"main text", "711010", "00", "00", 1, true, "Ontgraven van grond.", " ", "0"},
-        {"instruction row", "711010", "00", "00", 2.01, true, "Noem de tekening.", "A", "1"},
-        {"deficode content", "711010", "10", "02", 1, true, "grondsoort: zand", " ", "2"},
+        {"main text", "711010", "00", "00", 1, true,
+         "Ontgraven van grond in den droge, volgens tekening {.....}.", " ", "0"},
+        {"instruction row", "711010", "00", "00", 2.01, true,
+         "Noem het nummer van de tekening met de profielen.", "A", "1"},
+        {"deficode content", "711010", "10", "02", 1, true, "grondsoort: zand", " ", "0"},
         {"second position character not compared", "711010", "1x", "02", 1, true,
-         "grondsoort: zand", " ", "2"},
-        {"other main code", "711020", "00", "00", 1, true, "Aanvullen.", " ", "0"},
+         "grondsoort: zand", " ", "0"},
+        {"other main code", "711020", "00", "00", 1, true,
+         "Aanvullen van ontgravingen met zand, in lagen verdicht.", " ", "0"},
         {"line number missing", "711010", "10", "01", 2, false, "", "", ""},
         {"content missing", "711010", "10", "09", 1, false, "", "", ""},
         {"main code missing", "999999", "00", "00", 1, false, "", "", ""},
@@ -82,7 +88,7 @@ TEST_F(catalogue_line, hits_and_misses)
             EXPECT_EQ(muteer, "unchanged");
         }
         EXPECT_EQ(session_.selected_alias(), "other");
-        EXPECT_EQ(session_.get("cat").order(), "cat_d");
+        EXPECT_EQ(text::lower(session_.get("cat").order()), "cat_d");
     }
 }
 
