@@ -9,7 +9,7 @@
 
 #include "platform/text/strings.h"
 
-#include "tests/app/sample_data_lock.h"
+#include "../sample_data_lock.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

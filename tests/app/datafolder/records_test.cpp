@@ -4,7 +4,7 @@
 #include "app/datafolder/records.h"
 #include "platform/text/strings.h"
 
-#include "tests/app/sample_data_lock.h"
+#include "../sample_data_lock.h"
 
 #include <algorithm>
 
