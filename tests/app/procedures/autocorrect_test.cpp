@@ -28,6 +28,7 @@ struct autocorrect_test : ::testing::Test
     }
 };
 
+// Files edited by hand or brought from elsewhere: lines the settings page never writes.
 TEST_F(autocorrect_test, pairs_are_read_from_marked_lines)
 {
     const std::string long_line = "#V#lang\t" + std::string(92, 'x') + std::string(50, 'y');
@@ -53,10 +54,12 @@ TEST_F(autocorrect_test, the_tab_must_lie_within_the_first_100_characters)
 
 TEST_F(autocorrect_test, the_documents_folder_goes_first_and_pairs_are_sorted)
 {
-    write(program / "Tarnok.acl", "#V#programma\tp\r\n");
-    write(program / "Tarnok.act", "#V#standaard\ts\r\n");
+    // Each file as the settings page writes it; the program folder's .act in that form too.
+    ASSERT_TRUE(tarnok::write_autocorrect_file(program / "Tarnok.acl", {{"programma", "p"}}));
+    ASSERT_TRUE(tarnok::write_autocorrect_file(program / "Tarnok.act", {{"standaard", "s"}}));
     EXPECT_EQ(tarnok::autocorrectie(program, documents), (pairs{{"programma", "p"}}));
-    write(documents / "ZPTarnok" / "Tarnok.acl", "#V#zo\tzo\r\n#V#ab\tba\r\n#V#mn\tnm\r\n");
+    ASSERT_TRUE(tarnok::write_autocorrect_file(tarnok::autocorrect_target(program, documents),
+                                               {{"zo", "zo"}, {"ab", "ba"}, {"mn", "nm"}}));
     EXPECT_EQ(tarnok::autocorrectie(program, documents),
               (pairs{{"ab", "ba"}, {"mn", "nm"}, {"zo", "zo"}}));
     fs::remove(documents / "ZPTarnok" / "Tarnok.acl");
@@ -65,6 +68,7 @@ TEST_F(autocorrect_test, the_documents_folder_goes_first_and_pairs_are_sorted)
         << "the .act file when there is no .acl";
     fs::remove(program / "Tarnok.act");
     EXPECT_EQ(tarnok::autocorrectie(program, documents), (pairs{{"", ""}}));
+    // A file edited by hand, which the settings page would not write.
     write(program / "Tarnok.acl", "geen paren\r\n");
     EXPECT_EQ(tarnok::autocorrectie(program, documents), (pairs{{"", ""}}));
 }
