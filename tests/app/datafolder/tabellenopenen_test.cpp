@@ -275,7 +275,7 @@ TEST_F(shared_tables, global_settings_give_the_switches_and_take_the_results)
     // The global settings find their data folder under the program folder.
     const fs::path data = root_ / "rawdata" / "data";
     fs::create_directories(data);
-    fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+    copy_sample_data(data);
     fs::remove(data / "cat2010.dbf");
     fs::remove(data / "cat2005.dbf"); // no catalogue at all: also not the stand-in of 2005
     ASSERT_TRUE(fs::exists(data / "registratieformulieren.dbf")) << "the sample's forms";
