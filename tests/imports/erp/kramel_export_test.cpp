@@ -52,6 +52,7 @@ public:
     // elements carrying their activity numbers, kinds and display groups.
     void imported(priced_window& w)
     {
+        // The index definitions the import's hold rebuilds the tables' tags from.
         copy_shipped_tables(data, {"index"});
         open_master_tables(w);
         std::string file = "Tavrik artikelen\r\nBEGIN\r\n";
