@@ -49,11 +49,11 @@ struct typed_item
     double price = 0, amount = 0;
     int btw = 1;
     bool variation = false;
-    // A framework mark stored as another party's file brings it on an item: the window's
-    // save gives only an agreement's items theirs (1 or 2) and a call-off order's own
-    // items 3.
-    double inraam = 0;
     double werksoort = 0; // its work kind, typed on its text row
+    // The item comes in the client's exchange file with this framework mark ("ja" within
+    // the agreement, "0" an extra item); only its figures are typed. The window's save
+    // gives the other items of an agreement its status and those of a call-off order 3.
+    std::string mark_in_file = {};
 };
 
 // How the document of a statement is made besides its items.
@@ -148,9 +148,9 @@ protected:
         tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
         xbase::table& t = doc();
         t.set_order(dc::tag_zp1);
-        if (i.variation)
+        if (i.mark_in_file.empty() && i.variation)
             dc::write_variation_item(t, i.number, "");
-        else
+        else if (i.mark_in_file.empty())
             dc::write_new_item(t, i.number, "");
         ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00")) << i.number;
         t.skip();
@@ -178,10 +178,6 @@ protected:
             figures.type_quantity(i.number, 1);
             priced();
             figures.type_quantity(i.number, 0);
-        }
-        if (i.inraam != 0) {
-            ASSERT_TRUE(dc::seek_row(t, "23" + i.number + "00")) << i.number;
-            t.set("inraam", xbase::value(i.inraam));
         }
         session_.select(host_.alias);
     }

@@ -102,12 +102,12 @@ std::vector<typed_item> V(double q = 100, double prijs = 10)
     return {typed("V", q, "m2", prijs)};
 }
 
-// The item of V() with framework mark `inraam`: 1 an item of a call-off order within the
-// agreement, as the client's file brings it (the order's save gives its own items 3).
-std::vector<typed_item> framed(double inraam)
+// The item of V() as the client's file brings it with framework mark `mark`: "ja" an item
+// within the agreement (1), "0" an extra item (3).
+std::vector<typed_item> framed(const char* mark)
 {
     std::vector<typed_item> items = V();
-    items[0].inraam = inraam;
+    items[0].mark_in_file = mark;
     return items;
 }
 
@@ -285,16 +285,25 @@ std::vector<statement_case> cases()
          {price_change(day(10, 1, 2024), 25)},
          false,
          "*"},
-        {"framework status \"extra post\" (inraam 3): no raise of the settlement price",
-         framed(3),
+        {"framework status \"extra post\" (inraam 3): no raise of the settlement price, not "
+         "even one entered by hand, and no surcharges over it",
+         framed("0"),
          d120,
          {L("010010", 0, 70, 120, 10, 1000), L("010010", 1, 70, 120, 0, 0),
           L("010010", 2, 0, 20, 10, 200)},
-         {{"tmsub", 1000},
-          {"totsub", 500},
-          {"tmmeerwerk", 200},
-          {"tmstaart", 100},
-          {"totstaart", 50}}},
+         {{"tmsub", 1000}, {"totsub", 500}, {"tmmeerwerk", 200}},
+         [](tarnok::admin_info& i) {
+             i.ophoog = 1;
+             i.ophoogperc = 4;
+         },
+         {},
+         false,
+         "",
+         "010010",
+         0,
+         false,
+         2,
+         made_as::definitive_agreement},
         {"framework status \"buiten\" (inraam 2) takes the second raise",
          V(),
          d120,
@@ -349,7 +358,7 @@ std::vector<statement_case> cases()
          "",
          "918870"},
         {"a sub-order: no cap, and the surcharges pass to the tail lines",
-         framed(1),
+         framed("ja"),
          d120,
          {L("929990", 0, 21, 36, 3, 36), L("929990", 1, 0, 0, 3, 0)},
          {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
@@ -363,7 +372,7 @@ std::vector<statement_case> cases()
          2,
          made_as::call_off_order},
         {"a sub-order item itself: its whole executed quantity, no overrun line",
-         framed(1),
+         framed("ja"),
          d120,
          {L("010010", 0, 70, 120, 10, 1200), L("010010", 1, 70, 120, 0, 0)},
          {{"tmsub", 1200}, {"totsub", 500}, {"tmstaart", 156}, {"totstaart", 65}},
@@ -472,7 +481,7 @@ TEST_F(statement, every_case_gives_its_lines_and_totals_to_the_cent)
         std::vector<typed_item> rows = c.items;
         for (const typed_item& t : tail_items(c.uitvoering))
             rows.push_back(t);
-        if (c.kind != made_as::ordinary) received(c.kind == made_as::call_off_order);
+        if (c.kind != made_as::ordinary) received(c.kind == made_as::call_off_order, rows);
         document(rows, {.decimals = c.decimals,
                         .properties = c.properties,
                         .definitive_agreement = c.kind == made_as::definitive_agreement});

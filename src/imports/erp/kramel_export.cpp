@@ -180,13 +180,14 @@ public:
         return {first, text::left(rest, 150)};
     }
 
-    // The item's heading row's text up to its first blank.
+    // The item's heading row's text up to its first blank. The text as the document keeps
+    // it: from 2010 on a heading's is in its rich text only, `tekst` left empty.
     std::string heading_word(const estimate_row& line)
     {
         const std::string key = text::left(line.item, 4) + "  00";
         for (const estimate_row& r : rows_)
             if (r.in_part("23") && text::padr(r.indicatief, 8) == key) {
-                const std::string t = r.tekst;
+                const std::string t = plain_text(r);
                 const std::size_t blank = t.find(' ');
                 return blank == std::string::npos ? std::string() : t.substr(0, blank);
             }

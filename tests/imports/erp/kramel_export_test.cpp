@@ -4,34 +4,26 @@
 // refused store.
 #include "estimate_fixture.h"
 
-#include "document/master_data.h"
+#include "document/row_editor_text.h"
 #include "document/schema_upgrade.h"
 #include "ftp_server.h"
 #include "imports/erp/kramel_export.h"
+#include "imports/erp/kramel_import.h"
 #include "platform/text/cp1252.h"
-
-#include <set>
 
 namespace {
 
 using namespace estimate_fixture;
 
-// The master data that finds the listed tariff numbers.
-class listed_master : public tarnok::neutral_master_data
-{
-public:
-    bool zoekelement(tarnok::calcset_argument, std::string_view, std::string_view number,
-                     std::optional<bool>) override
-    {
-        return numbers.contains(text::rtrim(number));
-    }
-    std::set<std::string> numbers{"A    1001", "A    2002"};
-};
-
-struct sap_row
-{
-    row r{};
-    std::string sapactiv{}, saptekst{}, sapqual{}, sapdisp{};
+// The ERP system's article file: one set and region, articles of each kind under their
+// display groups, each with its activity number and text (a carriage return inside a field
+// stays in the element's text).
+const char* const article_lines[] = {
+    "A;1001;Zand;R1;Regio een;CS1;0007;Grond;Materiaal;;;;5,00;m3;;",
+    "W;1002;Werkuren;R1;Regio een;CS1;9002;Werk\ruren;Uren;;;;45,50;uur;;",
+    "S;1003;Kraan;R1;Regio een;CS1;1200;Materieel;Diensten;;;;10;st;;",
+    "A;2002;Staart;R1;Regio een;CS1;1200;Materieel;Materiaal;;;;1;st;;",
+    "W;4099;Leeg;R1;Regio een;CS1;;;Uren;;;;0;;;",
 };
 
 class kramel_export : public estimate_window
@@ -49,7 +41,6 @@ public:
         s.sap_folder = "sap/";
         s.bw_folder = "bw/";
         s.temp_folder = temp;
-        s.data = &master;
         s.memo = [this](const std::string& log) { memos.push_back(log); };
         s.choose = [this](int stored) {
             offered.push_back(stored);
@@ -57,75 +48,88 @@ public:
         };
     }
 
+    // The articles fetched by the ERP import from the customer's server: set 10 of
+    // elements carrying their activity numbers, kinds and display groups.
+    void imported(priced_window& w)
+    {
+        // The index definitions the import's hold rebuilds the tables' tags from.
+        copy_shipped_tables(data, {"index"});
+        open_master_tables(w);
+        std::string file = "Tavrik artikelen\r\nBEGIN\r\n";
+        for (const char* line : article_lines)
+            file += std::string(line) + "\r\n";
+        file += "end\r\n";
+        fs::create_directories(server.root() / "artikelen");
+        std::ofstream(server.root() / "artikelen/vocabeheer.txt", std::ios::binary)
+            << text::to_cp1252(file);
+        enter_master_data(w, [&] {
+            xbase::session s;
+            s.open(data / "_element.dbf", "tari").set_order("tari_n");
+            s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+            s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+            tarnok::data lookup(s, data);
+            tarnok::kramel_settings k;
+            k.host = server.address();
+            k.require_tls = false;
+            k.user = "tavrik";
+            k.password = "export wachtwoord";
+            k.article_folder = "artikelen/";
+            k.local_folder = temp / "tavrik";
+            fs::create_directories(k.local_folder);
+            tarnok::imp_kramel({s, lookup, data, temp}, k, true);
+        });
+        s.data = lookup.get();
+    }
+
+    // Element `number` of the imported set dropped on `item` with quantity `q`.
+    long dropped(typed_document& d, const std::string& item, const std::string& number, double q)
+    {
+        tarnok::calc::tariff_insertion drop = tariff_drop(number, item, q);
+        drop.calcset = 10;
+        return d.line(drop);
+    }
+
+    // A free tariff of the element tree dropped on `item`, its text, unit, quantity and
+    // price typed in its cells.
+    void free_line(priced_window& w, typed_document& d, const std::string& item,
+                   const std::string& number, const std::string& text, const std::string& unit,
+                   double q, double price)
+    {
+        const long line = dropped(d, item, number, q);
+        ASSERT_GT(line, 0) << number;
+        rtf::rich_edit edit;
+        edit.set_text(text);
+        tarnok::document::store_row_text(w.s.get(w.alias), line, edit.rtf());
+        d.line_unit(line, unit);
+        type_price(w, number, price);
+    }
+
+    // An estimate as a calculator makes it in an ERP installation: the activity number
+    // typed at the head of each item's text, imported elements and free tariffs dropped on
+    // the items.
     void fill(priced_window& w, const std::string& network)
     {
         // Opened in an ERP installation: the open's schema upgrade adds the SAP fields.
         w.settings.issap = true;
         tarnok::document::testbestek1(w.s, w, w.settings);
+        w.engine = true; // an opened window prices through its engine
+        imported(w);
+        typed_document d(w);
         // The network number as the properties dialog's OK stores it in that mode.
-        typed_document(w).work("Weg", "2026-17", network);
-        xbase::table& t = w.s.get(w.alias);
-        const std::vector<sap_row> rows = {
-            {{.indicatief = "1000  00", .tekst = "KOP1 Grondwerk"}},
-            {{.indicatief = "10001000", .tekst = "Ontgraven"}},
-            {{.indicatief = "10001000", .regelnr = 1, .tekst = "van de sleuf"}},
-            {{.indicatief = "100010CC",
-              .regelnr = 1,
-              .eenheid = "m3",
-              .hoofdcode = "TVRIJ",
-              .tekst = "Vrije regel",
-              .hoeveelhd = 12.5,
-              .prijs = 3.4},
-             "9002",
-             "Werk\r\nuren",
-             "",
-             "Uren"},
-            {{.indicatief = "100010CC",
-              .regelnr = 2,
-              .eenheid = "m 3",
-              .hoofdcode = "A    1001",
-              .tekst = "Zand",
-              .hoeveelhd = 2,
-              .prijs = 5},
-             "0007",
-             "Grond",
-             "A",
-             "Materiaal"},
-            {{.indicatief = "100010CC",
-              .regelnr = 3,
-              .eenheid = "st",
-              .hoofdcode = "SN   99",
-              .tekst = "Dienst",
-              .hoeveelhd = 1,
-              .prijs = 10},
-             "1200",
-             "",
-             "S",
-             "diensten"},
-            {{.indicatief = "90000100",
-              .eenheid = "post",
-              .tekst = "Algemene;kosten",
-              .calcbedrag = 123.456}},
-            {{.indicatief = "97001000", .tekst = "Stelpost"}},
-            {{.indicatief = "970010CC",
-              .regelnr = 1,
-              .eenheid = "st",
-              .hoofdcode = "A    2002",
-              .tekst = "Staart",
-              .hoeveelhd = 1,
-              .prijs = 1},
-             "1200",
-             "",
-             "A",
-             "materiaal"},
-        };
-        for (const sap_row& r : rows) {
-            add(t, r.r);
-            t.set("sapactiv", xbase::value(r.sapactiv));
-            t.set("saptekst", xbase::value(r.saptekst));
-            t.set("sapqual", xbase::value(r.sapqual));
-            t.set("sapdisp", xbase::value(r.sapdisp));
-        }
+        d.work("Weg", "2026-17", network);
+        d.heading("1000", "KOP1 Grondwerk");
+        d.own_item("100010", "0007 Ontgraven");
+        dropped(d, "100010", "B    1001", 2);
+        d.own_item("100020", "9002 Werkuren");
+        dropped(d, "100020", "C    1002", 12.5);
+        free_line(w, d, "100020", "A    99", "Vrije regel", "m 3", 3, 3.4);
+        d.own_item("100030", "1200 Kraanwerk");
+        dropped(d, "100030", "A    1003", 2);
+        free_line(w, d, "100030", "SN   99", "Dienst", "st", 1, 10);
+        d.own_item("900001", "Algemene;kosten", "post");
+        d.amount("900001", 123.456);
+        d.own_item("970010", "1200 Stelpost");
+        dropped(d, "970010", "B    2002", 1);
         w.s.select(w.alias);
     }
 
@@ -167,32 +171,38 @@ public:
     }
 
     net_test::ftp_server server{"tavrik", "export wachtwoord"};
-    listed_master master;
     tarnok::kramel_export_settings s;
     std::vector<std::string> memos;
     std::vector<int> offered;
     int choice = 0;
 };
 
-// In the document's order: by tariff number within the item.
-const std::string sap_text = "Netwerk 4711\r\n"
-                             "\r\n"
-                             "A;100010;Ontgraven;van de sleuf;1001;0007;Grond;2.00;m3;;;10.00;\r\n"
-                             "VT;100010;Ontgraven;van de sleuf;;9002;Werkuren;12.50;m3;Vrije "
-                             "regel;3.40;42.50;\r\n"
-                             "A;970010;Stelpost;;2002;1200;;1.00;st;;;1.00;\r\n"
-                             "\r\n"
-                             "end\r\n";
+// In the document's order: by tariff number within the item. The item text is its head
+// row's, the description its text row's; the activity is the item's, its text the
+// imported one's without the carriage return; units lose their blanks.
+const std::string sap_text =
+    "Netwerk 4711\r\n"
+    "\r\n"
+    "A;100010;0007 Ontgraven;0007 Ontgraven;1001;0007;Grond;2.00;m3;;;10.00;\r\n"
+    "VA;100020;9002 Werkuren;9002 Werkuren;;9002;Werkuren;3.00;m3;Vrije regel;3.40;10.20;\r\n"
+    "W;100020;9002 Werkuren;9002 Werkuren;1002;9002;Werkuren;12.50;uur;;;568.75;\r\n"
+    "S;100030;1200 Kraanwerk;1200 Kraanwerk;1003;1200;Materieel;2.00;st;;;20.00;\r\n"
+    "A;970010;1200 Stelpost;1200 Stelpost;2002;1200;Materieel;1.00;st;;;1.00;\r\n"
+    "\r\n"
+    "end\r\n";
 
+// Activity 7 is WBS 001, 9002 is 002, 1200 takes the heading's first word.
 std::string bw_text(const std::string& version)
 {
     const std::string p = "4711;" + version + ";";
     return "Netwerk;Versie;Vorad_ID;WBS;Activiteit;Artikel_Werkplek_Service;Code_1;Code_2;"
            "Korte_oms;Hoeveelheidseenheid;Hoeveelheid;Ehprijs;Bedrag\r\n" +
-           p + "100010;001;0007;A;A;1001;Zand;m3;2,00;5,00;10,00;\r\n" + p +
-           "100010;KOP1;1200;S;SN;S 99;Dienst;st;1,00;10,00;10,00;\r\n" + p +
-           "100010;002;9002;W;TVRI;;Vrije regel;m3;12,50;3,40;42,50;\r\n" + p +
-           "900001;002;;T;;;Algemene kosten;post;0.00;0.00;123,46;\r\n";
+           p + "100010;001;0007;A;B;1001;Zand;m3;2,00;5,00;10,00;\r\n" + p +
+           "100020;002;9002;A;A;A 99;Vrije regel;m3;3,00;3,40;10,20;\r\n" + p +
+           "100020;002;9002;W;C;1002;Werkuren;uur;12,50;45,50;568,75;\r\n" + p +
+           "100030;KOP1;1200;S;A;1003;Kraan;st;2,00;10,00;20,00;\r\n" + p +
+           "100030;KOP1;1200;S;SN;S 99;Dienst;st;1,00;10,00;10,00;\r\n" + p +
+           "900001;002;;T;;;Algemene kosten;EUR;0.00;0.00;123,46;\r\n";
 }
 
 TEST_F(kramel_export, a_first_export_sends_both_files_and_keeps_version_1)
@@ -313,14 +323,16 @@ TEST_F(kramel_export, findings_are_logged_and_a_first_export_asks)
     auto w = window();
     opened(w);
     fill(w, "4711");
-    xbase::table& t = w.s.get(w.alias);
-    add(t, {.indicatief = "100010CC", .regelnr = 4, .hoofdcode = "AN   99", .tekst = "Leeg"});
-    t.set("sapqual", xbase::value(std::string("W")));
+    // An item without an activity number at the head of its text, and a work article of
+    // the import without unit or price dropped on it without a quantity.
+    typed_document d(w);
+    d.own_item("100040", "Leeg");
+    dropped(d, "100040", "C    4099", 0);
     w.s.select(w.alias);
     prompts.answer(ui::button::no);
     tarnok::exp_kramel(w, s);
     ASSERT_EQ(memos.size(), 1u);
-    const std::string head = "Bestekspost 100010 Tarief 99";
+    const std::string head = "Bestekspost 100040 Tarief 4099";
     EXPECT_EQ(memos[0], head + " heeft geen activiteitsnummer.\n" + head +
                             " heeft geen eenheid.\n" + head + " heeft geen hoeveelheid.\n" + head +
                             " heeft geen prijs.\n" + head +

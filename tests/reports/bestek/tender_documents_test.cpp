@@ -413,10 +413,22 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
     // Another party's exchange file of a 2015 framework agreement, which no template of
-    // ours makes; the document made of what the reader read.
+    // ours makes; the document made of what the reader read. The file brings an item
+    // marked neither within nor outside the agreement, which its save never gives.
     received_document::read_in(
         data_, "dbstk2015", "ontvangen",
-        received_document::contract_2015("raw.raamovereenkomst", "<dl2.compleet.ro/>"));
+        received_document::contract_2015(
+            "raw.raamovereenkomst",
+            "<dl2.compleet.ro><dl22.compleet.ro><dl22.vsub.compleet.ro><dl22.resultaatsverpl.ro>"
+            "<dl22.bpost.6cijfer.0.ro><dl22.bpost.nr6.0>010030</dl22.bpost.nr6.0>"
+            "<behoort.tot.raamovk>0</behoort.tot.raamovk><romptekst>geen van beide</romptekst>"
+            "<dl22.eenheid.res.verpl>m2</dl22.eenheid.res.verpl>"
+            "<dl22.hoev.res.verpl>1</dl22.hoev.res.verpl>"
+            "<dl22.prijs.per.eenheid>7</dl22.prijs.per.eenheid>"
+            "<dl22.totaal.bedrag>7</dl22.totaal.bedrag>"
+            "<hoofdcode.hoofdtekst><alinea.hoofdcode>geen van beide</alinea.hoofdcode>"
+            "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0.ro></dl22.resultaatsverpl.ro>"
+            "</dl22.vsub.compleet.ro></dl22.compleet.ro></dl2.compleet.ro>"));
     make_from_template("ontvangen");
     ASSERT_TRUE(host.l->s_overeenkomst);
     ASSERT_EQ(host.l->s_versie, 2015);
@@ -430,9 +442,6 @@ TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
     }
     item("010020", "buiten", 1, 40);
     content().zetraamovereenkomststatus();
-    // A mark of neither, which an agreement's save never gives, as the client's file
-    // brings it on an item.
-    item("010030", "geen van beide", 1, 7, {{"inraam", 3}});
     item("910010", "eenmalig", 1, 5);
     host.l->fold_mode = "CALC";
     for (double start : {0.0, 12345.0}) {
