@@ -24,7 +24,9 @@ class item_rtf : public ::testing::Test
 protected:
     // Hand-laid: a calculation line with figures past its 50 characters, which only the
     // link rows of a link table with a conversion factor and a measure write (the sample's
-    // has neither column), and the joining test's lines in the older line form.
+    // has neither column); and the joining test's item lines, as the insertions convert
+    // each text as they write it, so that only the inspection plan's lines come here to be
+    // joined.
     long add(const line& l)
     {
         return f.add({{"bestekdeel", "23"},
