@@ -22,9 +22,11 @@ struct line
 class item_rtf : public ::testing::Test
 {
 protected:
-    // Hand-laid: rows of kinds no writer here makes (an older document's continuation and
-    // calculation rows, a free line under a coded main code); the catalogue insertion
-    // writes each of its lines whole.
+    // Hand-laid: a calculation line with figures past its 50 characters, which only the
+    // link rows of a link table with a conversion factor and a measure write (the sample's
+    // has neither column); and the joining test's item lines, as the insertions convert
+    // each text as they write it, so that only the inspection plan's lines come here to be
+    // joined.
     long add(const line& l)
     {
         return f.add({{"bestekdeel", "23"},
@@ -43,9 +45,10 @@ protected:
         return {f.doc->get("tekstrtf").as_string(),
                 text::rtrim(f.doc->get("maxvrij").as_string())};
     }
-    // The sample's catalogue of 2005 with main code 712010 of our own after it, whose text
-    // lines hold two fill-ins and an open one: the catalogue is the standards body's
-    // file, which the program only reads.
+    // The sample's catalogue of 2005 with main codes of our own after it: 712010, whose
+    // text lines hold two fill-ins and an open one, and a deficode of 712020 whose line
+    // has one line of instruction: the catalogue is the standards body's file, which the
+    // program only reads.
     void own_catalogue()
     {
         const std::filesystem::path folder = f.dir.filePath("catalogus").toStdString();
@@ -56,19 +59,24 @@ protected:
         struct catalogue_line
         {
             const char* soort;
+            const char* main;
+            const char* position;
+            const char* content;
             double line;
             const char* text;
             const char* aanw;
         };
-        for (const catalogue_line& c : {catalogue_line{"43", 0, "Twee velden", ""},
-                                        catalogue_line{"44", 1, "{.....} en {abcdefg}", ""},
-                                        catalogue_line{"45", 2, "diepte {", "1"}}) {
+        for (const catalogue_line& c :
+             {catalogue_line{"43", "712010", "00", "00", 0, "Twee velden", ""},
+              catalogue_line{"44", "712010", "00", "00", 1, "{.....} en {abcdefg}", ""},
+              catalogue_line{"45", "712010", "00", "00", 2, "diepte {", "1"},
+              catalogue_line{"45", "712020", "10", "01", 1, "eigen tekst", "0"}}) {
             cat.append_blank();
             for (const auto& [field, v] :
                  std::vector<std::pair<const char*, xbase::value>>{{"soortregel", c.soort},
-                                                                   {"hoofdcode", "712010"},
-                                                                   {"defi_pos", "00"},
-                                                                   {"defi_inh", "00"},
+                                                                   {"hoofdcode", c.main},
+                                                                   {"defi_pos", c.position},
+                                                                   {"defi_inh", c.content},
                                                                    {"regelnr", c.line},
                                                                    {"tekst", c.text},
                                                                    {"code_aanw", c.aanw},
@@ -104,32 +112,13 @@ TEST_F(item_rtf, texts_their_fill_ins_and_joined_lines)
     ASSERT_TRUE(retype_row(*f.doc, "2322001000", "klaar", 2));
     const long typed = f.doc->recno();
     const std::string typed_rtf = f.doc->get("tekstrtf").as_string();
-    struct hand_case
-    {
-        const char* reason;
-        line row;
-        const char* rtf;
-        const char* maxvrij;
-    };
-    const hand_case laid[] = {
-        {"a free line of a coded item opens with a fill-in",
-         {"22005000", 1, "711010", "", "9", "", "eigen tekst"},
-         "{eigen tekst",
-         "99"},
-        {"a line that only continues another is no text of its own",
-         {"22006010", 2, "711010", "01", "9", "", "vervolg"},
-         "",
-         ""},
-        // An older document's calculation line keeps its link's figures past its text.
-        {"a calculation line takes 50 characters",
-         {"220030CC", 1, "711010", "", "9", "",
-          "12345678901234567890123456789012345678901234567890voorbij"},
-         "12345678901234567890123456789012345678901234567890",
-         ""},
-    };
-    std::vector<long> laid_rows;
-    for (const auto& c : laid)
-        laid_rows.push_back(add(c.row));
+    // A deficode of another main code dropped on a coded item is the user's own line of it;
+    // a catalogue deficode dropped on a free item goes on under its text.
+    f.item("220050", "711010");
+    ASSERT_TRUE(f.bestek->addfromcatalogus("712020", "10", "01", "220050"));
+    ASSERT_TRUE(f.bestek->addfromcatalogus("711010", "10", "01", "220020"));
+    const std::string link_text = "12345678901234567890123456789012345678901234567890    1250";
+    const long calculation = add({"220030CC", 1, "711010", "", "9", "", link_text.c_str()});
     f.doc->go(typed);
     f.bestek->postnaarrtf("23", "");
 
@@ -149,20 +138,27 @@ TEST_F(item_rtf, texts_their_fill_ins_and_joined_lines)
         {"an open field runs to the end of its instruction's lines", "2322003000", 2,
          "diepte {.....", "142"},
         {"a free main code gets no fill-in mark", "2322002000", 1, "eigen tekst", ""},
+        {"a free line of a coded item opens with a fill-in", "2322005010", 1, "{eigen tekst",
+         "99"},
+        {"a line that only continues another is no text of its own", "2322002000", 2, "", ""},
+        {"a calculation line takes 50 characters", "23220030CC", 1,
+         "12345678901234567890123456789012345678901234567890", ""},
     };
     for (const auto& c : cases) {
         const long n = row_of(c.row, c.line);
         ASSERT_NE(n, 0) << c.reason;
         EXPECT_EQ(of(n), std::make_pair(c.rtf, std::string(c.maxvrij))) << c.reason;
     }
-    for (std::size_t i = 0; i < laid_rows.size(); ++i)
-        EXPECT_EQ(of(laid_rows[i]),
-                  std::make_pair(std::string(laid[i].rtf), std::string(laid[i].maxvrij)))
-            << laid[i].reason;
     EXPECT_EQ(of(typed).first, typed_rtf) << "rich text stays";
     EXPECT_EQ(f.doc->recno(), typed);
     f.doc->go(row_of("2322001000", 1));
     EXPECT_EQ(f.doc->get("tekst").as_string().find_first_not_of(' '), std::string::npos);
+    f.doc->go(row_of("2322002000", 2));
+    EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), "grondsoort: klei")
+        << "a line with no text of its own keeps its line";
+    f.doc->go(calculation);
+    EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), link_text)
+        << "a calculation line keeps the link's figures past its text";
 }
 
 TEST_F(item_rtf, continuation_lines_are_joined_and_removed)

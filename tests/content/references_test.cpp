@@ -24,9 +24,6 @@ protected:
         ASSERT_TRUE(f.bestek->insertbepaling("01", "Algemeen"));
         for (int level : {2, 3, 4})
             ASSERT_TRUE(f.bestek->insertbepaling(level)) << level;
-        // The part's own row comes with a new document's template, which no writer here
-        // makes.
-        f.add({{"bestekdeel", "10"}, {"regelnr", 0.0}});
         f.bestek->insertparagraaf("10");
         f.bestek->legeregelsinvoegen();
         tariff_line("030010", "T100");
@@ -53,7 +50,8 @@ protected:
         f.doc->go(recno);
         return f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string());
     }
-    content_fixture f;
+    // A new document, whose opening writes the part's own rows.
+    content_fixture f{content_fixture::new_document{}};
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
 };

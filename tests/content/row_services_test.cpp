@@ -11,12 +11,11 @@ namespace {
 
 TEST(filler_rows, one_per_head_row_however_often_they_are_made)
 {
-    content_fixture f;
-    // Hand-laid: a row of part 22 for the filter to hide, and a stale "QQ" row only an older
-    // version wrote, which the rebuild removes.
-    f.add({{"bestekdeel", "22"}, {"indicatief", "01"}, {"regelnr", 0.0}});
+    // A new document, whose opening writes the rows of part 22 that the filter hides.
+    content_fixture f{content_fixture::new_document{}};
     ASSERT_TRUE(f.bestek->addtussenhoofd("2200"));
     f.item("220010", "711010", "1001");
+    // Hand-laid: a stale "QQ" row only an older version wrote, which the rebuild removes.
     f.add({{"bestekdeel", "23"}, {"indicatief", "220010QQ"}, {"regelnr", 99.0}});
     ASSERT_TRUE(f.bestek->insertbepaling("01", "Algemeen"));
     const long stand = f.doc->recno();
@@ -27,13 +26,16 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
     EXPECT_EQ(f.doc->recno(), stand);
     EXPECT_TRUE(f.doc->has_filter());
     f.doc->clear_filter();
-    EXPECT_EQ(f.part23(),
-              (std::vector<std::string>{
-                  "2200  00 0  0 ", "2200  00 1  0 ", "2200  ZZ 99  0 ",
-                  "22001000 0 00 0 Ontgraven van proefgrond",
-                  "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
-                  "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
-                  "22001010 1 01 0 grondsoort: klei", "220010ZZ 99  0 "}));
+    EXPECT_EQ(
+        f.part23(),
+        (std::vector<std::string>{
+            " 0  0 ", " 1  0 Deel 2.2. Nadere beschrijving", "2200  00 0  0 ", "2200  00 1  0 ",
+            "2200  ZZ 99  0 ", "22001000 0 00 0 Ontgraven van proefgrond",
+            "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
+            "22001000 2 00 0 Verrekening naar het profiel van ontgraving.",
+            "22001010 1 01 0 grondsoort: klei", "220010ZZ 99  0 ", "9     00 0 00 0 STAARTPOSTEN",
+            "9     00 1 00 0 STAARTPOSTEN", "9     ZZ 99  0 ", "91    00 0 00 0 EENMALIGE KOSTEN",
+            "91    00 1 00 0 EENMALIGE KOSTEN", "91    ZZ 99  0 "}));
     f.go("23220010ZZ");
     EXPECT_EQ(f.doc->get("hoofdcode").as_string().substr(0, 6), "ZZZZZZ");
 }

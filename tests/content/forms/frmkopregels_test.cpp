@@ -3,6 +3,7 @@
 #include "../content_fixture.h"
 #include "content/forms/frmkopregels.h"
 #include "content/header_lines.h"
+#include "plans/plans.h"
 #include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
@@ -27,14 +28,20 @@ protected:
     kopregels()
     {
         forms_app();
-        // Title rows of parts 10, 23, 30, 42, one "Zelfstandig" and 39.
-        for (const auto& [part, title] :
-             std::vector<std::pair<const char*, const char*>>{{"10", "DEEL 0 - Algemeen"},
-                                                              {"23", "Werkbeschrijving"},
-                                                              {"30", "Bepalingen"},
-                                                              {"42", "Kennisgeving"},
-                                                              {"32", "Zelfstandig deel"},
-                                                              {"39", "Staat"}})
+        // The parts' titles as the program writes them: the opening of a new document titles
+        // its standard parts, the safety-plan insertion its parts 42 to 48.
+        tarnok::plan_window plan_face;
+        tarnok::plans plans(f.session, f.host, *f.loc, f.window_face, plan_face, f.settings);
+        EXPECT_TRUE(plans.invoegenvgplan(1));
+        // The insertion rewrites the table with the plan's columns.
+        f.doc = &f.session.get(f.host.alias);
+        // Laid by hand: part 39's title, which only the RAW XML reader writes, opening a
+        // template file (sjabloon_...) as a whole document; and titles with a dash or with
+        // "Zelfstandig", which no writer or template of ours writes.
+        for (const auto& [part, title] : std::vector<std::pair<const char*, const char*>>{
+                 {"39", "Voorblad inschrijvingsstaat"},
+                 {"06", "Vrije gedeelte - begroting"},
+                 {"50", "Zelfstandige inschrijvingsstaat"}})
             f.add(
                 {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 1.0}, {"tekstrtf", title}});
         header("00", "20010000", "Kop van het bestek");
@@ -54,8 +61,11 @@ protected:
         const xbase::position_guard keep(t);
         t.set_order("");
         for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = t.get("bestekdeel").as_string();
             const std::string key = text::alltrim(t.get("indicatief").as_string());
-            if (!key.starts_with("20") && !key.starts_with("21")) continue;
+            if ((part != "00" && part != "03") ||
+                (!key.starts_with("20") && !key.starts_with("21")))
+                continue;
             out.push_back(t.get("bestekdeel").as_string() + " " + key + " " +
                           text::alltrim(rtf::rtf2tekst(t.get("tekstrtf").as_string())));
         }
@@ -85,7 +95,7 @@ protected:
         return out;
     }
 
-    content_fixture f{2015};
+    content_fixture f{content_fixture::new_document{}};
     ui::scripted_prompter prompts;
     ui::scoped_prompter use{prompts};
 };
@@ -94,11 +104,16 @@ TEST_F(kopregels, the_part_list_of_the_editor_and_of_the_copier)
 {
     f.loc->isvgplan = true;
     tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
-    EXPECT_EQ(entries(e),
-              (std::vector<std::string>{
-                  "00 Gehele bestek", "-", "10 DEEL 0 Algemeen", "23 Werkbeschrijving",
-                  "30 Bepalingen", "39 Inschrijvingsstaat", "-", "42 Kennisgevingsformulier",
-                  "44 Veiligheids- en gezondheidsplan", "46 Veiligheids- en gezondheidsdossier"}));
+    EXPECT_EQ(
+        entries(e),
+        (std::vector<std::string>{
+            "00 Gehele bestek", "-", "05 Vrije gedeelte voor bestek",
+            "06 Vrije gedeelte begroting", "10 Deel 0. Totstandkoming overeenkomst",
+            "11 Deel 1. Algemeen", "21 Deel 2.1. Algemene gegevens", "22 Verklaring Deel 2.2",
+            "23 Deel 2.2. Nadere beschrijving", "30 Deel 3. Bepalingen",
+            "32 Vrije gedeelte na bestek", "38 Vrije gedeelte voor inschrijvingsdocumenten",
+            "40 Inschrijvingsbiljet", "39 Inschrijvingsstaat", "-", "42 Kennisgevingsformulier",
+            "44 Veiligheids- en gezondheidsplan", "46 Veiligheids- en gezondheidsdossier"}));
     EXPECT_EQ(e.windowTitle().toStdString(), "Koptekst - Gehele bestek");
     EXPECT_EQ(e.huidigekey(), "0020010000");
     EXPECT_NE(e.kopierennaar_item, nullptr);
@@ -107,29 +122,35 @@ TEST_F(kopregels, the_part_list_of_the_editor_and_of_the_copier)
     std::vector<std::string> copier;
     for (const tarnok::header_part& p : tarnok::header_parts(*f.doc, true))
         copier.push_back(p.code + " " + p.name);
-    EXPECT_EQ(copier, (std::vector<std::string>{"10 DEEL 0 Algemeen", "23 Werkbeschrijving",
-                                                "30 Bepalingen", "39 Inschrijvingsstaat"}));
+    EXPECT_EQ(copier,
+              (std::vector<std::string>{
+                  "05 Vrije gedeelte voor bestek", "06 Vrije gedeelte begroting",
+                  "10 Deel 0. Totstandkoming overeenkomst", "11 Deel 1. Algemeen",
+                  "21 Deel 2.1. Algemene gegevens", "22 Verklaring Deel 2.2",
+                  "23 Deel 2.2. Nadere beschrijving", "30 Deel 3. Bepalingen",
+                  "32 Vrije gedeelte na bestek", "38 Vrije gedeelte voor inschrijvingsdocumenten",
+                  "39 Inschrijvingsstaat", "40 Inschrijvingsbiljet"}));
     tarnok::frmkopregelskopieren d(tarnok::header_parts(*f.doc, true));
     d.olelist->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
-    EXPECT_EQ(d.answer(), "10,30,39,");
+    EXPECT_EQ(d.answer(), "05,10,11,21,22,23,30,32,38,39,40,");
 }
 
 TEST_F(kopregels, a_part_without_its_own_header_shows_and_then_gets_one)
 {
     tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
     EXPECT_EQ(shown(e), "Kop van het bestek");
-    part_entry(e, "Werkbeschrijving")->trigger();
+    part_entry(e, "Deel 2.2. Nadere beschrijving")->trigger();
     EXPECT_EQ(e.huidigekey(), "0020510000");
     EXPECT_EQ(shown(e), "Kop van het bestek");
     EXPECT_FALSE(e.gewijzigd());
     e.rtfkopregels->setPlainText("Kop van deel 2.2");
     EXPECT_TRUE(e.gewijzigd());
     // Switching stores without asking.
-    part_entry(e, "Bepalingen")->trigger();
+    part_entry(e, "Deel 3. Bepalingen")->trigger();
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(headers(), (std::vector<std::string>{"00 20010000 Kop van het bestek",
                                                    "00 20510000 Kop van deel 2.2"}));
-    part_entry(e, "Werkbeschrijving")->trigger();
+    part_entry(e, "Deel 2.2. Nadere beschrijving")->trigger();
     EXPECT_EQ(shown(e), "Kop van deel 2.2");
 }
 
@@ -186,7 +207,7 @@ TEST_F(kopregels, the_administration_has_its_own_header)
 TEST_F(kopregels, copying_to_parts_keeps_the_shown_change_asked_on_close)
 {
     tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
-    part_entry(e, "Bepalingen")->trigger();
+    part_entry(e, "Deel 3. Bepalingen")->trigger();
     e.rtfkopregels->setPlainText("Gedeelde kop");
     e.choose_parts = [] { return std::string("10,23,"); };
     e.kopierennaar();
