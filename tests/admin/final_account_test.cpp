@@ -3,6 +3,11 @@
 
 #include "received_statement.h"
 
+#include "exchange/gaeb.h"
+#include "tests/document/window_double.h"
+
+#include <fstream>
+
 namespace admin_test {
 namespace {
 
@@ -101,6 +106,31 @@ protected:
             if (text::left(raw.get("indicatief").as_string(), 6) == item)
                 out += text::rtrim(raw.get("c10perc").as_string()).empty() ? "." : "X";
         return out;
+    }
+
+    // The next document an estimate opened from a GAEB D83 bill of one section and one
+    // item, read into the sample's empty estimate as the document open reads one. The bill
+    // is another party's file: the program writes none.
+    void received_bill()
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
+                          data_ / (std::string("rekening") + ext),
+                          fs::copy_options::overwrite_existing);
+        const fs::path bill = root_ / "weg.d83";
+        // Item 01010010 of 12,340 m3: its flags (columns 12-23) blank.
+        std::ofstream(bill, std::ios::binary) << "00 Straat\r\n"
+                                                 "1101\r\n"
+                                                 "12Erdarbeiten\r\n"
+                                                 "2101010010             00000012340m3\r\n"
+                                                 "25Aushub\r\n"
+                                                 "99\r\n";
+        doc_test::window_double w(root_, data_, root_, "pc1#anna");
+        w.alias = "REKENING";
+        w.s.open(data_ / "rekening.dbf", w.alias, {.mode = xbase::open_mode::exclusive});
+        ASSERT_TRUE(tarnok::estimates::imp_d83(w, {}, bill));
+        w.s.close_all();
+        received_ = data_ / "rekening.dbf";
     }
 
     // A fixed period with a subtotal and high base of `amount`, ending on `end`.
@@ -284,8 +314,8 @@ TEST_F(final_account, the_rate_follows_the_fixed_periods_and_the_paid_amount_the
     for (const rate_case& c : cases) {
         SCOPED_TRACE(c.reason);
         fresh();
+        if (c.d83) received_bill();
         document(with_tail(rows_of("V")));
-        if (c.d83) doc().add_field(xbase::parse_field_list("d831 C(1)").front());
         int n = 0;
         double paid = 0;
         for (const auto& [end, amount] : c.periods) {
