@@ -199,6 +199,10 @@ bool imp_d83(backup_host& window, const estimate_settings& settings,
     }
     const undo_off undo(settings.isundo);
     xbase::table& t = window.session().select(window.name());
+    // Read from the template first, so that the save below keeps its other settings (its
+    // currency among them) rather than writing the defaults over them.
+    locals& l = window.window_locals();
+    l.Init();
     prepare_table(t);
     d83_reader reader(t);
     double done = 0;
@@ -214,7 +218,6 @@ bool imp_d83(backup_host& window, const estimate_settings& settings,
     }
     reader.finish();
 
-    locals& l = window.window_locals();
     l.fold_mode = "CALC";
     l.fold_calc = 1;
     l.fold_all = 3;

@@ -3,6 +3,11 @@
 
 #include "received_statement.h"
 
+#include "exchange/gaeb.h"
+#include "tests/document/window_double.h"
+
+#include <fstream>
+
 namespace admin_test {
 namespace {
 
@@ -18,6 +23,8 @@ struct final_case
     const char* mark = "";
     const char* item = "010010";
     bool forecast = false; // on 110 expected of 010010, typed in its column
+    // A document with open items: a bid form of 2015 read from the client's file, or the
+    // agreement.
     bool open = false;
     bool agreement = false; // a framework agreement of 2015 read from the client's file
 };
@@ -48,12 +55,12 @@ std::vector<typed_item> with_tail(std::vector<typed_item> items)
     return items;
 }
 
-// An open item of 2.5 a m2, typed without an amount, beside a contract item of 1000 that
-// gives the tail its amounts.
-std::vector<typed_item> open_item()
+// An open item of 2.5 a m2, typed without an amount or on `quantity`, beside a contract
+// item of 1000 that gives the tail its amounts.
+std::vector<typed_item> open_item(double quantity = 0)
 {
     std::vector<typed_item> items = {
-        {.number = "010010", .code = "O", .unit = "m2", .price = 2.5}};
+        {.number = "010010", .code = "O", .quantity = quantity, .unit = "m2", .price = 2.5}};
     items.push_back(rows_of("V").front());
     items.back().number = "020010";
     return items;
@@ -101,6 +108,31 @@ protected:
             if (text::left(raw.get("indicatief").as_string(), 6) == item)
                 out += text::rtrim(raw.get("c10perc").as_string()).empty() ? "." : "X";
         return out;
+    }
+
+    // The next document an estimate opened from a GAEB D83 bill of one section and one
+    // item, read into the sample's empty estimate as the document open reads one. The bill
+    // is another party's file: the program writes none.
+    void received_bill()
+    {
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
+                          data_ / (std::string("rekening") + ext),
+                          fs::copy_options::overwrite_existing);
+        const fs::path bill = root_ / "weg.d83";
+        // Item 01010010 of 12,340 m3: its flags (columns 12-23) blank.
+        std::ofstream(bill, std::ios::binary) << "00 Straat\r\n"
+                                                 "1101\r\n"
+                                                 "12Erdarbeiten\r\n"
+                                                 "2101010010             00000012340m3\r\n"
+                                                 "25Aushub\r\n"
+                                                 "99\r\n";
+        doc_test::window_double w(root_, data_, root_, "pc1#anna");
+        w.alias = "REKENING";
+        w.s.open(data_ / "rekening.dbf", w.alias, {.mode = xbase::open_mode::exclusive});
+        ASSERT_TRUE(tarnok::estimates::imp_d83(w, {}, bill));
+        w.s.close_all();
+        received_ = data_ / "rekening.dbf";
     }
 
     // A fixed period with a subtotal and high base of `amount`, ending on `end`.
@@ -190,6 +222,19 @@ TEST_F(final_account, every_case_settles_its_deviation)
          "010010",
          false,
          true},
+        // Its 50 gives each tail item 52.5; the contract sum and the tender schedule's
+        // base are the 1155 of all items less the 50.
+        {"an open item typed with a quantity: its amount out of the contract sum",
+         open_item(20),
+         {30},
+         {L("010010", "23", 0, 30, 30, 2.5, 75), L("010010", "23", 1, 30, 30, 0, 0)},
+         "..",
+         {{"naanneemsom", 1105}, {"nopen", 75}, {"nmmtotaal", 75}, {"tmbtwhoog", 1180}},
+         {},
+         "",
+         "010010",
+         false,
+         true},
         {"an open item in an agreement of 2005 on: with its surcharges",
          open_item(),
          {30},
@@ -228,15 +273,18 @@ TEST_F(final_account, every_case_settles_its_deviation)
     for (const final_case& c : cases) {
         SCOPED_TRACE(c.reason);
         fresh();
-        if (c.agreement) received(false);
+        if (c.agreement)
+            received(false);
+        else if (c.open)
+            received_bid_form();
         document(with_tail(c.items));
+        ASSERT_EQ(locals_->s_open, c.open);
         ASSERT_EQ(locals_->s_overeenkomst && locals_->s_versie >= 2005, c.agreement);
         if (c.forecast) expected("010010", 110);
         // The contract item beside an open item executed as contracted, not listed.
         if (c.open) booked("020010", day(15, 1, 2024), 100);
         for (double q : c.days)
             booked("010010", day(15, 1, 2024), q, c.mark);
-        locals_->s_open = c.open;
         const auto f = compute(c.forecast ? 1 : 0, c.inputs);
         std::vector<line> got = lines(c.item);
         EXPECT_EQ(got, c.expected);
@@ -284,8 +332,8 @@ TEST_F(final_account, the_rate_follows_the_fixed_periods_and_the_paid_amount_the
     for (const rate_case& c : cases) {
         SCOPED_TRACE(c.reason);
         fresh();
+        if (c.d83) received_bill();
         document(with_tail(rows_of("V")));
-        if (c.d83) doc().add_field(xbase::parse_field_list("d831 C(1)").front());
         int n = 0;
         double paid = 0;
         for (const auto& [end, amount] : c.periods) {

@@ -19,13 +19,6 @@ protected:
     // in it, with their number, text and mark.
     void received(bool call_off_order, const std::vector<typed_item>& items = {})
     {
-        namespace fs = std::filesystem;
-        // The empty template and the tender documents' standard table the reader takes.
-        for (const std::string stem : {"dbstk2015", "insbestek2015", "insomop2015"})
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
-                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data_ / (stem + ext),
-                                  fs::copy_options::overwrite_existing);
         const std::string kind = call_off_order ? ".do" : ".ro";
         const auto element = [](const std::string& name, const std::string& content) {
             return "<" + name + ">" + content + "</" + name + ">";
@@ -47,11 +40,31 @@ protected:
                 : element("dl2.compleet" + kind,
                           element("dl22.compleet" + kind,
                                   element("dl22.vsub.compleet" + kind, obligations)));
-        received_document::read_in(
-            data_, "dbstk2015", "ontvangen",
-            received_document::contract_2015(call_off_order ? "raw.deelopdracht.raamovereenkomst"
-                                                            : "raw.raamovereenkomst",
-                                             parts));
+        read_received("dbstk2015", received_document::contract_2015(
+                                       call_off_order ? "raw.deelopdracht.raamovereenkomst"
+                                                      : "raw.raamovereenkomst",
+                                       parts));
+    }
+    // The next document a 2015 bid form, read from the client's exchange file into the
+    // sample's empty bid form; a bid form is a document with open items.
+    void received_bid_form()
+    {
+        read_received("dinschr2015", received_document::contract_2015("raw.inschrijvingsstaat", "",
+                                                                      "raw.contractinfo.orig"));
+    }
+
+private:
+    void read_received(const std::string& template_stem, const std::string& xml)
+    {
+        namespace fs = std::filesystem;
+        // The empty template and the tender documents' standard table the reader takes.
+        for (const std::string& stem :
+             {template_stem, std::string("insbestek2015"), std::string("insomop2015")})
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data_ / (stem + ext),
+                                  fs::copy_options::overwrite_existing);
+        received_document::read_in(data_, template_stem, "ontvangen", xml);
         received_ = data_ / "ontvangen.dbf";
     }
 };

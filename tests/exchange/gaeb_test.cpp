@@ -162,6 +162,20 @@ TEST_F(gaeb, a_d83_bill_opens_as_a_new_estimate_with_its_numbering_and_texts)
     EXPECT_TRUE(l.s_tari_aut);
 }
 
+// The import writes its settings back into the empty estimate's records: the rest of them,
+// its currency among them, are the estimate's own when the window's start reads them.
+TEST_F(gaeb, the_bills_estimate_keeps_the_settings_of_the_empty_estimate)
+{
+    auto w = window();
+    ASSERT_TRUE(tarnok::openbestek(w, sample().string()));
+    tarnok::locals read(w.s, w, w.settings);
+    read.Init();
+    EXPECT_EQ(read.valuta_short, "EUR");
+    EXPECT_EQ(read.valuta_long, "euro");
+    EXPECT_EQ(read.fold_mode, "CALC");
+    EXPECT_EQ(read.tarieveninbestek, 2);
+}
+
 TEST_F(gaeb, a_priced_bill_goes_back_as_a_d84_offer)
 {
     auto w = window();

@@ -22,17 +22,20 @@ namespace received_document {
 
 // The exchange file of a 2015 document of root `root` ("raw.raamovereenkomst" a framework
 // agreement, "raw.deelopdracht.raamovereenkomst" a call-off order of one) whose parts are
-// `body`.
-inline std::string contract_2015(const std::string& root, const std::string& body)
+// `body`; a bid form ("raw.inschrijvingsstaat") names its contract info `info`
+// "raw.contractinfo.orig".
+inline std::string contract_2015(const std::string& root, const std::string& body,
+                                 const std::string& info = "raw.contractinfo")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><raw.contractinfo tabposities=\"\">"
+           "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><" +
+           info +
+           " tabposities=\"\">"
            "<versie.jaarversie>2015-01</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie>"
            "<raw.bestek.nr>RO-2015-07</raw.bestek.nr><raw.bestek.omschrijving>Onderhoud wegen"
-           "</raw.bestek.omschrijving><raw.opdrachtgever>Provincie</raw.opdrachtgever>"
-           "</raw.contractinfo><dlx.koptekst>Kop</dlx.koptekst>" +
-           body + "</" + root + ">";
+           "</raw.bestek.omschrijving><raw.opdrachtgever>Provincie</raw.opdrachtgever></" +
+           info + "><dlx.koptekst>Kop</dlx.koptekst>" + body + "</" + root + ">";
 }
 
 inline void read_in(const std::filesystem::path& data, const std::string& template_stem,
