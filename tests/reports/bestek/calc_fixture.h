@@ -258,15 +258,10 @@ public:
         }
         // A tariff the master data lacks comes without a text and a unit, which the line's
         // cells then get typed.
-        fields f;
-        if (text::alltrim(t.get("eenheid").as_string()).empty()) f["eenheid"] = "uur";
-        if (text::alltrim(document::row_plain_text(t)).empty()) {
-            f["tekst"] = "tarief " + code;
-            f["tekstrtf"] = "tarief " + code;
-        }
+        if (!typed_text && text::alltrim(document::row_plain_text(t)).empty())
+            typed_text = "tarief " + code;
+        if (!unit && text::alltrim(t.get("eenheid").as_string()).empty()) unit = "uur";
         for (const auto& [k, v] : extra)
-            f[k] = v;
-        for (const auto& [k, v] : f)
             t.set(k, v);
         if (typed_text) document::store_row_text(t, t.recno(), *typed_text);
         if (work_kind) document::store_work_kind(t, *work_kind);
