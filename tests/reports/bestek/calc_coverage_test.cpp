@@ -2,6 +2,7 @@
 // surcharges, the kind lines with their coverage per cost type, and the closing totals.
 
 #include "document/calc_interface.h"
+#include "masterdata/typed_text.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 #include <set>
@@ -40,7 +41,7 @@ public:
         xbase::table& t = s_.get("tsoort");
         t.go_bottom();
         ASSERT_TRUE(add_new_record(t).added);
-        t.set("omschrijf", xbase::value(std::string()));
+        ASSERT_TRUE(store_typed_text(t, "omschrijf", "", true).stored);
         s_.select(doc_host_.alias);
     }
     std::set<std::string> listed_;
