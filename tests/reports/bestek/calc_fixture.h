@@ -337,7 +337,7 @@ public:
     {
         xbase::table& sets = s_.get("calcsets");
         ASSERT_TRUE(sets.seek(xbase::value(set_key(set)))) << set;
-        sets.set("actief", xbase::value(true));
+        store_set_active(sets, true);
         s_.select(doc_host_.alias);
     }
     // `price` typed in the price cell of the line of `code` under `item`.
