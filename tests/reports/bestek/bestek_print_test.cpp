@@ -159,7 +159,7 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
 // A one-off cost item typed without a main code is read back from RAW text with main code
 // 000000, which leaves it out of the print; one taken from the catalogue keeps its code.
 // A line is added to the typed one after the read: with only its head and one line the
-// clean-up of empty tail items would drop it whatever its main code.
+// clean-up of empty tail items would drop it before the print's rule is reached.
 TEST_F(bestek_print, one_off_cost_items_print_only_with_a_real_main_code)
 {
     make_from_template("dbstk2010");
