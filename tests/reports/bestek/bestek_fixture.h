@@ -150,6 +150,11 @@ public:
             for (const char* ext : {table, ".fpt", ".cdx"})
                 fs::copy_file(data_ / (*template_ + ext),
                               ext == table ? file : fs::path(file).replace_extension(ext));
+        } else if (read_copy_) {
+            for (const char* ext : {".bst", ".fpt", ".cdx"})
+                if (fs::exists(fs::path(*read_copy_).replace_extension(ext)))
+                    fs::copy_file(fs::path(*read_copy_).replace_extension(ext),
+                                  fs::path(file).replace_extension(ext));
         } else
             document::create_document_table(file, f);
         xbase::open_options o;
@@ -157,8 +162,10 @@ public:
         s_.open(file, doc_host_.alias, o);
         indexbst(s_, index_folders{data_, {}});
         s_.select(doc_host_.alias);
-        if (opened_) {
-            document::testbestek1(s_, doc_host_, *opened_);
+        if (opened_ || read_copy_) {
+            document_settings settings;
+            settings.data_folder = data_;
+            document::testbestek1(s_, doc_host_, opened_ ? *opened_ : settings);
             s_.select(doc_host_.alias);
         }
         // The window's settings, as the window gives its locals them.
@@ -173,6 +180,12 @@ public:
             no_calc none;
             testbestek(s_, doc_host_, *locals_, settings, none, {}, true, true);
             check_calculation_when_new(*locals_, true, host.originalfilename());
+        } else if (read_copy_) {
+            // The working copy a reader made is brought up to date as the window opens it.
+            document_settings settings;
+            settings.data_folder = data_;
+            no_calc none;
+            testbestek(s_, doc_host_, *locals_, settings, none, {}, false, true);
         }
         s_.select(doc_host_.alias);
         host.s = &s_;
@@ -608,6 +621,8 @@ protected:
     std::unique_ptr<locals> locals_;
     std::optional<document_settings> opened_;
     std::optional<std::string> template_;
+    // The working copy (its .bst path) an exchange reader made, opened in place of a new table.
+    std::optional<fs::path> read_copy_;
     numbered_content_window content_window_;
     std::unique_ptr<bestek_content> content_;
     print_rows rows_;

@@ -5,6 +5,8 @@
 
 #include "plans/plan_window.h"
 #include "plans/plans.h"
+#include "rawexchange/reader.h"
+#include "rawexchange/writer.h"
 
 #include <QImage>
 
@@ -42,7 +44,6 @@ public:
         s_.open(data_ / "cat2010.dbf", "cat");
         ordered();
         EXPECT_TRUE(content().insertbestekspost("020120", "711010", {}));
-        item("910010", "Eenmalige kosten", 0, 0, {{"hoofdcode", "000000"}});
         item("920010", "Uitvoeringskosten", 0, 500);
         item("990010", "Budget", 0, 800);
         provisions("Onder werk wordt verstaan het geheel.");
@@ -68,6 +69,43 @@ public:
         plans notes(s_, doc_host_, *locals_, content_window_, pw, settings);
         notes.aantekeninginvoegen();
         type_text(s_.get(doc_host_.alias).recno(), typed);
+    }
+    // The document saved with "Opslaan als" as an RSU file and that file opened as the
+    // program opens one; the opened copy is the document from then on.
+    void read_back_from_rsu()
+    {
+        struct exchange_face : raw::exchange_window
+        {
+            std::string alias_;
+            tarnok::locals* l_ = nullptr;
+            std::string alias() const override { return alias_; }
+            tarnok::locals& locals() override { return *l_; }
+            std::string name() const override { return alias_; }
+            raw::registration registration_values() const override { return {}; }
+            void set_registration_values(const raw::registration&) override {}
+        } window;
+        window.alias_ = doc_host_.alias;
+        window.l_ = locals_.get();
+        const fs::path folder = fs::path(dir_.path().toStdString());
+        std::optional<fs::path> written;
+        {
+            raw::exchange_context ctx{.session = s_, .data_folder = data_};
+            s_.select(doc_host_.alias);
+            written = raw::save_as_rsu(ctx, window, folder / "werk.rsu");
+        }
+        ASSERT_TRUE(written) << "no RSU written";
+        content_.reset();
+        s_.close_all();
+        {
+            xbase::session s;
+            raw::exchange_context ctx{.session = s, .data_folder = data_};
+            ASSERT_TRUE(
+                raw::open_rsu(ctx, *written, folder / "gelezen", raw::rsu_layout::rich_text)
+                    .result);
+        }
+        read_copy_ = folder / "gelezen.bst";
+        make_table(document::document_fields());
+        read_copy_.reset();
     }
     void plain_options()
     {
@@ -110,13 +148,41 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
     EXPECT_TRUE(has("Ontgraven van grond in den droge")) << text();
     EXPECT_FALSE(has("Noem het nummer")) << "no instructions without concept";
     EXPECT_FALSE(has("notitie bij de post")) << "no notes without concept";
-    EXPECT_FALSE(has("Eenmalige")) << "a 91 item with main code 000000";
     EXPECT_FALSE(has("Uitvoeringskosten")) << "items 92 to 94";
     EXPECT_FALSE(has("Budget")) << "budget items";
     EXPECT_TRUE(has("Onder werk wordt verstaan"));
     EXPECT_TRUE(has("Inschrijvingsbiljet (2015)", pages())) << text(pages());
     EXPECT_EQ(options.printrawlogo, 1) << "put back after the part title cleared it";
     EXPECT_TRUE(rows_.rows.empty()) << "the print copy is gone";
+}
+
+// A one-off cost item typed without a main code is read back from RAW text with main code
+// 000000, which leaves it out of the print; one taken from the catalogue keeps its code.
+// A line is added to the typed one after the read: with only its head and one line the
+// clean-up of empty tail items would drop it before the print's rule is reached.
+TEST_F(bestek_print, one_off_cost_items_print_only_with_a_real_main_code)
+{
+    make_from_template("dbstk2010");
+    heading("01", "GRONDWERK");
+    item("010010", "Ontgraven zand", 120, 1200);
+    item("910010", "Eenmalige kosten", 0, 0);
+    s_.open(data_ / "cat2010.dbf", "cat");
+    ordered();
+    ASSERT_TRUE(content().insertbestekspost("910020", "711010", {}));
+    ASSERT_NO_FATAL_FAILURE(read_back_from_rsu());
+    const long added = line_after(record_of("23", "91001000", 1), "inclusief keuringen");
+    ASSERT_NE(added, 0);
+    xbase::table& t = ordered();
+    for (const long row : {record_of("23", "91001000", 0), added}) {
+        t.go(row);
+        EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "000000") << row;
+    }
+    plain_options();
+    print("bestek");
+    EXPECT_TRUE(has("Ontgraven zand")) << text();
+    EXPECT_FALSE(has("Eenmalige kosten")) << "a 91 item with main code 000000";
+    EXPECT_FALSE(has("inclusief keuringen"));
+    EXPECT_TRUE(has("910020")) << "a 91 item with a catalogue main code: " << text();
 }
 
 TEST_F(bestek_print, parts_start_on_odd_pages_double_sided)

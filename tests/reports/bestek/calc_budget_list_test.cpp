@@ -1,6 +1,7 @@
 // The budget list for the customer's ERP system through the real driver: the posts with
 // target quantity, prices and cost prices, the contract sum, then the tariff lines.
 
+#include "app/datafolder/xtest.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
@@ -12,6 +13,17 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
+        // The data folder of the version before, checked at start-up with purchase orders
+        // on: the upgrade gives the elements their article number.
+        s_.close_all();
+        {
+            xbase::session check;
+            setversion(check, "8.0.59", data_);
+            xtest_context c;
+            c.data_folder = data_;
+            c.switches.isvorda = true;
+            ASSERT_TRUE(xtest(check, c).upgraded);
+        }
         make_opened_from_template("dbstk", false, true);
         fixed_estimate();
         options.landscape = 1;
@@ -19,13 +31,13 @@ public:
         heading("2100", "Ontgraven");
         // The tariffs in the master data, with their dates; each line's price typed twice,
         // the first the tariff list's base price, the second raising it by 100%.
-        const auto day = [](const char* dmy) { return xbase::value(text::date::from_dmy(dmy)); };
         activate_set(1);
-        element("A101", "tarief A101", 5, {{"type", 1.0}, {"contractnr", "C9"}});
+        element("A101", "tarief A101", 5,
+                {{"type", "1"}, {"contractnr", "C9"}, {"sapartikel", "4711"}});
         element("LANGTARIEF01", "tarief LANGTARIEF01", 4,
-                {{"begindatum", day("01-01-2024")}, {"einddatum", day("31-12-2024")}});
+                {{"begindatum", "01-01-2024"}, {"einddatum", "31-12-2024"}});
         element("C301", "tarief C301", 20);
-        element("A101", "ander", 7, {{"begindatum", day("01-01-2020")}}, 1);
+        element("A101", "ander", 7, {{"begindatum", "01-01-2020"}}, 1);
         item("210010", "Hoofdpost", 10, 0, {{"code_hvh", "V"}});
         item("210011", "Onderpost", 1);
         item("220010", "Leeg");
@@ -35,7 +47,7 @@ public:
         // the line's own set, which takes its price as its base when it is made.
         buildup("210010", "A101", 1, 5, {{"calcset", 1.0}});
         delete_line("210010", "A101");
-        buildup("210010", "A101", 2, 5, {{"sapartikel", "ART1"}});
+        buildup("210010", "A101", 2, 5);
         type_price("210010", "A101", 10);
         buildup("210011", "LANGTARIEF01", 1, 4);
         type_price("210011", "LANGTARIEF01", 8);
@@ -79,11 +91,12 @@ TEST_F(calc_budget_list, tariff_lines_with_production_and_dates)
     run("vorda");
     // The head row's quantity over the summed quantity: 10 / 2; the cost price the
     // tariff list's base price of the line's own set.
-    EXPECT_TRUE(has("210010 1 A101 ART1 tarief A101 uur 5,000 2,00 10,00 5,00", 2)) << text(2);
+    EXPECT_TRUE(has("210010 1 A101 4711 tarief A101 uur 5,000 2,00 10,00 5,00", 2)) << text(2);
     EXPECT_FALSE(has("01-01-2020", 2)) << "a tariff list line of another set gives no dates";
     // A number longer than the field: its first positions and the rest in the package; -1
-    // the kind the drop gives a tariff whose element has none.
-    EXPECT_TRUE(has("210011 -1 LANGTARIEF01 tarief LANGTARIEF01 uur 1,000 1,00 8,00 4,00", 2))
+    // the kind the drop gives a tariff whose element has none, 0 the text of the article
+    // number it has not.
+    EXPECT_TRUE(has("210011 -1 LANGTARIEF01 0 tarief LANGTARIEF01 uur 1,000 1,00 8,00 4,00", 2))
         << text(2);
     EXPECT_TRUE(has("01-01-2024 31-12-2024", 2)) << text(2);
     // Not in the master data (no kind either): the price typed on its line, though the

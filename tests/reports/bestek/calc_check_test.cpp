@@ -176,7 +176,7 @@ TEST_F(calc_check, levels_count_the_top_level_only)
     // A2 comes in one level below A1.
     engine().converteernaarlagen(false);
     ASSERT_TRUE(locals_->level);
-    element("A1", "tarief A1", 10, {{"hoeveelhd", 1.0}});
+    element("A1", "tarief A1", 10, {{"hoeveelhd", "1"}});
     element("A2", "tarief A2", 10);
     ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "A1"},
                                             {{0, "00", "A2", {{build_up_cell::quantity, "1.5"}}}}),

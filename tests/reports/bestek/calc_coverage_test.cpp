@@ -2,6 +2,7 @@
 // surcharges, the kind lines with their coverage per cost type, and the closing totals.
 
 #include "document/calc_interface.h"
+#include "masterdata/typed_text.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 #include <set>
@@ -28,8 +29,10 @@ public:
               double surcharge, double kind, double type)
     {
         if (listed_.insert(code).second)
-            element(code, "tarief " + code, price, {{"type", kind}, {"kostentype", type}}, 0,
-                    surcharge);
+            element(code, "tarief " + code, price,
+                    {{"type", details_entry::typed_set(kind)},
+                     {"kostentype", details_entry::typed_set(type)}},
+                    0, surcharge);
         buildup(item, code, q, std::nullopt);
     }
     // A tariff kind added in the kinds' table ("Nieuw"), its description left empty.
@@ -38,7 +41,7 @@ public:
         xbase::table& t = s_.get("tsoort");
         t.go_bottom();
         ASSERT_TRUE(add_new_record(t).added);
-        t.set("omschrijf", xbase::value(std::string()));
+        ASSERT_TRUE(store_typed_text(t, "omschrijf", "", true).stored);
         s_.select(doc_host_.alias);
     }
     std::set<std::string> listed_;
@@ -125,8 +128,8 @@ TEST_F(calc_coverage, master_prices_from_the_elements)
 {
     fixed_estimate(false);
     // The shipped element given cost type labour and a net price 10% above its gross one.
-    type_element("T100", "kostentype", xbase::value(1.0));
-    type_element("T100", "bedrag", xbase::value(49.5));
+    type_element("T100", "kostentype", "1");
+    type_element("T100", "bedrag", details_entry::typed(49.5));
     item("210010", "Post", 1, 100);
     buildup("210010", "T100", 2, std::nullopt);
     run("dekking");

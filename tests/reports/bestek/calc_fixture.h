@@ -24,6 +24,7 @@
 #include "reports/bestek/calc_report.h"
 #include "tests/calc/appended_line.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/masterdata/details_entry.h"
 #include "tests/quiet_content_window.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
@@ -169,28 +170,20 @@ public:
         return false;
     }
 
-    // An element of level 00 added as the element window adds one: "Nieuw", its number,
-    // its description, its unit, the gross price and the net price `surcharge` % above it
-    // typed and the propagation the window runs after a price; `typed` the further fields
-    // of its details as typed (a number field stores the number).
+    // An element of level 00 entered as the element window enters one: "Nieuw" on set
+    // `set`, its number, its description, its unit "uur", then the further fields `typed`
+    // (a choice box's number, a date as dd-mm-yyyy), the gross price and the net price
+    // `surcharge` % above it, each through the details' store.
     void element(const std::string& number, const std::string& description, double price,
-                 fields typed = {}, double set = 0, double surcharge = 0)
+                 std::vector<std::pair<std::string, std::string>> typed = {}, double set = 0,
+                 double surcharge = 0)
     {
-        xbase::table& t = s_.get("tari");
-        new_record_values values;
-        values.calcset = set;
-        values.elementsoort = "00";
-        values.nivo = "00";
-        ASSERT_TRUE(add_new_record(t, values).added) << number;
-        ASSERT_EQ(nummervalid(s_, key_of(t), number), "") << number;
-        t.set("nummer", xbase::value(number));
-        t.set("opmerking", xbase::value(description));
-        t.set("eenheid_c", xbase::value("uur"));
-        for (const auto& [k, v] : typed)
-            t.set(k, v);
-        set_gross_price(t, price);
-        ASSERT_EQ(set_net_price(t, price * (1 + surcharge / 100)), "") << number;
-        recalc2(s_);
+        std::vector<std::pair<std::string, std::string>> fields{{"opmerking", description},
+                                                                {"eenheid_c", "uur"}};
+        fields.insert(fields.end(), typed.begin(), typed.end());
+        fields.emplace_back("bedragex", details_entry::typed(price));
+        fields.emplace_back("bedrag", details_entry::typed(price * (1 + surcharge / 100)));
+        EXPECT_NE(details_entry::enter_element(s_, {set, "00", number, fields}), 0) << number;
         s_.select(doc_host_.alias);
     }
     // The surcharge command ("Tarieven indexeren") for the current tariff, on the line of
@@ -212,7 +205,8 @@ public:
     // it, its text ("tekstrtf"), unit ("eenheid"), work kind ("werksoort"), discipline
     // ("sapdisp") and its own surcharges ("perc1" purchase, "perc2" sale) typed in their
     // cells, its price typed in the line's price cell (none: the price the drop gave);
-    // `extra` beyond those as stored values.
+    // `extra` beyond those as stored values, each with its reason at the caller. Kinds,
+    // cost types and article numbers come from the element through the drop.
     void buildup(const std::string& item, const std::string& code, double quantity,
                  std::optional<double> price, fields extra = {})
     {
@@ -264,15 +258,10 @@ public:
         }
         // A tariff the master data lacks comes without a text and a unit, which the line's
         // cells then get typed.
-        fields f;
-        if (text::alltrim(t.get("eenheid").as_string()).empty()) f["eenheid"] = "uur";
-        if (text::alltrim(document::row_plain_text(t)).empty()) {
-            f["tekst"] = "tarief " + code;
-            f["tekstrtf"] = "tarief " + code;
-        }
+        if (!typed_text && text::alltrim(document::row_plain_text(t)).empty())
+            typed_text = "tarief " + code;
+        if (!unit && text::alltrim(t.get("eenheid").as_string()).empty()) unit = "uur";
         for (const auto& [k, v] : extra)
-            f[k] = v;
-        for (const auto& [k, v] : f)
             t.set(k, v);
         if (typed_text) document::store_row_text(t, t.recno(), *typed_text);
         if (work_kind) document::store_work_kind(t, *work_kind);
@@ -328,18 +317,12 @@ public:
         typed_item_figures(s_, doc_host_.alias, *locals_, *engine_).type_amount(item, amount);
     }
     // A field of the details of element `number` (set 0, level 00) typed in the element
-    // window, a number field storing the number; the net price ("bedrag") through its rule
-    // and the propagation after it.
-    void type_element(const std::string& number, const std::string& field, const xbase::value& v)
+    // window, through the details' store.
+    void type_element(const std::string& number, const std::string& field,
+                      const std::string& typed)
     {
-        xbase::table& t = s_.get("tari");
         ASSERT_TRUE(lookup_->zoekelement(0, "00", number)) << number;
-        if (field == "bedrag") {
-            ASSERT_EQ(set_net_price(t, v.as_number()), "") << number;
-            recalc2(s_);
-        } else {
-            t.set(field, v);
-        }
+        EXPECT_TRUE(details_entry::type_detail(s_, field, typed)) << number << " " << field;
         s_.select(doc_host_.alias);
     }
     // The supplier chosen in the explorer, whose prices the next drops take.
@@ -354,7 +337,7 @@ public:
     {
         xbase::table& sets = s_.get("calcsets");
         ASSERT_TRUE(sets.seek(xbase::value(set_key(set)))) << set;
-        sets.set("actief", xbase::value(true));
+        store_set_active(sets, true);
         s_.select(doc_host_.alias);
     }
     // `price` typed in the price cell of the line of `code` under `item`.

@@ -42,10 +42,10 @@ public:
     void two_items()
     {
         activate_set(1);
-        element("A101", "tarief A101", 10, {{"type", 1.0}, {"kostentype", 1.0}});
-        element("A101", "tarief A101", 12, {{"type", 1.0}, {"kostentype", 1.0}}, 1);
+        element("A101", "tarief A101", 10, {{"type", "1"}, {"kostentype", "1"}});
+        element("A101", "tarief A101", 12, {{"type", "1"}, {"kostentype", "1"}}, 1);
         element("B201", "tarief B201", 30,
-                {{"type", 2.0}, {"kostentype", 3.0}, {"eenheid_c", "m3"}});
+                {{"type", "2"}, {"kostentype", "3"}, {"eenheid_c", "m3"}});
         item("210010", "Ontgraven", 1, 100);
         buildup("210010", "A101", 2, 10);
         buildup("210010", "B201", 1, 30);
@@ -90,7 +90,7 @@ public:
     void composite(const std::string& number,
                    const std::vector<std::pair<std::string, std::string>>& components)
     {
-        element(number, "tarief " + number, 0, {{"hoeveelhd", 1.0}});
+        element(number, "tarief " + number, 0, {{"hoeveelhd", "1"}});
         std::vector<details_entry::component> build_up;
         for (const auto& [part, quantity] : components)
             build_up.push_back({0, "00", part, {{build_up_cell::quantity, quantity}}});
@@ -351,7 +351,10 @@ TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups
     // Elements of VAT codes 0 to 3; A9 is none.
     for (int code = 0; code <= 3; ++code) {
         const std::string number = "A" + std::to_string(code);
-        element(number, "element " + number, 10, {{"btw_code", double(code)}});
+        element(number, "element " + number, 10, {{"btw_code", std::to_string(code)}});
+        // Code 0 comes from a supplier's tariff import, which leaves the code blank; the
+        // element window makes the 0 of an element it shows a 3.
+        if (code == 0) s_.get("tari").set("btw_code", xbase::value(0.0));
         buildup("210010", number, 1, 10);
     }
     buildup("210010", "A9", 1, 10);
@@ -458,10 +461,15 @@ TEST_F(calc_tariff_overview, extended_totals_price_the_tariff_list)
 
 TEST_F(calc_tariff_overview, work_kinds_with_tariff_kinds_and_hours)
 {
+    // The tariff kinds of the elements, which the drop gives their lines; C301 is not in
+    // the master data.
+    element("A101", "tarief A101", 10, {{"type", "1"}});
+    element("A102", "tarief A102", 10, {{"type", "1"}});
+    element("B201", "tarief B201", 30, {{"type", "2"}});
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A101", 2, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "UUR"}});
-    buildup("210010", "A102", 3, 10, {{"werksoort", 1.0}, {"tsoort", 1.0}, {"eenheid", "u ur"}});
-    buildup("210010", "B201", 1, 30, {{"werksoort", 1.0}, {"tsoort", 2.0}, {"eenheid", "UREN"}});
+    buildup("210010", "A101", 2, 10, {{"werksoort", 1.0}, {"eenheid", "UUR"}});
+    buildup("210010", "A102", 3, 10, {{"werksoort", 1.0}, {"eenheid", "u ur"}});
+    buildup("210010", "B201", 1, 30, {{"werksoort", 1.0}, {"eenheid", "UREN"}});
     buildup("210010", "C301", 1, 5, {{"eenheid", "uur"}});
     overview("werksoortmet");
     const std::vector<std::string> order{
@@ -487,9 +495,12 @@ TEST_F(calc_tariff_overview, work_kinds_without_rows_still_close)
 
 TEST_F(calc_tariff_overview, extended_work_kinds_show_the_surcharge)
 {
+    // The cost type of the elements, which the drop gives their lines.
+    element("A101", "tarief A101", 10, {{"kostentype", "1"}});
+    element("A102", "tarief A102", 8, {{"kostentype", "1"}});
     item("210010", "Ontgraven", 1, 100);
-    buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"kostentype", 1.0}, {"perc1", 50.0}});
-    buildup("210010", "A102", 1, 8, {{"werksoort", 7.0}, {"kostentype", 1.0}});
+    buildup("210010", "A101", 2, 10, {{"werksoort", 7.0}, {"perc1", 50.0}});
+    buildup("210010", "A102", 1, 8, {{"werksoort", 7.0}});
     options.landscape = 1;
     overview("werksoortuitgebreid2");
     // 15 a unit of which 5 surcharge; equal prices leave the surcharge blank.
@@ -678,7 +689,7 @@ TEST_F(calc_tariff_units, composite_lines_count_in_erp_mode)
     calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
     ASSERT_TRUE(locals_->level);
     element("A102", "tarief A102", 5);
-    element("S100", "tarief S100", 0, {{"hoeveelhd", 1.0}});
+    element("S100", "tarief S100", 0, {{"hoeveelhd", "1"}});
     ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "S100"},
                                             {{0, "00", "A102", {{build_up_cell::quantity, "1"}}}}),
               0);

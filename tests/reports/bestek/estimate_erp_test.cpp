@@ -63,7 +63,9 @@ public:
     void document()
     {
         // 2 × 100,00 at 10 % (qualification A) and 2 × 200,00 at 5 % (no qualification, a
-        // second percentage): materials 220,00 + 420,00, surcharges 20,00 + 20,00.
+        // second percentage): materials 220,00 + 420,00, surcharges 20,00 + 20,00. The
+        // qualifications stored on the lines: no cell writes one, a line takes it from its
+        // element, whose mark only the ERP article import fills.
         item("010010", "Leidingen leggen", 1, 1000);
         buildup("010010", "M1", 2, 100, {{"sapqual", "A"}, {"perc2", 10}});
         buildup("010010", "M2", 2, 200, {{"perc2", 5}});

@@ -336,8 +336,8 @@ TEST_F(layered_estimate_print, build_up_lines_down_to_the_chosen_level)
 {
     // "laag nul" built up of "laag een", that of "laag twee": three levels on the item.
     element("L2", "laag twee", 40);
-    element("L1", "laag een", 0, {{"hoeveelhd", 1.0}});
-    element("L0", "laag nul", 0, {{"hoeveelhd", 1.0}});
+    element("L1", "laag een", 0, {{"hoeveelhd", "1"}});
+    element("L0", "laag nul", 0, {{"hoeveelhd", "1"}});
     using cell = build_up_cell;
     ASSERT_NE(details_entry::enter_build_up(s_, {0, "00", "L1"},
                                             {{0, "00", "L2", {{cell::quantity, "1"}}}}),
