@@ -206,13 +206,12 @@ void bestek_builder::select_bestek()
     remove_rows(rows_, [&](const print_row& p) {
         return tail(p, "99") || tail(p, "92") || tail(p, "93") || tail(p, "94");
     });
-    // Items "91" print only with a real main code on one of their rows.
-    std::map<std::string, bool> real91;
-    for (const bestek_copy_row& r : rows_)
-        if (tail(r.p, "91") && text::left(r.p.hoofdcode, 6) != "000000")
-            real91[item_number(r.p)] = true;
-    remove_rows(
-        rows_, [&](const print_row& p) { return tail(p, "91") && !real91.count(item_number(p)); });
+    // The one-off costs print as a whole, heading and all, once one of their rows has a
+    // real main code; the clean-up of empty tail items then drops those without text.
+    const bool real91 = std::any_of(rows_.begin(), rows_.end(), [&](const bestek_copy_row& r) {
+        return tail(r.p, "91") && text::left(r.p.hoofdcode, 6) != "000000";
+    });
+    if (!real91) remove_rows(rows_, [&](const print_row& p) { return tail(p, "91"); });
     if (!notice_) remove_rows(rows_, [&](const print_row& p) { return tail(p, "96"); });
     if (v_.issap) remove_rows(rows_, [&](const print_row& p) { return tail(p, "900"); });
     r_.printbestek = true;

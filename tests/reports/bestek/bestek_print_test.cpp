@@ -157,32 +157,53 @@ TEST_F(bestek_print, prints_every_part_numbered_with_its_contents_in_front)
 }
 
 // A one-off cost item typed without a main code is read back from RAW text with main code
-// 000000, which leaves it out of the print; one taken from the catalogue keeps its code.
-// A line is added to the typed one after the read: with only its head and one line the
-// clean-up of empty tail items would drop it before the print's rule is reached.
-TEST_F(bestek_print, one_off_cost_items_print_only_with_a_real_main_code)
+// 000000; one taken from the catalogue keeps its code. A line is added to the typed one
+// after the read, so that the clean-up of empty tail items keeps it and only the print's
+// rule for one-off costs decides.
+class one_off_costs : public bestek_print
 {
-    make_from_template("dbstk2010");
-    heading("01", "GRONDWERK");
-    item("010010", "Ontgraven zand", 120, 1200);
-    item("910010", "Eenmalige kosten", 0, 0);
-    s_.open(data_ / "cat2010.dbf", "cat");
-    ordered();
-    ASSERT_TRUE(content().insertbestekspost("910020", "711010", {}));
-    ASSERT_NO_FATAL_FAILURE(read_back_from_rsu());
-    const long added = line_after(record_of("23", "91001000", 1), "inclusief keuringen");
-    ASSERT_NE(added, 0);
-    xbase::table& t = ordered();
-    for (const long row : {record_of("23", "91001000", 0), added}) {
-        t.go(row);
-        EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "000000") << row;
+protected:
+    void make(bool with_catalogue_item)
+    {
+        make_from_template("dbstk2010");
+        heading("01", "GRONDWERK");
+        item("010010", "Ontgraven zand", 120, 1200);
+        item("910010", "Eenmalige kosten", 0, 0);
+        s_.open(data_ / "cat2010.dbf", "cat");
+        ordered();
+        if (with_catalogue_item) {
+            ASSERT_TRUE(content().insertbestekspost("910020", "711010", {}));
+        }
+        ASSERT_NO_FATAL_FAILURE(read_back_from_rsu());
+        const long added = line_after(record_of("23", "91001000", 1), "inclusief keuringen");
+        ASSERT_NE(added, 0);
+        xbase::table& t = ordered();
+        for (const long row : {record_of("23", "91001000", 0), added}) {
+            t.go(row);
+            EXPECT_EQ(text::rtrim(t.get("hoofdcode").as_string()), "000000") << row;
+        }
+        plain_options();
+        print("bestek");
+        EXPECT_TRUE(has("Ontgraven zand")) << text();
     }
-    plain_options();
-    print("bestek");
-    EXPECT_TRUE(has("Ontgraven zand")) << text();
-    EXPECT_FALSE(has("Eenmalige kosten")) << "a 91 item with main code 000000";
+};
+
+TEST_F(one_off_costs, none_print_while_every_main_code_is_000000)
+{
+    ASSERT_NO_FATAL_FAILURE(make(false));
+    EXPECT_FALSE(has("EENMALIGE KOSTEN")) << text();
+    EXPECT_FALSE(has("Eenmalige kosten"));
     EXPECT_FALSE(has("inclusief keuringen"));
+}
+
+TEST_F(one_off_costs, all_print_under_their_heading_beside_one_with_a_real_main_code)
+{
+    ASSERT_NO_FATAL_FAILURE(make(true));
     EXPECT_TRUE(has("910020")) << "a 91 item with a catalogue main code: " << text();
+    EXPECT_TRUE(has("EENMALIGE KOSTEN")) << "the heading above it";
+    EXPECT_TRUE(has("Eenmalige kosten")) << "the typed item, which has a line of text";
+    EXPECT_TRUE(has("inclusief keuringen"));
+    EXPECT_FALSE(has("Totaal eenmalige kosten")) << "an item without text of its own";
 }
 
 TEST_F(bestek_print, parts_start_on_odd_pages_double_sided)
