@@ -143,9 +143,10 @@ TEST(list_editors, closing_stores_a_choice_and_an_unchanged_value_stores_nothing
     }
     {
         editor_fixture f;
-        // The budget's figures as a document of the older layout (or one the RAW text
-        // reader fills) keeps them in the text, at 51 and 61; the program's own keep them
-        // in fields.
+        // The budget's figures as a document of the older layout keeps them in the text: its
+        // amount at 51, its percentage at 61. Laid by hand: the program's own documents keep
+        // them in fields, and its RAW text leaves budgets out, so no file it writes brings
+        // them back through the reader.
         f.at("2399001000", 0);
         f.t().set("tekst", std::string(50, 'x') + "      1.00" + "12345");
         f.at("2399001000", 1);
