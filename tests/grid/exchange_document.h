@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +48,24 @@ inline std::string exchange_file(const std::string& root, const std::string& inf
            info_element + "><dlx.koptekst>Kop</dlx.koptekst>" + body + "</" + root + ">";
 }
 
+// The client's files of the documents only another party's package makes: a framework
+// agreement of the 2015 catalogue, a call-off order of one, and an agreement with open items
+// of the 2010 catalogue (format 1.5).
+inline std::string framework_agreement_file()
+{
+    return exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>");
+}
+inline std::string call_off_order_file()
+{
+    return exchange_file("raw.deelopdracht.raamovereenkomst", "raw.contractinfo",
+                         "<dl2.compleet.do/>");
+}
+inline std::string open_agreement_2010_file()
+{
+    return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>", "2010-01",
+                         "1.5");
+}
+
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
 // a copy of the kind's template `templ` ("dbstk2010", "dnota"), its rows but the settings
 // and titles removed, the file read into it, record "0010" from the data folder's general
@@ -80,4 +100,15 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
     s.close_all();
     fs::remove_all(program);
     return document;
+}
+
+// A test fixture `F` on the document of the client's file that `received` gives, read in as
+// above into a copy of the 2010 template (the file's own year counts); with none, on the
+// fixture's empty table.
+template <class F>
+std::unique_ptr<F> fixture_on(const QTemporaryDir& dir,
+                              const std::function<std::string()>& received)
+{
+    if (!received) return std::make_unique<F>();
+    return std::make_unique<F>(read_exchange_document(dir, received(), "rsx", "dbstk2010"));
 }

@@ -436,12 +436,9 @@ TEST(framework_column, shows_the_default_without_storing_it)
         QTemporaryDir read;
         const std::filesystem::path document = read_exchange_document(
             read,
-            c.document == received::agreement
-                ? exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>")
-            : c.document == received::call_off
-                ? exchange_file("raw.deelopdracht.raamovereenkomst", "raw.contractinfo",
-                                "<dl2.compleet.do/>")
-                : call_off_of_an_agreement_item(),
+            c.document == received::agreement  ? framework_agreement_file()
+            : c.document == received::call_off ? call_off_order_file()
+                                               : call_off_of_an_agreement_item(),
             "rsx", "dbstk2010");
         // The item of the client's file stands alone; the others have the standard document.
         columns_fixture f(document, c.document != received::call_off_of_agreement_item);
