@@ -78,8 +78,8 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         std::function<std::string()> received{};
     };
     // An agreement with open items of the 2010 catalogue read from the client's file refuses
-    // the standard document's cost split of 010010 ("Het totaal van de budgetregels wordt
-    // groter dan het bedrag van de bestekspost"): its marks are set on the typed document.
+    // the standard document's cost split of 010010: its items are open (code O), which leaves
+    // no amount to split. Its marks are set on the typed document instead.
     auto open_agreement_2010 = [](descriptive_fixture& f) {
         f.l().s_overeenkomst = true;
         f.l().s_open = true;
