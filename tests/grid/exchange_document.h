@@ -106,3 +106,11 @@ std::unique_ptr<F> fixture_on(const QTemporaryDir& dir,
     if (!received) return std::make_unique<F>();
     return std::make_unique<F>(read_exchange_document(dir, received(), "rsx", "dbstk2010"));
 }
+
+// A client's bestek of the 2010 catalogue whose parts are `body`, read in as above; answers
+// the document's path.
+inline std::filesystem::path read_client_bestek(const QTemporaryDir& dir, const std::string& body)
+{
+    return read_exchange_document(
+        dir, exchange_file("raw.bestek", "raw.contractinfo", body, "2010-01"), "rsx", "dbstk2010");
+}

@@ -110,20 +110,15 @@ struct look_case
 // Only a RAW bestek file another party wrote brings such a mark or these parts.
 std::filesystem::path received_bestek(const QTemporaryDir& dir)
 {
-    return read_exchange_document(
-        dir,
-        exchange_file(
-            "raw.bestek", "raw.contractinfo",
-            "<dl2.compleet><dl21.compleet><dlx.paragraaf verwijderen=\"nee\">"
-            "<dlx.paragraafnummer muteren=\"nee\">05</dlx.paragraafnummer>"
-            "<dlx.paragraafnaam muteren=\"nee\">Kop</dlx.paragraafnaam><dlx.paragraaftekst>"
-            "Vast</dlx.paragraaftekst></dlx.paragraaf></dl21.compleet><dl22.compleet>"
-            "<dl22.verkl.compleet><dlx.paragraaf><dlx.paragraafnummer>01</dlx.paragraafnummer>"
-            "<dlx.paragraafnaam>Verklaring</dlx.paragraafnaam><dlx.paragraaftekst>Tekst"
-            "</dlx.paragraaftekst></dlx.paragraaf></dl22.verkl.compleet></dl22.compleet>"
-            "</dl2.compleet><raw.bijdrageformulier>Bijdrage</raw.bijdrageformulier>",
-            "2010-01"),
-        "rsx", "dbstk2010");
+    return read_client_bestek(
+        dir, "<dl2.compleet><dl21.compleet><dlx.paragraaf verwijderen=\"nee\">"
+             "<dlx.paragraafnummer muteren=\"nee\">05</dlx.paragraafnummer>"
+             "<dlx.paragraafnaam muteren=\"nee\">Kop</dlx.paragraafnaam><dlx.paragraaftekst>"
+             "Vast</dlx.paragraaftekst></dlx.paragraaf></dl21.compleet><dl22.compleet>"
+             "<dl22.verkl.compleet><dlx.paragraaf><dlx.paragraafnummer>01</dlx.paragraafnummer>"
+             "<dlx.paragraafnaam>Verklaring</dlx.paragraafnaam><dlx.paragraaftekst>Tekst"
+             "</dlx.paragraaftekst></dlx.paragraaf></dl22.verkl.compleet></dl22.compleet>"
+             "</dl2.compleet><raw.bijdrageformulier>Bijdrage</raw.bijdrageformulier>");
 }
 
 // A case on a row of the client's bestek read in.

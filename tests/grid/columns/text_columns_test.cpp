@@ -131,17 +131,13 @@ TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
     // 38 otherwise): the client's bestek of the 2010 catalogue, whose part after the bestek
     // holds paragraph 09 with two lines of text and paragraph 11.
     QTemporaryDir read;
-    numbering_fixture f(read_exchange_document(
-        read,
-        exchange_file("raw.bestek", "raw.contractinfo",
-                      "<dlx.na.compleet><dlx.paragraaf><dlx.paragraafnummer>09"
-                      "</dlx.paragraafnummer><dlx.paragraafnaam>Oplevering</dlx.paragraafnaam>"
-                      "<dlx.paragraaftekst>Het werk wordt in delen opgeleverd.<br/>Elk deel "
-                      "apart.</dlx.paragraaftekst></dlx.paragraaf><dlx.paragraaf>"
-                      "<dlx.paragraafnummer>11</dlx.paragraafnummer><dlx.paragraafnaam>Onderhoud"
-                      "</dlx.paragraafnaam></dlx.paragraaf></dlx.na.compleet>",
-                      "2010-01"),
-        "rsx", "dbstk2010"));
+    numbering_fixture f(read_client_bestek(
+        read, "<dlx.na.compleet><dlx.paragraaf><dlx.paragraafnummer>09"
+              "</dlx.paragraafnummer><dlx.paragraafnaam>Oplevering</dlx.paragraafnaam>"
+              "<dlx.paragraaftekst>Het werk wordt in delen opgeleverd.<br/>Elk deel "
+              "apart.</dlx.paragraaftekst></dlx.paragraaf><dlx.paragraaf>"
+              "<dlx.paragraafnummer>11</dlx.paragraafnummer><dlx.paragraafnaam>Onderhoud"
+              "</dlx.paragraafnaam></dlx.paragraaf></dlx.na.compleet>"));
     // The part's title rows, then each paragraph's heading, title and text rows.
     ASSERT_EQ(f.keys("32"),
               (std::vector<std::string>{"/0", "/1", "09/0", "09000000/0", "09000000/1", "11/0",
