@@ -110,12 +110,7 @@ TEST_F(part_titles, a_long_title_is_drawn_after_the_cells_that_would_erase_it)
 // paragraph: only a RAW bestek read in brings part 22.
 std::filesystem::path received_bestek(const QTemporaryDir& dir)
 {
-    return read_client_bestek(dir,
-                              "<dl2.compleet><dl22.compleet><dl22.verkl.compleet><dlx.paragraaf>"
-                              "<dlx.paragraafnummer>01</dlx.paragraafnummer><dlx.paragraafnaam>"
-                              "Verklaring</dlx.paragraafnaam><dlx.paragraaftekst>Tekst"
-                              "</dlx.paragraaftekst></dlx.paragraaf></dl22.verkl.compleet>"
-                              "</dl22.compleet></dl2.compleet>");
+    return read_client_bestek(dir, declaration_only);
 }
 
 // The part titles of a bestek read in.
