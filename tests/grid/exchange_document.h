@@ -1,7 +1,8 @@
 #pragma once
 // A document as the program opens a RAW XML file: the kind's template copied as the working
 // copy, kept to its settings records and titles, the file read by the XML reader with our
-// schemas; and a new document of a shipped template file of any extension.
+// schemas; the client's files of agreements, call-off orders and bestekken it reads; and a
+// new document of a shipped template file of any extension.
 
 #include "../rawexchange/xml_window.h"
 #include "rawexchange/rawxml_reader.h"
