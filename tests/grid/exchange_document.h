@@ -1,7 +1,8 @@
 #pragma once
 // A document as the program opens a RAW XML file: the kind's template copied as the working
 // copy, kept to its settings records and titles, the file read by the XML reader with our
-// schemas; and a new document of a shipped template file of any extension.
+// schemas; the client's files of agreements, call-off orders and bestekken it reads; and a
+// new document of a shipped template file of any extension.
 
 #include "../rawexchange/xml_window.h"
 #include "rawexchange/rawxml_reader.h"
@@ -10,6 +11,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -44,6 +47,18 @@ inline std::string exchange_file(const std::string& root, const std::string& inf
            "</raw.xml.versie><raw.bestek.nr>B-2026-0042</raw.bestek.nr>"
            "<raw.bestek.omschrijving>Onderhoud kade</raw.bestek.omschrijving></" +
            info_element + "><dlx.koptekst>Kop</dlx.koptekst>" + body + "</" + root + ">";
+}
+
+// The client's files of the documents only another party's package makes: a framework
+// agreement of the 2015 catalogue and a call-off order of one.
+inline std::string framework_agreement_file()
+{
+    return exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>");
+}
+inline std::string call_off_order_file()
+{
+    return exchange_file("raw.deelopdracht.raamovereenkomst", "raw.contractinfo",
+                         "<dl2.compleet.do/>");
 }
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
@@ -81,3 +96,29 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
     fs::remove_all(program);
     return document;
 }
+
+// A test fixture `F` on the document of the client's file that `received` gives, read in as
+// above into a copy of the 2010 template (the file's own year counts); with none, on the
+// fixture's empty table.
+template <class F>
+std::unique_ptr<F> fixture_on(const QTemporaryDir& dir,
+                              const std::function<std::string()>& received)
+{
+    if (!received) return std::make_unique<F>();
+    return std::make_unique<F>(read_exchange_document(dir, received(), "rsx", "dbstk2010"));
+}
+
+// A client's bestek of the 2010 catalogue whose parts are `body`, read in as above; answers
+// the document's path.
+inline std::filesystem::path read_client_bestek(const QTemporaryDir& dir, const std::string& body)
+{
+    return read_exchange_document(
+        dir, exchange_file("raw.bestek", "raw.contractinfo", body, "2010-01"), "rsx", "dbstk2010");
+}
+
+// The parts of a bestek with only the declaration of part 2.2, one paragraph.
+inline const char* const declaration_only =
+    "<dl2.compleet><dl22.compleet><dl22.verkl.compleet><dlx.paragraaf><dlx.paragraafnummer>01"
+    "</dlx.paragraafnummer><dlx.paragraafnaam>Verklaring</dlx.paragraafnaam>"
+    "<dlx.paragraaftekst>Tekst</dlx.paragraaftekst></dlx.paragraaf></dl22.verkl.compleet>"
+    "</dl22.compleet></dl2.compleet>";

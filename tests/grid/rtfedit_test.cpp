@@ -2,6 +2,7 @@
 // text, writing back and the display lines.
 #include "../masterdata/element_entry.h"
 #include "document/locals.h"
+#include "exchange_document.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -99,7 +100,47 @@ struct look_case
     std::function<void(tarnok::locals&, sheet&)> setup = {};
     bool italic = false;
     bool fixed_text = false; // a catalogue text without fields shows fixed
+    // The row is one of the client's RAW bestek read in (see `received_bestek`), not of a
+    // new document.
+    bool received = false;
 };
+
+// The client's bestek of the 2010 catalogue, read in: part 2.1 with paragraph 05 that may
+// be neither removed nor renamed, the declaration of part 2.2, and the contribution form.
+// Only a RAW bestek file another party wrote brings such a mark or these parts.
+std::filesystem::path received_bestek(const QTemporaryDir& dir)
+{
+    return read_client_bestek(
+        dir, "<dl2.compleet><dl21.compleet><dlx.paragraaf verwijderen=\"nee\">"
+             "<dlx.paragraafnummer muteren=\"nee\">05</dlx.paragraafnummer>"
+             "<dlx.paragraafnaam muteren=\"nee\">Kop</dlx.paragraafnaam><dlx.paragraaftekst>"
+             "Vast</dlx.paragraaftekst></dlx.paragraaf></dl21.compleet><dl22.compleet>"
+             "<dl22.verkl.compleet><dlx.paragraaf><dlx.paragraafnummer>01</dlx.paragraafnummer>"
+             "<dlx.paragraafnaam>Verklaring</dlx.paragraafnaam><dlx.paragraaftekst>Tekst"
+             "</dlx.paragraaftekst></dlx.paragraaf></dl22.verkl.compleet></dl22.compleet>"
+             "</dl2.compleet><raw.bijdrageformulier>Bijdrage</raw.bijdrageformulier>");
+}
+
+// A case on a row of the client's bestek read in.
+look_case received_case(const char* name, row_writer write, std::string text, long kleur,
+                        long max_length = 0, bool bold = false)
+{
+    look_case c{name, std::move(write), std::move(text), kleur, max_length, bold};
+    c.received = true;
+    return c;
+}
+
+// The row of part, key and line of the document read in.
+row_writer read_row(const std::string& part, const std::string& key, int line)
+{
+    return [=](recording_window& w, const QTemporaryDir&) {
+        go_to_row(w, [&](const xbase::table& r) {
+            return text::rtrim(r.get("bestekdeel").as_string()) == part &&
+                   text::rtrim(r.get("indicatief").as_string()) == key &&
+                   r.get("regelnr").as_number() == line;
+        });
+    };
+}
 
 // A row laid by hand (each case says why).
 row_writer laid(const field_values& fields)
@@ -358,20 +399,10 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         {"free paragraph head", paragraph("10", 12), "kop", edit, 61, true},
         // A heading the standard marks as not to be changed: only a RAW bestek file another
         // party wrote brings that mark ("niet"), the program's own paragraphs never have it.
-        {"locked heading of 2010",
-         laid({{"bestekdeel", "21"}, {"indicatief", "05"}, {"regelnr", 0}, {"niet", "M"}}),
-         "kop",
-         locked,
-         61,
-         true,
-         "",
-         [](tarnok::locals& l, auto&) { l.s_versie = 2010; }},
+        received_case("locked heading of 2010", read_row("21", "05", 0), "kop", locked, 61, true),
         {"safety document head", paragraph("44", 1), "kop", edit, 85, true},
         // Parts only a RAW bestek read in from another party's file brings.
-        {"declaration",
-         laid({{"bestekdeel", "22"}, {"indicatief", "0101"}, {"regelnr", 1}}),
-         "tekst",
-         locked},
+        received_case("declaration", read_row("22", "01000000", 1), "tekst", locked),
         {"without the bestek function",
          paragraph("10", 12, true),
          "tekst",
@@ -389,10 +420,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          "",
          [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
         // Read in with a RAW bestek too.
-        {"contribution form",
-         laid({{"bestekdeel", "50"}, {"indicatief", "01"}}),
-         "tekst",
-         locked},
+        received_case("contribution form", read_row("50", "00000000", 1), "tekst", locked),
         {"extra claim", claim, "meerwerk", edit},
         {"definitive administration",
          item_row("010010"),
@@ -425,7 +453,9 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{new_document(folder)};
+        recording_window w{c.received ? received_bestek(folder) : new_document(folder)};
+        // Its settings read as the window's opening reads them.
+        if (c.received) w.getlocals().Init();
         w.background = background;
         sheet s(w);
         s.kleurlocked = locked;

@@ -1,6 +1,7 @@
 // Drawing a screen line: its default colour, the cells, and texts, bands and selections
 // placed in a cell, checked on the control's pixels.
 #include "document/locals.h"
+#include "exchange_document.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
 #include "window/selection/line_selection.h"
@@ -182,9 +183,8 @@ TEST_F(sheet_lines, the_line_colour_by_kind_and_level)
         sh->zethuidigeindeling(true);
         return sh->regelkleur();
     };
-    // A row laid by hand: of a part only a RAW bestek read in brings, a form an older
-    // version locked, or a layered line of an older document without the layer fields, its
-    // depth in "nivo".
+    // A row laid by hand: a form an older version locked, or a layered line of an older
+    // document without the layer fields, its depth in "nivo".
     auto laid = [&](const std::vector<std::pair<std::string, xbase::value>>& row) {
         return [this, row] { window.add_row(row); };
     };
@@ -196,7 +196,6 @@ TEST_F(sheet_lines, the_line_colour_by_kind_and_level)
     EXPECT_EQ(colour_of([&] { write_inspection_plan(window); }), 6);
     EXPECT_EQ(colour_of([&] { write_calculation_line(window, dir, "010010", 2, true); }), 3);
     EXPECT_EQ(colour_of([&] { write_calculation_line(window, dir); }), 4);
-    EXPECT_EQ(colour_of(laid({{"bestekdeel", "22"}, {"indicatief", "0101"}})), 2);
     EXPECT_EQ(colour_of(laid({{"bestekdeel", "60"}, {"indicatief", "10"}, {"versie_rb", "1"}})),
               2);
     sh->tariefafprijzen = false;
@@ -212,6 +211,23 @@ TEST_F(sheet_lines, the_line_colour_by_kind_and_level)
             << level;
     l.isreadonly = true;
     EXPECT_EQ(colour_of([&] { write_item_row(window, "010030"); }), 2);
+}
+
+TEST(sheet_line_colour, a_declaration_row_is_locked)
+{
+    // Part 22 comes only with a RAW bestek read in: the client's bestek with its declaration.
+    QTemporaryDir read;
+    recording_window window{read_client_bestek(read, declaration_only)};
+    sheet sh(window);
+    sh.kleuredit = 1;
+    sh.kleurlocked = 2;
+    go_to_row(window, [](const xbase::table& t) {
+        return t.get("bestekdeel").as_string() == "22" && t.get("regelnr").as_number() == 1 &&
+               !text::alltrim(t.get("indicatief").as_string()).empty();
+    });
+    sh.bestekdeel = "xx";
+    sh.zethuidigeindeling(true);
+    EXPECT_EQ(sh.regelkleur(), 2);
 }
 
 TEST_F(sheet_lines, a_line_draws_the_columns_in_the_window_and_keeps_the_others)

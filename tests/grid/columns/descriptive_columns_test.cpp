@@ -1,8 +1,9 @@
 // The code, deficode and information-quantity columns: where they may be edited, what
 // they show, and how an information quantity is stored.
 #include "../../plans/retyped_row.h"
-#include "figure_columns_fixture.h"
+#include "../exchange_document.h"
 #include "document/typed_cells.h"
+#include "figure_columns_fixture.h"
 #include "grid/columns/descriptive_columns.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,15 @@ namespace {
 
 struct descriptive_fixture : columns_fixture
 {
-    descriptive_fixture()
+    descriptive_fixture() { add_own_rows(); }
+    explicit descriptive_fixture(const std::filesystem::path& document) : columns_fixture(document)
+    {
+        add_own_rows();
+    }
+    kolom& column(const char* id) { return cells->column("deel22", id); }
+
+private:
+    void add_own_rows()
     {
         tarnok::register_descriptive_columns();
         // A risk added to 010010 by Ctrl+Insert in the safety-plan module.
@@ -31,7 +40,6 @@ struct descriptive_fixture : columns_fixture
         w.journal->reset();
         make_sheet();
     }
-    kolom& column(const char* id) { return cells->column("deel22", id); }
 };
 
 // The caret in the text being edited, at the start of its second display line.
@@ -65,13 +73,17 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         const char* key;
         bool editable;
         const char* shown;
+        // The client's exchange file of the document the standard document is typed into;
+        // none: an empty table.
+        std::function<std::string()> received{};
     };
-    auto agreement = [](int year, bool open) {
-        return [=](descriptive_fixture& f) {
-            f.l().s_overeenkomst = true;
-            f.l().s_open = open;
-            f.l().jaarversie = year;
-        };
+    // An agreement with open items of the 2010 catalogue read from the client's file refuses
+    // the standard document's cost split of 010010: its items are open (code O), which leaves
+    // no amount to split. Its marks are set on the typed document instead.
+    auto open_agreement_2010 = [](descriptive_fixture& f) {
+        f.l().s_overeenkomst = true;
+        f.l().s_open = true;
+        f.l().jaarversie = 2010;
     };
     const std::vector<code_case> cases{
         {"a main item, coded V by its insertion",
@@ -80,14 +92,24 @@ TEST(code_column, editable_and_shown_by_row_and_document)
          "2301001000",
          true,
          "V"},
-        {"a main item of a 2015 agreement", agreement(2015, false), "postcodehoeveelheid",
-         "2301001000", false, "F"},
+        {"a main item of a 2015 agreement",
+         {},
+         "postcodehoeveelheid",
+         "2301001000",
+         false,
+         "F",
+         framework_agreement_file},
         {"the execution costs", {}, "postcodehoeveelheid", "2392999000", false, "N"},
-        {"the execution costs of an open 2010 agreement", agreement(2010, true),
+        {"the execution costs of an open 2010 agreement", open_agreement_2010,
          "postcodehoeveelheid", "2392999000", false, "O"},
-        {"a tail item of a 2015 agreement", agreement(2015, false), "postcodehoeveelheid",
-         "2392999000", false, ""},
-        {"a provisional sum of an open agreement", agreement(2010, true), "postcodehoeveelheid",
+        {"a tail item of a 2015 agreement",
+         {},
+         "postcodehoeveelheid",
+         "2392999000",
+         false,
+         "",
+         framework_agreement_file},
+        {"a provisional sum of an open agreement", open_agreement_2010, "postcodehoeveelheid",
          "2395001000", true, "V"},
         {"a variation item",
          [](auto& f) {
@@ -114,7 +136,10 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         {"the completed mark", {}, "postcodegereed", "2301001000", false, ""},
     };
     for (const auto& c : cases) {
-        descriptive_fixture f;
+        QTemporaryDir read;
+        const std::unique_ptr<descriptive_fixture> made =
+            fixture_on<descriptive_fixture>(read, c.received);
+        descriptive_fixture& f = *made;
         if (c.setup) c.setup(f);
         // The calculation line of T100; the risk's own row of the five a risk is made of.
         const std::string key = c.key;

@@ -362,12 +362,32 @@ template <class window_type> class columns_fixture_of : public cell_fixture<wind
 public:
     columns_fixture_of()
     {
+        // Its settings read as the window's opening reads them: without a kind record and
+        // open items, a bestek.
+        build(true);
+    }
+    // On a document the program read or made, whose kind and catalogue year its settings
+    // records give: the standard document typed into it (`standard`), or its own rows only.
+    explicit columns_fixture_of(const std::filesystem::path& document, bool standard = true)
+        : cell_fixture<window_type>(document)
+    {
+        build(standard);
+    }
+    tarnok::locals& l() { return this->w.getlocals(); }
+    double number(const std::string& key, long line, const char* field,
+                  const std::string& hoofdcode = {})
+    {
+        this->at(key, line, hoofdcode);
+        return this->t().get(field).as_number();
+    }
+
+private:
+    void build(bool standard)
+    {
         tarnok::register_grid_columns();
         tarnok::register_figure_columns();
         tarnok::register_text_columns();
-        add_standard_document(this->w);
-        // Its settings read as the window's opening reads them: without a kind record and
-        // open items, a bestek.
+        if (standard) add_standard_document(this->w);
         l().Init();
         // The user has chosen every figure column of the calculation module.
         l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"
@@ -376,22 +396,17 @@ public:
                          "tariefprijs2;tariefperc2;tariefperc3;tariefprijs3;tariefhoeveelheid;"
                          "tarieftotaal;";
         this->make_sheet();
-        // The variation forms' line takes its quantity as typed in an earlier session: the
-        // document opened again starts with an empty journal.
-        this->at("6010100010", 1);
-        kolom& quantity = this->cells->column("regmeerminderwerk1", "posthoeveelheid");
-        this->cells->open(quantity);
-        if (!this->cells->type("2")) throw std::logic_error("no quantity on the forms");
-        this->cells->leave();
+        if (standard) {
+            // The variation forms' line takes its quantity as typed in an earlier session:
+            // the document opened again starts with an empty journal.
+            this->at("6010100010", 1);
+            kolom& quantity = this->cells->column("regmeerminderwerk1", "posthoeveelheid");
+            this->cells->open(quantity);
+            if (!this->cells->type("2")) throw std::logic_error("no quantity on the forms");
+            this->cells->leave();
+        }
         this->w.journal->reset();
         this->w.calls.clear();
-    }
-    tarnok::locals& l() { return this->w.getlocals(); }
-    double number(const std::string& key, long line, const char* field,
-                  const std::string& hoofdcode = {})
-    {
-        this->at(key, line, hoofdcode);
-        return this->t().get(field).as_number();
     }
 };
 

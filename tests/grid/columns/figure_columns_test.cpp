@@ -1,6 +1,7 @@
 // The quantity, amount, percentage, framework-status and price columns on a real
 // document table with its journal: a cell opened, typed into and left as the sheet's
 // editing protocol does, with the message asked, the fields stored and the undo step.
+#include "../exchange_document.h"
 #include "calc/formula_variables.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/calculation_columns.h"
@@ -387,41 +388,70 @@ TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)
     EXPECT_FALSE(f.store("tarief", "tariefperc", "80T100", 1, "4"));
 }
 
+// A 2015 call-off order from the client whose only item, 010010 in m3, the client's file
+// marks as one of the agreement. A call-off order, and the marks of the items it takes from
+// its agreement, come only from the client's package.
+std::string call_off_of_an_agreement_item()
+{
+    return exchange_file(
+        "raw.deelopdracht.raamovereenkomst", "raw.contractinfo",
+        "<dl2.compleet.do><dl22.compleet.do><dl22.vsub.compleet.do><dl22.resultaatsverpl.do>"
+        "<dl22.bpost.6cijfer.0.do><dl22.bpost.nr6.0>010010</dl22.bpost.nr6.0>"
+        "<behoort.tot.raamovk>ja</behoort.tot.raamovk><dl22.hoofdcode><werkcategorie.nr>71"
+        "</werkcategorie.nr><subwerkcategorie.nr>10</subwerkcategorie.nr><hoofdcode.volgnr>20"
+        "</hoofdcode.volgnr></dl22.hoofdcode><romptekst>Zand</romptekst>"
+        "<dl22.eenheid.res.verpl>m3</dl22.eenheid.res.verpl>"
+        "<dl22.hoev.res.verpl.do kenmerk=\"V\">10</dl22.hoev.res.verpl.do>"
+        "<hoofdcode.hoofdtekst><alinea.hoofdcode>Aanvullen met zand</alinea.hoofdcode>"
+        "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0.do></dl22.resultaatsverpl.do>"
+        "</dl22.vsub.compleet.do></dl22.compleet.do></dl2.compleet.do>");
+}
+
 TEST(framework_column, shows_the_default_without_storing_it)
 {
+    enum class received { agreement, call_off, call_off_of_agreement_item };
     struct frame_case
     {
         const char* reason;
-        // 0: the items never stamped; else the agreement's status when saving stamped them.
-        int stamped_under;
-        bool deelopdracht;
-        int statusraam, inraam;
+        // An agreement or call-off order as the user gets one: read from the client's file.
+        received document;
+        int statusraam;
+        // The status command stamps the items (under `statusraam`), then, when `set_back`,
+        // sets the agreement back to provisional.
+        bool stamped, set_back;
+        int inraam;
         const char* shown;
     };
     const std::vector<frame_case> cases{
-        {"a sub-order without status", 0, true, 1, 0, "extra post"},
-        {"a sub-order of items stamped inside the agreement", 1, true, 1, 1, "binnen"},
-        {"an agreement without status, outside by default", 0, false, 2, 0, "buiten"},
-        {"an agreement without status", 0, false, 1, 0, "binnen"},
-        {"an agreement set back to provisional, its items stamped outside", 2, false, 1, 2,
-         "buiten"},
+        {"a sub-order without status", received::call_off, 1, false, false, 0, "extra post"},
+        {"a sub-order of an item the agreement holds, saved", received::call_off_of_agreement_item,
+         1, true, false, 1, "binnen"},
+        {"an agreement without status, outside by default", received::agreement, 2, false, false,
+         0, "buiten"},
+        {"an agreement without status", received::agreement, 1, false, false, 0, "binnen"},
+        {"an agreement set back to provisional, its items stamped outside", received::agreement, 2,
+         true, true, 2, "buiten"},
     };
     for (const auto& c : cases) {
-        columns_fixture f;
-        f.l().s_versie = 2015;
-        if (c.stamped_under != 0) {
-            f.l().s_overeenkomst = true;
-            f.l().statusraam = c.stamped_under;
-            f.w.content.zetraamovereenkomststatus();
-        }
-        if (c.stamped_under == 2 && c.statusraam == 1) {
+        QTemporaryDir read;
+        const std::filesystem::path document = read_exchange_document(
+            read,
+            c.document == received::agreement  ? framework_agreement_file()
+            : c.document == received::call_off ? call_off_order_file()
+                                               : call_off_of_an_agreement_item(),
+            "rsx", "dbstk2010");
+        // The item of the client's file stands alone; the others have the standard document.
+        columns_fixture f(document, c.document != received::call_off_of_agreement_item);
+        ASSERT_EQ(f.l().s_versie, 2015) << c.reason;
+        ASSERT_EQ(f.l().s_deelopdracht, c.document != received::agreement) << c.reason;
+        ASSERT_EQ(f.l().s_overeenkomst, c.document == received::agreement) << c.reason;
+        f.l().statusraam = c.statusraam;
+        if (c.stamped) f.w.content.zetraamovereenkomststatus();
+        if (c.set_back) {
             f.prompts.answer(ui::button::yes);
             ASSERT_TRUE(f.w.content.raamovereenkomststatus()) << c.reason;
+            ASSERT_EQ(f.l().statusraam, 1) << c.reason;
         }
-        // A sub-order keeps the marks its agreement gave the items.
-        f.l().s_overeenkomst = !c.deelopdracht;
-        f.l().s_deelopdracht = c.deelopdracht;
-        f.l().statusraam = c.statusraam;
         const double head = f.number("2301001000", 0, "inraam");
         ASSERT_EQ(f.number("2301001000", 1, "inraam"), c.inraam) << c.reason;
         EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postuitraam")), c.shown) << c.reason;

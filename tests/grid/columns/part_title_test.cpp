@@ -1,13 +1,14 @@
 // A part's title row: the text and number columns draw its rich text across the line.
+#include "../exchange_document.h"
 #include "../screen_fixture.h"
 #include "../written_part_rows.h"
-#include "document/row_editor_text.h"
 #include "document/locals.h"
-#include "platform/text/strings.h"
+#include "document/row_editor_text.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/item_columns.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/columns/text_columns.h"
+#include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ class part_titles : public screen_fixture
 {
 protected:
     part_titles() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    explicit part_titles(document_maker make) : screen_fixture(make) {}
     void SetUp() override
     {
         tarnok::register_grid_columns();
@@ -104,7 +106,21 @@ TEST_F(part_titles, a_long_title_is_drawn_after_the_cells_that_would_erase_it)
     EXPECT_EQ(image().copy(band), title_alone);
 }
 
-TEST_F(part_titles, the_cells_after_the_text_column_do_not_erase_a_wide_title)
+// The client's bestek of the 2010 catalogue read in, its declaration of part 2.2 one
+// paragraph: only a RAW bestek read in brings part 22.
+std::filesystem::path received_bestek(const QTemporaryDir& dir)
+{
+    return read_client_bestek(dir, declaration_only);
+}
+
+// The part titles of a bestek read in.
+class received_part_titles : public part_titles
+{
+protected:
+    received_part_titles() : part_titles(received_bestek) {}
+};
+
+TEST_F(received_part_titles, the_cells_after_the_text_column_do_not_erase_a_wide_title)
 {
     // A title row keeps the wrap width of the row formatted before it; after a page-wide
     // text row of the part above, the title runs on under the cells after the text column.
@@ -133,13 +149,7 @@ TEST_F(part_titles, the_cells_after_the_text_column_do_not_erase_a_wide_title)
     write_tariff_row(window);
     write_inspection_plan(window);
     for (const auto& c : cases) {
-        long above = 0;
-        if (std::string(c.part_above) == "22") {
-            // Laid by hand: part 22 comes only with a RAW bestek read in.
-            above = row(c.part_above, "01000000", 1);
-        } else {
-            above = first_row(c.part_above, false);
-        }
+        const long above = first_row(c.part_above, false);
         typed(above, std::string(150, 'x'));
         const long title = first_row(c.part, true);
         typed(title, std::string(90, 'W'));

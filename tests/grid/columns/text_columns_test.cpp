@@ -1,13 +1,14 @@
 // Paragraph and provision numbers: the numbers shown, the checks of a typed number, the
 // renumbering with its undo step, and a provision move that cuts only what was copied.
 #include "../../quiet_content_window.h"
-#include "dropped_lines.h"
-#include "figure_columns_fixture.h"
+#include "../exchange_document.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
-#include "document/typed_item.h"
 #include "document/locals.h"
 #include "document/start_tables.h"
+#include "document/typed_item.h"
+#include "dropped_lines.h"
+#include "figure_columns_fixture.h"
 #include "grid/columns/all_columns.h"
 #include "grid/columns/text_columns.h"
 
@@ -24,6 +25,7 @@ using tarnok::kolom;
 class numbering_window : public column_window
 {
 public:
+    using column_window::column_window;
     int omnummervraag(const std::string& question) override
     {
         questions.push_back(question);
@@ -54,15 +56,13 @@ public:
         make_sheet();
         answer = ui::button::yes;
     }
-    // Rows laid by hand (each test says why).
-    explicit numbering_fixture(const std::vector<std::pair<std::string, long>>& rows)
-        : numbering_fixture([&rows](numbering_window& w) {
-              for (const auto& [key, line] : rows)
-                  w.add_row({{"bestekdeel", key.substr(0, 2)},
-                             {"indicatief", key.substr(2)},
-                             {"regelnr", int(line)}});
-          })
+    // A document the program read, its settings read as the window's opening reads them.
+    explicit numbering_fixture(const std::filesystem::path& document)
+        : cell_fixture<numbering_window>(document)
     {
+        tarnok::register_all_columns();
+        make_sheet();
+        answer = ui::button::yes;
     }
 };
 
@@ -128,13 +128,25 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
 {
     // Part 32 has rows only when a RAW bestek read in brings them (its command adds to part
-    // 38 otherwise): laid by hand.
-    numbering_fixture f(
-        {{"3209000000", 0}, {"3209000000", 1}, {"3209000000", 2}, {"3211000000", 0}});
+    // 38 otherwise): the client's bestek of the 2010 catalogue, whose part after the bestek
+    // holds paragraph 09 with two lines of text and paragraph 11.
+    QTemporaryDir read;
+    numbering_fixture f(read_client_bestek(
+        read, "<dlx.na.compleet><dlx.paragraaf><dlx.paragraafnummer>09"
+              "</dlx.paragraafnummer><dlx.paragraafnaam>Oplevering</dlx.paragraafnaam>"
+              "<dlx.paragraaftekst>Het werk wordt in delen opgeleverd.<br/>Elk deel "
+              "apart.</dlx.paragraaftekst></dlx.paragraaf><dlx.paragraaf>"
+              "<dlx.paragraafnummer>11</dlx.paragraafnummer><dlx.paragraafnaam>Onderhoud"
+              "</dlx.paragraafnaam></dlx.paragraaf></dlx.na.compleet>"));
+    // The part's title rows, then each paragraph's heading, title and text rows.
+    ASSERT_EQ(f.keys("32"),
+              (std::vector<std::string>{"/0", "/1", "09/0", "09000000/0", "09000000/1", "11/0",
+                                        "11000000/0", "11000000/1"}));
     f.store("vrij2", "parnr", "3209000000", 0, "12");
     EXPECT_EQ(f.asked(), "Paragraaf 09 omnummeren naar 12");
     EXPECT_EQ(f.keys("32"),
-              (std::vector<std::string>{"11000000/0", "12000000/0", "12000000/1", "12000000/2"}));
+              (std::vector<std::string>{"/0", "/1", "11/0", "11000000/0", "11000000/1", "12/0",
+                                        "12000000/0", "12000000/1"}));
     f.w.journal->steps().go_top();
     EXPECT_EQ(text::rtrim(f.w.journal->steps().get("tekst").as_string()),
               "Paragraaf 09 omnummeren");
@@ -147,7 +159,9 @@ TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
     f.answer = ui::button::yes;
     f.store("vrij2", "parnr", "3211000000", 0, "5");
     EXPECT_EQ(f.asked(), "Paragraaf 11 omnummeren naar 05");
-    EXPECT_EQ(f.keys("32").front(), "05000000/0");
+    EXPECT_EQ(f.keys("32"),
+              (std::vector<std::string>{"/0", "/1", "05/0", "05000000/0", "05000000/1", "12/0",
+                                        "12000000/0", "12000000/1"}));
 }
 
 TEST(paragraph_number, a_plan_section_moves_alone_without_a_question)

@@ -1,5 +1,6 @@
 // The unit column: where a unit may be typed, how a store carries it through the item,
 // and how it is drawn.
+#include "../exchange_document.h"
 #include "figure_columns_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ TEST(unit_column, stores_the_unit_through_the_item)
         double quantity;
         std::string head_unit, head_code;
         double head_quantity;
+        // The client's exchange file of the document the standard document is typed into;
+        // none: an empty table.
+        std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{
         {"a new unit on an item", {}, "2301003000", "m2", "", "m2", "", 0.3, "m2", "", 0.3},
@@ -75,13 +79,17 @@ TEST(unit_column, stores_the_unit_through_the_item)
          "N",
          0},
         {"EUR refused in a 2015 agreement",
-         [](auto& f) {
-             f.l().s_overeenkomst = true;
-             f.l().jaarversie = 2015;
-         },
-         "2301003000", "EUR",
-         "Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht", "m", "", 0.3,
-         "m", "", 0.3},
+         {},
+         "2301003000",
+         "EUR",
+         "Euro-posten zijn niet toegestaan in een raamovereenkomst of deelopdracht",
+         "m",
+         "",
+         0.3,
+         "m",
+         "",
+         0.3,
+         framework_agreement_file},
         {"a sub-item gets the code I", {}, "2301001100", "m", "", "m", "I", 2, "m", "I", 2},
         {"a catalogue material line keeps its unit and code L",
          {},
@@ -96,7 +104,10 @@ TEST(unit_column, stores_the_unit_through_the_item)
          10},
     };
     for (const auto& c : cases) {
-        columns_fixture f;
+        QTemporaryDir read;
+        const std::unique_ptr<columns_fixture> made =
+            fixture_on<columns_fixture>(read, c.received);
+        columns_fixture& f = *made;
         if (c.setup) c.setup(f);
         f.store("deel22", "posteenheid", c.key, 1, c.typed);
         EXPECT_EQ(f.asked(), c.message) << c.reason;

@@ -12,6 +12,7 @@
 template <class window_type> class editor_fixture_of : public columns_fixture_of<window_type>
 {
 public:
+    using columns_fixture_of<window_type>::columns_fixture_of;
     std::unique_ptr<tarnok::cbobestek> open(const std::string& name, const std::string& layout,
                                             const std::string& id, const std::string& key,
                                             long line, text::date day = text::date::today())

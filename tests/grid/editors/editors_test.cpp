@@ -1,5 +1,6 @@
 // The in-place list editors over a real document table and journal: where they sit,
 // what they list, what closing them stores, and Enter handed to the window.
+#include "../exchange_document.h"
 #include "editor_fixture.h"
 #include "exchange/gaeb.h"
 
@@ -26,6 +27,9 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
         text::date day;
         std::vector<std::string> listed;
         std::string shown;
+        // The client's exchange file of the document the standard document is typed into;
+        // none: an empty table.
+        std::function<std::string()> received{};
     };
     const auto before = text::date::from_ymd(2012, 9, 30);
     const auto after = text::date::from_ymd(2012, 10, 1);
@@ -75,19 +79,16 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          after,
          {"V", "N", "A"},
          "V"},
-        {"a provisional sum of a 2015 agreement with open items",
-         [](auto& f) {
-             f.l().jaarversie = 2015;
-             f.l().s_overeenkomst = true;
-             f.l().s_open = true;
-         },
+        {"a provisional sum of a 2015 agreement, whose items are open",
+         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2395001000",
          1,
          after,
          {"F", "V"},
-         "F"},
+         "F",
+         framework_agreement_file},
         {"a provisional sum of a 2010 bestek",
          [](auto& f) { f.l().jaarversie = 2010; },
          "cbocodehvh",
@@ -108,7 +109,9 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          "L"},
     };
     for (const auto& c : cases) {
-        editor_fixture f;
+        QTemporaryDir read;
+        const std::unique_ptr<editor_fixture> made = fixture_on<editor_fixture>(read, c.received);
+        editor_fixture& f = *made;
         if (c.setup) c.setup(f);
         auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);
         EXPECT_EQ(f.items(*e), c.listed) << c.reason;
@@ -143,9 +146,10 @@ TEST(list_editors, closing_stores_a_choice_and_an_unchanged_value_stores_nothing
     }
     {
         editor_fixture f;
-        // The budget's figures as a document of the older layout (or one the RAW text
-        // reader fills) keeps them in the text, at 51 and 61; the program's own keep them
-        // in fields.
+        // The budget's figures as a document of the older layout keeps them in the text: its
+        // amount at 51, its percentage at 61. Laid by hand: the program's own documents keep
+        // them in fields, and its RAW text leaves budgets out, so no file it writes brings
+        // them back through the reader.
         f.at("2399001000", 0);
         f.t().set("tekst", std::string(50, 'x') + "      1.00" + "12345");
         f.at("2399001000", 1);
