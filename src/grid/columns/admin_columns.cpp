@@ -200,7 +200,7 @@ void kolompostverwerkt::afdrukken(int y)
     if (percentage_ || !parent->scherm_eerste || !admin_item_row(r)) return;
     const double day = parent->verwerktdag;
     if (day != 0)
-        draw_in(*this, y, columns::cell_number(day, quantity_decimals(w)), day_colour(*this));
+        draw_in(*this, y, text::shown_number(day, quantity_decimals(w)), day_colour(*this));
 }
 
 kolompostpercdagverwerkt::kolompostpercdagverwerkt()
@@ -236,8 +236,7 @@ void kolompostpercdagverwerkt::afdrukken(int y)
     if (!parent->scherm_eerste || !admin_item_row(r)) return;
     const double basis = remaining_basis(w, r), day = parent->verwerktdag;
     if (day == 0 || basis == 0) return;
-    draw_in(*this, y, columns::cell_number(text::round(day / basis * 100, 3), 3),
-            day_colour(*this));
+    draw_in(*this, y, text::shown_number(text::round(day / basis * 100, 3), 3), day_colour(*this));
 }
 
 void kolompostpercverwerkt::afdrukken(int y)
@@ -249,7 +248,7 @@ void kolompostpercverwerkt::afdrukken(int y)
     if (!parent->scherm_eerste || !admin_item_row(r)) return;
     const double basis = total_basis(w, r), total = parent->verwerkttotaal;
     if (basis == 0) return;
-    draw_in(*this, y, columns::cell_number(text::round(total / basis * 100, 1), 1),
+    draw_in(*this, y, text::shown_number(text::round(total / basis * 100, 1), 1),
             completed_colour(w), total > basis);
 }
 
@@ -264,13 +263,13 @@ void kolomposttotaalverwerkt::afdrukken(int y)
     const double total = parent->verwerkttotaal;
     if (id == "posttotaalteverwerken") {
         const double rest = std::max(0.0, remaining_basis(w, r) - total);
-        draw_in(*this, y, columns::cell_number(rest, decimals), completed_colour(w));
+        draw_in(*this, y, text::shown_number(rest, decimals), completed_colour(w));
         return;
     }
     const double shown = id == "posttotaalverwerkttot" ? parent->verwerkttotaaltot : total;
     if (shown == 0) return;
     const bool bold = id == "posttotaalverwerkt" && total > total_basis(w, r);
-    draw_in(*this, y, columns::cell_number(shown, decimals), completed_colour(w), bold);
+    draw_in(*this, y, text::shown_number(shown, decimals), completed_colour(w), bold);
 }
 
 kolompostverwachting::kolompostverwachting()
@@ -312,7 +311,7 @@ void kolompostverwachting::afdrukken(int y)
     const row r(w);
     if (!admin_item_row(r) || r.item == "919990") return;
     const double expected = record_view(w.document_table()).number("verwacht");
-    columns::draw(*this, y, columns::cell_number(expected, quantity_decimals(w)),
+    columns::draw(*this, y, text::shown_number(expected, quantity_decimals(w)),
                   computed_tail(r.item) ? parent->kleurlocked : parent->kleuredit);
 }
 
@@ -375,7 +374,7 @@ void kolompostadmikostenperc::afdrukken(int y)
     document_window& w = parent->window();
     if (!row(w).cost_split()) return;
     columns::draw(*this, y,
-                  columns::cell_number(record_view(w.document_table()).number("perc1"), 3));
+                  text::shown_number(record_view(w.document_table()).number("perc1"), 3));
 }
 
 void register_admin_columns()

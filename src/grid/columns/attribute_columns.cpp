@@ -300,7 +300,7 @@ void kolompostgewijzigdeprijs::afdrukken(int y)
     document_window& w = parent->window();
     const row r(w);
     if (!r.item_row() || r.ind.size() < 6 || r.ind[5] == ' ' || parent->verwerktprijs == 0) return;
-    columns::draw(*this, y, columns::cell_number(parent->verwerktprijs, 2),
+    columns::draw(*this, y, text::shown_number(parent->verwerktprijs, 2),
                   report_date_open(w) ? parent->kleuredit : -1);
 }
 

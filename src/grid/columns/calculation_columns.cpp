@@ -41,7 +41,7 @@ bool production_closed(document_window& w, const row& r)
 // The production with its decimals; beyond the third, trailing zeros are dropped.
 std::string production_text(double value, int decimals)
 {
-    std::string s = columns::cell_number(value, decimals);
+    std::string s = text::shown_number(value, decimals);
     const std::size_t comma = s.find(',');
     if (decimals > 3 && comma != std::string::npos)
         while (s.size() > comma + 4 && s.back() == '0')
@@ -243,7 +243,7 @@ void norm_figure_column::afdrukken(int y)
     if (!parent->scherm_eerste || !element_line(row(w))) return;
     const double value = record_view(w.document_table()).number(field_);
     if (value == 0 && empty_when_zero_) return;
-    columns::draw(*this, y, columns::cell_number(value, editdecimalen));
+    columns::draw(*this, y, text::shown_number(value, editdecimalen));
 }
 
 void norm_figure_column::opslaan()
@@ -294,7 +294,7 @@ std::optional<std::string> cost_figure_column::shown()
     const bool line = element_line(r);
     const bool package = r.work_package();
     const double q = v.number("hoeveelhd");
-    auto money = [](double x) { return columns::cell_number(x, 2); };
+    auto money = [](double x) { return text::shown_number(x, 2); };
     switch (figure_) {
     case figure::kostprijs:
         if (!item) return std::nullopt;
@@ -318,11 +318,11 @@ std::optional<std::string> cost_figure_column::shown()
     }
     case figure::deelprijs:
         if (!line) return std::nullopt;
-        return columns::cell_number(parent->tariefdeelprijs, price_decimals);
+        return text::shown_number(parent->tariefdeelprijs, price_decimals);
     case figure::deelprijs2: {
         const double hvr = v.number("hvrtarief");
         if (!line || hvr == 0) return std::nullopt;
-        return columns::cell_number(parent->tariefbedrag / hvr, price_decimals);
+        return text::shown_number(parent->tariefbedrag / hvr, price_decimals);
     }
     }
     return std::nullopt;

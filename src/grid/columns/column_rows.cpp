@@ -17,14 +17,6 @@
 
 namespace tarnok::columns {
 
-std::string cell_number(double value, int decimals)
-{
-    std::string s = text::alltrim(text::str(text::round(value, decimals), 24, decimals));
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
-}
-
 double buffer_value(std::string_view buffer)
 {
     return text::typed_number(buffer);

@@ -1,8 +1,8 @@
 #pragma once
 // What the figure columns decide a cell by: the kind of the current row of the document
 // table (item row and its head record, main and sub-item, heading, tail item, variation,
-// calculation line, cost-split row, claim, form line), the document's kind, and the
-// cell number format (fixed decimals, decimal comma, no thousands separator).
+// calculation line, cost-split row, claim, form line) and the document's kind. Cells show
+// their figures as `text::shown_number` writes them.
 
 #include "grid/kolom.h"
 #include "grid/rtfedit_record.h"
@@ -17,8 +17,6 @@ class locals;
 
 namespace columns {
 
-// A number as cells show it: 1234,50; -12,00; 0,125.
-std::string cell_number(double value, int decimals);
 // A typed buffer's value: commas read as points, the number at its start, 0 for none.
 double buffer_value(std::string_view buffer);
 

@@ -110,7 +110,7 @@ void kolompostbedrag::afdrukken(int y)
     if (l.fold_risico == 2 && r.calculation_line()) return;
     kolom::afdrukken(y);
     if (r.cost_split()) {
-        columns::draw(*this, y, columns::cell_number(rv.number("hoeveelhd"), 2));
+        columns::draw(*this, y, text::shown_number(rv.number("hoeveelhd"), 2));
         return;
     }
     if ((r.discount() || r.claim()) && r.regelnr == 1 && first) {
@@ -118,12 +118,12 @@ void kolompostbedrag::afdrukken(int y)
         const double v = r.discount()
                              ? rv.number("hoeveelhd")
                              : text::round(rv.number("prijs") * rv.number("hoeveelhd"), 2);
-        columns::draw(*this, y, columns::cell_number(v, 2), colour);
+        columns::draw(*this, y, text::shown_number(v, 2), colour);
         return;
     }
     if (r.form_line() && r.regelnr == 1 && first) {
         columns::draw(*this, y,
-                      columns::cell_number(document::number_at(rv.raw("tekst"), 51, 60), 2));
+                      text::shown_number(document::number_at(rv.raw("tekst"), 51, 60), 2));
         return;
     }
     if (r.item_row() && first) {
@@ -145,14 +145,14 @@ void kolompostbedrag::afdrukken(int y)
         if (r.item == "919990" || r.vast ||
             (r.item_starts("91,92,93,94,96") && (l.s_deelopdracht || columns::agreement_2015(l))))
             colour = parent->kleurlocked;
-        if (r.main_item() || v != 0) columns::draw(*this, y, columns::cell_number(v, 2), colour);
+        if (r.main_item() || v != 0) columns::draw(*this, y, text::shown_number(v, 2), colour);
         return;
     }
     if (r.calculation_line() && r.regelnr == 1 && first) {
         if (r.work_package() && parent->tariefbedrag == 0) return;
         const long colour = r.work_package() || l.s_admin ? -1 : parent->kleurtariefgeenedit;
         columns::draw(*this, y,
-                      columns::cell_number(parent->tariefbedrag, l.level ? l.prijs_decimals : 2),
+                      text::shown_number(parent->tariefbedrag, l.level ? l.prijs_decimals : 2),
                       colour);
     }
 }
@@ -215,7 +215,7 @@ void kolompostpercentage::afdrukken(int y)
     kolom::afdrukken(y);
     const double v =
         text::round(record_view(parent->window().document_table()).number(field()), 3);
-    if (v != 0) columns::draw(*this, y, columns::cell_number(v, 3));
+    if (v != 0) columns::draw(*this, y, text::shown_number(v, 3));
 }
 
 void kolompostuitraam::afdrukken(int y)

@@ -130,12 +130,12 @@ void kolomposthoeveelheid::afdrukken(int y)
     kolom::afdrukken(y);
     if (r.claim() && r.regelnr == 1) {
         if (r.position == "00")
-            columns::draw(*this, y, columns::cell_number(q, 2),
+            columns::draw(*this, y, text::shown_number(q, 2),
                           columns::date_locked(w, r) ? parent->kleurlocked : parent->kleuredit);
         return;
     }
     if (r.form_line() && r.regelnr == 1) {
-        columns::draw(*this, y, columns::cell_number(q, 2));
+        columns::draw(*this, y, text::shown_number(q, 2));
         return;
     }
     if (r.calculation_line() && !r.work_package() && r.regelnr == 1 && !r.surcharge_element()) {
@@ -143,12 +143,12 @@ void kolomposthoeveelheid::afdrukken(int y)
         if (!three && rv.field_width("hoeveelhd") == 11 &&
             text::round(q * 1000, 0) != text::round(q * 100, 0) * 10)
             dec = 3;
-        columns::draw(*this, y, columns::cell_number(q, dec));
+        columns::draw(*this, y, text::shown_number(q, dec));
         formula_icon();
         return;
     }
     if (r.work_package() && r.regelnr == 1) {
-        if (q != 0) columns::draw(*this, y, columns::cell_number(q, three ? 3 : 2));
+        if (q != 0) columns::draw(*this, y, text::shown_number(q, three ? 3 : 2));
         formula_icon();
         return;
     }
@@ -165,9 +165,9 @@ void kolomposthoeveelheid::afdrukken(int y)
         std::string shown;
         if (r.item_starts("91,92,93,94") && (l.s_deelopdracht || columns::agreement_2015(l))) {
         } else if (admi && (r.unit_in("EUR#,GLD#,%#") || r.item.starts_with("91"))) {
-            shown = columns::cell_number(columns::head_number(w, "admibedrag"), 2);
+            shown = text::shown_number(columns::head_number(w, "admibedrag"), 2);
         } else if (admi && l.s_admin && r.variation()) {
-            shown = columns::cell_number(head_q, 2);
+            shown = text::shown_number(head_q, 2);
         } else if ((!r.unit_in("EUR#,GLD#") && !r.item.starts_with("91")) ||
                    r.item.starts_with("95") ||
                    (text::alltrim(r.unit).empty() && l.s_calc && head_q != 0)) {
@@ -175,7 +175,7 @@ void kolomposthoeveelheid::afdrukken(int y)
                 !l.s_calc)
                 shown = "******,**";
             else if (!(text::len(r.ind) == 9 && text::alltrim(r.unit).empty() && head_q == 0))
-                shown = columns::cell_number(head_q, 2);
+                shown = text::shown_number(head_q, 2);
         }
         if (!shown.empty()) columns::draw(*this, y, shown, colour);
         if (!excel.empty() && !excel.starts_with("N"))
@@ -185,7 +185,7 @@ void kolomposthoeveelheid::afdrukken(int y)
     if (l.fold_mode == "CALC" && r.regelnr > 0 && r.part == "23" && r.six_characters()) {
         if (q != 0)
             columns::draw(*this, y,
-                          q == 9999999.99 && l.s_open ? "******,**" : columns::cell_number(q, 2));
+                          q == 9999999.99 && l.s_open ? "******,**" : text::shown_number(q, 2));
         if (!text::alltrim(rv.text("formule")).empty())
             parent->afdrukkenico("formule.bmp", y + 3, *this, 1);
         else if (!excel.empty() && excel.starts_with("N"))

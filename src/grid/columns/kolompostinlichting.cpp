@@ -184,7 +184,7 @@ void kolompostinlichting::afdrukken(int y)
     if (q != 0) {
         kolom::afdrukken(y);
         const bool unknown = q == unknown_quantity && w.getlocals().s_open;
-        columns::draw(*this, y, unknown ? "******,**" : columns::cell_number(q, 2),
+        columns::draw(*this, y, unknown ? "******,**" : text::shown_number(q, 2),
                       rv.number("defisel") == 2 ? columns::grey : -1);
     } else if (forced) {
         kolom::afdrukken(y);

@@ -266,17 +266,17 @@ void kolompostprijs::afdrukken(int y)
         if (!plain_line) return;
         double v = parent->tariefprijs * (1 + rv.number("perc1") / 100);
         if (id == "postverkoopprijs") v *= 1 + rv.number("perc2") / 100;
-        columns::draw(*this, y, columns::cell_number(v, dec));
+        columns::draw(*this, y, text::shown_number(v, dec));
         return;
     }
     kolom::afdrukken(y);
     if (r.cost_split()) {
-        columns::draw(*this, y, columns::cell_number(rv.number("prijs"), 3));
+        columns::draw(*this, y, text::shown_number(rv.number("prijs"), 3));
         return;
     }
     if (r.claim()) {
         if (r.regelnr == 1 && first)
-            columns::draw(*this, y, columns::cell_number(rv.number("prijs"), 3),
+            columns::draw(*this, y, text::shown_number(rv.number("prijs"), 3),
                           columns::date_locked(w, r) ? parent->kleurlocked : parent->kleuredit);
         return;
     }
@@ -285,7 +285,7 @@ void kolompostprijs::afdrukken(int y)
         if (id == "tariefprijs2" || id == "tariefprijs3") v *= 1 + rv.number("perc1") / 100;
         if (id == "tariefprijs3")
             v *= (1 + rv.number("perc2") / 100) * (1 + rv.number("perc3") / 100);
-        columns::draw(*this, y, columns::cell_number(v, dec));
+        columns::draw(*this, y, text::shown_number(v, dec));
         return;
     }
     if (r.form_line()) {
@@ -293,7 +293,7 @@ void kolompostprijs::afdrukken(int y)
         if (r.regelnr == 1 && first && q != 0)
             columns::draw(
                 *this, y,
-                columns::cell_number(
+                text::shown_number(
                     text::round(text::round(document::number_at(rv.raw("tekst"), 51, 60), 2) / q,
                                 2),
                     2));
@@ -309,15 +309,15 @@ void kolompostprijs::afdrukken(int y)
             (r.item.starts_with("91") && !(l.s_deelopdracht || columns::agreement_2015(l))))
             colour = parent->kleurlocked;
         if (price != 0)
-            columns::draw(*this, y,
-                          columns::cell_number(price, r.item.starts_with("95") ? 2 : dec), colour);
+            columns::draw(*this, y, text::shown_number(price, r.item.starts_with("95") ? 2 : dec),
+                          colour);
         return;
     }
     if (r.calculation_line() && r.regelnr == 1 && !r.surcharge_element() && first) {
         if (r.work_package() && parent->tariefprijs == 0) return;
         const long colour =
             !parent->tariefeditbedrag && !l.level && !l.s_admin ? parent->kleurtariefgeenedit : -1;
-        columns::draw(*this, y, columns::cell_number(parent->tariefprijs, dec), colour);
+        columns::draw(*this, y, text::shown_number(parent->tariefprijs, dec), colour);
     }
 }
 

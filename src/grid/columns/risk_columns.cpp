@@ -174,7 +174,7 @@ void kolomrrproductbedrag::afdrukken(int y)
         if (index_name(w, field_of(w, "rrproduct")))
             columns::draw(
                 *this, y,
-                columns::cell_number(record_view(w.document_table()).number("rrbedrag"), 2),
+                text::shown_number(record_view(w.document_table()).number("rrbedrag"), 2),
                 parent->kleuredit);
         return;
     }
@@ -182,7 +182,7 @@ void kolomrrproductbedrag::afdrukken(int y)
     kolom::afdrukken(y);
     const std::string agreed = item_agreement(w, r);
     if (!text::alltrim(agreed).empty())
-        columns::draw(*this, y, columns::cell_number(text::val(text::substr(agreed, 5, 15)), 2),
+        columns::draw(*this, y, text::shown_number(text::val(text::substr(agreed, 5, 15)), 2),
                       parent->kleuredit);
 }
 

@@ -83,7 +83,7 @@ void kolomtariefhoeveelheid::afdrukken(int y)
 {
     kolom::afdrukken(y);
     if (!parent || !tariff_line(parent->window())) return;
-    columns::draw(*this, y, columns::cell_number(parent->tariefprijs, 2), parent->kleurlocked);
+    columns::draw(*this, y, text::shown_number(parent->tariefprijs, 2), parent->kleurlocked);
 }
 
 void kolomtarieftotaal::afdrukken(int y)
@@ -91,7 +91,7 @@ void kolomtarieftotaal::afdrukken(int y)
     kolom::afdrukken(y);
     if (!parent || !tariff_line(parent->window())) return;
     parent->printex(26, static_cast<long long>(parent->kleurlocked));
-    parent->afdrukkenitem(columns::cell_number(parent->tariefbedrag, 2), y, *this, 3, 45);
+    parent->afdrukkenitem(text::shown_number(parent->tariefbedrag, 2), y, *this, 3, 45);
     const double total = parent->window().getlocals().s_totaal;
     if (total == 0) return;
     const double share = text::round(parent->tariefbedrag / total * 100, 0);

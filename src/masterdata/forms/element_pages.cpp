@@ -40,11 +40,6 @@ std::string memo_text(const table& t, const char* field)
     return v.is_null() ? std::string() : text::rtrim(v.as_string());
 }
 
-std::string figure(double v, int decimals)
-{
-    return text::alltrim(text::str(v, 20, decimals));
-}
-
 // The number and description at the top of a page; a changed number renames.
 element_heading add_heading(QWidget* page, QFormLayout* f, frmstamElementen& w)
 {
@@ -131,7 +126,7 @@ void gebruik_page::refresh()
         grdGebruik->setItem(r, 0, cell(composite.nivo, false));
         grdGebruik->setItem(r, 1, cell(composite.nummer, false));
         grdGebruik->setItem(r, 2, cell(description, false));
-        grdGebruik->setItem(r, 3, cell(figure(number_of(pm, "productie"), 7), false));
+        grdGebruik->setItem(r, 3, cell(text::shown_number(number_of(pm, "productie"), 7), false));
     }
 }
 
@@ -298,7 +293,8 @@ void leveranciers_page::refresh()
     filling_ = true;
     show_heading(heading, t);
     const bool element = !t.eof() && number_of(t, "kop") == 0;
-    txtBedrag->setText(QString::fromStdString(t.eof() ? "" : figure(number_of(t, "bedrag"), 6)));
+    txtBedrag->setText(
+        QString::fromStdString(t.eof() ? "" : text::shown_number(number_of(t, "bedrag"), 6)));
     txtBedrag->setModified(false);
     txtBedrag->setReadOnly(!element || !w_.price_editable());
     const long current = row_record(grdLevprijs->currentRow());
@@ -324,7 +320,7 @@ void leveranciers_page::refresh()
             grdLevprijs->setItem(r, col_leverancier, cell(name, false));
             grdLevprijs->setItem(r, col_extern, cell(trimmed(*lev, "extlevnr"), element));
             grdLevprijs->setItem(r, col_bedrag,
-                                 cell(figure(number_of(*lev, "bedrag"), 2), element));
+                                 cell(text::shown_number(number_of(*lev, "bedrag"), 2), element));
         }
     }
     filling_ = false;

@@ -195,7 +195,7 @@ void frmstamElementen::build_details()
         f->addRow(label, box);
         connect(box, &QComboBox::activated, this, [this, box, field] {
             if (filling_) return;
-            edit_field(field, number_text(box->currentData().toDouble(), 0));
+            edit_field(field, text::shown_number(box->currentData().toDouble(), 0));
         });
     };
     line(txtNummer, "txtNummer", "Nummer:", "nummer");
@@ -280,7 +280,8 @@ bool frmstamElementen::open(std::optional<double> calcset, const std::string& nu
             }
     }
     const std::string nivo_code = level_key(text::alltrim(level).empty() ? "00" : level);
-    if (cboCalcset->findData(set) < 0) cboCalcset->addItem(number_text(set, 0).c_str(), set);
+    if (cboCalcset->findData(set) < 0)
+        cboCalcset->addItem(text::shown_number(set, 0).c_str(), set);
     select_data(cboCalcset, set);
     if (cboNivo->findData(QString::fromStdString(nivo_code)) < 0)
         cboNivo->addItem(QString::fromStdString(nivo_code), QString::fromStdString(nivo_code));
@@ -444,7 +445,7 @@ void frmstamElementen::refresh_details()
                 t.field(t.field_index(field)).type == field_type::date)
                 s = date_text(t, field);
             else if (v.kind() == xbase::value_kind::number)
-                s = number_text(v.as_number(), t.field(t.field_index(field)).decimals);
+                s = text::shown_number(v.as_number(), t.field(t.field_index(field)).decimals);
             else if (!v.is_null())
                 s = text::rtrim(v.as_string());
         }

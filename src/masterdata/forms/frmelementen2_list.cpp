@@ -52,7 +52,7 @@ void frmstamElementen::refresh_list_page()
         std::vector<std::pair<QString, bool>> row;
         const auto blank_zero = [&](const char* f) {
             const double v = number_of(t, f);
-            return v == 0 ? QString() : QString::fromStdString(number_text(v, 6));
+            return v == 0 ? QString() : QString::fromStdString(text::shown_number(v, 6));
         };
         row.emplace_back(QString(), true);
         row.emplace_back(QString::fromStdString(trimmed(t, "nummer")), true);
@@ -66,7 +66,7 @@ void frmstamElementen::refresh_list_page()
             row.emplace_back(QString(), false);
         } else {
             row.emplace_back(blank_zero("bedragex"), priced);
-            row.emplace_back(QString::fromStdString(number_text(number_of(t, "opslag"), 3)),
+            row.emplace_back(QString::fromStdString(text::shown_number(number_of(t, "opslag"), 3)),
                              priced);
             row.emplace_back(blank_zero("bedrag"), priced);
             const double btw = number_of(t, "btw_code");
@@ -134,11 +134,11 @@ void frmstamElementen::list_edited(int row, int column)
         const std::string b = text::lower(text::alltrim(typed));
         edit_field(field, b == "laag" ? "2" : (b == "geen" || b.empty() ? "1" : "3"));
     } else if (field == "prijsindex") {
-        edit_field(field, number_text(choice_value(cboPrijsindex, typed), 0));
+        edit_field(field, text::shown_number(choice_value(cboPrijsindex, typed), 0));
     } else if (field == "type") {
-        edit_field(field, number_text(choice_value(cboTariefsoort, typed), 0));
+        edit_field(field, text::shown_number(choice_value(cboTariefsoort, typed), 0));
     } else if (field == "kostentype") {
-        edit_field(field, number_text(choice_value(cboKostentype, typed), 0));
+        edit_field(field, text::shown_number(choice_value(cboKostentype, typed), 0));
     } else {
         edit_field(field, typed);
     }

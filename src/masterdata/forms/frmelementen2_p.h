@@ -25,11 +25,6 @@ inline const int choice_band = 30;
 inline const char* const kostentypes[] = {"arbeid", "materieel", "materiaal", "onderaanneming",
                                           "kosten"};
 
-inline std::string number_text(double v, int decimals)
-{
-    return text::alltrim(text::str(v, 20, decimals));
-}
-
 inline std::string date_text(const table& t, const std::string& field)
 {
     if (!t.has_field(field)) return {};

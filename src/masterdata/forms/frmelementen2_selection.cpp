@@ -162,7 +162,7 @@ bool frmstamElementen::drop_element(const explorer_drag_source* source)
     run_recalc2();
     beforerowchange();
     if (cboCalcset->findData(key->calcset) < 0)
-        cboCalcset->addItem(number_text(key->calcset, 0).c_str(), key->calcset);
+        cboCalcset->addItem(text::shown_number(key->calcset, 0).c_str(), key->calcset);
     select_data(cboCalcset, key->calcset);
     const QString level = QString::fromStdString(key->nivo);
     if (cboNivo->findData(level) < 0) cboNivo->addItem(level, level);

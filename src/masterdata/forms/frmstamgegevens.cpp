@@ -49,10 +49,8 @@ std::string shown_value(const table& t, const std::string& field)
     switch (v.kind()) {
     case xbase::value_kind::character:
         return text::rtrim(v.as_string());
-    case xbase::value_kind::number: {
-        const auto& def = t.field(t.field_index(field));
-        return text::alltrim(text::str(v.as_number(), def.width, def.decimals));
-    }
+    case xbase::value_kind::number:
+        return text::shown_number(v.as_number(), t.field(t.field_index(field)).decimals);
     case xbase::value_kind::logical:
         return v.as_logical() ? "Ja" : "Nee";
     case xbase::value_kind::date:

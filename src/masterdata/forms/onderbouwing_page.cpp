@@ -29,14 +29,9 @@ using xbase::value;
 
 namespace {
 
-std::string figure(double v, int decimals)
-{
-    return text::alltrim(text::str(v, 20, decimals));
-}
-
 std::string blank_zero(double v, int decimals)
 {
-    return v == 0 ? std::string() : figure(v, decimals);
+    return v == 0 ? std::string() : text::shown_number(v, decimals);
 }
 
 } // namespace
@@ -153,8 +148,8 @@ void onderbouwing_page::refresh_fields()
     };
     show(Txt1, there ? trimmed(t, "nummer") : "", true);
     show(txtEenheid_c, there ? trimmed(t, "eenheid_c") : "", !heading);
-    show(txtHoeveelhd, there ? figure(number_of(t, "hoeveelhd"), 2) : "", !heading);
-    show(txtLevensduur, there ? figure(number_of(t, "levensduur"), 1) : "", !heading);
+    show(txtHoeveelhd, there ? text::shown_number(number_of(t, "hoeveelhd"), 2) : "", !heading);
+    show(txtLevensduur, there ? text::shown_number(number_of(t, "levensduur"), 1) : "", !heading);
     txtEenheid_c->setEnabled(!heading);
     txtHoeveelhd->setEnabled(!heading);
     txtLevensduur->setEnabled(!heading);
@@ -165,7 +160,7 @@ void onderbouwing_page::refresh_fields()
         QString::fromStdString(memo.is_null() ? std::string() : text::rtrim(memo.as_string())));
     // The price field shows the build-up's price whenever there is one.
     const bool typed_price = there && !heading && w_.price_editable();
-    show(txtBedrag, there ? figure(number_of(t, "bedrag"), 6) : "", typed_price);
+    show(txtBedrag, there ? text::shown_number(number_of(t, "bedrag"), 6) : "", typed_price);
     Grid1->setEnabled(there && !heading);
     Grid1->horizontalHeaderItem(col_kader)->setText(
         there && number_of(t, "jaarlasten") == 1 ? "Aantal" : "Prod.kader");
@@ -208,7 +203,7 @@ void onderbouwing_page::refresh_grid()
         const double row_quantity = number_of(pm, "hoeveelhd");
         const value remark = pm.get("opmerking");
         const std::pair<std::string, bool> cells[column_count] = {
-            {figure(number_of(pm, "tcalcset"), 0), true},
+            {text::shown_number(number_of(pm, "tcalcset"), 0), true},
             {trimmed(pm, "tnivo"), true},
             {trimmed(pm, "tarief"), true},
             {description, false},
@@ -216,10 +211,10 @@ void onderbouwing_page::refresh_grid()
             {blank_zero(number_of(pm, "hvrtarief"), 2), figures},
             {blank_zero(number_of(pm, "prod_kader"), 2), figures},
             {type, true},
-            {figure(number_of(pm, "productie"), 7), figures},
-            {figure(row_quantity, 5), quantity != 0 && type != "T"},
-            {figure(price, 2), false},
-            {figure(text::round(row_quantity * price, 3), 3), false},
+            {text::shown_number(number_of(pm, "productie"), 7), figures},
+            {text::shown_number(row_quantity, 5), quantity != 0 && type != "T"},
+            {text::shown_number(price, 2), false},
+            {text::shown_number(text::round(row_quantity * price, 3), 3), false},
             {remark.is_null() ? "" : text::rtrim(remark.as_string()), quantity != 0},
         };
         for (int c = 0; c < column_count; ++c) {

@@ -1,5 +1,7 @@
 #include "platform/text/number.h"
 
+#include "platform/text/strings.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -177,6 +179,14 @@ double typed_number(std::string_view s)
     for (char& c : t)
         if (c == ',') c = '.';
     return val(t);
+}
+
+std::string shown_number(double value, int decimals)
+{
+    std::string s = alltrim(str(round(value, decimals), 24, decimals));
+    for (char& c : s)
+        if (c == '.') c = ',';
+    return s;
 }
 
 std::string maakgetal(double number, bool print_zero, int decimals)

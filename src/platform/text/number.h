@@ -24,6 +24,11 @@ double val(std::string_view s);
 // screens show it ("12,50" is 12.5; "12.50" still reads).
 double typed_number(std::string_view s);
 
+// A number as the screens show it where a user reads and types figures: rounded half away
+// from zero to `decimals`, a decimal comma, no thousands separator (1234,50; -12,00; 0,125).
+// `typed_number` reads it back.
+std::string shown_number(double value, int decimals);
+
 // "1.234.567,89": rounded half away from zero to `decimals` (1 to 6; 0 gives
 // grouped whole numbers), a leading "-" when negative. A number that rounds to zero
 // gives an empty text unless print_zero; one past ten integer digits a row of asterisks.

@@ -216,9 +216,9 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     const QPoint volgende = toolbar_button(shown, w, 4);
     x_screen::click(volgende.x(), volgende.y());
     EXPECT_EQ(box_shows(boxes[0], "T100"), "T100");
-    EXPECT_EQ(box_shows(boxes[5], "45.000000"), "45.000000");
+    EXPECT_EQ(box_shows(boxes[5], "45,000000"), "45,000000");
     x_screen::type_into(boxes[5], "50");
-    EXPECT_EQ(box_shows(boxes[5], "50.000000"), "50.000000");
+    EXPECT_EQ(box_shows(boxes[5], "50,000000"), "50,000000");
 
     // Moved and widened before it closes, it opens again where it was left.
     const QRect placed(100, 70, 700, 520);
@@ -253,7 +253,7 @@ TEST_F(master_data_road, a_component_price_reaches_its_composite_and_the_window_
     ASSERT_GE(boxes.size(), 6u);
     EXPECT_EQ(box_shows(boxes[0], "W100"), "W100");
     // 0.05 of T100 at 50.00 and 0.05 of T200 at 99.75.
-    EXPECT_EQ(box_shows(boxes[5], "7.487500"), "7.487500");
+    EXPECT_EQ(box_shows(boxes[5], "7,487500"), "7,487500");
     x_screen::click(toolbar_button(shown, w, 0).x(), toolbar_button(shown, w, 0).y());
     ASSERT_TRUE(closed("Stamgegevens elementen"));
     ASSERT_EQ(p.end(), 0);

@@ -234,7 +234,7 @@ TEST_F(element_window, detail_price_edits_keep_the_relation_and_reach_the_compos
     EXPECT_EQ(field("bedrag"), 50);
     type_into(w->txtOpslag, "10");
     EXPECT_EQ(field("bedrag"), 55);
-    EXPECT_EQ(shown(w->txtNetto), "55.000000");
+    EXPECT_EQ(shown(w->txtNetto), "55,000000");
     type_into(w->txtNetto, "60");
     EXPECT_EQ(field("opslag"), 20);
     EXPECT_EQ(field("bedragex"), 50);
@@ -249,7 +249,7 @@ TEST_F(element_window, headings_and_composites_keep_their_prices_out_of_reach)
     make().open(0, "W100", "01");
     EXPECT_TRUE(w->txtBruto->isReadOnly());
     EXPECT_TRUE(w->txtNetto->isReadOnly());
-    EXPECT_EQ(shown(w->txtBruto), "7.237500");
+    EXPECT_EQ(shown(w->txtBruto), "7,237500");
     EXPECT_FALSE(w->edit_field("bedrag", "99"));
     EXPECT_DOUBLE_EQ(field("bedrag"), 7.2375);
     w->cmdPrev();
@@ -506,10 +506,10 @@ TEST_F(build_up_page, shows_the_components_with_their_prices_and_amounts)
     ASSERT_EQ(components(), (std::vector<std::string>{"T100", "T200"}));
     QTableWidget* g = p.Grid1;
     EXPECT_EQ(g->item(1, page::col_omschrijving)->text(), "Hydraulische kraan 20 ton");
-    EXPECT_EQ(g->item(1, page::col_nettoprijs)->text(), "99.75");
-    EXPECT_EQ(g->item(1, page::col_bedrag)->text(), "4.988"); // 0.05 x 99.75, 3 decimals
+    EXPECT_EQ(g->item(1, page::col_nettoprijs)->text(), "99,75");
+    EXPECT_EQ(g->item(1, page::col_bedrag)->text(), "4,988"); // 0.05 x 99.75, 3 decimals
     EXPECT_TRUE(p.txtBedrag->isReadOnly());
-    EXPECT_EQ(p.txtBedrag->text(), "7.237500");
+    EXPECT_EQ(p.txtBedrag->text(), "7,237500");
     EXPECT_EQ(tab_colour(w->pgOnderbouwing), QColor(Qt::blue));
 }
 
@@ -518,9 +518,9 @@ TEST_F(build_up_page, a_production_typed_reprices_the_element_at_once)
     page& p = open_on("W100", "01");
     ASSERT_TRUE(p.edit_cell(row_of("T100"), page::col_productie, "2"));
     // quantity 1 / (2 / 1) = 0.5 of T100 at 45, plus 0.05 of T200 at 99.75
-    EXPECT_EQ(p.Grid1->item(row_of("T100"), page::col_hoeveelheid)->text(), "0.50000");
+    EXPECT_EQ(p.Grid1->item(row_of("T100"), page::col_hoeveelheid)->text(), "0,50000");
     EXPECT_DOUBLE_EQ(field("bedrag"), 27.4875);
-    EXPECT_EQ(p.txtBedrag->text(), "27.487500");
+    EXPECT_EQ(p.txtBedrag->text(), "27,487500");
 }
 
 TEST_F(build_up_page, new_and_wissen_act_on_build_up_rows)
@@ -645,7 +645,7 @@ TEST_F(hanging_pages, where_used_lists_every_composite_and_opens_those_the_windo
     ASSERT_EQ(column_of(g, 1), (std::vector<std::string>{"W200", "W201", "K1"}));
     EXPECT_EQ(column_of(g, 0), (std::vector<std::string>{"01", "01", "02"}));
     EXPECT_EQ(g->item(2, 2)->text(), "samengesteld K1");
-    EXPECT_EQ(g->item(0, 3)->text(), "4.0000000");
+    EXPECT_EQ(g->item(0, 3)->text(), "4,0000000");
     EXPECT_EQ(tab_colour(w->pgGebruik), QColor(Qt::blue));
     EXPECT_FALSE(w->gebruik->open_row(2)); // another level
     EXPECT_EQ(current(), "C1");
@@ -666,13 +666,13 @@ TEST_F(hanging_pages, supplier_prices_are_added_and_deleted_on_their_page)
     QTableWidget* g = p.grdLevprijs;
     ASSERT_EQ(column_of(g, 0), (std::vector<std::string>{"LEV001", "LEV002"}));
     EXPECT_EQ(g->item(0, 1)->text(), "Zandhandel De Voorbeeldput");
-    EXPECT_EQ(g->item(1, 3)->text(), "17.95");
+    EXPECT_EQ(g->item(1, 3)->text(), "17,95");
     w->cmdNew();
     ASSERT_EQ(column_of(g, 0), (std::vector<std::string>{"LEV001", "LEV002", "nieuw"}));
     EXPECT_EQ(g->item(2, 1)->text(), ""); // no such supplier
     EXPECT_EQ(current(), "T300");
     ASSERT_TRUE(p.edit_cell(2, tarnok::leveranciers_page::col_bedrag, "19.5"));
-    EXPECT_EQ(g->item(2, 3)->text(), "19.50");
+    EXPECT_EQ(g->item(2, 3)->text(), "19,50");
     g->setCurrentCell(0, 0);
     w->cmdDelete(); // the first of three: the grid goes to the next
     EXPECT_EQ(column_of(g, 0), (std::vector<std::string>{"LEV002", "nieuw"}));

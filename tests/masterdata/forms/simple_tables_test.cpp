@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -32,6 +33,26 @@ protected:
         return w;
     }
     static QLineEdit* box(frmsimpel& w, const char* name) { return w.findChild<QLineEdit*>(name); }
+    // A numeric field of record n as the file holds it.
+    double stored_figure(const std::string& stem, long n, const std::string& field) const
+    {
+        xbase::open_options ro;
+        ro.read_only = true;
+        auto t = xbase::table::open(data_ / (stem + ".dbf"), ro);
+        t->go(n);
+        return t->get(field).as_number();
+    }
+    // The detail box beside the label `caption`.
+    static QLineEdit* labelled(frmsimpel& w, const QString& caption)
+    {
+        for (auto* form : w.findChildren<QFormLayout*>())
+            for (int r = 0; r < form->rowCount(); ++r)
+                if (auto* l = form->itemAt(r, QFormLayout::LabelRole);
+                    l && l->widget() && static_cast<QLabel*>(l->widget())->text() == caption)
+                    return qobject_cast<QLineEdit*>(
+                        form->itemAt(r, QFormLayout::FieldRole)->widget());
+        return nullptr;
+    }
 };
 
 TEST_F(simple_window, a_cost_centre_is_written_on_leaving_the_field_an_employee_after_volgende)
@@ -104,6 +125,29 @@ TEST_F(simple_window, the_company_unit_list_puts_the_fixed_surcharge_before_the_
     EXPECT_EQ(headers,
               (std::vector<std::string>{"Nummer", "Omschrijving", "Opslag uren vast",
                                         "Opslag uren", "Opslag materialen", "Opslag diensten"}));
+}
+
+// The figures read as the document window's cells show them, and a comma typed reads back.
+TEST_F(simple_window, a_company_unit_s_surcharges_show_a_decimal_comma)
+{
+    auto units = open("frmbedrijfsonderdelen", "02");
+    QLineEdit* hours = labelled(*units, "Opslagperc. uren:");
+    ASSERT_NE(hours, nullptr);
+    EXPECT_EQ(shown(hours), "7,50");
+    EXPECT_EQ(shown(labelled(*units, "Opslag uren vast:")), "125,00");
+
+    type_into(hours, "12,5");
+    units->cmdSave();
+    EXPECT_EQ(stored_figure("bedrijfson", 2, "opslag1"), 12.5);
+
+    units->PageFrame1->setCurrentWidget(units->PgLijst);
+    // Columns: number, description, fixed, hours, materials, services.
+    EXPECT_EQ(units->grid1->item(1, 2)->text().toStdString(), "125,00");
+    EXPECT_EQ(units->grid1->item(1, 3)->text().toStdString(), "12,50");
+    units->grid1->item(1, 5)->setText("2,75");
+    EXPECT_EQ(units->grid1->item(1, 5)->text().toStdString(), "2,75");
+    units->cmdSave();
+    EXPECT_EQ(stored_figure("bedrijfson", 2, "opslag3"), 2.75);
 }
 
 } // namespace

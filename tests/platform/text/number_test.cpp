@@ -94,6 +94,31 @@ TEST(text_typed_number, a_comma_is_the_decimal_point_and_a_point_still_reads)
         EXPECT_DOUBLE_EQ(text::typed_number(typed), expected) << typed;
 }
 
+// What the screens show reads back as the number, without thousands points to misread.
+TEST(text_shown_number, a_decimal_comma_that_reads_back_typed)
+{
+    struct row
+    {
+        double value;
+        int decimals;
+        const char* shown;
+        const char* why;
+    };
+    const row cases[] = {
+        {1234.5, 2, "1234,50", "no thousands point"},
+        {-12, 2, "-12,00", "negative, decimals filled"},
+        {0.125, 3, "0,125", "leading zero"},
+        {2.675, 2, "2,68", "rounded as a decimal"},
+        {-0.004, 2, "0,00", "no sign on zero"},
+        {12345678.9, 0, "12345679", "whole number, no comma"},
+    };
+    for (const row& c : cases) {
+        EXPECT_EQ(text::shown_number(c.value, c.decimals), c.shown) << c.why;
+        EXPECT_DOUBLE_EQ(text::typed_number(c.shown), text::round(c.value, c.decimals) + 0.0)
+            << c.why;
+    }
+}
+
 TEST(text_str, right_aligned_rounded_and_overflow)
 {
     struct row
