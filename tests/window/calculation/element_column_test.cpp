@@ -6,16 +6,14 @@
 
 #include "calc/dialogs/frmopslagelement.h"
 #include "document/explorer_pickers.h"
-#include "ftp_server.h"
-#include "platform/text/cp1252.h"
 #include "program/parts/imports.h"
+#include "tests/imports/erp/article_server.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
-#include <fstream>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -183,12 +181,9 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
     // The ERP import writes the elements with their qualification and discipline into the
     // sets from 10 up, fetched from the customer's server into the data folder.
     net_test::ftp_server server{"tavrik", "import wachtwoord"};
-    fs::create_directories(server.root() / "artikelen");
-    std::ofstream(server.root() / "artikelen/vocabeheer.txt", std::ios::binary)
-        << text::to_cp1252("Tavrik artikelen\r\nBEGIN\r\n"
-                           "A;H100;Inhuur;R1;Regio een;CS1;0007;Grond;Materieel;;;;60;uur;;\r\n"
-                           "W;H200;Uurloon;R1;Regio een;CS1;9002;Werk;Uren;;;;45;uur;;\r\n"
-                           "end\r\n");
+    erp_test::put_articles(server, "artikelen",
+                           {"A;H100;Inhuur;R1;Regio een;CS1;0007;Grond;Materieel;;;;60;uur;;",
+                            "W;H200;Uurloon;R1;Regio een;CS1;9002;Werk;Uren;;;;45;uur;;"});
     import_articles(server);
     // With the ERP link on, the open adds the ERP fields to the document.
     app_->global->issap = true;
