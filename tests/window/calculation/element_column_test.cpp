@@ -209,20 +209,33 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
         EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.number;
         EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.number;
     }
-    // The imported elements chosen in the element picker of set 10.
-    const entry picked[] = {{"H100", "A", "Materieel", 7.5}, {"H200", "W", "Uren", 0}};
-    for (const entry& c : picked) {
-        const std::string number = imported_number(c.number);
-        ASSERT_FALSE(number.empty()) << c.number;
-        new_entry(w, Qt::Key_T);
-        pick("00    10" + number);
-        w.grid_sheet()->invoer(-2);
-        const long rec = row_of(w, "010001CC", 1, number);
-        ASSERT_GT(rec, 0) << c.number;
-        EXPECT_EQ(number_of(w, rec, "calcset"), 10) << c.number;
-        EXPECT_EQ(text_of(w, rec, "sapqual"), c.qual) << c.number;
-        EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.number;
-        EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.number;
+    // The imported elements chosen in the element picker of set 10, and typed once set 10
+    // is the document's set in the calculation's properties.
+    const entry imported[] = {{"H100", "A", "Materieel", 7.5}, {"H200", "W", "Uren", 0}};
+    for (const bool typed_in_set : {false, true}) {
+        if (typed_in_set) choose_set(w, 10);
+        for (const entry& c : imported) {
+            SCOPED_TRACE(typed_in_set ? "typed in set 10" : "picked from set 10");
+            const std::string number = imported_number(c.number);
+            ASSERT_FALSE(number.empty()) << c.number;
+            const std::vector<long> before = lines_of(w, "010001", number);
+            new_entry(w, Qt::Key_T);
+            if (typed_in_set) {
+                type(w, number);
+                press(w, Qt::Key_Return);
+            } else {
+                pick("00    10" + number);
+                w.grid_sheet()->invoer(-2);
+            }
+            long rec = -1;
+            for (long line : lines_of(w, "010001", number))
+                if (std::find(before.begin(), before.end(), line) == before.end()) rec = line;
+            ASSERT_GT(rec, 0) << c.number;
+            EXPECT_EQ(number_of(w, rec, "calcset"), 10) << c.number;
+            EXPECT_EQ(text_of(w, rec, "sapqual"), c.qual) << c.number;
+            EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.number;
+            EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.number;
+        }
     }
 }
 
