@@ -2,6 +2,7 @@
 // fixed amount per hour, and the company unit's tail items.
 
 #include "calc_fixture.h"
+#include "erp_articles.h"
 
 #include "document/normalise.h"
 #include "document/schema_upgrade.h"
@@ -42,14 +43,11 @@ public:
         locals_ = std::make_unique<tarnok::locals>(s_, host_, opened);
         locals_->Init();
         make_engine();
-        // Hand-made: the ERP link's own element table carries the lines' kinds; this
-        // program never adds the field to it. The elements are typed in the element window.
-        s_.close("tari");
-        xbase::open_options exclusive;
-        exclusive.mode = xbase::open_mode::exclusive;
-        s_.open(data_ / "_element.dbf", "tari", exclusive)
-            .add_field({"sapdisp", xbase::field_type::character, 30, 0});
-        s_.get("tari").set_order("tari_n");
+        // The ERP link's article import gives the element table the lines' kinds; the
+        // elements of set 0, which it keeps, typed in the element window.
+        fs::create_directories(data_.parent_path() / "temp");
+        import_articles(s_, *data_lookup_, data_, data_.parent_path() / "temp",
+                        {"W;5001;Werkuren;R1;Regio een;CS1;9002;Werk;Uren;;;;45;uur;;"});
         for (const auto& [number, kind] :
              {std::pair{"X1", "Uren en materiaal"}, {"X2", "overig"}, {"X3", "UREN"}}) {
             add_element(number, 0, 0);

@@ -1,6 +1,7 @@
 // A new build-up line completed from its surroundings, and the table of tariffs.
 
 #include "calc_fixture.h"
+#include "erp_articles.h"
 #include "recording_window.h"
 
 #include "document/locals.h"
@@ -136,33 +137,17 @@ namespace {
 // its item's head text, and the activity's text from the set's tariff that carries it.
 TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tariff)
 {
-    using xbase::field_def;
-    using xbase::field_type;
     // The document opened with the ERP link on, which gives it the link's fields.
     tarnok::document_settings erp;
     erp.issap = true;
     tarnok::document::testbestek1(s_, host_, erp);
-    // Hand-made: the ERP link's own element table carries these fields; this program never
-    // adds them to it.
-    s_.close("tari");
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    xbase::table& tari = s_.open(data_ / "_element.dbf", "tari", o);
-    tari.add_field(field_def{"sapactiv", field_type::character, 4});
-    tari.add_field(field_def{"saptekst", field_type::character, 40});
-    tari.set_order("tari_n");
-    s_.select(host_.alias);
-    // The activity typed on two tariffs in the element window, the first of another set.
-    ASSERT_NE(details_entry::enter_element(
-                  s_, {5,
-                       "00",
-                       "SAP5",
-                       {{"sapactiv", "1234"}, {"saptekst", "Grondwerk in een andere set"}}}),
-              0);
-    ASSERT_NE(details_entry::enter_element(
-                  s_, {0, "00", "SAP0", {{"sapactiv", "1234"}, {"saptekst", "Grondwerk"}}}),
-              0);
-    tari.flush();
+    // Activity 1234 on an article of each region: set 10 for the first, set 11 for the
+    // second, whose tariff comes after the other set's in the element table.
+    fs::create_directories(data_.parent_path() / "temp");
+    import_articles(
+        s_, *data_lookup_, data_, data_.parent_path() / "temp",
+        {"A;1001;Zand;R1;Regio een;CS1;1234;Grondwerk in een andere set;Grond;;;;1;m3;;",
+         "A;2001;Grind;R2;Regio twee;CS1;1234;Grondwerk;Grond;;;;1;m3;;"});
     s_.select(host_.alias);
 
     struct erp_case
@@ -196,7 +181,7 @@ TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tar
         }
         const long line = add_line(item, "T100", 1);
         at(line);
-        calc().setsapactiv(host_.alias, 0);
+        calc().setsapactiv(host_.alias, 11);
         xbase::table& t = at(line);
         EXPECT_EQ(text::rtrim(t.get("sapactiv").as_string()), c.activity);
         EXPECT_EQ(text::rtrim(t.get("saptekst").as_string()), c.activity_text);

@@ -2,6 +2,7 @@
 // FTP server: the SAP and BW files byte for byte, the version of the network record, the
 // choice of a later export, and nothing sent without a usable network number or after a
 // refused store.
+#include "article_server.h"
 #include "estimate_fixture.h"
 
 #include "document/row_editor_text.h"
@@ -9,7 +10,6 @@
 #include "ftp_server.h"
 #include "imports/erp/kramel_export.h"
 #include "imports/erp/kramel_import.h"
-#include "platform/text/cp1252.h"
 
 namespace {
 
@@ -55,27 +55,16 @@ public:
         // The index definitions the import's hold rebuilds the tables' tags from.
         copy_shipped_tables(data, {"index"});
         open_master_tables(w);
-        std::string file = "Tavrik artikelen\r\nBEGIN\r\n";
-        for (const char* line : article_lines)
-            file += std::string(line) + "\r\n";
-        file += "end\r\n";
-        fs::create_directories(server.root() / "artikelen");
-        std::ofstream(server.root() / "artikelen/vocabeheer.txt", std::ios::binary)
-            << text::to_cp1252(file);
+        erp_test::put_articles(server, "artikelen",
+                               {std::begin(article_lines), std::end(article_lines)});
         enter_master_data(w, [&] {
             xbase::session s;
             s.open(data / "_element.dbf", "tari").set_order("tari_n");
             s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
             s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
             tarnok::data lookup(s, data);
-            tarnok::kramel_settings k;
-            k.host = server.address();
-            k.require_tls = false;
-            k.user = "tavrik";
-            k.password = "export wachtwoord";
-            k.article_folder = "artikelen/";
-            k.local_folder = temp / "tavrik";
-            fs::create_directories(k.local_folder);
+            const tarnok::kramel_settings k = erp_test::article_settings(
+                server, "tavrik", "export wachtwoord", "artikelen", temp / "tavrik");
             tarnok::imp_kramel({s, lookup, data, temp}, k, true);
         });
         s.data = lookup.get();

@@ -8,6 +8,7 @@
 #include "../../masterdata/element_entry.h"
 #include "../../shipped_tables.h"
 #include "../command_window_fixture.h"
+#include "../properties_choice.h"
 #include "../tree_entry_drop.h"
 
 #include "app/settings/rawglobals.h"
@@ -89,6 +90,15 @@ protected:
         return w;
     }
 
+    // The document's calculation set chosen in the calculation's properties.
+    void choose_set(tarnok::frmbestek& w, double set)
+    {
+        bool chosen = false;
+        window_test::choose_set_in_properties(set, chosen);
+        run("gcStatehandler.execute2('eigenschappen')");
+        ASSERT_TRUE(chosen) << "set " << set << " not offered";
+        ASSERT_EQ(w.window_locals().calcset, set);
+    }
     // Item `number` added as the new-item command adds it, of the catalogue's main code
     // 711010, and `quantity` (unless empty) typed in its quantity cell; the record of its
     // text row.

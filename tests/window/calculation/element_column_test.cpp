@@ -6,11 +6,15 @@
 
 #include "calc/dialogs/frmopslagelement.h"
 #include "document/explorer_pickers.h"
+#include "program/parts/imports.h"
+#include "tests/imports/erp/article_server.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,44 @@ protected:
         stand_on(w, row_of(w, "01000100", 1));
         press(w, key, Qt::ControlModifier);
         ASSERT_EQ(open_column(w), "postwerkpakket");
+    }
+
+    // The ERP link's article import as its menu command runs it, from `server` into the
+    // data folder of the fixture's element table: the build-up and set tables beside it
+    // and the index definitions its hold rebuilds the tags from.
+    void import_articles(const net_test::ftp_server& server)
+    {
+        const fs::path own(master_.path().toStdString());
+        copy_shipped_tables(own, {"index"});
+        xbase::session& s = app_->session();
+        for (const auto& [stem, alias, order] : {std::tuple{"_koppeling", "pm", "pmn"},
+                                                 std::tuple{"calcsets", "calcsets", "nummer"}}) {
+            s.close(alias);
+            s.open(own / (std::string(stem) + ".dbf"), alias).set_order(order);
+        }
+        tarnok::rawglobals& g = *app_->global;
+        g.datadirectory = own.string();
+        g.sap_ftpadres = server.address();
+        g.sap_ftptls = false; // the stand-in server has no TLS
+        g.sap_ftpgebruiker = "tavrik";
+        g.sap_ftpwachtwoord = "import wachtwoord";
+        g.sap_ftpdir = "artikelen/";
+        g.sap_ftpdoel = (temp_ / "tavrik").string();
+        fs::create_directories(temp_ / "tavrik");
+        tarnok::register_imports(*app_);
+        run("imp_kramel()");
+        tari_ = &s.get("tari");
+    }
+    // The number the import gave the article in set 10, empty when it made none.
+    std::string imported_number(const std::string& article)
+    {
+        const xbase::position_guard keep(*tari_);
+        for (tari_->go_top(); !tari_->eof(); tari_->skip())
+            if (tari_->get("calcset").as_number() == 10 &&
+                text::rtrim(tari_->get("nivo").as_string()) == "00" &&
+                text::rtrim(tari_->get("nummer").as_string()).ends_with(" " + article))
+                return text::rtrim(tari_->get("nummer").as_string());
+        return {};
     }
 
     std::vector<std::string> asked_;
@@ -136,49 +178,64 @@ TEST_F(element_column, an_external_number_is_stored_as_the_elements_full_number)
 // qualification "A" takes the document's default surcharge.
 TEST_F(element_column, erp_lines_take_qualification_and_discipline)
 {
-    using F = xbase::field_type;
-    for (const xbase::field_def& f : {xbase::field_def{"sapactiv", F::character, 4},
-                                      xbase::field_def{"sapqual", F::character, 1},
-                                      xbase::field_def{"sapdisp", F::character, 30}})
-        tari_->add_field(f);
-    enter_elements(0, "00",
-                   {{"H100", {{"opmerking", "Inhuur"}, {"eenheid_c", "uur"}, {"bedragex", "60"}}}});
-    {
-        // The qualification comes with the ERP system's element codes, which its import
-        // writes; the element window has no field for it.
-        bool found = false;
-        for (tari_->go_top(); !tari_->eof() && !found; tari_->skip())
-            if (text::alltrim(tari_->get("nummer").as_string()) == "H100") {
-                tari_->set("sapqual", txt("A"));
-                tari_->flush();
-                found = true;
-            }
-        ASSERT_TRUE(found);
-    }
+    // The ERP import writes the elements with their qualification and discipline into the
+    // sets from 10 up, fetched from the customer's server into the data folder.
+    net_test::ftp_server server{"tavrik", "import wachtwoord"};
+    erp_test::put_articles(server, "artikelen",
+                           {"A;H100;Inhuur;R1;Regio een;CS1;0007;Grond;Materieel;;;;60;uur;;",
+                            "W;H200;Uurloon;R1;Regio een;CS1;9002;Werk;Uren;;;;45;uur;;"});
+    import_articles(server);
     // With the ERP link on, the open adds the ERP fields to the document.
     app_->global->issap = true;
     tarnok::frmbestek& w = open_calc({}, columns);
     ASSERT_TRUE(table(w).has_field("sapdisp"));
     w.window_locals().calc_opslag = 7.5;
-    const struct
+    struct entry
     {
-        const char* typed;
+        const char* number;
         const char* qual;
         const char* disp;
         double perc2;
-    } cases[] = {{"A10099", "", "Materiaal", 0},
-                 {"S10099", "", "Diensten", 0},
-                 {"B10099", "", "", 0},
-                 {"H100", "A", "", 7.5}};
-    for (const auto& c : cases) {
+    };
+    const entry typed[] = {
+        {"A10099", "", "Materiaal", 0}, {"S10099", "", "Diensten", 0}, {"B10099", "", "", 0}};
+    for (const entry& c : typed) {
         new_entry(w, Qt::Key_T);
-        type(w, c.typed);
+        type(w, c.number);
         press(w, Qt::Key_Return);
-        const long rec = row_of(w, "010001CC", 1, c.typed);
-        ASSERT_GT(rec, 0) << c.typed;
-        EXPECT_EQ(text_of(w, rec, "sapqual"), c.qual) << c.typed;
-        EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.typed;
-        EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.typed;
+        const long rec = row_of(w, "010001CC", 1, c.number);
+        ASSERT_GT(rec, 0) << c.number;
+        EXPECT_EQ(text_of(w, rec, "sapqual"), c.qual) << c.number;
+        EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.number;
+        EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.number;
+    }
+    // The imported elements chosen in the element picker of set 10, and typed once set 10
+    // is the document's set in the calculation's properties.
+    const entry imported[] = {{"H100", "A", "Materieel", 7.5}, {"H200", "W", "Uren", 0}};
+    for (const bool typed_in_set : {false, true}) {
+        if (typed_in_set) choose_set(w, 10);
+        for (const entry& c : imported) {
+            SCOPED_TRACE(typed_in_set ? "typed in set 10" : "picked from set 10");
+            const std::string number = imported_number(c.number);
+            ASSERT_FALSE(number.empty()) << c.number;
+            const std::vector<long> before = lines_of(w, "010001", number);
+            new_entry(w, Qt::Key_T);
+            if (typed_in_set) {
+                type(w, number);
+                press(w, Qt::Key_Return);
+            } else {
+                pick("00    10" + number);
+                w.grid_sheet()->invoer(-2);
+            }
+            long rec = -1;
+            for (long line : lines_of(w, "010001", number))
+                if (std::find(before.begin(), before.end(), line) == before.end()) rec = line;
+            ASSERT_GT(rec, 0) << c.number;
+            EXPECT_EQ(number_of(w, rec, "calcset"), 10) << c.number;
+            EXPECT_EQ(text_of(w, rec, "sapqual"), c.qual) << c.number;
+            EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.number;
+            EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.number;
+        }
     }
 }
 

@@ -429,15 +429,6 @@ protected:
         tarnok::kramel_rebuild(env, lines, {}, true);
         tari_->set_order("tari_n");
     }
-    // The document's calculation set chosen in the calculation's properties.
-    void choose_set(tarnok::frmbestek& w, double set)
-    {
-        bool chosen = false;
-        window_test::choose_set_in_properties(set, chosen);
-        run("gcStatehandler.execute2('eigenschappen')");
-        ASSERT_TRUE(chosen) << "set " << set << " not offered";
-        ASSERT_EQ(w.window_locals().calcset, set);
-    }
     // The element `number` of set 0 with its article number typed on the element window's
     // details, which the program's session lets go of meanwhile.
     void type_article_number(const std::string& number, const std::string& article)
