@@ -5,6 +5,7 @@
 #include "../folder_bytes.h"
 #include "../other_user.h"
 #include "document/lock_file.h"
+#include "document/typed_item.h"
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
 
@@ -149,11 +150,15 @@ TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
     window_double w(docs, data, full_, "pc1#anna");
     ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
     start(w);
+    // Items typed in with long texts and then cut leave free rows: the save packs.
     auto& t = w.s.get(w.alias);
-    for (int i = 0; i < 20; ++i) {
-        t.append_blank();
-        t.set("tekstrtf", xbase::value(std::string(200, 'v'))); // free rows: a pack
+    for (int i = 1; i <= 20; ++i) {
+        tarnok::document::write_new_item(t, "01" + std::to_string(1000 + 10 * i), "");
+        tarnok::document::store_row_text(t, t.recno(), std::string(200, 'v'));
     }
+    for (int i = 1; i <= 20; ++i)
+        while (tarnok::document::seek_row(t, "2301" + std::to_string(1000 + 10 * i)))
+            tarnok::document::free_row(t);
     t.flush(); // the rows were written while there was room
     w.changed = true;
     std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
