@@ -42,11 +42,8 @@ namespace {
 // table write.
 [[noreturn]] void write_failed(const std::filesystem::path& path, int err)
 {
-    const std::string message =
-        "Cannot write index file " + path.string() + ": " + std::strerror(err) + ".";
-    if (err == EACCES || err == EPERM || err == EROFS)
-        throw error(err_access_denied, message).naming(path);
-    throw error(1105, message);
+    throw index_write_error(
+        err, path, "Cannot write index file " + path.string() + ": " + std::strerror(err) + ".");
 }
 
 // Pages go out in file order through a buffer; headers written before their tree is
