@@ -4,6 +4,7 @@
 
 #include "../folder_bytes.h"
 #include "../other_user.h"
+#include "document/backup.h"
 #include "document/lock_file.h"
 #include "document/typed_item.h"
 #include "open_save_fixture.h"
@@ -161,12 +162,14 @@ TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
             tarnok::document::free_row(t);
     t.flush(); // the rows were written while there was room
     w.changed = true;
-    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    ASSERT_TRUE(tarnok::reservekopie(w)); // the autosave's backup beside the document
     auto bytes = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string before = bytes(docs / "Weg.bst");
+    const std::string backup = bytes(docs / "Weg (Reservekopie).zpr");
+    ASSERT_FALSE(backup.empty());
     std::vector<std::string> working;
     for (const auto& e : fs::directory_iterator(full_))
         working.push_back(e.path().filename().string());
@@ -180,7 +183,7 @@ TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
               std::string::npos)
         << prompts.questions[0].text;
     EXPECT_EQ(bytes(docs / "Weg.bst"), before);
-    EXPECT_EQ(bytes(docs / "Weg (Reservekopie).zpr"), "oud");
+    EXPECT_EQ(bytes(docs / "Weg (Reservekopie).zpr"), backup);
     EXPECT_TRUE(w.changed);
     working.push_back("vuller");
     std::vector<std::string> now;
