@@ -633,7 +633,8 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
 
 TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
 {
-    // A data folder template cut down to one tail item, and documents that lost it.
+    // A data folder template cut down to one tail item, and documents that lost it. Laid
+    // by hand: the maker's templates carry tail items, the sample's stand-ins none.
     const auto f = tarnok::document::document_fields();
     fill_table(data_ / "dbstk.dbf", f,
                {row_values(f, r23("91101000", 0, "911010", {{"tekstrtf", "Staart"}})),
@@ -696,7 +697,8 @@ TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
 
 TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
 {
-    // A data folder template cut down to the tender form's fill-ins, and an older form.
+    // A data folder template cut down to the tender form's fill-ins, fields left open as
+    // the sample's form has none, and an older form: laid by hand.
     const auto f = tarnok::document::document_fields();
     fill_table(
         data_ / "dbstk2010.dbf", f,
