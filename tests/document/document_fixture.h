@@ -1,6 +1,7 @@
 #pragma once
-// A working folder with a copy of the sample data folder's index definitions, document
-// tables built with the engine from a field list and rows, and a recording window.
+// A working folder with a copy of the sample data folder's index definitions, documents
+// made as a new document of a sample template or, for rows no writer of the program makes,
+// built with the engine from a field list and rows, and a recording window.
 
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_settings.h"
