@@ -5,6 +5,7 @@
 #include "platform/xbase/cdx_file.h"
 #include "platform/xbase/cdx_page.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/index_write_error_p.h"
 
 #include <algorithm>
 #include <atomic>

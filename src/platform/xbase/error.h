@@ -3,8 +3,6 @@
 
 #include "platform/base/runtime_error.h"
 
-#include <cerrno>
-
 #include <filesystem>
 
 namespace xbase {
@@ -63,22 +61,5 @@ public:
 private:
     bool disk_full_ = false;
 };
-
-namespace detail {
-
-// The error of a write to the index `file` that failed with `err` (an errno): a refused
-// access (1705) naming the file where it may not be written, else 1105, told as a full
-// disk where it is one.
-inline error index_write_error(int err, const std::filesystem::path& file,
-                               const std::string& message)
-{
-    const bool refused = err == EACCES || err == EPERM || err == EROFS;
-    error e(refused ? err_access_denied : err_write_failed, message);
-    if (refused) e.naming(file);
-    if (err == ENOSPC || err == EDQUOT) e.set_disk_full();
-    return e;
-}
-
-} // namespace detail
 
 } // namespace xbase
