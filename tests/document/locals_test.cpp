@@ -1,13 +1,18 @@
 #include "document_fixture.h"
 
+#include "../calc/dropped_tariff.h"
+#include "../calc/typed_item_figures.h"
+
 #include "admin/admi_object.h"
 #include "admin/properties.h"
 #include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/locals.h"
 #include "document/properties_calculation.h"
 #include "document/properties_lists.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/app/program/catalogue_items.h"
@@ -241,10 +246,27 @@ TEST_F(locals_test, the_tail_items_are_converted_once_per_document)
 
 TEST_F(locals_test, calculation_rows_add_their_columns_once)
 {
-    document({type_2010, row_t{{"bestekdeel", "23"},
-                               {"indicatief", "711010CC"},
-                               {"regelnr", 1.0},
-                               {"aant_norm", 2.0}}});
+    // A new document whose item got a tariff dropped on it with a count of 2, as the
+    // calculator drops one from the tariff list.
+    for (const char* stem : {"_element", "calcsets"})
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + std::string(ext)),
+                          data_ / (stem + std::string(ext)));
+    new_document();
+    tarnok::typed_item_figures(session_, host_, data_).type_new_item("100010", "m3", 10, 4);
+    {
+        auto opened = init();
+        // The tariffs as the window opens them.
+        session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        session_.select(host_.alias);
+        tarnok::data master(session_, data_);
+        tarnok::calc engine(session_, host_.alias, *opened, master, tarnok::calc_settings{});
+        auto d = tariff_drop("T100", "100010", 2);
+        d.aant_norm = 2;
+        ASSERT_GT(drop_tariff(engine, session_, host_.alias, d), 0);
+        ASSERT_EQ(text::rtrim(session_.get(host_.alias).get("eenheid").as_string()), "uur")
+            << "the master data's tariff";
+    }
     auto l = init();
     EXPECT_EQ(l->kolommencalc, "kolompostaantaltarief;");
     l->save();
@@ -252,7 +274,9 @@ TEST_F(locals_test, calculation_rows_add_their_columns_once)
 }
 
 // Only live calculation lines of part 23 (line code ending in "CC") add columns; a
-// registration form is any live row of part 60.
+// registration form is any live row of part 60. Laid by hand: the cases stand at the
+// edges of the rule (CC inside a code, a short code, another part), where no writer puts
+// a line; a dropped tariff is the case above.
 TEST_F(locals_test, calculation_columns_and_registration_forms_come_from_live_rows)
 {
     const auto row = [](const char* part, const char* code, row_t more = {}) {
