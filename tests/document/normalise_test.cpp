@@ -5,6 +5,7 @@
 #include "calc/calc.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/row_editor_text.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -434,9 +435,12 @@ TEST_F(normalise, a_new_document_is_marked_with_the_code_page_of_the_tables)
 {
     for (bool nieuw : {false, true}) {
         session_.close_all();
-        make({type_row("2015", "B"), r("23", "10001000", 0, {{"tekstrtf", "financiële"}})});
+        from_template("dbstk2015", {{"100010", "m3"}});
         xbase::table& t = session_.get(host_.alias);
-        t.mark_code_page(0x01); // a template made under the DOS code page
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2310001000"));
+        tarnok::document::store_row_text(t, t.recno(), "financiële");
+        // Set by hand: a template made under the DOS code page comes from elsewhere.
+        t.mark_code_page(0x01);
         run(nieuw);
         const std::uint8_t expected = nieuw ? xbase::code_page_1252 : 0x01;
         EXPECT_EQ(t.code_page(), expected) << nieuw;
