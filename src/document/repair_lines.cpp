@@ -6,6 +6,7 @@
 #include "platform/files/properties.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 
 #include <filesystem>
@@ -31,6 +32,10 @@ bool item_head(const run& r)
 bool deficodes_differ(run& r, xbase::table& cat, const std::string& item, const std::string& main)
 {
     xbase::table& t = r.t;
+    // The main-code order holds only the codes' title rows; their deficode rows lie in the
+    // order of code and position.
+    xbase::position_guard keep(cat);
+    if (cat.has_tag("cat_d")) cat.set_order("cat_d");
     for (long rec : r.rows()) {
         t.go(rec);
         if (r.part() != "23" || r.item() != item || r.regelnr() != 1) continue;

@@ -259,6 +259,8 @@ TEST_F(conversion, pasted_rows_keep_their_tender_form_and_header_lines)
 
 TEST_F(conversion, an_agreement_with_open_items_takes_its_own_template)
 {
+    // Laid by hand: the maker's template of an agreement with open items, which the sample
+    // folder does not ship; two rows of its tender form.
     const auto f = tarnok::document::document_fields();
     auto template_row = [&](const row_t& row) { return row_values(f, row); };
     fill_table(
@@ -273,10 +275,12 @@ TEST_F(conversion, an_agreement_with_open_items_takes_its_own_template)
 
 TEST_F(conversion, a_table_with_tekstrtf_is_left_alone)
 {
-    make_document(tarnok::document::document_fields(),
-                  {{value("05"), value("0101"), value(1.0), value("tekst blijft")}});
+    xbase::table& t = template_document();
+    t.flush();
+    const std::string before = bytes_from(working_copy(), 0);
     EXPECT_FALSE(tarnok::document::converteernaarrtf(session_, host_.alias, settings_));
-    EXPECT_EQ(column(session_.current(), "tekst")[0].as_string().substr(0, 12), "tekst blijft");
+    session_.current().flush();
+    EXPECT_EQ(bytes_from(working_copy(), 0), before);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A working folder with a copy of the sample data folder's index definitions, document
-// tables built with the engine from a field list and rows, and a recording window.
+// A working folder with a copy of the sample data folder's index definitions, documents
+// made as a new document of a sample template or, for rows no writer of the program makes,
+// built with the engine from a field list and rows, and a recording window.
 
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_settings.h"
@@ -131,6 +132,17 @@ protected:
         tarnok::document::set_view_filter(t, scope);
         t.go_top();
         return t;
+    }
+    // The working copy as a new document of the sample's template `stem` is made: the
+    // template's files copied; opened exclusively in the order of its keys, selected.
+    xbase::table& template_document(const std::string& stem = "dbstk2010")
+    {
+        for (const auto& [from, to] :
+             {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + from),
+                          fs::path(host_.temporary + to), fs::copy_options::overwrite_existing);
+        open_document().set_order(tarnok::document::tag_zp1);
+        return session_.select(host_.alias);
     }
     xbase::table& open_document()
     {

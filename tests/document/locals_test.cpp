@@ -1,13 +1,21 @@
 #include "document_fixture.h"
 
+#include "../calc/dropped_tariff.h"
+#include "../calc/typed_item_figures.h"
+
 #include "admin/admi_object.h"
 #include "admin/properties.h"
 #include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/locals.h"
+#include "document/properties_calculation.h"
+#include "document/properties_lists.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/app/program/catalogue_items.h"
 
 #include <functional>
 
@@ -47,6 +55,13 @@ protected:
         session_.select(host_.alias);
         return session_.current();
     }
+    // A new document of the 2010 template, indexed as a window opens it.
+    xbase::table& new_document()
+    {
+        template_document();
+        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        return session_.select(host_.alias);
+    }
     std::unique_ptr<tarnok::locals> init()
     {
         auto l = std::make_unique<tarnok::locals>(session_, host_, settings_);
@@ -78,6 +93,9 @@ struct init_case
     bool without_jaarmaand = false;
 };
 
+// Laid by hand: the reader meets settings rows as older versions and other programs left
+// them (a catalogue of 2000 or 95, no jaarmaand, a guilder rate, an unknown module, a pane
+// of 44, flags without their date), which no writer of this program makes.
 TEST_F(locals_test, init_reads_the_settings_rows_by_their_rules)
 {
     using L = const tarnok::locals&;
@@ -194,6 +212,8 @@ TEST_F(locals_test, init_reads_the_settings_rows_by_their_rules)
     }
 }
 
+// Laid by hand: tail items without unit and settlement code come only from documents of
+// older versions; the catalogue gives today's their own.
 TEST_F(locals_test, the_tail_items_are_converted_once_per_document)
 {
     auto head = [](const std::string& item, const std::string& unit, const std::string& code) {
@@ -226,10 +246,27 @@ TEST_F(locals_test, the_tail_items_are_converted_once_per_document)
 
 TEST_F(locals_test, calculation_rows_add_their_columns_once)
 {
-    document({type_2010, row_t{{"bestekdeel", "23"},
-                               {"indicatief", "711010CC"},
-                               {"regelnr", 1.0},
-                               {"aant_norm", 2.0}}});
+    // A new document whose item got a tariff dropped on it with a count of 2, as the
+    // calculator drops one from the tariff list.
+    for (const char* stem : {"_element", "calcsets"})
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + std::string(ext)),
+                          data_ / (stem + std::string(ext)));
+    new_document();
+    tarnok::typed_item_figures(session_, host_, data_).type_new_item("100010", "m3", 10, 4);
+    {
+        auto opened = init();
+        // The tariffs as the window opens them.
+        session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
+        session_.select(host_.alias);
+        tarnok::data master(session_, data_);
+        tarnok::calc engine(session_, host_.alias, *opened, master, tarnok::calc_settings{});
+        auto d = tariff_drop("T100", "100010", 2);
+        d.aant_norm = 2;
+        ASSERT_GT(drop_tariff(engine, session_, host_.alias, d), 0);
+        ASSERT_EQ(text::rtrim(session_.get(host_.alias).get("eenheid").as_string()), "uur")
+            << "the master data's tariff";
+    }
     auto l = init();
     EXPECT_EQ(l->kolommencalc, "kolompostaantaltarief;");
     l->save();
@@ -237,7 +274,9 @@ TEST_F(locals_test, calculation_rows_add_their_columns_once)
 }
 
 // Only live calculation lines of part 23 (line code ending in "CC") add columns; a
-// registration form is any live row of part 60.
+// registration form is any live row of part 60. Laid by hand: the cases stand at the
+// edges of the rule (CC inside a code, a short code, another part), where no writer puts
+// a line; a dropped tariff is the case above.
 TEST_F(locals_test, calculation_columns_and_registration_forms_come_from_live_rows)
 {
     const auto row = [](const char* part, const char* code, row_t more = {}) {
@@ -296,8 +335,8 @@ TEST_F(locals_test, calculation_columns_and_registration_forms_come_from_live_ro
 
 TEST_F(locals_test, save_and_init_give_the_same_properties)
 {
-    document({type_2010, settings_row("03", "000001", {{"tekst", "Omschrijving van een ander"}}),
-              settings_row("03", "info0001", {{"tekst", "extra"}})});
+    // The properties' extra information is a row of another owner.
+    tarnok::write_extra_info(new_document(), {{1, "", "Opdrachtgever", "Gemeente Ede", false}});
     auto l = init();
     l->fold_mode = "ADMI";
     l->fold_all = 3;
@@ -371,9 +410,9 @@ TEST_F(locals_test, save_and_init_give_the_same_properties)
     // Rows of other owners are left as they were.
     xbase::table& t = session_.current();
     ASSERT_TRUE(tarnok::document::seek_row(t, "03000001"));
-    EXPECT_EQ(tarnok::document::field_text(t, "tekst"), "Omschrijving van een ander");
-    ASSERT_TRUE(tarnok::document::seek_row(t, "03info0001"));
-    EXPECT_EQ(tarnok::document::field_text(t, "tekst"), "extra");
+    EXPECT_EQ(tarnok::document::field_text(t, "tekst"), "Voorbeeldwerk");
+    ASSERT_TRUE(tarnok::document::seek_row(t, "03info0000"));
+    EXPECT_EQ(tarnok::document::field_text(t, "tekst"), "Gemeente Ede");
     EXPECT_EQ(rows_of("0010").size(), 1u);
 }
 
@@ -382,7 +421,7 @@ TEST_F(locals_test, voucher_counts_up_to_9_stay_in_the_layout_code)
     for (int count : {0, 9, 10}) {
         SCOPED_TRACE(count);
         session_.close_all();
-        document({type_2010});
+        new_document();
         auto l = init();
         l->nc_bonnummer = count;
         l->save();
@@ -393,6 +432,8 @@ TEST_F(locals_test, voucher_counts_up_to_9_stay_in_the_layout_code)
     }
 }
 
+// Laid by hand: a document that lacks its settings rows, beside the maker's general file;
+// the program's templates carry those rows, so none of its writers makes the first.
 TEST_F(locals_test, save_creates_missing_rows_and_the_type_row_from_the_general_file)
 {
     // The general bestek file of the data folder carries the type row to copy.
@@ -432,8 +473,14 @@ TEST_F(locals_test, save_creates_missing_rows_and_the_type_row_from_the_general_
 
 TEST_F(locals_test, save_restores_filter_and_record)
 {
-    document({type_2010, settings_row("23", "71101000"), settings_row("23", "71102000")});
-    xbase::table& t = session_.current();
+    template_document();
+    session_.close_all();
+    sample_catalogue("2010");
+    ASSERT_TRUE(insert_from_catalogue(working_copy(), data_,
+                                      {{"711010", "711010"}, {"711020", "711020"}}));
+    open_document();
+    tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+    xbase::table& t = session_.select(host_.alias);
     t.set_filter([&] { return t.get("bestekdeel").as_string() == "23"; });
     tarnok::document::seek_row(t, "23711020");
     const long at = t.recno();
@@ -484,7 +531,7 @@ TEST_F(locals_test, the_administration_companion_gets_its_header_record)
         SCOPED_TRACE(c.reason);
         session_.close_all();
         fs::remove(fs::path(host_.temporary + "admi.bwk"));
-        document({type_2010});
+        new_document();
         tarnok::createadmitable(session_, host_, settings_);
         c.write();
         session_.select(host_.alias);
@@ -503,7 +550,7 @@ TEST_F(locals_test, company_units_come_from_the_program_data_folder_when_none_is
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
     settings_.issap = true;
     settings_.data_folder.clear();
-    document({type_2010});
+    new_document();
     auto l = init();
     ASSERT_EQ(l->opslagen.size(), 2u);
     EXPECT_EQ(l->opslagen[0][1], "Vestiging Noord");
@@ -515,10 +562,21 @@ TEST_F(locals_test, company_unit_surcharges_come_from_the_document_before_the_ma
         if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
     settings_.issap = true;
-    document(
-        {type_2010,
-         settings_row("03", "500002",
-                      {{"perc1", 1.5}, {"perc2", 2.5}, {"prijs", 3.5}, {"hvrtarief", 99.0}})});
+    // An earlier opening's calculation properties gave the second unit its own surcharges.
+    {
+        new_document();
+        auto earlier = init();
+        auto rows = tarnok::read_surcharges(*earlier);
+        ASSERT_EQ(rows.size(), 2u);
+        rows[1].opslag1 = 1.5;
+        rows[1].opslag2 = 2.5;
+        rows[1].opslag3 = 3.5;
+        rows[1].vast1 = 99;
+        tarnok::no_calc calc;
+        ASSERT_TRUE(tarnok::write_surcharges(
+            session_.current(), *earlier, rows, [] {}, calc));
+        earlier->save();
+    }
     auto l = init();
     ASSERT_EQ(l->opslagen.size(), 2u);
     EXPECT_EQ(l->opslagen[0][0], "01");

@@ -5,6 +5,7 @@
 #include "calc/calc.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/row_editor_text.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -107,6 +108,22 @@ protected:
             for (auto& d : f)
                 if (d.name == "defi_inh") d.width = 3;
         make_document(f, values_in_order(f, rows));
+        start();
+    }
+    // A new document of the sample's template `stem`, with `typed` typed into it.
+    void from_template(const std::string& stem, const std::vector<typed_item>& typed)
+    {
+        template_document(stem);
+        start();
+        tarnok::typed_item_figures figures(session_, host_.alias, *l, *engine);
+        for (const typed_item& i : typed)
+            figures.type_new_item(i.number, i.unit, i.quantity, i.price);
+        engine->calls.clear();
+        session_.select(host_.alias);
+    }
+    // The document opened as the window opens it: its tags, settings and engine.
+    void start()
+    {
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         session_.select(host_.alias);
         l = std::make_unique<tarnok::locals>(session_, host_, settings_);
@@ -392,16 +409,12 @@ TEST_F(normalise, a_new_document_starts_its_settings_afresh)
     for (bool own_template : {false, true}) {
         session_.close_all();
         context.sjabloongebruikt = own_template;
-        make({type_row("2015", "B"),
-              r("03", "000001", 1, {{"tekst", "Omschrijving van het sjabloon"}}),
-              r("03", "000003", 1)},
-             {{"960020", "EUR"}});
+        from_template("dbstk2015", {{"960020", "EUR"}});
         context.now = text::datetime(text::date::from_ymd(2024, 3, 5), 9 * 3600 + 30 * 60);
         run(true);
         xbase::table& t = session_.get(host_.alias);
         ASSERT_TRUE(tarnok::document::seek_row(t, "03000001"));
-        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()),
-                  own_template ? "Omschrijving van het sjabloon" : "")
+        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), own_template ? "Voorbeeldwerk" : "")
             << own_template;
         ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
         // Since April 2013 the tender rules are those of 2016.
@@ -422,9 +435,12 @@ TEST_F(normalise, a_new_document_is_marked_with_the_code_page_of_the_tables)
 {
     for (bool nieuw : {false, true}) {
         session_.close_all();
-        make({type_row("2015", "B"), r("23", "10001000", 0, {{"tekstrtf", "financiële"}})});
+        from_template("dbstk2015", {{"100010", "m3"}});
         xbase::table& t = session_.get(host_.alias);
-        t.mark_code_page(0x01); // a template made under the DOS code page
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2310001000"));
+        tarnok::document::store_row_text(t, t.recno(), "financiële");
+        // Set by hand: a template made under the DOS code page comes from elsewhere.
+        t.mark_code_page(0x01);
         run(nieuw);
         const std::uint8_t expected = nieuw ? xbase::code_page_1252 : 0x01;
         EXPECT_EQ(t.code_page(), expected) << nieuw;
@@ -615,6 +631,7 @@ TEST_F(normalise, title_rows_stay_only_when_they_are_already_right)
 
 TEST_F(normalise, before_april_2013_a_new_document_keeps_the_rules_of_2005)
 {
+    // A template whose rules row is empty; the sample's templates name their rules.
     make({type_row("2010", "B"), r("03", "000003", 1)}, {{"100010", ""}});
     context.now = text::datetime(text::date::from_ymd(2013, 3, 31), 0);
     run(true);

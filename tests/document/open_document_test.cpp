@@ -4,7 +4,9 @@
 
 #include "../folder_bytes.h"
 #include "../other_user.h"
+#include "document/backup.h"
 #include "document/lock_file.h"
+#include "document/typed_item.h"
 #include "open_save_fixture.h"
 #include "platform/text/strings.h"
 
@@ -149,19 +151,25 @@ TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
     window_double w(docs, data, full_, "pc1#anna");
     ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
     start(w);
+    // Items typed in with long texts and then cut leave free rows: the save packs.
     auto& t = w.s.get(w.alias);
-    for (int i = 0; i < 20; ++i) {
-        t.append_blank();
-        t.set("tekstrtf", xbase::value(std::string(200, 'v'))); // free rows: a pack
+    for (int i = 1; i <= 20; ++i) {
+        tarnok::document::write_new_item(t, "01" + std::to_string(1000 + 10 * i), "");
+        tarnok::document::store_row_text(t, t.recno(), std::string(200, 'v'));
     }
+    for (int i = 1; i <= 20; ++i)
+        while (tarnok::document::seek_row(t, "2301" + std::to_string(1000 + 10 * i)))
+            tarnok::document::free_row(t);
     t.flush(); // the rows were written while there was room
     w.changed = true;
-    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    ASSERT_TRUE(tarnok::reservekopie(w)); // the autosave's backup beside the document
     auto bytes = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string before = bytes(docs / "Weg.bst");
+    const std::string backup = bytes(docs / "Weg (Reservekopie).zpr");
+    ASSERT_FALSE(backup.empty());
     std::vector<std::string> working;
     for (const auto& e : fs::directory_iterator(full_))
         working.push_back(e.path().filename().string());
@@ -175,7 +183,7 @@ TEST_F(full_temp, at_the_save_it_is_said_and_nothing_is_left)
               std::string::npos)
         << prompts.questions[0].text;
     EXPECT_EQ(bytes(docs / "Weg.bst"), before);
-    EXPECT_EQ(bytes(docs / "Weg (Reservekopie).zpr"), "oud");
+    EXPECT_EQ(bytes(docs / "Weg (Reservekopie).zpr"), backup);
     EXPECT_TRUE(w.changed);
     working.push_back("vuller");
     std::vector<std::string> now;

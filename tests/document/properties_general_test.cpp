@@ -56,12 +56,7 @@ protected:
     // from it.
     xbase::table& new_document(const std::string& stem = "dbstk2010")
     {
-        for (const auto& [from, to] :
-             {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + from),
-                          fs::path(host_.temporary + to), fs::copy_options::overwrite_existing);
-        xbase::table& t = open_document();
-        t.set_order(tarnok::document::tag_zp1);
+        template_document(stem);
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         l_->Init();
         return session_.select(host_.alias);

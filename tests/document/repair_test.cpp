@@ -183,18 +183,11 @@ protected:
         for (const auto& [name, v] : r)
             t.set(name, v);
     }
-    void catalogue(const std::vector<row_t>& rows)
+    // The sample catalogue of the document's year, open as the window opens it.
+    void catalogue()
     {
-        const std::vector<xbase::field_def> f = xbase::parse_field_list(
-            "hoofdcode C(22); eenheid C(4); jaarmaand C(6); defi_pos C(2); defi_inh C(3); "
-            "regelnr N(6,2)");
-        std::vector<std::vector<value>> values;
-        for (const auto& r : rows)
-            values.push_back(row_values(f, r));
-        fill_table(data_ / "cat2010.dbf", f, values);
-        xbase::open_options o;
-        o.tags = {{"cat_h", "hoofdcode"}};
-        session_.open(data_ / "cat2010.dbf", "cat", o);
+        sample_catalogue("2010");
+        session_.open(data_ / "cat2010.dbf", "cat");
         session_.select(host_.alias);
     }
     void elements(const std::vector<row_t>& rows)
@@ -549,32 +542,31 @@ TEST_F(repair_test, tariffs_follow_the_master_data)
 
 TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
 {
-    // Items stamped with older catalogue versions than the catalogue's.
-    document({
-        r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
-        r23("71101010", 1, "711010", {{"defi_inh", "01"}, {"jaarmaand", "201001"}}),
-        r23("71102000", 0, "711020", {{"jaarmaand", "200801"}}),
-        r23("71102010", 1, "711020", {{"defi_inh", "01"}, {"jaarmaand", "200801"}}),
-        r23("71103000", 0, "711030", {{"jaarmaand", "201001"}}), // the same already
-        r23("71103000", 1, "711030"),
-    });
-    catalogue({{{"hoofdcode", "711010"}, {"jaarmaand", "201001"}},
-               {{"hoofdcode", "711010"},
-                {"jaarmaand", "201001"},
-                {"defi_pos", "10"},
-                {"defi_inh", "01"},
-                {"regelnr", 1.0}},
-               {{"hoofdcode", "711020"}, {"jaarmaand", "201001"}},
-               {{"hoofdcode", "711020"},
-                {"jaarmaand", "201001"},
-                {"defi_pos", "10"},
-                {"defi_inh", "01"},
-                {"regelnr", 1.0}},
-               {{"hoofdcode", "711030"}, {"jaarmaand", "201001"}}});
+    // Items inserted from the sample catalogue (release 201007), whose stamps are then set
+    // back as an older release of the catalogue left them: only that is laid by hand.
+    const auto stamp = [this](const std::string& key, double line, const std::string& version) {
+        xbase::table& t = session_.get(host_.alias);
+        ASSERT_TRUE(tarnok::document::seek_row(t, key)) << key;
+        while (!t.eof() && t.get("regelnr").as_number() != line)
+            t.skip();
+        t.set("jaarmaand", version);
+    };
+    const auto head_stamps = [this] {
+        std::vector<std::string> out;
+        xbase::table& t = session_.get(host_.alias);
+        for (const char* key : {"2371101000", "2371102000", "2372101000"}) {
+            EXPECT_TRUE(tarnok::document::seek_row(t, key)) << key;
+            out.push_back(t.get("jaarmaand").as_string());
+        }
+        return out;
+    };
+    written_items({{"711010", "711010"}, {"711020", "711020"}, {"721010", "721010"}});
+    catalogue();
+    stamp("2371101000", 0, "200801");
+    stamp("2371102000", 0, "200801");
+    stamp("2371102010", 1, "200801"); // its deficode row as well
     ASSERT_TRUE(repair("oudehoofdcodeslogfile"));
-    EXPECT_EQ(rows({"indicatief", "jaarmaand"}),
-              (std::vector<std::string>{"71101000|201001", "71101010|201001", "71102000|200801",
-                                        "71102010|200801", "71103000|201001", "71103000|"}));
+    EXPECT_EQ(head_stamps(), (std::vector<std::string>{"201007", "200801", "201007"}));
     EXPECT_EQ(
         report_lines(),
         (std::vector<std::string>{
@@ -589,14 +581,15 @@ TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
     };
     for (const skipped& c : {skipped{"a catalogue before 2005", 2000, true},
                              skipped{"no catalogue open", 2010, false}}) {
-        session_.close("cat");
-        session_.close(host_.alias);
-        document({r23("71101000", 0, "711010", {{"jaarmaand", "200801"}}),
-                  r23("71101000", 1, "711010")});
-        if (c.with_catalogue) catalogue({{{"hoofdcode", "711010"}, {"jaarmaand", "201001"}}});
+        session_.close_all();
+        written_items({{"711010", "711010"}});
+        if (c.with_catalogue) catalogue();
+        stamp("2371101000", 0, "200801");
         cfg_.s_versie = c.year;
         ASSERT_TRUE(repair("oudehoofdcodes"));
-        EXPECT_EQ(rows({"jaarmaand"}).front(), "200801") << c.why;
+        xbase::table& t = session_.get(host_.alias);
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+        EXPECT_EQ(t.get("jaarmaand").as_string(), "200801") << c.why;
         EXPECT_EQ(report_, "") << c.why;
     }
 }
@@ -617,7 +610,7 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
         r23("711010CC", 1, "A100"),
         r23("711010CC", 1, "A100", {{"prijs", 2.0}}), // build-up lines are left alone
     });
-    catalogue({});
+    catalogue();
     ASSERT_TRUE(repair("catdubbellogfile"));
     EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "hoeveelhd", "opmaakcode", "tekstrtf"}),
               (std::vector<std::string>{
@@ -640,7 +633,8 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
 
 TEST_F(repair_test, missing_tail_items_come_from_the_template_outside_a_notice)
 {
-    // A data folder template cut down to one tail item, and documents that lost it.
+    // A data folder template cut down to one tail item, and documents that lost it. Laid
+    // by hand: the maker's templates carry tail items, the sample's stand-ins none.
     const auto f = tarnok::document::document_fields();
     fill_table(data_ / "dbstk.dbf", f,
                {row_values(f, r23("91101000", 0, "911010", {{"tekstrtf", "Staart"}})),
@@ -703,7 +697,8 @@ TEST_F(repair_test, follow_items_point_their_formulas_at_the_zero_item)
 
 TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
 {
-    // A data folder template cut down to the tender form's fill-ins, and an older form.
+    // A data folder template cut down to the tender form's fill-ins, fields left open as
+    // the sample's form has none, and an older form: laid by hand.
     const auto f = tarnok::document::document_fields();
     fill_table(
         data_ / "dbstk2010.dbf", f,

@@ -1,5 +1,6 @@
 #include "document/save_document.h"
 
+#include "document/backup.h"
 #include "document/document_table.h"
 #include "document/file_formats.h"
 #include "document/lock_file.h"
@@ -84,7 +85,7 @@ TEST_F(saving, a_save_writes_the_document_in_place_without_free_rows)
 {
     auto w = window();
     opened(w);
-    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    ASSERT_TRUE(tarnok::reservekopie(w)); // the autosave's backup beside the document
     ASSERT_TRUE(tarnok::savebestek(w));
     EXPECT_FALSE(w.changed);
     EXPECT_FALSE(fs::exists(docs / "Weg (Reservekopie).zpr"));
@@ -162,8 +163,8 @@ TEST_F(saving, a_failed_write_keeps_the_file_the_flag_the_backup_and_the_lock)
 {
     auto w = window();
     opened(w);
-    w.with_zip = false; // the plain copy, whose failure is injected
-    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    ASSERT_TRUE(tarnok::reservekopie(w)); // the autosave's backup beside the document
+    w.with_zip = false;                   // the plain copy, whose failure is injected
     const std::string before = bytes_of(docs / "Weg.bst");
     const auto lock = tarnok::read_lock(docs / "Weg.bst");
     tarnok::document_testing::fail_copy_after(1);
@@ -379,7 +380,7 @@ TEST_F(save_as, a_new_name_moves_the_lock_the_backup_and_the_recent_entry)
 {
     auto w = window();
     opened(w);
-    std::ofstream(docs / "Weg (Reservekopie).zpr") << "oud";
+    ASSERT_TRUE(tarnok::reservekopie(w)); // the autosave's backup beside the document
     w.recent.clear();
     w.dialog_answers.push_back((docs / "Nieuw.bst").string());
     ASSERT_TRUE(tarnok::savebestekas(w));

@@ -1,5 +1,8 @@
 #include "document_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+
+#include "document/document_table.h"
 #include "document/schema_upgrade.h"
 #include "platform/text/strings.h"
 
@@ -230,13 +233,16 @@ TEST_F(schema_upgrade, settings_switch_on_their_fields)
         session_.close_all();
         auto s = settings_;
         s.*c.flag = true;
-        const auto f = tarnok::document::document_fields();
-        make_document(
-            f, {row(f, {{"bestekdeel", "23"}, {"indicatief", "71101000"}, {"hoeveelhd", 12.25}})});
+        // A new document of the template with an item whose quantity was typed in.
+        template_document();
+        tarnok::typed_item_figures(session_, host_, data_).type_new_item("100010", "m3", 12.25, 4);
+        session_.select(host_.alias);
         EXPECT_TRUE(testbestek1(session_, host_, s).rewritten);
+        xbase::table& t = session_.current();
         for (const auto& [field, expected] : c.layouts)
-            EXPECT_EQ(field_decl(session_.current(), field), expected);
-        EXPECT_EQ(column(session_.current(), "hoeveelhd"), std::vector<value>{12.25});
+            EXPECT_EQ(field_decl(t, field), expected);
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2310001000"));
+        EXPECT_EQ(t.get("hoeveelhd").as_number(), 12.25);
     }
 }
 
@@ -264,6 +270,7 @@ TEST_F(schema_upgrade, a_second_run_rewrites_nothing_but_rebuilds_tags_and_purge
         EXPECT_TRUE(after.has_tag(tag)) << tag;
 }
 
+// Laid by hand: a text field of 120 characters is a layout of older versions.
 TEST_F(schema_upgrade, a_table_with_tekstrtf_reports_the_text_cut_at_position_100)
 {
     auto f = tarnok::document::document_fields();

@@ -1,6 +1,7 @@
 #include "document_fixture.h"
 
 #include "document/start_tables.h"
+#include "masterdata/typed_text.h"
 #include "platform/text/strings.h"
 
 namespace document_test {
@@ -10,96 +11,110 @@ namespace {
 class start_tables : public document_folder
 {
 protected:
-    // A table of one row naming `name`: a price-index table in its delivered layout (codes,
-    // or monthly figures for stanpl41 and stanpl51) with an index file of its own by that
-    // name, so that a copy shows it took every file; any other a table with a memo.
-    void table(const std::string& stem, const std::string& name)
+    // The sample folder's table `stem` with its index and memo, as it is delivered.
+    void delivered(const std::string& stem)
     {
-        const fs::path file = data_ / (stem + ".dbf");
-        if (text::left(stem, 6) != "stanpl") {
-            fill_table(file, xbase::parse_field_list("code C(10); notes M"),
-                       {{value(name), value("memo of " + name)}});
-            return;
-        }
-        const bool figures = stem == "stanpl41" || stem == "stanpl51";
-        if (figures)
-            fill_table(file,
-                       xbase::parse_field_list(
-                           "indexcode C(2); jaar C(4); maandnr N(2); waarde C(10)"),
-                       {{value("01"), value("2024"), value(1.0), value(name)}});
-        else
-            fill_table(file,
-                       xbase::parse_field_list(
-                           "indexcode C(2); kort1 C(10); kort2 C(10); kort C(20); lang C(60)"),
-                       {{value("01"), value(""), value(""), value(""), value(name)}});
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        xbase::table::open(file, o)->add_tag({"eigen", figures ? "waarde" : "lang"});
+        for (const char* ext : {".dbf", ".cdx", ".fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (stem + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data_ / (stem + ext),
+                              fs::copy_options::overwrite_existing);
     }
-    // The name in the first row, and whether the table can be read in the program's order
-    // and in its own.
-    std::string first_code(const std::string& alias)
+    void remove_price_tables()
+    {
+        for (const auto& e : fs::directory_iterator(data_))
+            if (text::left(e.path().filename().string(), 6) == "stanpl") fs::remove(e.path());
+    }
+    // The working table `to` holds every file of `from` as it was delivered.
+    bool copied_whole(const std::string& from, const std::string& to)
+    {
+        for (const char* ext : {".dbf", ".cdx"})
+            if (!fs::exists(data_ / (to + ext)) ||
+                bytes_from(fs::path(SAMPLE_DATA_DIR) / (from + ext), 0) !=
+                    bytes_from(data_ / (to + ext), 0))
+                return false;
+        return true;
+    }
+    // The text of the first row in the program's order.
+    std::string first_text(const std::string& alias)
     {
         xbase::table& t = session_.get(alias);
+        t.set_order("indexcode");
         t.go_top();
-        if (t.has_field("code"))
-            return text::rtrim(t.get("code").as_string()) + "/" + t.get("notes").as_string();
-        const std::string name = text::rtrim(t.get(t.has_field("lang") ? "lang" : "waarde").as_string());
-        for (const char* order : {"indexcode", "eigen"}) {
-            try {
-                t.set_order(order);
-            } catch (const std::exception&) {
-                return name + " (no order " + order + ")";
-            }
-        }
-        return name + " in order";
+        return text::rtrim(t.get(t.has_field("lang") ? "lang" : "waarde").as_string());
     }
 };
 
-TEST_F(start_tables, price_index_tables_are_copied_once_and_opened)
+const std::string first_code_text = "Loonkosten grond-, water- en wegenbouw";
+const std::string first_figure = "100,0";
+
+TEST_F(start_tables, price_index_tables_are_copied_whole_and_opened)
 {
     struct price_case
     {
         const char* why;
-        std::vector<std::pair<std::string, std::string>> present; // stem, code
-        std::string stanpl, stanpl51;                             // "" when not open
+        std::vector<std::string> present;
+        std::string stanpl, stanpl51; // "" when not open
     };
-    // The source's own order shows that the copy took every file of it; the program's
-    // order is there whatever the source held.
     const std::vector<price_case> cases = {
-        {"both made from their sources",
-         {{"stanpl40", "index40"}, {"stanpl41", "index41"}},
-         "index40 in order",
-         "index41 in order"},
-        {"copies already there are kept",
-         {{"stanpl40", "index40"}, {"stanpl41", "index41"}, {"stanpl50", "eigen50"}},
-         "eigen50 in order",
-         "index41 in order"},
-        {"without stanpl41 only stanpl", {{"stanpl40", "index40"}}, "index40 in order", ""},
-        {"without stanpl40 nothing", {{"stanpl41", "index41"}, {"stanpl50", "eigen50"}}, "", ""},
+        {"both made from their sources", {"stanpl40", "stanpl41"}, first_code_text, first_figure},
+        {"without stanpl41 only stanpl", {"stanpl40"}, first_code_text, ""},
+        {"without stanpl40 nothing", {"stanpl41"}, "", ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
         session_.close_all();
-        for (const auto& e : fs::directory_iterator(data_))
-            if (text::left(e.path().filename().string(), 6) == "stanpl") fs::remove(e.path());
-        for (const auto& [stem, code] : c.present)
-            table(stem, code);
+        remove_price_tables();
+        for (const auto& stem : c.present)
+            delivered(stem);
         tarnok::open_price_index_tables(session_, data_);
-        EXPECT_EQ(session_.used("stanpl") ? first_code("stanpl") : "", c.stanpl) << c.why;
-        EXPECT_EQ(session_.used("stanpl51") ? first_code("stanpl51") : "", c.stanpl51) << c.why;
+        EXPECT_EQ(session_.used("stanpl") ? first_text("stanpl") : "", c.stanpl);
+        EXPECT_EQ(session_.used("stanpl51") ? first_text("stanpl51") : "", c.stanpl51);
+        if (session_.used("stanpl")) {
+            EXPECT_TRUE(copied_whole("stanpl40", "stanpl50"));
+        }
+        if (session_.used("stanpl51")) {
+            EXPECT_TRUE(copied_whole("stanpl41", "stanpl51"));
+        }
     }
+}
+
+// Before any opening could rebuild an index, the working copy holds each delivered file.
+TEST_F(start_tables, a_working_copy_takes_every_file_of_its_source)
+{
+    delivered("stanpl40");
+    delivered("stanpl41");
+    tarnok::make_price_index_table(data_, "stanpl40", "stanpl50");
+    tarnok::make_price_index_table(data_, "STANPL41", "stanpl51");
+    EXPECT_TRUE(copied_whole("stanpl40", "stanpl50"));
+    EXPECT_TRUE(copied_whole("stanpl41", "stanpl51")) << "the source named in other case";
+}
+
+TEST_F(start_tables, the_working_copies_keep_what_the_user_changed)
+{
+    delivered("stanpl40");
+    delivered("stanpl41");
+    tarnok::open_price_index_tables(session_, data_);
+    // The user's own text, typed into the master-data window of the index codes.
+    xbase::table& codes = session_.get("stanpl");
+    codes.set_order("indexcode");
+    codes.go_top();
+    ASSERT_TRUE(tarnok::store_typed_text(codes, "lang", "Loon eigen", false).stored);
+    session_.close_all();
+
+    tarnok::open_price_index_tables(session_, data_);
+    EXPECT_EQ(first_text("stanpl"), "Loon eigen");
+    EXPECT_EQ(first_text("stanpl51"), first_figure);
 }
 
 TEST_F(start_tables, a_table_already_open_stays_as_it_is)
 {
-    table("stanpl40", "index40");
-    table("stanpl50", "eigen50");
-    table("ander", "ander");
-    session_.open(data_ / "ander.dbf", "stanpl");
+    delivered("stanpl40");
+    delivered("werksrt");
+    session_.open(data_ / "werksrt.dbf", "stanpl");
     const xbase::table* open = session_.find("stanpl");
     tarnok::open_price_index_tables(session_, data_);
     EXPECT_EQ(session_.find("stanpl"), open);
-    EXPECT_EQ(first_code("stanpl"), "ander/memo of ander");
+    EXPECT_TRUE(session_.get("stanpl").path().filename() == "werksrt.dbf");
 }
 
 TEST_F(start_tables, work_kinds_open_only_with_the_option_and_the_table)
@@ -118,9 +133,9 @@ TEST_F(start_tables, work_kinds_open_only_with_the_option_and_the_table)
     };
     for (const auto& c : cases) {
         session_.close_all();
-        fs::remove(data_ / "werksrt.dbf");
-        fs::remove(data_ / "werksrt.fpt");
-        if (c.file) table("werksrt", "grondwerk");
+        for (const char* ext : {".dbf", ".cdx"})
+            fs::remove(data_ / (std::string("werksrt") + ext));
+        if (c.file) delivered("werksrt");
         bool iswerksrt = c.option;
         tarnok::open_work_kinds(session_, data_, iswerksrt);
         EXPECT_EQ(session_.used("werksrt"), c.open_after) << c.why;
@@ -149,7 +164,10 @@ TEST_F(start_tables, the_general_bestek_file_is_known_by_its_name_in_any_case)
     };
     for (const auto& c : cases) {
         fs::remove(data_ / "abb-2010-12.bst");
-        if (c.general_present) std::ofstream(data_ / "abb-2010-12.bst") << "algemeen";
+        // The sample's general file under the newest name the program knows.
+        if (c.general_present)
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst",
+                          data_ / "abb-2010-12.bst");
         EXPECT_EQ(tarnok::is_general_bestek_file(c.original, settings_), c.general) << c.why;
     }
 }

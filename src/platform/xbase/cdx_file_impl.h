@@ -5,6 +5,7 @@
 #include "platform/xbase/cdx_file.h"
 #include "platform/xbase/cdx_page.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/index_write_error_p.h"
 
 #include <algorithm>
 #include <atomic>
@@ -164,10 +165,12 @@ struct cdx_file::impl
         while (done < n) {
             ssize_t w = ::pwrite(fd, p + done, n - done, static_cast<off_t>(at + done));
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0)
-                throw error(err_access_denied, "Cannot write index file " + path.string() + ": " +
-                                                   std::strerror(w < 0 ? errno : EIO) + ".")
-                    .naming(path);
+            if (w <= 0) {
+                const int err = w < 0 ? errno : EIO;
+                throw index_write_error(err, path,
+                                        "Cannot write index file " + path.string() + ": " +
+                                            std::strerror(err) + ".");
+            }
             done += static_cast<std::uint32_t>(w);
         }
         // The file holds it now: a page added at the end comes into the map.

@@ -1,6 +1,7 @@
 #include "platform/xbase/cdx_file.h"
 #include "platform/xbase/cdx_page.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/index_write_error_p.h"
 
 #include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
@@ -42,11 +43,8 @@ namespace {
 // table write.
 [[noreturn]] void write_failed(const std::filesystem::path& path, int err)
 {
-    const std::string message =
-        "Cannot write index file " + path.string() + ": " + std::strerror(err) + ".";
-    if (err == EACCES || err == EPERM || err == EROFS)
-        throw error(err_access_denied, message).naming(path);
-    throw error(1105, message);
+    throw index_write_error(
+        err, path, "Cannot write index file " + path.string() + ": " + std::strerror(err) + ".");
 }
 
 // Pages go out in file order through a buffer; headers written before their tree is

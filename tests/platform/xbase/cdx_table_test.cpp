@@ -6,12 +6,14 @@
 
 #include "platform/xbase/cdx_file.h"
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -648,4 +650,97 @@ TEST_F(cdx_table, keys_made_in_one_pass_are_those_each_tag_makes_alone)
     const std::string key = t->key_bytes("NULLS");
     EXPECT_EQ(key, std::string(key.size(), ' '));
     EXPECT_EQ(key.size(), 15u); // as long as the blank row's key
+}
+
+// A disk that fills up while an index is written was told as a refused access (1705) or
+// as a plain write failure, so a caller could not tell the user that the disk is full.
+class full_disk : public cdx_table
+{
+protected:
+    void SetUp() override
+    {
+        cdx_table::SetUp();
+        disk_ = file("klein");
+        std::filesystem::create_directories(disk_);
+    }
+    void TearDown() override
+    {
+        if (mounted_) ::umount(disk_.c_str());
+        cdx_table::TearDown();
+    }
+    bool mount()
+    {
+        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=2m") == 0;
+        return mounted_;
+    }
+    // Takes the rest of the disk.
+    void fill()
+    {
+        std::FILE* f = std::fopen((disk_ / "vuller").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::string block(4096, 'x');
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+        }
+        std::fclose(f);
+    }
+    // The error of `write`, which must fail.
+    std::optional<error> failure(const std::function<void()>& write)
+    {
+        try {
+            write();
+        } catch (const error& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    std::filesystem::path disk_;
+    bool mounted_ = false;
+};
+
+TEST_F(full_disk, an_index_write_that_finds_no_room_says_the_disk_is_full)
+{
+    if (!mount()) GTEST_SKIP() << "a small file system to fill needs root and tmpfs";
+    struct write_case
+    {
+        const char* why;
+        std::string key;                   // of the tag made while there was room
+        std::function<void(table&)> write; // on the full disk
+    };
+    const std::vector<write_case> cases = {
+        {"a new tag built whole", "code",
+         [](table& t) {
+             t.add_tag({"lang", "PADR(code,200)"});
+         }},
+        // Short rows fit in the room the table's last block has left; their long keys do not.
+        {"keys added row by row", "PADR(code,200)",
+         [](table& t) {
+             for (int i = 1; i <= 150; ++i) {
+                 t.append_blank();
+                 t.set("code", value("L" + std::to_string(i)));
+             }
+             t.flush();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const char* f : {"vuller", "t.dbf", "t.cdx"})
+            std::filesystem::remove(disk_ / f);
+        const auto p = disk_ / "t.dbf";
+        table::create(p, parse_field_list("code C(8)"));
+        auto t = open_exclusive(p);
+        for (int i = 1; i <= 3000; ++i) {
+            t->append_blank();
+            t->set("code", value("K" + std::to_string(i)));
+        }
+        t->add_tag({"sleutel", c.key});
+        t->flush();
+        fill();
+        const auto e = failure([&] { c.write(*t); });
+        ASSERT_TRUE(e.has_value());
+        EXPECT_EQ(e->number(), err_write_failed) << e->what();
+        EXPECT_TRUE(e->disk_full()) << e->what();
+        EXPECT_NE(std::string(e->what()).find("t.cdx"), std::string::npos) << e->what();
+        t.reset();
+    }
 }
