@@ -635,9 +635,11 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     // 4 x 25 + 4 x 2,50 fixed, materials 100 with the line's surcharge of 20%.
     auto& u = unit("U1");
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
-    // Its ERP quality mark stored as it is: no cell writes one, a line takes it from its
-    // tariff's element as the ERP package's element import fills it.
-    buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
+    // An hour article of quality mark A, which only the ERP article import gives an
+    // element; the line takes it from the element dropped from set 10.
+    import_articles({"A;H1;tarief H1;R1;Regio een;CS1;0001;Grondwerk;uren;;;;25;uur;;"});
+    const std::string hours = imported("H1");
+    buildup("210010", hours, 4, 25, {{"calcset", 10.0}});
     tail_item("920010", "Uitvoeringskosten", 10);
     tail_item("930010", "Algemene kosten", 5);
     tail_item("940010", "Winst en risico", 0);
