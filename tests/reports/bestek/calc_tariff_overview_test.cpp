@@ -544,9 +544,9 @@ public:
         host.v.issap = true;
         item("210010", "Ontgraven", 1, 100);
         choose_unit("210010", "U1");
-        // The line's own unit does not count: its item's head row does. By hand: no cell
-        // of the program gives a line a unit of its own. The purchase surcharge as the
-        // line's cell stores it.
+        // The line's own unit does not count: its item's head row does. By hand: the unit
+        // column edits item rows only, and no drop or other store gives a line a unit of
+        // its own. The purchase surcharge as the line's cell stores it.
         buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
         item("220010", "Aanvullen", 1, 100);
         choose_unit("220010", "U4");
