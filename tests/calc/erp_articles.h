@@ -16,12 +16,7 @@ namespace calc_test {
 inline void import_articles(xbase::session& s, tarnok::master_data& lookup, const fs::path& data,
                             const fs::path& temp, const std::vector<std::string>& lines)
 {
-    net_test::ftp_server server{"tavrik", "import wachtwoord"};
-    erp_test::put_articles(server, "artikelen", lines);
-    tarnok::imp_kramel({s, lookup, data, temp},
-                       erp_test::article_settings(server, "tavrik", "import wachtwoord",
-                                                  "artikelen", temp / "tavrik"),
-                       true);
+    erp_test::import_articles({s, lookup, data, temp}, lines);
 }
 
 } // namespace calc_test

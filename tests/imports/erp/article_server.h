@@ -1,6 +1,7 @@
 #pragma once
 // The customer's FTP server as the ERP link's article import meets it: its article file
-// made of the data lines, and the import's settings for the server.
+// made of the data lines, and the import's settings for the server; and the import run
+// from such a server.
 
 #include "ftp_server.h"
 
@@ -43,6 +44,19 @@ inline tarnok::kramel_settings article_settings(const net_test::ftp_server& serv
     k.local_folder = local;
     std::filesystem::create_directories(local);
     return k;
+}
+
+// The article import run as its command runs it on `env`'s master tables, `lines` the data
+// block of the article file on a loopback server; the import's own copies go into the
+// temp folder.
+inline void import_articles(const tarnok::import_env& env, const std::vector<std::string>& lines)
+{
+    net_test::ftp_server server{"tavrik", "import wachtwoord"};
+    put_articles(server, "artikelen", lines);
+    tarnok::imp_kramel(env,
+                       article_settings(server, "tavrik", "import wachtwoord", "artikelen",
+                                        env.temp_folder / "tavrik"),
+                       true);
 }
 
 } // namespace erp_test

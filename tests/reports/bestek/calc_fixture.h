@@ -21,9 +21,11 @@
 #include "masterdata/element_rules.h"
 #include "masterdata/new_record.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/calc/appended_line.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/imports/erp/article_server.h"
 #include "tests/masterdata/details_entry.h"
 #include "tests/quiet_content_window.h"
 #include "tests/reports/bestek/bestek_fixture.h"
@@ -185,6 +187,30 @@ public:
         fields.emplace_back("bedrag", details_entry::typed(price * (1 + surcharge / 100)));
         EXPECT_NE(details_entry::enter_element(s_, {set, "00", number, fields}), 0) << number;
         s_.select(doc_host_.alias);
+    }
+    // The ERP link's article import of `lines` (the article file's data block) into the
+    // data folder's master tables, which makes the sets from 10 up anew.
+    void import_articles(const std::vector<std::string>& lines)
+    {
+        const fs::path temp = data_.parent_path() / "temp";
+        fs::create_directories(temp);
+        erp_test::import_articles({s_, *lookup_, data_, temp}, lines);
+        s_.select(doc_host_.alias);
+    }
+    // The number the import gave article `article` in set `set` (level 00), empty when none.
+    std::string imported(const std::string& article, double set = 10)
+    {
+        xbase::table& tari = s_.get("tari");
+        const xbase::position_guard keep(tari);
+        std::string number;
+        for (tari.go_top(); !tari.eof() && number.empty(); tari.skip(1))
+            if (tari.get("calcset").as_number() == set &&
+                text::rtrim(tari.get("nivo").as_string()) == "00" &&
+                text::rtrim(tari.get("nummer").as_string()).ends_with(" " + article))
+                number = text::rtrim(tari.get("nummer").as_string());
+        s_.select(doc_host_.alias);
+        EXPECT_FALSE(number.empty()) << "no imported " << article;
+        return number;
     }
     // The surcharge command ("Tarieven indexeren") for the current tariff, on the line of
     // `code` under `item`: `percentage` into surcharge `place` of its row in the document's

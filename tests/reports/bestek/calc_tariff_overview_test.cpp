@@ -544,9 +544,9 @@ public:
         host.v.issap = true;
         item("210010", "Ontgraven", 1, 100);
         choose_unit("210010", "U1");
-        // The line's own unit does not count: its item's head row does. By hand: no cell
-        // of the program gives a line a unit of its own. The purchase surcharge as the
-        // line's cell stores it.
+        // The line's own unit does not count: its item's head row does. By hand: the unit
+        // column edits item rows only, and no drop or other store gives a line a unit of
+        // its own. The purchase surcharge as the line's cell stores it.
         buildup("210010", "A101", 2, 10, {{"perc1", 10.0}, {"sapbo", "U3"}});
         item("220010", "Aanvullen", 1, 100);
         choose_unit("220010", "U4");
@@ -635,9 +635,11 @@ TEST_F(calc_tariff_units, materials_services_and_hours_per_discipline)
     // 4 x 25 + 4 x 2,50 fixed, materials 100 with the line's surcharge of 20%.
     auto& u = unit("U1");
     buildup("210010", "M1", 1, 100, {{"sapdisp", "materiaal"}, {"perc2", 20.0}});
-    // Its ERP quality mark stored as it is: no cell writes one, a line takes it from its
-    // tariff's element as the ERP package's element import fills it.
-    buildup("210010", "H1", 4, 25, {{"sapdisp", "uren"}, {"sapqual", "A"}});
+    // An hour article of quality mark A, which only the ERP article import gives an
+    // element; the line takes it from the element dropped from set 10.
+    import_articles({"A;H1;tarief H1;R1;Regio een;CS1;0001;Grondwerk;uren;;;;25;uur;;"});
+    const std::string hours = imported("H1");
+    buildup("210010", hours, 4, 25, {{"calcset", 10.0}});
     tail_item("920010", "Uitvoeringskosten", 10);
     tail_item("930010", "Algemene kosten", 5);
     tail_item("940010", "Winst en risico", 0);

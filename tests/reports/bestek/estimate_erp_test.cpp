@@ -28,6 +28,10 @@ public:
         options.c_tarieven = 1;
         options.c_verschil = 0;
         customer_surcharge(10);
+        // The qualified material and hour articles of the customer's system, in set 10.
+        import_articles({"A;M1;tarief M1;R1;Regio een;CS1;0001;Leidingen;Materiaal;;;;100;uur;;",
+                         "A;M3;tarief M3;R1;Regio een;CS1;0001;Leidingen;Materiaal;;;;100;uur;;",
+                         "B;U1;tarief U1;R1;Regio een;CS1;0001;Leidingen;Uren;;;;40;uur;;"});
     }
     // The customer's material surcharge comes with the document from the customer's
     // system (no dialog of this program sets it); stored by the program's own settings
@@ -64,18 +68,17 @@ public:
     {
         // 2 × 100,00 at 10 % (qualification A) and 2 × 200,00 at 5 % (no qualification, a
         // second percentage): materials 220,00 + 420,00, surcharges 20,00 + 20,00. The
-        // qualifications stored on the lines: no cell writes one, a line takes it from its
-        // element, whose mark only the ERP article import fills.
+        // qualified lines are the imported articles dropped from set 10.
         item("010010", "Leidingen leggen", 1, 1000);
-        buildup("010010", "M1", 2, 100, {{"sapqual", "A"}, {"perc2", 10}});
+        buildup("010010", imported("M1"), 2, 100, {{"calcset", 10.0}, {"perc2", 10}});
         buildup("010010", "M2", 2, 200, {{"perc2", 5}});
         // Hours, a line of qualification B with a percentage, and one without any: none
         // counts.
-        buildup("010010", "U1", 3, 40, {{"sapqual", "B"}, {"perc2", 10}});
+        buildup("010010", imported("U1"), 3, 40, {{"calcset", 10.0}, {"perc2", 10}});
         item("010020", "Putten stellen", 1, 500);
         buildup("010020", "U2", 5, 50);
         item("920010", "Uitvoeringskosten", 1, 150);
-        buildup("920010", "M3", 1, 100, {{"sapqual", "A"}, {"perc2", 10}});
+        buildup("920010", imported("M3"), 1, 100, {{"calcset", 10.0}, {"perc2", 10}});
         item("930010", "Algemene kosten", 1, 80);
     }
     // The amount that ends the first line holding `label`.
@@ -98,7 +101,7 @@ TEST_F(estimate_erp, material_surcharges_and_subtotals_before_the_tail)
 {
     document();
     // The engine prices the surcharged lines as the sheet does.
-    EXPECT_DOUBLE_EQ(sheet_price("010010", "M1"), 110);
+    EXPECT_DOUBLE_EQ(sheet_price("010010", imported("M1")), 110);
     EXPECT_DOUBLE_EQ(sheet_price("010010", "M2"), 210);
     print_estimate();
     const std::string all = text();

@@ -9,8 +9,7 @@
 
 #include "admin/forms/frmInfoAdmi.h"
 #include "document/typed_cells.h"
-#include "imports/erp/kramel_import.h"
-#include "imports/import_env.h"
+#include "tests/imports/erp/article_server.h"
 
 #include <QPushButton>
 
@@ -411,22 +410,22 @@ protected:
         into_estimate(w, columns);
         return w;
     }
-    // The ERP link's article import of the customer's article lines, as the program runs
-    // it on the master tables it holds: the element and link tables get the ERP fields and
-    // the sets from 10 up are made anew from the lines.
+    // The ERP link's article import of the customer's article lines, fetched from a
+    // loopback server into the fixture's master tables, with the index definitions its hold
+    // rebuilds the tags from: the element and link tables get the ERP fields and the sets
+    // from 10 up are made anew from the lines.
     void import_articles(const std::vector<std::string>& lines)
     {
         xbase::session& s = app_->session();
         const fs::path own(master_.path().toStdString());
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
+        copy_shipped_tables(own, {"index"});
         for (const auto& [alias, file, order] :
              {std::tuple{"pm", "_koppeling.dbf", "pmn"}, {"calcsets", "calcsets.dbf", "nummer"}}) {
             s.close(alias);
-            s.open(own / file, alias, ex).set_order(order);
+            s.open(own / file, alias).set_order(order);
         }
-        const tarnok::import_env env{s, *app_->data, own, own / "temp"};
-        tarnok::kramel_rebuild(env, lines, {}, true);
+        erp_test::import_articles({s, *app_->data, own, own / "temp"}, lines);
+        tari_ = &s.get("tari");
         tari_->set_order("tari_n");
     }
     // The element `number` of set 0 with its article number typed on the element window's
@@ -450,11 +449,9 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
 {
     // Two articles of activity 1234 in the import's set 10, and one of 5555 in set 11.
     // T100 of the kept set 0, dropped afterwards, holds null in the fields the import added.
-    import_articles({"BEGIN",
-                     "A;1001;Zand;R1;Regio een;CS1;1234;Grondwerk;Grond;;;;1;m3;;",
+    import_articles({"A;1001;Zand;R1;Regio een;CS1;1234;Grondwerk;Grond;;;;1;m3;;",
                      "A;1002;Klei;R1;Regio een;CS1;1234;Tweede;Grond;;;;1;m3;;",
-                     "A;2001;Grind;R2;Regio twee;CS1;5555;Elders;Grond;;;;1;m3;;",
-                     "END"});
+                     "A;2001;Grind;R2;Regio twee;CS1;5555;Elders;Grond;;;;1;m3;;"});
     app_->global->issap = true;
     tarnok::frmbestek& w =
         open_items("postnr;posttekst;postsapbo;postsapactiv;postsaptekst;postsapdisp;");
