@@ -160,11 +160,16 @@ bool bestek_content::addfromcatalogus(const std::string& tchoofdcode, const std:
     } else if (free_item && tcdefipos != "00") {
         // Case C: deficode lines appended to the own text of a free item.
         double last = 0;
-        if (document::seek_row(t, "23" + own_key))
-            for (; !t.eof() && field(t, "indicatief") ==
-                                   text::padr(own_key, text::len(field(t, "indicatief")));
-                 t.skip(1))
-                last = std::max(last, t.get("regelnr").as_number());
+        {
+            // Lines the module's view hides count too.
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            if (document::seek_row(t, "23" + own_key))
+                for (; !t.eof() && field(t, "indicatief") ==
+                                       text::padr(own_key, text::len(field(t, "indicatief")));
+                     t.skip(1))
+                    last = std::max(last, t.get("regelnr").as_number());
+        }
         if (to_content(tcdefiinh))
             for (; in_content(tcdefiinh); cat.skip(1)) {
                 if (field(cat, "code_aanw") == "A") continue;

@@ -110,6 +110,9 @@ void bestek_content::postnaarrtf(const std::string& part, const std::string& ite
     xbase::table& t = doc();
     xbase::position_guard keep(t);
     const long here = t.recno();
+    // The module's view hides text lines (an item's lines after its first in the
+    // calculation), which the print reads all the same.
+    t.clear_filter();
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
         if (!t.deleted() && t.get("selected").as_logical()) t.set("selected", false);

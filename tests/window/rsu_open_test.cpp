@@ -12,7 +12,6 @@
 #include "content/bestek_content.h"
 #include "document/lock_file.h"
 #include "document/row_plain_text.h"
-#include "grid/rtfedit.h"
 #include "platform/text/strings.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "print/dialog/forms/viewpro.h"
@@ -150,10 +149,11 @@ void catalogue_with_free_main_code(xbase::session& s, const fs::path& folder)
     cat.flush();
 }
 
-// In the document of 2005 the item's text is rich when the catalogue's free main code
-// brings its first deficodes: each goes on under that text as a line the grid draws and
-// the bestek prints.
-TEST_F(rsu_open_test, deficode_lines_under_a_free_item_are_drawn_and_printed)
+// A document of 2005 opens in the calculation module (the specification's is closed to
+// it), whose view hides an item's text lines after the first. A free main code of the
+// catalogue dragged in brings its first deficodes: each goes on under a text that is rich
+// already, numbered after the lines the view hides, and the bestek prints it.
+TEST_F(rsu_open_test, deficode_lines_under_a_free_item_are_numbered_on_and_printed)
 {
     const fs::path file = write_rsu("werk");
     prompts_.answer(ui::button::yes); // the question on a catalogue before 2010
@@ -161,8 +161,6 @@ TEST_F(rsu_open_test, deficode_lines_under_a_free_item_are_drawn_and_printed)
     ASSERT_NE(active(), nullptr);
     tarnok::frmbestek& w = *active();
     ASSERT_EQ(w.window_locals().s_versie, 2005);
-    // The specification's module, where an item's every text line shows.
-    w.mychangefoldmode("BSTK");
     catalogue_with_free_main_code(app_->session(), root_ / "catalogus");
     // The free main code dragged from the explorer's catalogue, which offers an item with
     // its first deficodes, onto the item's first line.
@@ -183,17 +181,16 @@ TEST_F(rsu_open_test, deficode_lines_under_a_free_item_are_drawn_and_printed)
             item = text::rtrim(t.get("indicatief").as_string());
     }
     ASSERT_FALSE(item.empty()) << "the drop made no item";
-    std::vector<std::string> drawn;
+    std::vector<std::string> lines;
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
-        if (t.deleted() || text::rtrim(t.get("indicatief").as_string()) != item ||
-            t.get("regelnr").as_number() < 1)
-            continue;
-        w.grid_rtfedit()->zetrtf(n);
-        drawn.push_back(w.grid_rtfedit()->control().text());
+        if (!t.deleted() && text::rtrim(t.get("indicatief").as_string()) == item &&
+            t.get("regelnr").as_number() >= 1)
+            lines.push_back(std::to_string(int(t.get("regelnr").as_number())) + " " +
+                            t.get("tekstrtf").as_string());
     }
-    EXPECT_EQ(drawn,
-              (std::vector<std::string>{"Eigen regel", "grondsoort veen", "diepte tot 2 m"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 Eigen regel", "2 grondsoort veen",
+                                               "3 diepte tot 2 m"}));
 
     // The print as the program wires it, saved as a PDF from its preview.
     app_->global->vsview = true;
