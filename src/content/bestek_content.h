@@ -140,8 +140,9 @@ public:
     std::string rtf2tekst();
     // The lines of part "23" that still have their text in `tekst` (of one item, or of
     // all with an empty number) brought to `tekstrtf` with their fill-in lengths;
-    // continuation lines are joined into the line they continue. The current record
-    // stays. Any other part: nothing.
+    // continuation lines are joined into the line they continue; those under a line that
+    // is rich already start a line of their own. The current record stays. Any other
+    // part: nothing.
     void postnaarrtf(const std::string& part, const std::string& item);
 
 protected:

@@ -149,22 +149,29 @@ bool bestek_content::addfromcatalogus(const std::string& tchoofdcode, const std:
                 t.set("code_hvh", code);
                 t.set("aard_regel", "9");
                 catalogue_text(t, cat, false);
-                if (l_.s_versie >= 2010) {
-                    std::string rtf = t.get("tekstrtf").as_string();
-                    for (char& c : rtf)
-                        if (c == '{') c = ' ';
-                    t.set("tekstrtf", rtf);
-                }
+                // A calculation has no fill-ins. Before 2010 the text is in `tekst`, where
+                // a closing brace left would pair with the fill-in mark that the rich text
+                // puts in front of the line, and dot the whole text.
+                const bool rich = l_.s_versie >= 2010;
+                std::string shown = t.get(rich ? "tekstrtf" : "tekst").as_string();
+                for (char& c : shown)
+                    if (c == '{' || (!rich && c == '}')) c = ' ';
+                t.set(rich ? "tekstrtf" : "tekst", shown);
             }
         }
     } else if (free_item && tcdefipos != "00") {
         // Case C: deficode lines appended to the own text of a free item.
         double last = 0;
-        if (document::seek_row(t, "23" + own_key))
-            for (; !t.eof() && field(t, "indicatief") ==
-                                   text::padr(own_key, text::len(field(t, "indicatief")));
-                 t.skip(1))
-                last = std::max(last, t.get("regelnr").as_number());
+        {
+            // Lines the module's view hides count too.
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            if (document::seek_row(t, "23" + own_key))
+                for (; !t.eof() && field(t, "indicatief") ==
+                                       text::padr(own_key, text::len(field(t, "indicatief")));
+                     t.skip(1))
+                    last = std::max(last, t.get("regelnr").as_number());
+        }
         if (to_content(tcdefiinh))
             for (; in_content(tcdefiinh); cat.skip(1)) {
                 if (field(cat, "code_aanw") == "A") continue;

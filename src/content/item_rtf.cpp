@@ -3,6 +3,7 @@
 #include "platform/text/number.h"
 #include "platform/xbase/guard.h"
 
+#include <optional>
 #include <vector>
 
 namespace tarnok {
@@ -26,6 +27,17 @@ struct start_row
 {
     std::string part, indicatief, defi_inh, hoofdcode;
 };
+
+start_row start_of(const xbase::table& t)
+{
+    return {field(t, "bestekdeel"), field(t, "indicatief"), field(t, "defi_inh"),
+            field(t, "hoofdcode")};
+}
+
+bool has_rich_text(const xbase::table& t)
+{
+    return !text::alltrim(t.get("tekstrtf").as_string()).empty();
+}
 
 bool continues(const xbase::table& t, const start_row& s)
 {
@@ -98,6 +110,9 @@ void bestek_content::postnaarrtf(const std::string& part, const std::string& ite
     xbase::table& t = doc();
     xbase::position_guard keep(t);
     const long here = t.recno();
+    // The module's view hides text lines (an item's lines after its first in the
+    // calculation), which the print reads all the same.
+    t.clear_filter();
     for (long n = 1; n <= t.reccount(); ++n) {
         t.go(n);
         if (!t.deleted() && t.get("selected").as_logical()) t.set("selected", false);
@@ -110,11 +125,24 @@ void bestek_content::postnaarrtf(const std::string& part, const std::string& ite
              t.skip(1))
             rows.push_back(t.recno());
 
+    // Lines added under a text that is rich already (a deficode dropped on a free item)
+    // have no start left to join: the first of them starts a text of its own, or the grid
+    // and the print, which read only the rich text, show them empty.
+    std::optional<start_row> rich_text;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         t.go(rows[i]);
-        if (t.get("selected").as_logical() || !starts_a_text(t) ||
-            !text::alltrim(t.get("tekstrtf").as_string()).empty())
+        if (t.get("selected").as_logical()) continue;
+        const bool rich = has_rich_text(t);
+        if (starts_a_text(t)) {
+            rich_text.reset();
+            if (rich && t.get("regelnr").as_number() > 0) rich_text = start_of(t);
+            if (rich) continue;
+        } else if (!rich_text || !continues(t, *rich_text)) {
+            rich_text.reset();
             continue;
+        } else if (rich) {
+            continue;
+        }
         const std::string position = document::position_code(text::rtrim(field(t, "indicatief")));
         std::string line;
         if (position == "CC" || position == "KP") {
@@ -126,8 +154,7 @@ void bestek_content::postnaarrtf(const std::string& part, const std::string& ite
             line = text::rtrim(field(t, "tekst"));
         }
         if (t.get("regelnr").as_number() > 0) {
-            const start_row s{field(t, "bestekdeel"), field(t, "indicatief"), field(t, "defi_inh"),
-                              field(t, "hoofdcode")};
+            const start_row s = start_of(t);
             for (std::size_t j = i + 1; j < rows.size(); ++j) {
                 t.go(rows[j]);
                 if (!continues(t, s)) break;

@@ -46,9 +46,9 @@ protected:
                 text::rtrim(f.doc->get("maxvrij").as_string())};
     }
     // The sample's catalogue of 2005 with main codes of our own after it: 712010, whose
-    // text lines hold two fill-ins and an open one, and a deficode of 712020 whose line
-    // has one line of instruction: the catalogue is the standards body's file, which the
-    // program only reads.
+    // text lines hold two fill-ins and an open one, a deficode of 712020 whose line has
+    // one line of instruction, and the free main code 712099 with two deficodes: the
+    // catalogue is the standards body's file, which the program only reads.
     void own_catalogue()
     {
         const std::filesystem::path folder = f.dir.filePath("catalogus").toStdString();
@@ -70,7 +70,11 @@ protected:
              {catalogue_line{"43", "712010", "00", "00", 0, "Twee velden", ""},
               catalogue_line{"44", "712010", "00", "00", 1, "{.....} en {abcdefg}", ""},
               catalogue_line{"45", "712010", "00", "00", 2, "diepte {", "1"},
-              catalogue_line{"45", "712020", "10", "01", 1, "eigen tekst", "0"}}) {
+              catalogue_line{"45", "712020", "10", "01", 1, "eigen tekst", "0"},
+              catalogue_line{"43", "712099", "00", "00", 0, "Eigen werk", ""},
+              catalogue_line{"44", "712099", "00", "00", 1, "Eigen omschrijving", ""},
+              catalogue_line{"45", "712099", "10", "01", 1, "grondsoort: veen", ""},
+              catalogue_line{"45", "712099", "20", "01", 1, "dikte {...} m", ""}}) {
             cat.append_blank();
             for (const auto& [field, v] :
                  std::vector<std::pair<const char*, xbase::value>>{{"soortregel", c.soort},
@@ -140,7 +144,8 @@ TEST_F(item_rtf, texts_their_fill_ins_and_joined_lines)
         {"a free main code gets no fill-in mark", "2322002000", 1, "eigen tekst", ""},
         {"a free line of a coded item opens with a fill-in", "2322005010", 1, "{eigen tekst",
          "99"},
-        {"a line that only continues another is no text of its own", "2322002000", 2, "", ""},
+        {"a line under a text that is rich already is a text of its own", "2322002000", 2,
+         "grondsoort: klei", ""},
         {"a calculation line takes 50 characters", "23220030CC", 1,
          "12345678901234567890123456789012345678901234567890", ""},
     };
@@ -154,11 +159,32 @@ TEST_F(item_rtf, texts_their_fill_ins_and_joined_lines)
     f.doc->go(row_of("2322001000", 1));
     EXPECT_EQ(f.doc->get("tekst").as_string().find_first_not_of(' '), std::string::npos);
     f.doc->go(row_of("2322002000", 2));
-    EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), "grondsoort: klei")
-        << "a line with no text of its own keeps its line";
+    EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), "");
     f.doc->go(calculation);
     EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), link_text)
         << "a calculation line keeps the link's figures past its text";
+}
+
+// A free main code of the catalogue brings its first deficode, and a second one is dropped
+// on the item later: each goes on under a text that is rich already, and the grid and the
+// print show a line only from its rich text.
+TEST_F(item_rtf, lines_added_under_a_rich_text_get_their_own)
+{
+    own_catalogue();
+    f.item("220040", "712099", "1001");
+    ASSERT_TRUE(f.bestek->addfromcatalogus("712099", "20", "01", "220040"));
+    const std::pair<std::string, std::string> lines[] = {
+        {"Eigen omschrijving", ""}, {"grondsoort: veen", ""}, {"dikte {...} m", "3"}};
+    for (double line = 1; line <= 3; ++line) {
+        const long n = row_of("2322004000", line);
+        ASSERT_NE(n, 0) << line;
+        EXPECT_EQ(of(n), lines[int(line) - 1]) << line;
+        EXPECT_EQ(text::rtrim(f.doc->get("tekst").as_string()), "") << line;
+    }
+    // Converting again changes nothing and joins no rich line into another.
+    const auto before = f.part23();
+    f.bestek->postnaarrtf("23", "");
+    EXPECT_EQ(f.part23(), before);
 }
 
 TEST_F(item_rtf, continuation_lines_are_joined_and_removed)

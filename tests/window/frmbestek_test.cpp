@@ -7,6 +7,7 @@
 #include "document/forms/frmnewbestek.h"
 #include "document/locals.h"
 #include "document/lock_file.h"
+#include "document/row_plain_text.h"
 #include "document/save_document.h"
 #include "grid/lineaal.h"
 #include "grid/sheet.h"
@@ -270,13 +271,16 @@ TEST_F(frmbestek_test, requests_and_refusals_of_the_start)
 namespace {
 
 // A document of catalogue 2005 in the layout of the previous program generation: no
-// rich-text column, two-character deficodes, a type record and the free part. Laid by
-// hand: the program writes no document of that layout.
-fs::path make_old_document(const fs::path& docs)
+// rich-text column, deficodes two characters wide (three in a calculation-only one), a
+// type record and the free part. Laid by hand: the program writes no document of that
+// layout.
+fs::path make_old_document(const fs::path& docs, std::uint8_t content_width = 2)
 {
     std::vector<xbase::field_def> fields;
-    for (const auto& f : tarnok::document::document_fields())
+    for (auto f : tarnok::document::document_fields()) {
+        if (f.name == "defi_inh") f.width = content_width;
         if (f.name != "tekstrtf" && f.name != "niet" && f.name != "maxvrij") fields.push_back(f);
+    }
     const fs::path file = docs / "oud.bst";
     tarnok::document::create_document_table(file, fields);
     auto t = xbase::table::open(file);
@@ -315,6 +319,31 @@ TEST_F(frmbestek_test, a_document_of_an_old_catalogue_asks_first_and_no_leaves_n
     EXPECT_TRUE(w->uitversie7());
     EXPECT_EQ(w->property("s_versie").toInt(), 2005);
     EXPECT_TRUE(fs::exists(tarnok::lock_path(doc)));
+}
+
+// An old calculation-only document of 2005 takes an item's head and first text line from
+// the catalogue; the line's fill-in is no fill-in of the calculation: its braces become
+// blanks, and its text reaches the rich text whole.
+TEST_F(frmbestek_test, an_old_calculation_only_document_takes_an_item_without_its_fill_in)
+{
+    const fs::path doc = make_old_document(docs_, 3);
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->window_locals().s_versie, 2005);
+    auto* content = dynamic_cast<tarnok::bestek_content*>(w->content());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(content->insertbestekspost("220010", "711010", {}));
+    xbase::table& t = app_->session().select(w->name());
+    std::vector<std::string> lines;
+    for (long n = 1; n <= t.reccount(); ++n) {
+        t.go(n);
+        if (!t.deleted() && text::rtrim(t.get("indicatief").as_string()) == "22001000")
+            lines.push_back(tarnok::document::row_plain_text(t));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Ontgraven van proefgrond",
+                         "{Ontgraven van grond in den droge, volgens tekening  ..... ."}));
 }
 
 } // namespace

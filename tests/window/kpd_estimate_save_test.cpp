@@ -290,7 +290,8 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
     // The catalogue item's further line and the free item's two.
     ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts.front(), "01001000|2.000|Verrekening naar het profiel van ontgraving.||0.000|");
-    EXPECT_EQ(texts.back(), "01004000|2.000|zand 0/2 mm|m3|0.000|L");
+    // Numbered after the first, which the calculation's view hides.
+    EXPECT_EQ(texts.back(), "01004000|3.000|zand 0/2 mm|m3|0.000|L");
     // The item: 40 hours of 99,75 and 40 + 7 + the package's 2 of 45 on 1250 m3, 4,956 a
     // unit, offered at 4,96.
     EXPECT_EQ(lines({"indicatief", "prijs", "calcbedrag"},
