@@ -1,6 +1,8 @@
 #include "document_fixture.h"
 
 #include "../app/program/catalogue_items.h"
+#include "../masterdata/element_entry.h"
+#include "../shipped_tables.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
@@ -190,16 +192,17 @@ protected:
         session_.open(data_ / "cat2010.dbf", "cat");
         session_.select(host_.alias);
     }
-    void elements(const std::vector<row_t>& rows)
+    // The sample's master tables with `entered` added through the element window in
+    // `set` at `level`, open as tari as the window's session has them.
+    void elements(double set, const std::string& level,
+                  const std::vector<element_entry::element>& entered)
     {
-        const std::vector<xbase::field_def> f = xbase::parse_field_list(
-            "nummer C(22); calcset N(6); nivo C(2); bedrag N(12,2); bedragex N(12,2); "
-            "opslag N(6,2); omschrijf C(50); eenheid_c C(4); opmerking M");
-        std::vector<std::vector<value>> values;
-        for (const auto& r : rows)
-            values.push_back(row_values(f, r));
-        fill_table(work_ / "_element.dbf", f, values);
-        session_.open(work_ / "_element.dbf", "tari");
+        if (!fs::exists(data_ / "_element.dbf"))
+            copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets", "nivo", "levprijs",
+                                        "prijsidx", "ptari"});
+        if (session_.used("tari")) session_.close("tari");
+        element_entry::enter_elements(data_, set, level, entered);
+        session_.open(data_ / "_element.dbf", "tari");
         session_.select(host_.alias);
     }
     bool repair(const std::string& options)
@@ -507,21 +510,14 @@ TEST_F(repair_test, tariffs_follow_the_master_data)
              {"nivo", "1"},
              {"tekstrtf", "Paal\r\nlang"}}),
     });
-    elements({{{"nummer", "A100"},
-               {"calcset", 3.0},
-               {"nivo", "1"},
-               {"bedrag", 20.0},
-               {"bedragex", 18.0},
-               {"opslag", 11.11},
-               {"opmerking", "Graven nieuw"},
-               {"eenheid_c", "m3"}},
-              {{"nummer", "C300"},
-               {"calcset", 3.0},
-               {"nivo", "1"},
-               {"bedrag", 5.0},
-               {"bedragex", 5.0},
-               {"opmerking", "Paal"},
-               {"eenheid_c", "st"}}});
+    // A100's net price typed over its gross price gives its surcharge.
+    elements(3, "1",
+             {{"A100",
+               {{"opmerking", "Graven nieuw"},
+                {"eenheid_c", "m3"},
+                {"bedragex", "18"},
+                {"bedrag", "20"}}},
+              {"C300", {{"opmerking", "Paal"}, {"eenheid_c", "st"}, {"bedragex", "5"}}}});
     ASSERT_TRUE(repair("tarievenlogfile"));
     EXPECT_EQ(calls(),
               (std::vector<std::string>{
@@ -828,7 +824,7 @@ TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing
         row("80", "B200", 1, {{"tekstrtf", ""}}),
         row("80", "C300", 1, {{"tekstrtf", ""}}), // found nowhere: stays empty
     });
-    elements({{{"nummer", "A100"}, {"calcset", 3.0}, {"nivo", "1"}, {"opmerking", "Uit stam"}}});
+    elements(3, "1", {{"A100", {{"opmerking", "Uit stam"}}}});
     ASSERT_TRUE(repair("algemeen"));
     const auto texts = rows({"bestekdeel", "indicatief", "tekstrtf"});
     EXPECT_EQ(texts[0].find("\\sb240"), std::string::npos) << texts[0];
@@ -855,8 +851,8 @@ TEST_F(repair_test, the_tariff_structure_takes_the_renumbered_elements_of_the_se
         r23("711010CC", 1, "D400", {{"calcset", 3.0}, {"nivo", "1"}}), // in no set: stays
         row("80", "A100", 1, {{"calcset", 3.0}, {"nivo", "1"}}),
     });
-    elements({{{"nummer", "A100"}, {"calcset", 5.0}, {"nivo", "1"}},
-              {{"nummer", "D400"}, {"calcset", 6.0}, {"nivo", "1"}}});
+    elements(5, "1", {{"A100", {}}});
+    elements(6, "1", {{"D400", {}}});
     cfg_.calcset = 3;
     ASSERT_TRUE(repair("kramel"));
     EXPECT_EQ(rows({"bestekdeel", "indicatief", "hoofdcode", "calcset"}),
