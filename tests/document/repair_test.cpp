@@ -1,15 +1,18 @@
 #include "document_fixture.h"
 
 #include "../app/program/catalogue_items.h"
+#include "../masterdata/calcset_entry.h"
 #include "../masterdata/element_entry.h"
 #include "../shipped_tables.h"
 
 #include "app/datafolder/index_rebuild.h"
+#include "app/datafolder/tabellenopenen.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/repair.h"
+#include "masterdata/calcsets.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -118,32 +121,6 @@ public:
     std::vector<std::string> calls;
 };
 
-// The master data over an element table open as tari in the window's session.
-class element_data : public tarnok::master_data
-{
-public:
-    explicit element_data(xbase::session& s) : s_(s) {}
-    bool zoekelement(tarnok::calcset_argument calcset, std::string_view level,
-                     std::string_view number, std::optional<bool>) override
-    {
-        if (!s_.used("tari") || !calcset.given()) return false;
-        xbase::table& e = s_.get("tari");
-        for (e.go_top(); !e.eof(); e.skip())
-            if (e.get("calcset").as_number() == calcset.number() &&
-                text::alltrim(e.get("nivo").as_string()) == level &&
-                text::alltrim(e.get("nummer").as_string()) == number)
-                return true;
-        return false;
-    }
-    bool zoekkoppeling(tarnok::calcset_argument, std::string_view, std::string_view) override
-    {
-        return false;
-    }
-
-private:
-    xbase::session& s_;
-};
-
 class repair_test : public document_folder
 {
 protected:
@@ -192,18 +169,37 @@ protected:
         session_.open(data_ / "cat2010.dbf", "cat");
         session_.select(host_.alias);
     }
-    // The sample's master tables with `entered` added through the element window in
-    // `set` at `level`, open as tari as the window's session has them.
-    void elements(double set, const std::string& level,
-                  const std::vector<element_entry::element>& entered)
+    struct set_elements
     {
-        if (!fs::exists(data_ / "_element.dbf"))
-            copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets", "nivo", "levprijs",
-                                        "prijsidx", "ptari"});
-        if (session_.used("tari")) session_.close("tari");
-        element_entry::enter_elements(data_, set, level, entered);
-        session_.open(data_ / "_element.dbf", "tari");
+        double set;
+        std::string level;
+        std::vector<element_entry::element> entered;
+    };
+    // The sample's master tables with elements added through the element window, each set
+    // the sample lacks added active first; then open as the program opens them at its start
+    // (`kramel`: in the Kramel customer mode, whose external numbers need their own tag).
+    void elements(const std::vector<set_elements>& sets, bool kramel = false)
+    {
+        copy_shipped_tables(data_, {"_element", "_koppeling", "calcsets", "nivo", "levprijs",
+                                    "prijsidx", "ptari"});
+        for (const set_elements& s : sets) {
+            if (!shipped_set(s.set)) calcset_entry::enter_active_set(data_, int(s.set));
+            element_entry::enter_elements(data_, s.set, s.level, s.entered);
+        }
+        tarnok::tabellen_context tables;
+        tables.data_folder = data_;
+        tables.temp_folder = work_;
+        tables.issap = kramel;
+        tarnok::tabellenopenen(session_, tables);
         session_.select(host_.alias);
+    }
+    bool shipped_set(double set) const
+    {
+        xbase::session s;
+        xbase::table& sets = s.open(fs::path(SAMPLE_DATA_DIR) / "calcsets.dbf", "calcsets");
+        for (sets.go_top(); !sets.eof(); sets.skip())
+            if (sets.get("nummer").as_number() == set) return true;
+        return false;
     }
     bool repair(const std::string& options)
     {
@@ -218,8 +214,7 @@ protected:
         calc_ = std::make_unique<recording_engine>(session_, host_.alias, *locals_, *master_,
                                                    engine_settings);
         session_.select(host_.alias);
-        const bool done =
-            tarnok::herbouwen({session_, window_, *calc_, data_stand_in_}, cfg_, &report_);
+        const bool done = tarnok::herbouwen({session_, window_, *calc_, *master_}, cfg_, &report_);
         calls_.insert(calls_.end(), calc_->calls.begin(), calc_->calls.end());
         return done;
     }
@@ -274,7 +269,6 @@ protected:
     std::unique_ptr<tarnok::data> master_;
     std::unique_ptr<recording_engine> calc_;
     std::vector<std::string> calls_;
-    element_data data_stand_in_{session_};
     std::string report_;
 };
 
@@ -511,13 +505,14 @@ TEST_F(repair_test, tariffs_follow_the_master_data)
              {"tekstrtf", "Paal\r\nlang"}}),
     });
     // A100's net price typed over its gross price gives its surcharge.
-    elements(3, "1",
-             {{"A100",
-               {{"opmerking", "Graven nieuw"},
-                {"eenheid_c", "m3"},
-                {"bedragex", "18"},
-                {"bedrag", "20"}}},
-              {"C300", {{"opmerking", "Paal"}, {"eenheid_c", "st"}, {"bedragex", "5"}}}});
+    elements({{3,
+               "1",
+               {{"A100",
+                 {{"opmerking", "Graven nieuw"},
+                  {"eenheid_c", "m3"},
+                  {"bedragex", "18"},
+                  {"bedrag", "20"}}},
+                {"C300", {{"opmerking", "Paal"}, {"eenheid_c", "st"}, {"bedragex", "5"}}}}}});
     ASSERT_TRUE(repair("tarievenlogfile"));
     EXPECT_EQ(calls(),
               (std::vector<std::string>{
@@ -824,7 +819,7 @@ TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing
         row("80", "B200", 1, {{"tekstrtf", ""}}),
         row("80", "C300", 1, {{"tekstrtf", ""}}), // found nowhere: stays empty
     });
-    elements(3, "1", {{"A100", {{"opmerking", "Uit stam"}}}});
+    elements({{3, "1", {{"A100", {{"opmerking", "Uit stam"}}}}}});
     ASSERT_TRUE(repair("algemeen"));
     const auto texts = rows({"bestekdeel", "indicatief", "tekstrtf"});
     EXPECT_EQ(texts[0].find("\\sb240"), std::string::npos) << texts[0];
@@ -840,24 +835,31 @@ TEST_F(repair_test, the_general_check_mends_tariff_texts_underlining_and_spacing
 
 TEST_F(repair_test, the_tariff_structure_takes_the_renumbered_elements_of_the_sets)
 {
-    // Build-up lines and a list row on the numbers of sets before they were split.
-    const auto f = xbase::parse_field_list("nummer N(6); subset C(10); soort C(1)");
-    fill_table(data_ / "subsets.dbf", f,
-               {row_values(f, {{"nummer", 3.0}, {"subset", "5"}, {"soort", "C"}}),
-                row_values(f, {{"nummer", 3.0}, {"subset", "6"}, {"soort", "P"}})});
+    // Build-up lines and a list row on Kramel numbers (the article number after a prefix of
+    // five characters) of a set before it was split and its elements renumbered.
     document({
         r23("71101000", 0, "711010"),
-        r23("711010CC", 1, "A100", {{"calcset", 3.0}, {"nivo", "1"}}),
-        r23("711010CC", 1, "D400", {{"calcset", 3.0}, {"nivo", "1"}}), // in no set: stays
-        row("80", "A100", 1, {{"calcset", 3.0}, {"nivo", "1"}}),
+        r23("711010CC", 1, "00003A10", {{"calcset", 3.0}, {"nivo", "1"}}),
+        // Only in sets that are no part of the document's set: stays.
+        r23("711010CC", 1, "00003D40", {{"calcset", 3.0}, {"nivo", "1"}}),
+        row("80", "00003A10", 1, {{"calcset", 3.0}, {"nivo", "1"}}),
     });
-    elements(5, "1", {{"A100", {}}});
-    elements(6, "1", {{"D400", {}}});
+    elements(
+        {{5, "1", {{"00005A10", {}}}}, {6, "1", {{"00006D40", {}}}}, {0, "1", {{"00000D40", {}}}}},
+        true);
+    // Set 5 and a document made parts of set 3, as its "Subsets" page writes them; sets 6
+    // and 0 are none of its parts (a document's path reads as set 0).
+    {
+        xbase::session s;
+        ASSERT_TRUE(tarnok::schrijfsubsets(tarnok::open_subsets(s, data_), 3,
+                                           {{"5", true}, {(work_ / "oud.bst").string(), false}})
+                        .done);
+    }
     cfg_.calcset = 3;
     ASSERT_TRUE(repair("kramel"));
     EXPECT_EQ(rows({"bestekdeel", "indicatief", "hoofdcode", "calcset"}),
-              (std::vector<std::string>{"23|71101000|711010|0.00", "23|711010CC|A100|5.00",
-                                        "23|711010CC|D400|3.00", "80|A100||5.00"}));
+              (std::vector<std::string>{"23|71101000|711010|0.00", "23|711010CC|00003D40|3.00",
+                                        "23|711010CC|00005A10|5.00", "80|00005A10||5.00"}));
 }
 
 } // namespace
