@@ -161,16 +161,6 @@ TEST_F(locals_test, init_reads_the_settings_rows_by_their_rules)
              EXPECT_EQ(l.admi_ukakwr, 0);
              EXPECT_EQ(l.admi_korting, 0);
          }},
-        {"a full start date reads the flags",
-         {type_2010, settings_row("03", "020005",
-                                  {{"code_aanw", "1"},
-                                   {"versie_rb", "1"},
-                                   {"tekst", at_positions({{23, "03-04-2021"}})}})},
-         [](L l) {
-             EXPECT_EQ(l.admi_startdatum, text::date::from_ymd(2021, 4, 3));
-             EXPECT_TRUE(l.admi_isrisico);
-             EXPECT_EQ(l.admi_ukakwr, 1);
-         }},
         {"price decimals 4 read as 2",
          {type_2010, settings_row("03", "020016", {{"tekst", "4 3"}})},
          [](L l) {
@@ -494,6 +484,42 @@ TEST_F(locals_test, save_restores_filter_and_record)
     t.clear_filter();
     ASSERT_TRUE(tarnok::document::seek_row(t, "0110"));
     EXPECT_EQ(tarnok::document::field_text(t, "wpakket"), "23711020");
+}
+
+TEST_F(locals_test, the_administration_flags_are_read_with_the_start_date)
+{
+    struct flags_case
+    {
+        bool risico;
+        int ukakwr;
+    };
+    // The flags differ, so that each is seen read from its own field.
+    for (const flags_case c : {flags_case{true, 0}, flags_case{false, 1}}) {
+        SCOPED_TRACE(c.risico);
+        session_.close_all();
+        fs::remove(fs::path(host_.temporary + "admi.bwk"));
+        new_document();
+        tarnok::createadmitable(session_, host_, settings_);
+        {
+            // The administration's properties stored as their dialog stores them, then the
+            // document saved with them.
+            auto l = init();
+            quiet_admi_view view;
+            tarnok::admi_object own(session_, host_, *l, view, settings_);
+            tarnok::admin_properties p(session_, host_, *l, settings_, own, {});
+            ASSERT_TRUE(p.open(view));
+            p.info.aanvang = text::date::from_ymd(2021, 4, 3);
+            p.info.risico = c.risico;
+            p.info.ukakwr = c.ukakwr;
+            ASSERT_TRUE(p.save());
+            l->save();
+        }
+        session_.select(host_.alias);
+        auto l = init();
+        EXPECT_EQ(l->admi_startdatum, text::date::from_ymd(2021, 4, 3));
+        EXPECT_EQ(l->admi_isrisico, c.risico);
+        EXPECT_EQ(l->admi_ukakwr, c.ukakwr);
+    }
 }
 
 TEST_F(locals_test, the_administration_companion_gets_its_header_record)
