@@ -97,6 +97,21 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
     return document;
 }
 
+// The file `xml` read as above, the document's table, memo and index files copied over
+// `file` and its own.
+inline void read_exchange_document_as(const std::filesystem::path& file, const std::string& xml,
+                                      const std::string& ext, const std::string& templ)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path read = read_exchange_document(dir, xml, ext, templ);
+    for (const char* e : {".bst", ".fpt", ".cdx"}) {
+        fs::path from = read, to = file;
+        if (fs::exists(from.replace_extension(e)))
+            fs::copy_file(from, to.replace_extension(e), fs::copy_options::overwrite_existing);
+    }
+}
+
 // A test fixture `F` on the document of the client's file that `received` gives, read in as
 // above into a copy of the 2010 template (the file's own year counts); with none, on the
 // fixture's empty table.
