@@ -102,10 +102,6 @@ TEST_F(catalogue_insertion, the_default_deficodes_follow_the_explorers_choice_an
 TEST_F(catalogue_insertion, settlement_code_and_unit_by_item_and_document_kind)
 {
     // Only another party's package writes agreements and notices; the program reads them.
-    const auto agreement_2010 = [] {
-        return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>",
-                             "2010-01");
-    };
     const auto open_notice_2015 = [] {
         return exchange_file("raw.nvi.ro", "raw.contractinfo.orig", "<dl2.compleet.nvi.ro/>");
     };
@@ -125,10 +121,10 @@ TEST_F(catalogue_insertion, settlement_code_and_unit_by_item_and_document_kind)
         {"provisional sum", "950010", "V EUR"},
         {"one-off costs, not open", "910010", "N "},
         {"contributions", "960010", "N EUR"},
-        {"tail item, open agreement", "930010", "O EUR", agreement_2010},
+        {"tail item, open agreement", "930010", "O EUR", open_agreement_2010_file},
         {"agreement from 2015", "220010", "F m3", framework_agreement_file},
         {"open notice from 2015", "220010", "F m3", open_notice_2015, true},
-        {"open agreement before 2015", "220010", "O m3", agreement_2010},
+        {"open agreement before 2015", "220010", "O m3", open_agreement_2010_file},
         {"the default setting", "220010", "N m3"},
     };
     for (const auto& c : cases) {

@@ -50,7 +50,7 @@ inline std::string exchange_file(const std::string& root, const std::string& inf
 }
 
 // The client's files of the documents only another party's package makes: a framework
-// agreement of the 2015 catalogue and a call-off order of one.
+// agreement of the 2015 catalogue, a call-off order of one, an older agreement.
 inline std::string framework_agreement_file()
 {
     return exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>");
@@ -59,6 +59,11 @@ inline std::string call_off_order_file()
 {
     return exchange_file("raw.deelopdracht.raamovereenkomst", "raw.contractinfo",
                          "<dl2.compleet.do/>");
+}
+// An agreement with open items of the 2010 catalogue.
+inline std::string open_agreement_2010_file()
+{
+    return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>", "2010-01");
 }
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
