@@ -23,32 +23,31 @@ struct head_kind
 class head_document : public ::testing::Test
 {
 protected:
-    // A head document of that kind, its number and description given on the general page
-    // of its properties and saved with its settings.
-    std::string make_head(const head_kind& k) { return make_head(f, k); }
-    std::string make_head(content_fixture& f, const head_kind& k)
+    // A head document of that kind beside `g`'s, its number and description given on the
+    // general page of its properties and saved with its settings.
+    std::string make_head(content_fixture& g, const head_kind& k)
     {
-        const std::string file = f.dir.filePath(QString("hoofd%1.bst").arg(++heads)).toStdString();
+        const std::string file = g.dir.filePath(QString("hoofd%1.bst").arg(++heads)).toStdString();
         tarnok::document::create_document_table(file, tarnok::document::document_fields(k.notice));
         xbase::open_options o;
         o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
                           "hoofdcode+STR(regelnr,6,2)"}};
-        f.session.open(file, "_hoofd", o);
+        g.session.open(file, "_hoofd", o);
         saved_settings::save_settings(
-            f.session, "_hoofd",
+            g.session, "_hoofd",
             [&](tarnok::locals& l) {
                 l.s_versie = k.year;
                 l.s_open = k.open;
                 l.s_nota = k.notice;
-                xbase::table& t = f.session.current();
+                xbase::table& t = g.session.current();
                 tarnok::general_properties p = tarnok::read_general_properties(t, l, false);
                 p.besteknummer = std::string(40, '7') + " rest";
                 p.omschrijving = "Onderhoud wegen";
                 tarnok::write_general(t, l, p, false);
             },
-            f.dir.path().toStdString());
-        f.session.close("_hoofd");
-        f.session.select(f.host.alias);
+            g.dir.path().toStdString());
+        g.session.close("_hoofd");
+        g.session.select(g.host.alias);
         return file;
     }
     // The new document of the client's exchange file `xml`, a notice's (`notice`) or a
