@@ -4,6 +4,8 @@
 #include "calc_fixture.h"
 #include "recording_window.h"
 
+#include "../grid/exchange_document.h"
+
 #include "document/locals.h"
 #include "document/properties_general.h"
 
@@ -332,12 +334,18 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
 
 TEST_F(tender_form, a_notice_with_open_items_has_no_tender_form)
 {
-    locals().s_nota = true;
-    locals().s_open = true;
+    // Only another party's package writes a notice with open items; the program reads one.
+    open_document(read_exchange_document(dir_,
+                                         exchange_file("raw.nvi.ro", "raw.contractinfo.orig",
+                                                       "<dl2.compleet.nvi.ro/>"),
+                                         "nsx", "dnota"),
+                  &window);
+    // The notice's template brings rows of the form's parts; they stay as they are.
+    const std::vector<std::string> read_rows = form_rows(doc());
     calc().invoegeninschrijvingsbiljet();
     EXPECT_EQ(window.told, std::vector<std::string>{"Inschrijvingsbiljet: In een nota mag geen "
                                                     "inschrijvingsbiljet voorkomen."});
-    EXPECT_TRUE(form_rows(doc()).empty());
+    EXPECT_EQ(form_rows(doc()), read_rows);
     // Without the empty document template of the installation nothing happens at all.
     window.told.clear();
     fs::remove(data_ / "dbstk2010.dbf");

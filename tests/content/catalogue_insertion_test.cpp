@@ -1,6 +1,7 @@
 // Items and deficodes inserted from the sample catalogue: the main code's text, the
 // settlement code and unit rules, the default deficodes, own-text and fill-in deficodes,
 // free items, refusals and the caller's undo step.
+#include "../grid/exchange_document.h"
 #include "app/procedures/questions.h"
 #include "content_fixture.h"
 #include "platform/ui/scripted_prompter.h"
@@ -100,13 +101,19 @@ TEST_F(catalogue_insertion, the_default_deficodes_follow_the_explorers_choice_an
 
 TEST_F(catalogue_insertion, settlement_code_and_unit_by_item_and_document_kind)
 {
+    // Only another party's package writes agreements and notices; the program reads them.
+    const auto open_notice_2015 = [] {
+        return exchange_file("raw.nvi.ro", "raw.contractinfo.orig", "<dl2.compleet.nvi.ro/>");
+    };
     struct code_case
     {
         const char* reason;
         const char* item;
         const char* head; // settlement code and unit of the head row
-        bool agreement = false, open = false, notice = false;
-        int year = 2015;
+        // The client's exchange file of the document, a notice's (`notice`) or another's;
+        // none: a new 2015 bestek.
+        std::function<std::string()> received{};
+        bool notice = false;
     };
     const code_case cases[] = {
         {"follow-up item", "220011", "I m3"},
@@ -114,18 +121,22 @@ TEST_F(catalogue_insertion, settlement_code_and_unit_by_item_and_document_kind)
         {"provisional sum", "950010", "V EUR"},
         {"one-off costs, not open", "910010", "N "},
         {"contributions", "960010", "N EUR"},
-        {"tail item, open agreement", "930010", "O EUR", true, true, false, 2010},
-        {"agreement from 2015", "220010", "F m3", true},
-        {"open notice from 2015", "220010", "F m3", false, true, true},
-        {"open agreement before 2015", "220010", "O m3", true, true, false, 2010},
+        {"tail item, open agreement", "930010", "O EUR", open_agreement_2010_file},
+        {"agreement from 2015", "220010", "F m3", framework_agreement_file},
+        {"open notice from 2015", "220010", "F m3", open_notice_2015, true},
+        {"open agreement before 2015", "220010", "O m3", open_agreement_2010_file},
         {"the default setting", "220010", "N m3"},
     };
     for (const auto& c : cases) {
-        content_fixture g(c.year);
+        const auto read = [&](const std::filesystem::path& file) {
+            read_exchange_document_as(file, c.received(), c.notice ? "nsx" : "rsx",
+                                      c.notice ? "dnota" : "dbstk2010");
+        };
+        const std::unique_ptr<content_fixture> made = c.received
+                                                          ? std::make_unique<content_fixture>(read)
+                                                          : std::make_unique<content_fixture>();
+        content_fixture& g = *made;
         g.loc->valuta_short = "EUR";
-        g.loc->s_overeenkomst = c.agreement;
-        g.loc->s_open = c.open;
-        g.loc->s_nota = c.notice;
         g.window_face.default_code = "N";
         g.window_face.chosen = "";
         ASSERT_TRUE(g.bestek->insertbestekspost(c.item, "711010", "")) << c.reason;

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,14 @@ public:
     {
     };
     explicit content_fixture(new_document) : journal_fixture(SAMPLE_DATA_DIR, opened_as_new)
+    {
+        loc->Init();
+        start();
+    }
+    // The document `made` puts in place of the sample folder's empty one (a document the
+    // program read, say), its settings read.
+    explicit content_fixture(const std::function<void(const std::filesystem::path&)>& made)
+        : journal_fixture(SAMPLE_DATA_DIR, made)
     {
         loc->Init();
         start();

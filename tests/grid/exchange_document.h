@@ -50,7 +50,7 @@ inline std::string exchange_file(const std::string& root, const std::string& inf
 }
 
 // The client's files of the documents only another party's package makes: a framework
-// agreement of the 2015 catalogue and a call-off order of one.
+// agreement of the 2015 catalogue, a call-off order of one, an older agreement.
 inline std::string framework_agreement_file()
 {
     return exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>");
@@ -59,6 +59,11 @@ inline std::string call_off_order_file()
 {
     return exchange_file("raw.deelopdracht.raamovereenkomst", "raw.contractinfo",
                          "<dl2.compleet.do/>");
+}
+// An agreement with open items of the 2010 catalogue.
+inline std::string open_agreement_2010_file()
+{
+    return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>", "2010-01");
 }
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
@@ -95,6 +100,21 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
     s.close_all();
     fs::remove_all(program);
     return document;
+}
+
+// The file `xml` read as above, the document's table, memo and index files copied over
+// `file` and its own.
+inline void read_exchange_document_as(const std::filesystem::path& file, const std::string& xml,
+                                      const std::string& ext, const std::string& templ)
+{
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path read = read_exchange_document(dir, xml, ext, templ);
+    for (const char* e : {".bst", ".fpt", ".cdx"}) {
+        fs::path from = read, to = file;
+        if (fs::exists(from.replace_extension(e)))
+            fs::copy_file(from, to.replace_extension(e), fs::copy_options::overwrite_existing);
+    }
 }
 
 // A test fixture `F` on the document of the client's file that `received` gives, read in as

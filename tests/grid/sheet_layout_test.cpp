@@ -1,5 +1,6 @@
 // The catalogue of layouts, the choice of the current line's layout and columns, the
 // column switch and the column lookup.
+#include "exchange_document.h"
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
 #include "platform/text/strings.h"
@@ -68,6 +69,8 @@ protected:
     QTemporaryDir dir;
     recording_window window{new_document(dir)};
     locals& l = window.getlocals();
+    QTemporaryDir read;
+    std::unique_ptr<recording_window> agreement;
     std::unique_ptr<sheet> sh;
 };
 
@@ -217,9 +220,13 @@ TEST_F(sheet_layout, headers_and_settings_of_the_catalogue)
 
 TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet_is_made)
 {
-    l.s_open = true;
-    window.global.decimalenproductie = 6;
-    make();
+    // Only another party's package writes an agreement, a document with open items; the
+    // program reads one.
+    agreement = std::make_unique<recording_window>(
+        read_exchange_document(read, framework_agreement_file(), "rsx", "dbstk2010"));
+    agreement->getlocals().Init();
+    agreement->global.decimalenproductie = 6;
+    sh = std::make_unique<sheet>(*agreement);
     EXPECT_EQ(base("deel22", "posthoeveelheid").editextra, "*");
     EXPECT_EQ(base("deel22", "postinlichting").editextra, "*");
     EXPECT_EQ(base("regmeerminderwerk1", "posthoeveelheid").editextra, "");

@@ -77,14 +77,6 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         // none: an empty table.
         std::function<std::string()> received{};
     };
-    // An agreement with open items of the 2010 catalogue read from the client's file refuses
-    // the standard document's cost split of 010010: its items are open (code O), which leaves
-    // no amount to split. Its marks are set on the typed document instead.
-    auto open_agreement_2010 = [](descriptive_fixture& f) {
-        f.l().s_overeenkomst = true;
-        f.l().s_open = true;
-        f.l().jaarversie = 2010;
-    };
     const std::vector<code_case> cases{
         {"a main item, coded V by its insertion",
          {},
@@ -100,8 +92,6 @@ TEST(code_column, editable_and_shown_by_row_and_document)
          "F",
          framework_agreement_file},
         {"the execution costs", {}, "postcodehoeveelheid", "2392999000", false, "N"},
-        {"the execution costs of an open 2010 agreement", open_agreement_2010,
-         "postcodehoeveelheid", "2392999000", false, "O"},
         {"a tail item of a 2015 agreement",
          {},
          "postcodehoeveelheid",
@@ -109,8 +99,6 @@ TEST(code_column, editable_and_shown_by_row_and_document)
          false,
          "",
          framework_agreement_file},
-        {"a provisional sum of an open agreement", open_agreement_2010, "postcodehoeveelheid",
-         "2395001000", true, "V"},
         {"a variation item",
          [](auto& f) {
              tarnok::document::write_variation_item(f.t(), "010060", "");
@@ -154,6 +142,37 @@ TEST(code_column, editable_and_shown_by_row_and_document)
     f.column("postcodehoeveelheid").startedit("postcodehoeveelheid");
     EXPECT_TRUE(f.column("postcodehoeveelheid").editobject);
     EXPECT_EQ(f.column("postcodehoeveelheid").editobjectname, "cbocodehvh");
+}
+
+// An agreement with open items of the 2010 catalogue read from the client's file refuses the
+// standard document's cost split of 010010: its items are open (code O), which leaves no
+// amount to split. Its tail items are entered in it as the standard document enters them.
+TEST(code_column, tail_items_of_an_open_2010_agreement)
+{
+    QTemporaryDir read;
+    columns_fixture f(read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010"),
+                      false);
+    tarnok::register_descriptive_columns();
+    enter_item(f.w, {"929990"});
+    enter_item(f.w, {"950010", "EUR"});
+    f.make_sheet();
+    struct tail_case
+    {
+        const char* reason;
+        const char* key;
+        bool editable;
+        const char* shown;
+    };
+    const std::vector<tail_case> cases{
+        {"the execution costs", "2392999000", false, "O"},
+        {"a provisional sum", "2395001000", true, "V"},
+    };
+    for (const auto& c : cases) {
+        f.at(c.key, 1);
+        kolom& k = f.cells->column("deel22", "postcodehoeveelheid");
+        EXPECT_EQ(f.cells->may_edit(k), c.editable) << c.reason;
+        EXPECT_EQ(f.cells->shown(k), c.shown) << c.reason;
+    }
 }
 
 TEST(deficode_column, digits_in_their_places)

@@ -91,6 +91,9 @@ TEST(quantity_column, stores_with_its_own_step)
         std::string message;
         double head, row; // the quantity of the head record and of the edited row after
         std::vector<std::string> steps;
+        // The client's exchange file of the document the standard document is typed into;
+        // none: an empty table.
+        std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{
         {"12,5 on an item row",
@@ -121,15 +124,16 @@ TEST(quantity_column, stores_with_its_own_step)
          -1,
          -1,
          {"Intypen: WIJZIGHOEV"}},
-        {"an asterisk stores nothing",
-         [](auto& f) { f.l().s_open = true; },
+        {"an asterisk in an agreement, a document with open items, stores nothing",
+         {},
          "deel22",
          "2301001000",
          "*",
          "",
          10,
          10,
-         {}},
+         {},
+         framework_agreement_file},
         {"the administration records no step",
          [](auto& f) { f.l().fold_mode = "ADMI"; },
          "deel22",
@@ -141,9 +145,11 @@ TEST(quantity_column, stores_with_its_own_step)
          {}},
     };
     for (const auto& c : cases) {
-        columns_fixture f;
+        QTemporaryDir read;
+        const std::unique_ptr<columns_fixture> made = fixture_on<columns_fixture>(read, c.received);
+        columns_fixture& f = *made;
         if (c.setup) c.setup(f);
-        f.store(c.layout, "posthoeveelheid", c.key, 1, c.typed);
+        EXPECT_TRUE(f.store(c.layout, "posthoeveelheid", c.key, 1, c.typed)) << c.reason;
         EXPECT_EQ(f.asked(), c.message) << c.reason;
         EXPECT_DOUBLE_EQ(f.number(c.key, 0, "hoeveelhd"), c.head) << c.reason;
         EXPECT_DOUBLE_EQ(f.number(c.key, 1, "hoeveelhd"), c.row) << c.reason;
