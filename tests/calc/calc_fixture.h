@@ -117,12 +117,7 @@ public:
         auto own_content = std::move(content_);
         host_.alias = "_OTHERDOC";
         host_.temporary = (file.parent_path() / "_otherdoc").string();
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        s_.open(file, host_.alias, o);
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
-        s_.select(host_.alias);
-        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        open_as_own(file);
         make_engine();
         write();
         content_.reset();
@@ -132,6 +127,33 @@ public:
         host_ = own_host;
         content_ = std::move(own_content);
         s_.select(host_.alias);
+    }
+    // Document `file` opened alone under the host's alias, indexed, with its settings.
+    void open_as_own(const fs::path& file)
+    {
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, o);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.select(host_.alias);
+        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+    }
+    // The fixture's document replaced by the estimate `made` (its memo and index beside
+    // it), opened as the fixture opens its own; its engine in `window` as `make_engine`.
+    void reopen_from(const fs::path& made, tarnok::calc_window* window = nullptr)
+    {
+        ASSERT_FALSE(made.empty());
+        engine_.reset();
+        content_.reset();
+        s_.close(host_.alias);
+        const fs::path file = data_ / "_testdoc1.bst";
+        for (const char* ext : {".fpt", ".cdx"})
+            fs::copy_file(fs::path(made).replace_extension(ext),
+                          fs::path(file).replace_extension(ext),
+                          fs::copy_options::overwrite_existing);
+        fs::copy_file(made, file, fs::copy_options::overwrite_existing);
+        open_as_own(file);
+        make_engine(window);
     }
     xbase::table& doc() { return s_.get(host_.alias); }
     tarnok::calc& calc() { return *engine_; }
