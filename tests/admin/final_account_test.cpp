@@ -3,10 +3,7 @@
 
 #include "received_statement.h"
 
-#include "exchange/gaeb.h"
-#include "tests/document/window_double.h"
-
-#include <fstream>
+#include "tests/received_d83.h"
 
 namespace admin_test {
 namespace {
@@ -110,29 +107,11 @@ protected:
         return out;
     }
 
-    // The next document an estimate opened from a GAEB D83 bill of one section and one
-    // item, read into the sample's empty estimate as the document open reads one. The bill
-    // is another party's file: the program writes none.
+    // The next document an estimate read from a GAEB D83 bill.
     void received_bill()
     {
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
-                          data_ / (std::string("rekening") + ext),
-                          fs::copy_options::overwrite_existing);
-        const fs::path bill = root_ / "weg.d83";
-        // Item 01010010 of 12,340 m3: its flags (columns 12-23) blank.
-        std::ofstream(bill, std::ios::binary) << "00 Straat\r\n"
-                                                 "1101\r\n"
-                                                 "12Erdarbeiten\r\n"
-                                                 "2101010010             00000012340m3\r\n"
-                                                 "25Aushub\r\n"
-                                                 "99\r\n";
-        doc_test::window_double w(root_, data_, root_, "pc1#anna");
-        w.alias = "REKENING";
-        w.s.open(data_ / "rekening.dbf", w.alias, {.mode = xbase::open_mode::exclusive});
-        ASSERT_TRUE(tarnok::estimates::imp_d83(w, {}, bill));
-        w.s.close_all();
-        received_ = data_ / "rekening.dbf";
+        received_ = d83_test::received_d83(data_, data_);
+        ASSERT_FALSE(received_.empty());
     }
 
     // A fixed period with a subtotal and high base of `amount`, ending on `end`.

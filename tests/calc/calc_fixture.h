@@ -117,12 +117,7 @@ public:
         auto own_content = std::move(content_);
         host_.alias = "_OTHERDOC";
         host_.temporary = (file.parent_path() / "_otherdoc").string();
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        s_.open(file, host_.alias, o);
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
-        s_.select(host_.alias);
-        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        open_as_own(file);
         make_engine();
         write();
         content_.reset();
@@ -133,27 +128,34 @@ public:
         content_ = std::move(own_content);
         s_.select(host_.alias);
     }
+    // Document `file` opened alone under the host's alias, indexed, with its settings.
+    void open_as_own(const fs::path& file)
+    {
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        s_.open(file, host_.alias, o);
+        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        s_.select(host_.alias);
+        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+    }
     // The fixture's document replaced by a copy of the document `file` (its table, memo and
     // index files), indexed and current, with its own `locals` read from it; the engine is made
     // anew in `window` as `make_engine` makes it.
     void open_document(const fs::path& file, tarnok::calc_window* window = nullptr)
     {
+        ASSERT_FALSE(file.empty());
         engine_.reset();
         content_.reset();
         s_.close(host_.alias);
         const fs::path own = data_ / "_testdoc1.bst";
-        for (const char* ext : {".bst", ".fpt", ".cdx"}) {
+        fs::copy_file(file, own, fs::copy_options::overwrite_existing);
+        for (const char* ext : {".fpt", ".cdx"}) {
             fs::path from = file, to = own;
             from.replace_extension(ext);
             to.replace_extension(ext);
             if (fs::exists(from)) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         }
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        s_.open(own, host_.alias, o);
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
-        s_.select(host_.alias);
-        locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        open_as_own(own);
         locals_->Init(); // as the window's opening reads the document's settings
         make_engine(window);
     }

@@ -2,6 +2,7 @@
 
 #include "calc_fixture.h"
 #include "recording_window.h"
+#include "tests/received_d83.h"
 
 #include "document/locals.h"
 #include "document/row_editor_text.h"
@@ -215,7 +216,7 @@ TEST_F(tender_adjustments, profit_and_risk_take_the_difference_from_a_total_incl
         fs::remove_all(data_);
         SetUp();
         if (c.d831)
-            doc().add_field({"d831", xbase::field_type::logical});
+            open_document(d83_test::received_d83(data_, data_), &window);
         else
             doc().add_field({"insbedrag", xbase::field_type::numeric, 16, 2});
         locals().calc_nietdoorrekenen929394 = 0;

@@ -2,6 +2,7 @@
 // administration's twins.
 
 #include "calc_fixture.h"
+#include "tests/received_d83.h"
 #include "typed_item_figures.h"
 
 #include <cmath>
@@ -119,7 +120,8 @@ TEST_F(totals, the_high_rate_by_date_and_for_a_d83_document)
         EXPECT_DOUBLE_EQ(locals().s_btwlaag, 6);
         EXPECT_DOUBLE_EQ(locals().s_totaalincl, 300 + vat + 6);
     }
-    doc().add_field({"d831", xbase::field_type::logical});
+    open_document(d83_test::received_d83(data_, data_), &window);
+    work("101010", 100, {{"btw", 1}});
     calc().recalcall();
     EXPECT_DOUBLE_EQ(locals().s_btwhoog, 16);
 }

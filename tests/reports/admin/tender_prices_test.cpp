@@ -6,6 +6,7 @@
 #include "document/settings_rows.h"
 #include "platform/text/strings.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/received_d83.h"
 #include "tests/reports/admin/report_fixture.h"
 
 #include <gtest/gtest.h>
@@ -363,10 +364,12 @@ TEST(admi_tender_prices, the_high_rate_on_the_engine_clock)
     for (const auto& c : cases) {
         tender f;
         f.host.today = c.today;
-        f.build([&] {
-            // the field a document read from a D83 exchange file carries
-            if (c.d831) f.doc().add_field({"d831", xbase::field_type::character, 1});
-        });
+        if (c.d831) {
+            const fs::path read = d83_test::received_d83(f.folder.path().toStdString(), f.data);
+            ASSERT_FALSE(read.empty());
+            f.made_from = fs::path(read).replace_extension().string();
+        }
+        f.build();
         f.run();
         EXPECT_TRUE(f.has_line_with(c.rate)) << c.today << " " << c.d831 << "\n" << f.everything();
     }

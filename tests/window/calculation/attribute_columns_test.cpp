@@ -8,6 +8,7 @@
 
 #include "document/explorer_pickers.h"
 #include "document/typed_cells.h"
+#include "exchange/gaeb.h"
 #include "grid/columns/attribute_columns.h"
 
 #include <QComboBox>
@@ -160,9 +161,9 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
     };
     for (const auto& c : cases) {
         tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", [&c](xbase::table& t) {
-            // The field that marks a D83 document; no template or writer of this program
-            // makes one, such documents come from older versions.
-            if (c.d83) t.add_field({"d831", xbase::field_type::character, 1});
+            // The fields the D83 import adds: the window's other rows are made on a 2010
+            // template the import does not start from.
+            if (c.d83) tarnok::estimates::add_d83_fields(t);
         });
         const long rec = row_of(w, "01001000", 1);
         table(w).go(rec);
