@@ -1,4 +1,4 @@
-// A bestek of about 500 pages (paragraphs of part 2.1 and provisions of part 3, their
+// A bestek of about 500 pages (paragraphs of part 21 and provisions of part 3, their
 // rich text typed in the text editor) drawn through the print engine's printers, as the
 // report builder drives them, and saved as a PDF file; the generated estimate (items with
 // their build-up lines, tail items, subtotal, total and VAT) laid out by the estimate's
@@ -132,7 +132,7 @@ void type_article(xbase::table& t, long record, int i)
 }
 
 // A bestek written in a new document of the shipped empty bestek of catalogue 2010:
-// `paragraphs` paragraphs of part 2.1 added as the window adds one, each of `lines` text
+// `paragraphs` paragraphs of part 21 added as the window adds one, each of `lines` text
 // lines added by Enter; `chapters` chapters of provisions from chapter 03 on, each of
 // seven paragraphs of `articles` articles, added as the window adds them. Every text
 // line and provision typed in the text editor. Its rows of parts 2.1 and 3 as the bestek

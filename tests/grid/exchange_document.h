@@ -136,7 +136,7 @@ inline std::filesystem::path read_client_bestek(const QTemporaryDir& dir, const 
         dir, exchange_file("raw.bestek", "raw.contractinfo", body, "2010-01"), "rsx", "dbstk2010");
 }
 
-// The parts of a bestek with only the declaration of part 2.2, one paragraph.
+// The parts of a bestek with only the declaration of part 22, one paragraph.
 inline const char* const declaration_only =
     "<dl2.compleet><dl22.compleet><dl22.verkl.compleet><dlx.paragraaf><dlx.paragraafnummer>01"
     "</dlx.paragraafnummer><dlx.paragraafnaam>Verklaring</dlx.paragraafnaam>"

@@ -105,8 +105,8 @@ struct look_case
     bool received = false;
 };
 
-// The client's bestek of the 2010 catalogue, read in: part 2.1 with paragraph 05 that may
-// be neither removed nor renamed, the declaration of part 2.2, and the contribution form.
+// The client's bestek of the 2010 catalogue, read in: part 21 with paragraph 05 that may
+// be neither removed nor renamed, the declaration of part 22, and the contribution form.
 // Only a RAW bestek file another party wrote brings such a mark or these parts.
 std::filesystem::path received_bestek(const QTemporaryDir& dir)
 {

@@ -215,7 +215,8 @@ TEST_F(sheet_lines, the_line_colour_by_kind_and_level)
 
 TEST(sheet_line_colour, a_declaration_row_is_locked)
 {
-    // Part 22 comes only with a RAW bestek read in: the client's bestek with its declaration.
+    // Bestek part 22 comes only with a RAW bestek read in: the client's bestek with its
+    // declaration.
     QTemporaryDir read;
     recording_window window{read_client_bestek(read, declaration_only)};
     sheet sh(window);

@@ -149,7 +149,7 @@ void catalogue_with_free_main_code(xbase::session& s, const fs::path& folder)
     cat.flush();
 }
 
-// A document of 2005 opens in the calculation module (the specification's is closed to
+// A document of 2005 opens in the calculation module (the bestek module is closed to
 // it), whose view hides an item's text lines after the first. A free main code of the
 // catalogue dragged in brings its first deficodes: each goes on under a text that is rich
 // already, numbered after the lines the view hides, and the bestek prints it.

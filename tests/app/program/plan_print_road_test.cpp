@@ -723,7 +723,7 @@ TEST_F(plan_print_road, the_shipped_forms_print_their_form_10_from_the_administr
     ASSERT_TRUE(p.document_shown("registratieformulieren")) << "the forms open as a document";
     keep_shot(x_screen::settled(), "master_forms");
     // Form 10's entry stands on the fourth row from the bottom of the shown document, below
-    // the tail headings the open gives part 2.2; the new entry opens below it, its unit in
+    // the tail headings the open gives part 22; the new entry opens below it, its unit in
     // the column "Eenheid".
     const QImage before = x_screen::settled();
     x_screen::click(400, 538);

@@ -106,7 +106,7 @@ TEST_F(part_titles, a_long_title_is_drawn_after_the_cells_that_would_erase_it)
     EXPECT_EQ(image().copy(band), title_alone);
 }
 
-// The client's bestek of the 2010 catalogue read in, its declaration of part 2.2 one
+// The client's bestek of the 2010 catalogue read in, its declaration of part 22 one
 // paragraph: only a RAW bestek read in brings part 22.
 std::filesystem::path received_bestek(const QTemporaryDir& dir)
 {
