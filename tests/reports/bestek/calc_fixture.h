@@ -16,11 +16,14 @@
 #include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
 #include "document/typed_cells.h"
+#include "imports/tariff_imports.h"
 #include "masterdata/data.h"
 #include "masterdata/element_key.h"
 #include "masterdata/element_rules.h"
 #include "masterdata/new_record.h"
+#include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/calc/appended_line.h"
@@ -31,6 +34,7 @@
 #include "tests/reports/bestek/bestek_fixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -192,9 +196,24 @@ public:
     // data folder's master tables, which makes the sets from 10 up anew.
     void import_articles(const std::vector<std::string>& lines)
     {
-        const fs::path temp = data_.parent_path() / "temp";
-        fs::create_directories(temp);
-        erp_test::import_articles({s_, *lookup_, data_, temp}, lines);
+        erp_test::import_articles({s_, *lookup_, data_, import_temp()}, lines);
+        s_.select(doc_host_.alias);
+    }
+    // The NRE price list import of `lines` (the supplier's "artikelen.txt") into set `set`,
+    // its file chosen in the import's file dialog and its done message answered.
+    void import_price_list(double set, const std::vector<std::string>& lines)
+    {
+        // The supplier's file, which no path of this program writes.
+        std::string file;
+        for (const std::string& l : lines)
+            file += l + "\r\n";
+        const fs::path source = data_.parent_path() / "artikelen.txt";
+        std::ofstream(source, std::ios::binary) << text::to_cp1252(file);
+        ui::scripted_prompter answers;
+        answers.answer_file(ui::file_choice{source.string()});
+        answers.answer(ui::button::ok);
+        const ui::scoped_prompter answering(answers);
+        EXPECT_TRUE(imp_nre({s_, *lookup_, data_, import_temp()}, set));
         s_.select(doc_host_.alias);
     }
     // The number the import gave article `article` in set `set` (level 00), empty when none.
@@ -462,6 +481,14 @@ public:
     calc_settings engine_settings;
 
 private:
+    // The temp folder the imports keep their copies in.
+    fs::path import_temp() const
+    {
+        const fs::path temp = data_.parent_path() / "temp";
+        fs::create_directories(temp);
+        return temp;
+    }
+
     std::unique_ptr<data> lookup_;
     quiet_content_window content_window_;
     std::unique_ptr<bestek_content> content_;

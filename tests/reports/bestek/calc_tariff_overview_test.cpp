@@ -348,13 +348,15 @@ TEST_F(calc_tariff_overview, without_prices_prints_no_amounts_and_no_totals)
 TEST_F(calc_tariff_overview, vat_code_zero_and_three_are_both_high_in_two_groups)
 {
     item("210010", "Ontgraven", 1, 100);
-    // Elements of VAT codes 0 to 3; A9 is none.
-    for (int code = 0; code <= 3; ++code) {
+    // Code 0 comes from a supplier's price list, whose import leaves the code blank (the
+    // element window makes the 0 of an element it shows a 3): A0 of set 1, made active.
+    import_price_list(1, {"1|Grondwerk|A0|element A0|10,00|uur"});
+    activate_set(1);
+    buildup("210010", "A0", 1, 10, {{"calcset", 1.0}});
+    // Elements of VAT codes 1 to 3 entered in the element window; A9 is none.
+    for (int code = 1; code <= 3; ++code) {
         const std::string number = "A" + std::to_string(code);
         element(number, "element " + number, 10, {{"btw_code", std::to_string(code)}});
-        // Code 0 comes from a supplier's tariff import, which leaves the code blank; the
-        // element window makes the 0 of an element it shows a 3.
-        if (code == 0) s_.get("tari").set("btw_code", xbase::value(0.0));
         buildup("210010", number, 1, 10);
     }
     buildup("210010", "A9", 1, 10);
