@@ -1,11 +1,13 @@
 #include "masterdata/element_details.h"
 
+#include "masterdata/data.h"
 #include "masterdata/element_rules.h"
 #include "platform/text/date.h"
 #include "platform/text/strings.h"
 
 #include "../shipped_tables.h"
 #include "sample_tables.h"
+#include "tests/imports/price_list.h"
 
 #include <optional>
 
@@ -143,8 +145,12 @@ TEST_F(element_details, showing_an_element_gives_it_VAT_code_3_and_a_composite_i
     ASSERT_TRUE(seek_element(tari(), {0, "00", "T"}));
     settle_shown_element(s_, tari());
     EXPECT_EQ(tari().get("btw_code").as_number(), 0); // a heading keeps none
-    ASSERT_TRUE(seek_element(tari(), {0, "00", "T100"}));
-    tari().set("btw_code", 0); // as an older version left it
+    // A supplier's price list leaves its elements without a code.
+    data lookup(s_, data_);
+    ASSERT_TRUE(imports_test::import_price_list({s_, lookup, data_, data_.parent_path() / "temp"},
+                                                1, {"1|Grondwerk|N100|Zand|12,50|m3"}));
+    ASSERT_TRUE(seek_element(tari(), {1, "00", "N100"}));
+    ASSERT_EQ(tari().get("btw_code").as_number(), 0);
     settle_shown_element(s_, tari());
     EXPECT_EQ(tari().get("btw_code").as_number(), 3);
 

@@ -12,6 +12,7 @@
 #include "platform/office/workbook_reader.h"
 #include "platform/office/xls_writer.h"
 #include "platform/xbase/session.h"
+#include "tests/imports/price_list.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,12 +76,6 @@ protected:
         element_entry::enter_elements(data_, 5, "00", {described("A", "a")});
         element_entry::enter_elements(
             data_, 0, "00", {described("U1", "Betonmortel"), described("U2", "gewapend BETON")});
-        // An empty VAT code, which only older versions leave: the window stores 3 for it.
-        xbase::session s;
-        xbase::table& tari = s.open(data_ / "_element.dbf", "tari");
-        tari.set_order("tari_n");
-        ASSERT_TRUE(tarnok::seek_element(tari, {0, "00", "U1"}));
-        tari.set("btw_code", 0);
     }
     frmstamElementen& make(bool levprijzen = false, bool isbudget = false)
     {
@@ -262,10 +257,13 @@ TEST_F(element_window, headings_and_composites_keep_their_prices_out_of_reach)
 
 TEST_F(element_window, an_empty_vat_code_shows_high_and_is_stored_as_3)
 {
-    make().open(0, "U1", "00");
+    // A supplier's price list leaves its elements without a code.
+    ASSERT_TRUE(imports_test::import_price_list(data_, 1, {"1|Beton|N1|Betonmortel|80,00|m3"}));
+    ASSERT_EQ(stored_number(1, "00", "N1", "btw_code"), 0);
+    make().open(1, "N1", "00");
     EXPECT_EQ(w->cboBtw->currentText(), "Hoog");
     ASSERT_TRUE(w->cmdSave());
-    EXPECT_EQ(stored_number(0, "00", "U1", "btw_code"), 3);
+    EXPECT_EQ(stored_number(1, "00", "N1", "btw_code"), 3);
 }
 
 TEST_F(element_window, a_number_edit_renames_the_build_up_and_refuses_a_taken_number)

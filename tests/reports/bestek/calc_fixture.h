@@ -16,25 +16,22 @@
 #include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
 #include "document/typed_cells.h"
-#include "imports/tariff_imports.h"
 #include "masterdata/data.h"
 #include "masterdata/element_key.h"
 #include "masterdata/element_rules.h"
 #include "masterdata/new_record.h"
-#include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
-#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "reports/bestek/calc_report.h"
 #include "tests/calc/appended_line.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/imports/erp/article_server.h"
+#include "tests/imports/price_list.h"
 #include "tests/masterdata/details_entry.h"
 #include "tests/quiet_content_window.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -199,21 +196,11 @@ public:
         erp_test::import_articles({s_, *lookup_, data_, import_temp()}, lines);
         s_.select(doc_host_.alias);
     }
-    // The NRE price list import of `lines` (the supplier's "artikelen.txt") into set `set`,
-    // its file chosen in the import's file dialog and its done message answered.
+    // The supplier's price list of `lines` imported into set `set` of the master tables.
     void import_price_list(double set, const std::vector<std::string>& lines)
     {
-        // The supplier's file, which no path of this program writes.
-        std::string file;
-        for (const std::string& l : lines)
-            file += l + "\r\n";
-        const fs::path source = data_.parent_path() / "artikelen.txt";
-        std::ofstream(source, std::ios::binary) << text::to_cp1252(file);
-        ui::scripted_prompter answers;
-        answers.answer_file(ui::file_choice{source.string()});
-        answers.answer(ui::button::ok);
-        const ui::scoped_prompter answering(answers);
-        EXPECT_TRUE(imp_nre({s_, *lookup_, data_, import_temp()}, set));
+        EXPECT_TRUE(
+            imports_test::import_price_list({s_, *lookup_, data_, import_temp()}, set, lines));
         s_.select(doc_host_.alias);
     }
     // The number the import gave article `article` in set `set` (level 00), empty when none.
