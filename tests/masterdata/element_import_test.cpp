@@ -51,8 +51,10 @@ TEST_F(element_import, an_exported_sheet_comes_back_to_level_00_of_its_set)
     const fs::path file = data_ / "tarieven.xls";
     ASSERT_EQ(tarnok::write_element_sheet(s_, file), "");
     tari().clear_filter();
+    // T200's net price typed over in the element window after the export.
     ASSERT_TRUE(tarnok::seek_element(tari(), {0, "00", "T200"}));
-    tari().set("bedrag", 1);
+    ASSERT_TRUE(details_entry::type_detail(s_, "bedrag", "1"));
+    ASSERT_DOUBLE_EQ(tari().get("bedrag").as_number(), 1);
     const long before = tari().reccount();
     std::string error;
     const auto sheet = office::read_first_sheet(file, &error);
