@@ -16,20 +16,27 @@
 #include <stdexcept>
 #include <string>
 
-// The template file `name` of the data folder (with its memo and index files) copied as
-// "<dir>/<stem>.bst"; answers the path.
+// The template file `name` of the data folder (with its memo and index files) copied over
+// `target`.
+inline void copy_template(const std::string& name, const std::filesystem::path& target)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
+    constexpr auto over = fs::copy_options::overwrite_existing;
+    fs::copy_file(from, target, over);
+    for (const char* ext : {".fpt", ".cdx"}) {
+        fs::path f = from, t = target;
+        if (fs::exists(f.replace_extension(ext))) fs::copy_file(f, t.replace_extension(ext), over);
+    }
+}
+// The same as "<dir>/<stem>.bst"; answers the path.
 inline std::filesystem::path document_from_template(const QTemporaryDir& dir,
                                                     const std::string& name,
                                                     const std::string& stem = "new")
 {
-    namespace fs = std::filesystem;
-    const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
-    const fs::path target = dir.filePath(QString::fromStdString(stem + ".bst")).toStdString();
-    fs::copy_file(from, target);
-    for (const char* ext : {".fpt", ".cdx"}) {
-        fs::path f = from, t = target;
-        if (fs::exists(f.replace_extension(ext))) fs::copy_file(f, t.replace_extension(ext));
-    }
+    const std::filesystem::path target =
+        dir.filePath(QString::fromStdString(stem + ".bst")).toStdString();
+    copy_template(name, target);
     return target;
 }
 
@@ -64,6 +71,21 @@ inline std::string call_off_order_file()
 inline std::string open_agreement_2010_file()
 {
     return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>", "2010-01");
+}
+
+// Notices of information, which only another party's package writes: one with open items
+// of a framework agreement (2015 and later) or of an agreement with open items (before), and
+// one of a bestek.
+inline std::string open_notice_file(const std::string& year = "2015-01")
+{
+    return year < "2015" ? exchange_file("raw.nvi.mop", "raw.contractinfo.orig",
+                                         "<dl2.compleet.nvi.mop/>", year)
+                         : exchange_file("raw.nvi.ro", "raw.contractinfo.orig",
+                                         "<dl2.compleet.nvi.ro/>", year);
+}
+inline std::string closed_notice_file()
+{
+    return exchange_file("raw.nvi", "raw.contractinfo.orig", "<dl2.compleet.nvi/>");
 }
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
