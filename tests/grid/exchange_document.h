@@ -1,11 +1,15 @@
 #pragma once
 // A document as the program opens a RAW XML file: the kind's template copied as the working
 // copy, kept to its settings records and titles, the file read by the XML reader with our
-// schemas; the client's files of agreements, call-off orders and bestekken it reads; and a
-// new document of a shipped template file of any extension.
+// schemas; the client's files of agreements, call-off orders and bestekken it reads; one
+// opened from a RAW text file; and a new document of a shipped template file of any
+// extension.
 
+#include "../rawexchange/raw_text_record.h"
 #include "../rawexchange/xml_window.h"
+#include "platform/text/cp1252.h"
 #include "rawexchange/rawxml_reader.h"
+#include "rawexchange/reader.h"
 
 #include <QTemporaryDir>
 
@@ -15,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The template file `name` of the data folder (with its memo and index files) copied over
 // `target`.
@@ -137,6 +142,29 @@ inline void read_exchange_document_as(const std::filesystem::path& file, const s
         if (fs::exists(from.replace_extension(e)))
             fs::copy_file(from, to.replace_extension(e), fs::copy_options::overwrite_existing);
     }
+}
+
+// The client's RAW text file of `records` (its extension `ext`) opened as the program opens
+// one: the kind's template copied as the working copy, the file read into it, its printed
+// lines joined into rich text. Answers the document's path.
+inline std::filesystem::path read_raw_text_document(const QTemporaryDir& dir,
+                                                    const std::vector<std::string>& records,
+                                                    const std::string& ext = "rsu")
+{
+    namespace fs = std::filesystem;
+    const fs::path file = dir.filePath(QString::fromStdString("aangeleverd." + ext)).toStdString();
+    std::string bytes;
+    for (const std::string& r : records)
+        bytes += r + "\r\n";
+    std::ofstream(file, std::ios::binary) << text::to_cp1252(bytes);
+    const fs::path working = dir.filePath("gelezen").toStdString();
+    xbase::session s;
+    tarnok::raw::exchange_context c{s};
+    c.data_folder = SAMPLE_DATA_DIR;
+    if (!tarnok::raw::open_rsu(c, file, working, tarnok::raw::rsu_layout::rich_text).result)
+        throw std::runtime_error("the RAW text file was refused");
+    s.close_all();
+    return fs::path(working.string() + ".bst");
 }
 
 // A test fixture `F` on the document of the client's file that `received` gives, read in as
