@@ -1,11 +1,10 @@
 // The head document of a new notice of information or call-off order: refused by its
 // kind with the Dutch messages, or accepted with its number and description taken over.
-#include "../grid/exchange_document.h"
 #include "../saved_settings.h"
 #include "app/procedures/questions.h"
-#include "content_fixture.h"
 #include "document/properties_general.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 
 #include <fstream>
 
@@ -13,32 +12,19 @@
 
 namespace {
 
-struct head_kind
-{
-    bool notice = false;
-    int year = 2015;
-    bool open = true;
-};
-
 class head_document : public ::testing::Test
 {
 protected:
-    // A head document of that kind beside `g`'s, its number and description given on the
-    // general page of its properties and saved with its settings.
-    std::string make_head(content_fixture& g, const head_kind& k)
+    // A head document that `made` makes beside `g`'s, its number and description given on
+    // the general page of its properties and saved with its settings.
+    std::string make_head(content_fixture& g, const document_maker& made)
     {
         const std::string file = g.dir.filePath(QString("hoofd%1.bst").arg(++heads)).toStdString();
-        tarnok::document::create_document_table(file, tarnok::document::document_fields(k.notice));
-        xbase::open_options o;
-        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"}};
-        g.session.open(file, "_hoofd", o);
+        made(file);
+        g.session.open(file, "_hoofd").set_order("zp1");
         saved_settings::save_settings(
             g.session, "_hoofd",
             [&](tarnok::locals& l) {
-                l.s_versie = k.year;
-                l.s_open = k.open;
-                l.s_nota = k.notice;
                 xbase::table& t = g.session.current();
                 tarnok::general_properties p = tarnok::read_general_properties(t, l, false);
                 p.besteknummer = std::string(40, '7') + " rest";
@@ -50,26 +36,17 @@ protected:
         g.session.select(g.host.alias);
         return file;
     }
-    // The new document of the client's exchange file `xml`, a notice's (`notice`) or a
-    // call-off order's, as the program reads it in.
-    static std::unique_ptr<content_fixture> received(const std::string& xml, bool notice)
+    // The heads a user has: notices, agreements and framework agreements only read in, as
+    // no package of ours writes them; bestekken new of their template.
+    static document_maker open_notice_head() { return read_in(open_notice_file(), true); }
+    static document_maker agreement_2010_head() { return read_in(open_agreement_2010_file()); }
+    static document_maker framework_agreement_head()
     {
-        return std::make_unique<content_fixture>([&](const std::filesystem::path& file) {
-            read_exchange_document_as(file, xml, notice ? "nsx" : "rsx",
-                                      notice ? "dnota" : "dbstk2010");
-        });
+        return read_in(framework_agreement_file());
     }
-    // Only another party's package writes notices of information and call-off orders.
-    static std::string open_notice(const char* year = "2015-01")
+    static document_maker bestek_head(int year)
     {
-        return std::string(year) < "2015" ? exchange_file("raw.nvi.mop", "raw.contractinfo.orig",
-                                                          "<dl2.compleet.nvi.mop/>", year)
-                                          : exchange_file("raw.nvi.ro", "raw.contractinfo.orig",
-                                                          "<dl2.compleet.nvi.ro/>", year);
-    }
-    static std::string closed_notice()
-    {
-        return exchange_file("raw.nvi", "raw.contractinfo.orig", "<dl2.compleet.nvi/>");
+        return new_of_template(year >= 2015 ? "2015 bestek.zps" : "dbstk2010.dbf");
     }
 
     content_fixture f;
@@ -85,38 +62,28 @@ TEST_F(head_document, heads_of_the_wrong_kind_are_refused)
         const char* reason;
         std::string document; // the client's exchange file of the new document
         bool notice;
-        head_kind head;
+        document_maker head;
         const char* message;
     };
     const refusal_case cases[] = {
-        {"a notice as head of a call-off order",
-         call_off_order_file(),
-         false,
-         {true},
+        {"a notice as head of a call-off order", call_off_order_file(), false, open_notice_head(),
          "Dit is geen raamovereenkomst."},
-        {"an agreement of 2010 as head of a call-off order",
-         call_off_order_file(),
-         false,
-         {false, 2010},
+        {"an agreement of 2010 as head of a call-off order", call_off_order_file(), false,
+         agreement_2010_head(),
          "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
          "horen."},
-        {"a notice as head of a notice", open_notice(), true, {true}, "Dit is geen bestek."},
-        {"an open notice of 2015, a head without open items",
-         open_notice(),
-         true,
-         {false, 2015, false},
+        {"a notice as head of a notice", open_notice_file(), true, open_notice_head(),
+         "Dit is geen bestek."},
+        {"an open notice of 2015, a head without open items", open_notice_file(), true,
+         bestek_head(2015),
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen."},
-        {"an open notice of 2010, a head without open items",
-         open_notice("2010-01"),
-         true,
-         {false, 2010, false},
+        {"an open notice of 2010, a head without open items", open_notice_file("2010-01"), true,
+         bestek_head(2010),
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen."},
-        {"a closed notice, a head with open items",
-         closed_notice(),
-         true,
-         {},
+        {"a closed notice, a head with open items", closed_notice_file(), true,
+         framework_agreement_head(),
          "Dit is een raamovereenkomst.\rDeze nota van inlichtingen kan niet bij een "
          "raamovereenkomst."},
     };
@@ -139,8 +106,8 @@ TEST_F(head_document, heads_of_the_wrong_kind_are_refused)
 
 TEST_F(head_document, an_accepted_head_gives_its_number_and_description)
 {
-    const std::unique_ptr<content_fixture> notice = received(open_notice(), true);
-    const std::string head = make_head(*notice, {});
+    const std::unique_ptr<content_fixture> notice = received(open_notice_file(), true);
+    const std::string head = make_head(*notice, framework_agreement_head());
     const auto head_time = std::filesystem::last_write_time(head);
     EXPECT_FALSE(notice->bestek->controlehoofdbestek(head));
     EXPECT_EQ(notice->loc->besteknummer, std::string(38, '7'));
@@ -149,7 +116,7 @@ TEST_F(head_document, an_accepted_head_gives_its_number_and_description)
     EXPECT_EQ(std::filesystem::last_write_time(head), head_time);
     EXPECT_FALSE(notice->session.used("__tmp2__"));
     // A call-off order takes nothing over.
-    const std::unique_ptr<content_fixture> order = received(call_off_order_file(), false);
+    const std::unique_ptr<content_fixture> order = received(call_off_order_file());
     const std::string own_number = order->loc->besteknummer;
     EXPECT_FALSE(order->bestek->controlehoofdbestek(head));
     EXPECT_EQ(order->loc->besteknummer, own_number);

@@ -1,9 +1,9 @@
 // The window caption by document kind, the split of an item's text where a unit is typed,
 // and the framework-agreement status.
-#include "app/procedures/questions.h"
 #include "../plans/retyped_row.h"
-#include "content_fixture.h"
+#include "app/procedures/questions.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         const char* reason;
         std::function<void(tarnok::locals&, tarnok::caption_facts&)> set;
         const char* caption;
+        document_maker document{}; // the document read in, when not the bare one
     };
     const caption_case cases[] = {
         {"a bestek", [](auto& l, auto&) { l.s_isbstk = true; }, "werk.bst - bestek"},
@@ -40,8 +41,9 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         {"definitive agreement", [](auto& l, auto&) { l.s_overeenkomst = true, l.statusraam = 2; },
          "werk.bst - raamovereenkomst (definitief)"},
         {"older agreement with open items",
-         [](auto& l, auto&) { l.s_overeenkomst = l.s_open = true, l.s_versie = 2010; },
-         "werk.bst - overeenkomst met open posten"},
+         {},
+         "werk.bst - overeenkomst met open posten",
+         read_in(open_agreement_2010_file())},
         {"statement of less work", [](auto& l, auto&) { l.s_stminder = true; },
          "werk.bst - staat van minderwerk"},
         {"statement of extra work", [](auto& l, auto&) { l.s_stmeer = true; },
@@ -49,12 +51,17 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         {"extra and less work without open items", [](auto& l, auto&) { l.s_stmeerminder = true; },
          "werk.bst - staat van meer- en minderwerk"},
         {"notice 2010 with open items",
-         [](auto& l, auto&) { l.s_nota = l.s_open = true, l.s_versie = 2010; },
-         "werk.bst - nota van inlichtingen met open posten"},
-        {"notice 2015 with open items", [](auto& l, auto&) { l.s_nota = l.s_open = true; },
-         "werk.bst - nota van inlichtingen raamovereenkomst"},
-        {"notice 2015", [](auto& l, auto&) { l.s_nota = true; },
-         "werk.bst - nota van inlichtingen bestek"},
+         {},
+         "werk.bst - nota van inlichtingen met open posten",
+         read_in(open_notice_file("2010-01"), true)},
+        {"notice 2015 with open items",
+         {},
+         "werk.bst - nota van inlichtingen raamovereenkomst",
+         read_in(open_notice_file(), true)},
+        {"notice 2015",
+         {},
+         "werk.bst - nota van inlichtingen bestek",
+         read_in(closed_notice_file(), true)},
         {"calculation module of an agreement",
          [](auto& l, auto& f) {
              l.fold_mode = "CALC", l.s_overeenkomst = true, f.calcset_name = "2 Wegen";
@@ -68,11 +75,12 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
          [](auto& l, auto& f) { l.s_isbstk = true, f.application = false; }, "werk.bst"},
     };
     for (const auto& c : cases) {
-        content_fixture f;
+        const auto f = c.document ? std::make_unique<content_fixture>(c.document)
+                                  : std::make_unique<content_fixture>();
         tarnok::caption_facts facts;
-        f.loc->fold_mode = "BSTK";
-        c.set(*f.loc, facts);
-        EXPECT_EQ(tarnok::bestek_caption("/docs/werk.bst", *f.loc, facts), c.caption) << c.reason;
+        f->loc->fold_mode = "BSTK";
+        if (c.set) c.set(*f->loc, facts);
+        EXPECT_EQ(tarnok::bestek_caption("/docs/werk.bst", *f->loc, facts), c.caption) << c.reason;
     }
     content_fixture f;
     EXPECT_EQ(tarnok::bestek_caption("NIEUW: 1", *f.loc, {}), "NIEUW: 1");

@@ -1,11 +1,15 @@
 #pragma once
 // A document as the program opens a RAW XML file: the kind's template copied as the working
 // copy, kept to its settings records and titles, the file read by the XML reader with our
-// schemas; the client's files of agreements, call-off orders and bestekken it reads; and a
-// new document of a shipped template file of any extension.
+// schemas; the client's files of agreements, call-off orders and bestekken it reads; one
+// opened from a RAW text file; and a new document of a shipped template file of any
+// extension.
 
+#include "../rawexchange/raw_text_record.h"
 #include "../rawexchange/xml_window.h"
+#include "platform/text/cp1252.h"
 #include "rawexchange/rawxml_reader.h"
+#include "rawexchange/reader.h"
 
 #include <QTemporaryDir>
 
@@ -15,21 +19,29 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-// The template file `name` of the data folder (with its memo and index files) copied as
-// "<dir>/<stem>.bst"; answers the path.
+// The template file `name` of the data folder (with its memo and index files) copied over
+// `target`.
+inline void copy_template(const std::string& name, const std::filesystem::path& target)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
+    constexpr auto over = fs::copy_options::overwrite_existing;
+    fs::copy_file(from, target, over);
+    for (const char* ext : {".fpt", ".cdx"}) {
+        fs::path f = from, t = target;
+        if (fs::exists(f.replace_extension(ext))) fs::copy_file(f, t.replace_extension(ext), over);
+    }
+}
+// The same as "<dir>/<stem>.bst"; answers the path.
 inline std::filesystem::path document_from_template(const QTemporaryDir& dir,
                                                     const std::string& name,
                                                     const std::string& stem = "new")
 {
-    namespace fs = std::filesystem;
-    const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
-    const fs::path target = dir.filePath(QString::fromStdString(stem + ".bst")).toStdString();
-    fs::copy_file(from, target);
-    for (const char* ext : {".fpt", ".cdx"}) {
-        fs::path f = from, t = target;
-        if (fs::exists(f.replace_extension(ext))) fs::copy_file(f, t.replace_extension(ext));
-    }
+    const std::filesystem::path target =
+        dir.filePath(QString::fromStdString(stem + ".bst")).toStdString();
+    copy_template(name, target);
     return target;
 }
 
@@ -64,6 +76,21 @@ inline std::string call_off_order_file()
 inline std::string open_agreement_2010_file()
 {
     return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>", "2010-01");
+}
+
+// Notices of information, which only another party's package writes: one with open items
+// of a framework agreement (2015 and later) or of an agreement with open items (before), and
+// one of a bestek.
+inline std::string open_notice_file(const std::string& year = "2015-01")
+{
+    return year < "2015" ? exchange_file("raw.nvi.mop", "raw.contractinfo.orig",
+                                         "<dl2.compleet.nvi.mop/>", year)
+                         : exchange_file("raw.nvi.ro", "raw.contractinfo.orig",
+                                         "<dl2.compleet.nvi.ro/>", year);
+}
+inline std::string closed_notice_file()
+{
+    return exchange_file("raw.nvi", "raw.contractinfo.orig", "<dl2.compleet.nvi/>");
 }
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
@@ -115,6 +142,29 @@ inline void read_exchange_document_as(const std::filesystem::path& file, const s
         if (fs::exists(from.replace_extension(e)))
             fs::copy_file(from, to.replace_extension(e), fs::copy_options::overwrite_existing);
     }
+}
+
+// The client's RAW text file of `records` (its extension `ext`) opened as the program opens
+// one: the kind's template copied as the working copy, the file read into it, its printed
+// lines joined into rich text. Answers the document's path.
+inline std::filesystem::path read_raw_text_document(const QTemporaryDir& dir,
+                                                    const std::vector<std::string>& records,
+                                                    const std::string& ext = "rsu")
+{
+    namespace fs = std::filesystem;
+    const fs::path file = dir.filePath(QString::fromStdString("aangeleverd." + ext)).toStdString();
+    std::string bytes;
+    for (const std::string& r : records)
+        bytes += r + "\r\n";
+    std::ofstream(file, std::ios::binary) << text::to_cp1252(bytes);
+    const fs::path working = dir.filePath("gelezen").toStdString();
+    xbase::session s;
+    tarnok::raw::exchange_context c{s};
+    c.data_folder = SAMPLE_DATA_DIR;
+    if (!tarnok::raw::open_rsu(c, file, working, tarnok::raw::rsu_layout::rich_text).result)
+        throw std::runtime_error("the RAW text file was refused");
+    s.close_all();
+    return fs::path(working.string() + ".bst");
 }
 
 // A test fixture `F` on the document of the client's file that `received` gives, read in as

@@ -1,6 +1,7 @@
 // Files written by the test in the format versions the reader meets, and damaged ones.
 
 #include "fixture.h"
+#include "raw_text_record.h"
 
 #include "rawexchange/document_rows.h"
 
@@ -11,18 +12,7 @@ namespace {
 using namespace rawexchange_test;
 using tarnok::raw::doc_row;
 
-// A record with each field at its column (1-based), blanks between.
-std::string rec(std::initializer_list<std::pair<int, std::string>> fields)
-{
-    std::string line;
-    for (const auto& [column, value] : fields) {
-        const long have = static_cast<long>(text::len(line));
-        if (have < column - 1)
-            line += std::string(static_cast<std::size_t>(column - 1 - have), ' ');
-        line = text::left(line, column - 1) + value;
-    }
-    return line;
-}
+constexpr auto rec = raw_text_record;
 
 std::string header(const char* version, const char* kind_letter = "B")
 {

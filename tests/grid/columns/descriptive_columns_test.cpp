@@ -216,16 +216,32 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
         double head_quantity; // of the item's head row
         // The sub-item's deficode row and calculation line after: both follow its quantity.
         double line, calculation;
+        // The client's exchange file of the document the standard document is typed into;
+        // none: an empty table.
+        std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{
         {"a sub-item's quantity", {}, "2301001100", "20", 20, "I", 20, 100, 30},
         {"a sub-item's quantity cleared", {}, "2301001100", "0", 0, "", 2, 0, 0},
-        {"an unknown quantity of an open document", [](auto& f) { f.l().s_open = true; },
-         "2301001100", "*", 9999999.99, "I", 0, 10, 3},
+        // A framework agreement: the standard document's cost split cannot be made in an
+        // older agreement with open items (see the tail items' test).
+        {"an unknown quantity of a document with open items",
+         {},
+         "2301001100",
+         "*",
+         9999999.99,
+         "I",
+         0,
+         10,
+         3,
+         framework_agreement_file},
         {"a material line", {}, "2301001010", "5", 5, "L", 10, 10, 3},
     };
     for (const auto& c : cases) {
-        descriptive_fixture f;
+        QTemporaryDir read;
+        const std::unique_ptr<descriptive_fixture> made =
+            fixture_on<descriptive_fixture>(read, c.received);
+        descriptive_fixture& f = *made;
         if (c.setup) c.setup(f);
         ASSERT_TRUE(f.store("deel22", "postinlichting", c.key, 1, c.typed)) << c.reason;
         EXPECT_EQ(f.asked(), "") << c.reason;
@@ -242,15 +258,22 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
 
 TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
 {
-    descriptive_fixture f;
-    // "*" typed in an open document is stored as the unknown quantity.
-    f.l().s_open = true;
-    ASSERT_TRUE(f.store("deel22", "postinlichting", "2301001101", 1, "*"));
-    f.l().s_open = false;
-    f.at("2301001101", 1);
-    EXPECT_EQ(f.cells->shown(f.column("postinlichting")), "9999999,99");
-    f.l().s_open = true;
-    EXPECT_EQ(f.cells->shown(f.column("postinlichting")), "******,**");
+    // "*" typed in a document with open items is stored as the unknown quantity and shown
+    // masked; in a bestek the same figure typed in full is a figure like any other, and "*"
+    // is no key.
+    QTemporaryDir read;
+    descriptive_fixture open(
+        read_exchange_document(read, framework_agreement_file(), "rsx", "dbstk2010"));
+    ASSERT_TRUE(open.store("deel22", "postinlichting", "2301001101", 1, "*"));
+    open.at("2301001101", 1);
+    EXPECT_DOUBLE_EQ(open.t().get("hoeveelhd").as_number(), 9999999.99);
+    EXPECT_EQ(open.cells->shown(open.column("postinlichting")), "******,**");
+    descriptive_fixture bestek;
+    ASSERT_TRUE(bestek.store("deel22", "postinlichting", "2301001101", 1, "9999999,99"));
+    bestek.at("2301001101", 1);
+    EXPECT_DOUBLE_EQ(bestek.t().get("hoeveelhd").as_number(), 9999999.99);
+    EXPECT_EQ(bestek.cells->shown(bestek.column("postinlichting")), "9999999,99");
+    EXPECT_FALSE(bestek.store("deel22", "postinlichting", "2301001101", 1, "*"));
 
     struct link_case
     {

@@ -211,6 +211,11 @@ TEST(quantity_column, draws_what_the_row_holds)
         {"a main item with two decimals", {}, "2301001000", 1, "10,00"},
         {"a currency item shows nothing", {}, "2301004000", 1, ""},
         {"a provisional sum", {}, "2395001000", 1, "500,00"},
+        // Flags set by hand: no path of the program shows a document of a catalogue before
+        // 2005 in the bestek module. A type record of 2000 (the RAW text reader writes one for the
+        // files of 2000 to 2004) is read as 2005; only RAW text files of 1990 and 1995 give an
+        // earlier year, and such a document opens in the calculation module, whose switch to the
+        // bestek module is not offered before 2010 (see the 1995 agreement below).
         {"an open quantity of an old bestek",
          [](auto& f) {
              f.l().s_open = true;
@@ -229,6 +234,45 @@ TEST(quantity_column, draws_what_the_row_holds)
         EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "posthoeveelheid")), c.shown)
             << c.reason;
     }
+}
+
+// A client's agreement with open items of 1995, in the older RAW text layout, opens in the
+// calculation module, which shows an open quantity as its figure.
+TEST(quantity_column, an_open_quantity_of_a_1995_agreement_shows_its_figure)
+{
+    const std::vector<std::string> agreement{
+        // An agreement (O) without variation (0), with open items (J).
+        raw_text_record({{1, "001001"}, {7, "0309"}, {11, "00"}, {13, "95"}, {15, "O0J"}}),
+        raw_text_record({{1, "23"},
+                         {3, "01001000"},
+                         {11, "00"},
+                         {13, "0"},
+                         {14, "0"},
+                         {15, "Ontgraven"},
+                         {65, "711010"},
+                         {71, "00"},
+                         {73, "m3  "},
+                         {77, "     1000"},
+                         {86, "3"}}), // settlement code O
+        raw_text_record({{1, "23"},
+                         {3, "01001000"},
+                         {11, "01"},
+                         {13, "0"},
+                         {14, "0"},
+                         {15, "Ontgraven van grond"},
+                         {65, "711010"},
+                         {71, "00"},
+                         {73, "m3  "},
+                         {77, "     1000"},
+                         {86, "3"}}), // settlement code O
+        "500000000000B"};
+    QTemporaryDir read;
+    columns_fixture f(read_raw_text_document(read, agreement), false);
+    ASSERT_TRUE(f.l().s_open && f.l().jaarversie < 2005);
+    EXPECT_EQ(f.l().fold_mode, "CALC");
+    f.at("2301001000", 1);
+    ASSERT_EQ(text::rtrim(f.t().get("code_hvh").as_string()), "O");
+    EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "posthoeveelheid")), "10,00");
 }
 
 TEST(amount_column, stores_by_row_kind)

@@ -1,6 +1,7 @@
 #include "platform/printsurface/measure.h"
 #include "print/engine/heading_tables_p.h"
 #include "tests/print/engine/job_fixture.h"
+#include "tests/print/layouts/agreement_document.h"
 
 #include <gtest/gtest.h>
 
@@ -193,40 +194,45 @@ TEST(column_headings, the_priced_item_table_shows_fictitious_quantities_and_work
     struct row
     {
         const char* why;
-        bool open_agreement;
+        std::string received; // the client's file of the agreement read in; none: a bestek
         int year;
         const char* kind; // besteksoort
         strings amounts;  // the texts under the amount columns, left to right
         const char* currency;
     };
     const row rows[] = {
-        {"plain", false, 2010, "11", {"TOTAAL BEDRAG", "IN EURO"}, "EUR"},
-        {"fictitious", true, 2010, "11", {"TOTAAL BEDRAG", "IN EURO"}, "EUR"},
+        {"plain", {}, 2010, "11", {"TOTAAL BEDRAG", "IN EURO"}, "EUR"},
+        {"fictitious",
+         open_agreement_2010_file(),
+         2010,
+         "11",
+         {"TOTAAL BEDRAG", "IN EURO"},
+         "EUR"},
         {"an agreement of 2015 is not fictitious",
-         true,
+         framework_agreement_file(),
          2015,
          "11",
          {"TOTAAL BEDRAG", "IN EURO"},
          "EUR"},
-        {"more work", false, 2010, "12", {"TOTAAL BEDRAG", "IN EURO", "MEERWERK"}, "EUR"},
-        {"less work", false, 2010, "13", {"TOTAAL BEDRAG", "IN EURO", "MINDERWERK"}, "EUR"},
+        {"more work", {}, 2010, "12", {"TOTAAL BEDRAG", "IN EURO", "MEERWERK"}, "EUR"},
+        {"less work", {}, 2010, "13", {"TOTAAL BEDRAG", "IN EURO", "MINDERWERK"}, "EUR"},
         {"both",
-         false,
+         {},
          2010,
          "15",
          {"TOTAAL BEDRAG", "TOTAAL BEDRAG", "IN EURO", "IN EURO", "MEERWERK", "MINDERWERK"},
          "EUR"},
-        {"guilders", false, 2010, "11", {"TOTAAL BEDRAG", "IN GULDEN"}, "NLG"},
+        {"guilders", {}, 2010, "11", {"TOTAAL BEDRAG", "IN GULDEN"}, "NLG"},
     };
     for (const row& c : rows) {
         heading_fixture f;
-        f.host.v.s_open = f.host.v.s_overeenkomst = c.open_agreement;
-        f.host.v.s_versie = c.year;
+        if (!c.received.empty()) f.host.v = received_values(c.received, f.host.v);
+        ASSERT_EQ(f.host.v.s_versie, c.year) << c.why;
         f.host.v.valuta_short = c.currency;
         f.r.besteksoort = c.kind;
         f.start("inschrijfstaat", 3);
         f.r.lijnen("23");
-        const bool fictitious = c.open_agreement && c.year < 2015;
+        const bool fictitious = !c.received.empty() && c.year < 2015;
         const double th = f.th(), first = 2000 + th + th / 2;
         const auto* q1 = f.find(fictitious ? "FICTIEVE" : "HOEVEELHEID");
         const auto* q2 = f.find(fictitious ? "HOEVEELHEID" : "RESULTAATS");

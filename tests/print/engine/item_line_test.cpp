@@ -1,5 +1,6 @@
 #include "platform/printsurface/measure.h"
 #include "tests/print/engine/job_fixture.h"
+#include "tests/print/layouts/agreement_document.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST(item_line, quantities_codes_and_amounts_by_item_kind)
          1,
          "BSTK",
          {"01020000", 9999999.99, "m2", "V"},
-         [](item_fixture& f) { f.host.v.s_open = f.host.v.s_overeenkomst = true; },
+         [](item_fixture& f) { f.host.v = received_values(open_agreement_2010_file(), f.host.v); },
          {{"******,**", 12}},
          {},
          {"9.999.999,99"},

@@ -30,13 +30,19 @@ inline std::filesystem::path read_agreement(const QTemporaryDir& dir, exchange_k
         dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year), "rsx", "dbstk2010");
 }
 
-// `v` with what the window of that read document hands its print jobs.
+// `v` with what the window of the document of the client's file `xml` read in hands its
+// print jobs.
+inline print_document_values received_values(const std::string& xml, print_document_values v = {})
+{
+    QTemporaryDir dir;
+    const template_document d(read_exchange_document(dir, xml, "rsx", "dbstk2010").string());
+    return d.values(v);
+}
+// The same of the file of `kind` of catalogue year `year`.
 inline print_document_values read_values(exchange_kind kind, const std::string& year,
                                          print_document_values v = {})
 {
-    QTemporaryDir dir;
-    const template_document d(read_agreement(dir, kind, year).string());
-    return d.values(v);
+    return received_values(exchange_file(kind.root, "raw.contractinfo", kind.body, year), v);
 }
 
 // `v` with what the window of a new document of the sample's template `name` hands them.

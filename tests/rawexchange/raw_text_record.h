@@ -1,0 +1,22 @@
+#pragma once
+// A record of a RAW text file (RSU, NSU, ZSU) as another party's package writes it.
+
+#include "platform/text/strings.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+// The record with each field at its column (1-based), blanks between.
+inline std::string raw_text_record(std::initializer_list<std::pair<int, std::string>> fields)
+{
+    std::string line;
+    for (const auto& [column, value] : fields) {
+        const long have = static_cast<long>(text::len(line));
+        if (have < column - 1)
+            line += std::string(static_cast<std::size_t>(column - 1 - have), ' ');
+        line = text::left(line, column - 1) + value;
+    }
+    return line;
+}
