@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 
+#include "../grid/exchange_document.h"
+
 #include "rawexchange/document_rows.h"
 
 #include "document/fixed_document_host.h"
@@ -49,15 +51,17 @@ class roads : public exchange_test
 
 TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    // An agreement with open items, as only the client's exchange file brings one: its kind,
+    // open items and year are what the window's locals read of the type record.
+    QTemporaryDir read;
+    auto& doc =
+        session_.open(read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010"),
+                      "DOC", {.mode = xbase::open_mode::exclusive});
     add_item(doc, "22005000", "Open post", "999910", "m", 10, "O");
     doc.set_order("zp1");
     test_window window(session_, "DOC", data_);
     window.reg = {"7", "AB", "sleutel"};
-    window.locals().s_versie = 2005;
     window.locals().crownrvanbestek = "33";
-    window.locals().s_open = true;
-    window.locals().s_overeenkomst = true;
     window.locals().valuta_short = "EUR";
     const auto written = tarnok::raw::save_as_rsu(context(), window, path("werk.rsu"));
     ASSERT_TRUE(written);
@@ -66,7 +70,7 @@ TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
     EXPECT_EQ(text::substr(text, 76, 4), "0033");
     EXPECT_EQ(text::substr(text, 80, 3), "EUR");
     EXPECT_NE(text.find("0010020007AB   sleutel"), std::string::npos);
-    // An open agreement of 2005 writes the quantities with code "O".
+    // An open agreement writes the quantities with code "O".
     EXPECT_NE(text.find("m        1000"), std::string::npos);
     EXPECT_EQ(text::lower(session_.get("DOC").order()), "zp1");
 }

@@ -1,5 +1,6 @@
 // The window's `bestek` member: its deficode and filler-row commands work on the open
 // document and the catalogue of its year, undoably where they change a choice.
+#include "../grid/exchange_document.h"
 #include "../saved_settings.h"
 #include "command_window_fixture.h"
 #include "open_window_fixture.h"
@@ -209,18 +210,15 @@ protected:
     // Rows written through the content object before the document opens.
     using written_rows = std::function<void(tarnok::bestek_content&, xbase::table&)>;
     // The document's settings as the properties leave them (`edit` given the settings and
-    // the table), written by the settings object's save into the document `bst`. With
-    // `kind` the template's type record gives way first, as a new document has none: the
-    // save then writes the kind, open items and catalogue year the settings hold.
+    // the table), written by the settings object's save into the document `bst`.
     static void
-    save_document_settings(const fs::path& bst, bool kind,
+    save_document_settings(const fs::path& bst,
                            const std::function<void(tarnok::locals&, xbase::table&)>& edit)
     {
         xbase::session s;
         xbase::table& t = s.open(bst, "_soort", {.mode = xbase::open_mode::exclusive});
         t.set_order(tarnok::document::tag_zp1);
         const int year = tarnok::document::catalogue_year(t);
-        if (kind && tarnok::document::seek_row(t, "0010")) t.remove();
         saved_settings::save_settings(
             s, "_soort",
             [&](tarnok::locals& l) {
@@ -231,25 +229,49 @@ protected:
             SAMPLE_DATA_DIR);
         s.close_all();
     }
-    // The kinds a document of 2015 is given.
-    enum class kind { bestek, agreement, call_off };
-    static void set_kind(tarnok::locals& l, kind k)
+    // The kinds a document is given. All but a bestek come only in another party's exchange
+    // file, so such a document is the client's file read into the empty template: its kind,
+    // open items and catalogue year are those its type record gets from the reader.
+    enum class kind {
+        bestek,
+        agreement,
+        call_off,
+        open_agreement_2010,
+        open_notice,
+        open_notice_2010
+    };
+    static void read_kind(const fs::path& bst, kind k, const std::string& templ)
     {
-        l.s_isbstk = k == kind::bestek;
-        l.s_overeenkomst = k == kind::agreement;
-        l.s_deelopdracht = k == kind::call_off;
-        l.s_open = k == kind::agreement;
+        const auto notice = [](const char* root, const char* body, const char* year) {
+            return exchange_file(root, "raw.contractinfo.orig", body, year);
+        };
+        switch (k) {
+        case kind::bestek:
+            return;
+        case kind::agreement:
+            return read_exchange_document_as(bst, framework_agreement_file(), "rsx", templ);
+        case kind::call_off:
+            return read_exchange_document_as(bst, call_off_order_file(), "rsx", templ);
+        case kind::open_agreement_2010:
+            return read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", templ);
+        case kind::open_notice:
+            return read_exchange_document_as(
+                bst, notice("raw.nvi.ro", "<dl2.compleet.nvi.ro/>", "2015-01"), "nsx", templ);
+        case kind::open_notice_2010:
+            return read_exchange_document_as(
+                bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", templ);
+        }
     }
-    // A head document in the documents folder, made from the template, with items open
-    // when `open` (its kind saved with its settings), and its number and description
-    // given on the general page of its properties.
-    std::string head_document(const std::string& templ, bool open = false)
+    // A head document in the documents folder, made from the template (read in first when
+    // of another kind than a bestek), its number and description given on the general page
+    // of its properties.
+    std::string head_document(const std::string& templ, kind k = kind::bestek)
     {
         return make_document("hoofd" + std::to_string(++heads_), {}, templ,
-                             [open](const fs::path& bst) {
+                             [k, templ](const fs::path& bst) {
+                                 read_kind(bst, k, templ);
                                  save_document_settings(
-                                     bst, open, [open](tarnok::locals& l, xbase::table& t) {
-                                         if (open) l.s_open = true;
+                                     bst, [](tarnok::locals& l, xbase::table& t) {
                                          tarnok::general_properties p =
                                              tarnok::read_general_properties(t, l, false);
                                          p.besteknummer = std::string(40, '7') + " rest";
@@ -287,8 +309,8 @@ protected:
             }
         };
     }
-    // What a case's document is given before it opens: rows written through the content
-    // object, the kind its settings save.
+    // What a case's document is given before it opens: the kind it is read in as, rows
+    // written through the content object.
     struct document_setup
     {
         written_rows rows;
@@ -303,9 +325,9 @@ protected:
         {
         }
     };
-    // Opens the fixture document made from `templ`, of the kind `kind` saves, `written`
-    // making more rows through the content object. A notice or call-off order opened as a
-    // file reports the fixture's rows it may not hold (tender rows, part 21).
+    // Opens the fixture document made from `templ`, of the setup's kind, `written` making
+    // more rows through the content object. A notice or call-off order opened as a file
+    // reports the fixture's rows it may not hold (tender rows, part 21).
     tarnok::frmbestek& open_kind(const document_setup& setup, const std::string& templ)
     {
         const kind k = setup.k;
@@ -313,10 +335,8 @@ protected:
         if (reports) prompts_.answer(ui::button::ok);
         const std::string stem = opened_++ ? "werk" + std::to_string(opened_) : "werk";
         const fs::path doc = make_document(stem, {}, templ, [&](const fs::path& bst) {
+            read_kind(bst, k, templ);
             write_fixture_document(bst);
-            if (k != kind::bestek)
-                save_document_settings(bst, true,
-                                       [k](tarnok::locals& l, xbase::table&) { set_kind(l, k); });
             if (setup.rows) write_through_content(bst, SAMPLE_DATA_DIR, setup.rows);
             if (!setup.typed.empty()) {
                 EXPECT_EQ(typed_item_numbers(bst, SAMPLE_DATA_DIR, setup.typed),
@@ -487,9 +507,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     };
     // The head document checked and accepted: the head's table closed again and its
     // unpacked copy removed.
-    auto head_accepted = [this](std::string templ, bool open) {
-        return [this, templ, open](tarnok::frmbestek& w) {
-            const std::string head = head_document(templ, open);
+    auto head_accepted = [this](std::string templ, kind k) {
+        return [this, templ, k](tarnok::frmbestek& w) {
+            const std::string head = head_document(templ, k);
             auto files = [this] {
                 auto all = temp_files();
                 return std::set<std::string>(all.begin(), all.end());
@@ -1059,7 +1079,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "010001100",
          1,
-         head_accepted("dbstk2015", false),
+         head_accepted("dbstk2015", kind::bestek),
          "03",
          {"000001 1  0 Onderhoud wegen"},
          nullptr,
@@ -1074,14 +1094,15 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "01000100",
          1,
-         head_accepted("dbstk2015", true),
+         head_accepted("dbstk2015", agreement),
          "03",
          {},
          nullptr,
          call_off,
          true,
          false,
-         [](tarnok::frmbestek& w) { EXPECT_TRUE(w.window_locals().besteknummer.empty()); },
+         // The number stays the one of the client's file.
+         [](tarnok::frmbestek& w) { EXPECT_EQ(w.window_locals().besteknummer, "B-2026-0042"); },
          "dbstk2015",
          true},
     };
@@ -1167,16 +1188,8 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
     };
     const auto agreement = kind::agreement;
     const auto call_off = kind::call_off;
-    auto head = [this](std::string templ, bool open = false) {
-        return [this, templ, open] { return head_document(templ, open); };
-    };
-    // A notice whose head has open items, of the catalogue year given, as the new-notice
-    // dialog leaves its settings.
-    auto open_notice = [](int year) {
-        return [year](tarnok::frmbestek& w) {
-            w.window_locals().s_open = true;
-            w.window_locals().s_versie = year;
-        };
+    auto head = [this](std::string templ, kind k = kind::bestek) {
+        return [this, templ, k] { return head_document(templ, k); };
     };
     // The user on the title row of the provision.
     auto on_title = [this](std::string key) {
@@ -1270,7 +1283,8 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
          "horen.",
-         "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dbstk2010", true)},
+         "Aanmaken bestek", nullptr, "", call_off, "dbstk2015",
+         head("dbstk2010", kind::open_agreement_2010)},
         {"a notice as head of a notice",
          "23",
          "010001100",
@@ -1283,34 +1297,16 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          {},
          "dnota",
          head("dnota")},
-        {"an open notice of 2015, a head without open items",
-         "23",
-         "010001100",
-         1,
+        {"an open notice of 2015, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen.",
-         "Aanmaken bestek",
-         nullptr,
-         "",
-         {},
-         "dnota",
-         head("dbstk2015"),
-         open_notice(2015)},
-        {"an open notice of 2010, a head without open items",
-         "23",
-         "010001100",
-         1,
+         "Aanmaken bestek", nullptr, "", kind::open_notice, "dnota", head("dbstk2015")},
+        {"an open notice of 2010, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen.",
-         "Aanmaken bestek",
-         nullptr,
-         "",
-         {},
-         "dnota",
-         head("dbstk2010"),
-         open_notice(2010)},
+         "Aanmaken bestek", nullptr, "", kind::open_notice_2010, "dnota", head("dbstk2010")},
         {"a closed notice, a head with open items",
          "23",
          "010001100",
@@ -1323,7 +1319,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "",
          {},
          "dnota",
-         head("dbstk2015", true)},
+         head("dbstk2015", agreement)},
         {"a tail item declared complete",
          "23",
          "91999000",

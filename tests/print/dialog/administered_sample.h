@@ -21,18 +21,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tarnok {
 
-// The new document the new-document dialog makes of the data folder's template `stem`
-// (".zps") as `folder`/voorbeeld.bst, brought up to date as the window opens a new one.
-inline void new_document_of(const std::string& stem, const std::filesystem::path& folder,
-                            const std::filesystem::path& data)
+// The document `folder`/voorbeeld.bst brought up to date as the window opens a new one.
+inline void opened_as_new(const std::filesystem::path& folder, const std::filesystem::path& data)
 {
-    namespace fs = std::filesystem;
-    for (const char* ext : {".zps", ".fpt", ".cdx"})
-        fs::copy_file(data / (stem + ext),
-                      folder / (std::string("voorbeeld") + (ext[1] == 'z' ? ".bst" : ext)));
     xbase::session s;
     tarnok::fixed_document_host host;
     host.alias = "doc";
@@ -49,23 +44,55 @@ inline void new_document_of(const std::string& stem, const std::filesystem::path
     s.close_all();
 }
 
-// The sample's data folder as `folder`/data and the sample document (or the new document of
-// template `made_from`) as `folder`/voorbeeld.bst, not yet administered. Unless
+// The new document the new-document dialog makes of the data folder's template `stem`
+// (".zps") as `folder`/voorbeeld.bst, brought up to date as the window opens a new one.
+inline void new_document_of(const std::string& stem, const std::filesystem::path& folder,
+                            const std::filesystem::path& data)
+{
+    namespace fs = std::filesystem;
+    for (const char* ext : {".zps", ".fpt", ".cdx"})
+        fs::copy_file(data / (stem + ext),
+                      folder / (std::string("voorbeeld") + (ext[1] == 'z' ? ".bst" : ext)));
+    opened_as_new(folder, data);
+}
+
+// What the administered document is made of: the sample itself (nothing named), the
+// new-document dialog's template `templ`, or, for the kinds only another party's package
+// makes, `received`, which writes the document table it is given as the program reads the
+// client's exchange file in.
+struct document_source
+{
+    std::string templ;
+    std::function<void(const std::filesystem::path&)> received = {};
+    document_source() = default;
+    document_source(const char* t) : templ(t) {}
+    explicit document_source(std::function<void(const std::filesystem::path&)> read)
+        : received(std::move(read))
+    {
+    }
+};
+
+// The sample's data folder as `folder`/data and the sample document (or the document
+// `made_from` gives) as `folder`/voorbeeld.bst, not yet administered. Unless
 // `price_indices`, the data folder lacks the price-index tables, so the properties store no
 // risk shares: the administration table holds its header alone.
 inline std::unique_ptr<made_administration> sample_document(const std::filesystem::path& folder,
                                                             bool price_indices = false,
-                                                            const std::string& made_from = {})
+                                                            const document_source& made_from = {})
 {
     const std::filesystem::path data = folder / "data";
     copy_sample_data(data);
     if (!price_indices)
         for (const char* table : {"stanpl40", "stanpl50"})
             std::filesystem::remove(data / (std::string(table) + ".dbf"));
-    if (made_from.empty())
+    if (made_from.received) {
+        made_from.received(folder / "voorbeeld.bst");
+        opened_as_new(folder, data);
+    } else if (made_from.templ.empty()) {
         copy_sample_files("voorbeeld", folder, "voorbeeld");
-    else
-        new_document_of(made_from, folder, data);
+    } else {
+        new_document_of(made_from.templ, folder, data);
+    }
     return std::make_unique<made_administration>(folder / "voorbeeld.bst", data);
 }
 

@@ -1,7 +1,10 @@
-// The contract sum of the final account on the sample priced and administered by the
-// program: an open item leaves it by the amount the calculation stored for it.
+// The contract sum of the final account on an agreement with open items priced and
+// administered by the program: an open item leaves it by the amount the calculation stored
+// for it.
 
 #include "statement_fixture.h"
+
+#include "tests/grid/exchange_document.h"
 
 #include "admin/statement.h"
 #include "app/datafolder/temp_tables.h"
@@ -11,11 +14,18 @@
 namespace tarnok {
 namespace {
 
-// The sample with item 010040 added before it was administered: "20*" typed in its
-// quantity column (an open item) and 5,00 as its price.
+// An agreement with open items of the 2010 catalogue, read from the client's exchange file,
+// the sample's items and item 010040 typed into it before it was administered: "20*" typed
+// in 010040's quantity column (an open item) and 5,00 as its price.
 struct open_item_sample : statement_fixture
 {
-    open_item_sample() : statement_fixture(prices(), {{"010040", "m2", 20, "20*"}}) {}
+    open_item_sample()
+        : statement_fixture(
+              prices(), items(), document_source([](const std::filesystem::path& bst) {
+                  read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", "dbstk2010");
+              }))
+    {
+    }
 
     static std::vector<unit_price> prices()
     {
@@ -23,12 +33,16 @@ struct open_item_sample : statement_fixture
         p.push_back({"010040", 5});
         return p;
     }
+    static std::vector<typed_new_item> items()
+    {
+        std::vector<typed_new_item> i = sample_items();
+        i.push_back({"010040", "m2", 20, "20*"});
+        return i;
+    }
 };
 
 TEST_F(open_item_sample, an_open_item_leaves_the_contract_sum_by_its_administered_amount)
 {
-    // The document takes open items, as its kind sets in the window's settings.
-    made->settings().s_open = true;
     admi_object& a = made->administration();
     a.startdatum = text::date::from_ymd(2012, 10, 3);
     a.enddatum = text::date::from_ymd(2013, 2, 5);

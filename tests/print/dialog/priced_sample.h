@@ -60,9 +60,10 @@ struct typed_new_item
     std::string quantity_text = {};
 };
 
-// The sample (or the new document of template `made_from`) administered from its
-// calculation: the document and data folder as `sample_document` lays them out, the items `typed_items` added, `prices` typed in the
-// calculation, then the properties with `edit` typed, the prices taken over, "definitief".
+// The sample (or the document `made_from` gives) administered from its
+// calculation: the document and data folder as `sample_document` lays them out, the items
+// `typed_items` added, `prices` typed in the calculation, then the properties with `edit` typed,
+// the prices taken over, "definitief".
 struct priced_administration
 {
     std::unique_ptr<made_administration> made;
@@ -74,7 +75,7 @@ inline priced_administration priced_sample(const std::filesystem::path& folder,
                                            const std::function<void(admin_info&)>& edit,
                                            bool price_indices = false,
                                            const std::vector<typed_new_item>& typed_items = {},
-                                           const std::string& made_from = {})
+                                           const document_source& made_from = {})
 {
     priced_administration out;
     out.made = sample_document(folder, price_indices, made_from);

@@ -87,10 +87,10 @@ struct statement_fixture : ::testing::Test
 
     statement_fixture() : statement_fixture(sample_prices()) {}
     // The same with `typed_items` typed as new items and `prices` typed in the calculation,
-    // on the new document of template `made_from` when given.
+    // on the document `made_from` gives when it names one.
     explicit statement_fixture(const std::vector<unit_price>& prices,
                                const std::vector<typed_new_item>& typed_items = {},
-                               const std::string& made_from = {})
+                               const document_source& made_from = {})
         : priced(administer(dir.path().toStdString(), prices, typed_items, made_from))
     {
     }
@@ -113,7 +113,7 @@ struct statement_fixture : ::testing::Test
     static priced_administration administer(const std::filesystem::path& folder,
                                             const std::vector<unit_price>& prices,
                                             const std::vector<typed_new_item>& typed_items,
-                                            const std::string& made_from = {})
+                                            const document_source& made_from = {})
     {
         priced_administration out = priced_sample(
             folder, prices,

@@ -102,12 +102,13 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
         std::string made_from; // the sample's template; none: read from `year`'s file
         std::string year;      // of the client's agreement file
         std::string afdruk, label;
+        // The client's older RSU file of an agreement without open items, in place of the XML.
         bool closed = false;
     };
     const c cases[] = {
         {"a plain bestek", "dbstk2010.dbf", "", "inschrijfstaat",
          "Aannemingssom, de omzetbelasting niet inbegrepen", false},
-        {"an agreement of 2010", "", "2010-01", "inschrijfstaat",
+        {"an agreement of 2005 without open items", "", "", "inschrijfstaat",
          "Aannemingssom, de omzetbelasting niet inbegrepen", true},
         {"an open agreement of 2015", "", "2015-01", "inschrijfstaat",
          "Inschrijvingssom, de omzetbelasting niet inbegrepen", false},
@@ -125,13 +126,11 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
     for (const c& k : cases) {
         layout_fixture f;
         QTemporaryDir read;
-        template_document d(k.made_from.empty()
-                                ? read_agreement(read, framework_agreement, k.year).string()
-                                : k.made_from);
+        template_document d(!k.made_from.empty() ? k.made_from
+                            : k.closed
+                                ? read_closed_agreement(read).string()
+                                : read_agreement(read, framework_agreement, k.year).string());
         f.host.v = d.values(f.host.v);
-        // Hand-made: the XML reader marks every agreement open; a closed one comes with the
-        // open mark of an older RSU file's header, which is not read here.
-        if (k.closed) f.host.v.s_open = false;
         ASSERT_EQ(f.host.v.s_overeenkomst, k.made_from.empty()) << k.why;
         f.row(d.item("010200"));
         f.start(k.afdruk, 3, "BSTK");
