@@ -93,21 +93,22 @@ inline std::string closed_notice_file()
     return exchange_file("raw.nvi", "raw.contractinfo.orig", "<dl2.compleet.nvi/>");
 }
 
-// The file `xml` (its extension `ext`: "rsx", "nsx", ...) opened as the program opens it:
-// a copy of the kind's template `templ` ("dbstk2010", "dnota"), its rows but the settings
-// and titles removed, the file read into it, record "0010" from the data folder's general
-// bestek file.
+// The file `xml` (its extension `ext`: "rsx", "nsx", ...; its name `stem`) opened as the
+// program opens it: a copy of the kind's template `templ` ("dbstk2010", "dnota"), its rows
+// but the settings and titles removed, the file read into it, record "0010" from the data
+// folder's general bestek file.
 // Answers the document's path.
 inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
                                                     const std::string& xml, const std::string& ext,
-                                                    const std::string& templ)
+                                                    const std::string& templ,
+                                                    const std::string& stem = "aangeleverd")
 {
     namespace fs = std::filesystem;
     const fs::path document = document_from_template(dir, templ + ".dbf", "gelezen");
     const fs::path program = dir.filePath("programma").toStdString();
     fs::create_directories(program);
     fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
-    const fs::path file = dir.filePath(QString::fromStdString("aangeleverd." + ext)).toStdString();
+    const fs::path file = dir.filePath(QString::fromStdString(stem + "." + ext)).toStdString();
     std::ofstream(file, std::ios::binary) << xml;
     xbase::session s;
     {
@@ -192,3 +193,19 @@ inline const char* const declaration_only =
     "</dlx.paragraafnummer><dlx.paragraafnaam>Verklaring</dlx.paragraafnaam>"
     "<dlx.paragraaftekst>Tekst</dlx.paragraaftekst></dlx.paragraaf></dl22.verkl.compleet>"
     "</dl22.compleet></dl2.compleet>";
+
+// A bestek of the 2015 catalogue whose tender form is `tender_form` (the paragraphs of
+// `inschrijvingsbiljet`), in a template file of the standards body (its name begins with
+// "sjabloon_"), read in as above; answers the document's path. Only such a file brings
+// the tenderers' function rows (kind "i") and the margin note 9).
+inline std::filesystem::path read_tender_template(const QTemporaryDir& dir,
+                                                  const std::string& tender_form)
+{
+    return read_exchange_document(
+        dir,
+        exchange_file("raw.bestek", "raw.contractinfo",
+                      "<dlx.inschrijvingsbiljet><inschrijvingsbiljet>" + tender_form +
+                          "</inschrijvingsbiljet></dlx.inschrijvingsbiljet>",
+                      "2015-01"),
+        "rsx", "dbstk2015", "sjabloon_inschrijvingsbiljet");
+}

@@ -17,7 +17,6 @@ namespace {
 
 using tarnok::rtfedit;
 using tarnok::sheet;
-using field_values = std::vector<std::pair<std::string, xbase::value>>;
 
 constexpr long locked = 0x10, edit = 0x20, instruction = 0x30, package = 0x40;
 constexpr long tariff_edit = 0x50, tariff = 0x60, plan = 0x70, background = 0xFFFFFF;
@@ -140,12 +139,6 @@ row_writer read_row(const std::string& part, const std::string& key, int line)
                    r.get("regelnr").as_number() == line;
         });
     };
-}
-
-// A row laid by hand (each case says why).
-row_writer laid(const field_values& fields)
-{
-    return [fields](recording_window& w, const QTemporaryDir&) { w.add_row(fields); };
 }
 
 row_writer item_row(const std::string& number, int line = 1)
@@ -283,6 +276,26 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         write_tariff_row(w);
     };
     const row_writer claim = [](recording_window& w, const QTemporaryDir&) { write_claim(w); };
+    // Deficode 10 of item 010010 (main code 711010) taken with the user's own content "99".
+    const row_writer own_deficode_text = [](recording_window& w, const QTemporaryDir& dir) {
+        insert_catalogue_item(w, dir, "010010", "711010");
+        const std::filesystem::path folder = dir.path().toStdString();
+        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"),
+                         "cat");
+        w.session().select(w.host().name());
+        {
+            quiet_content_window view;
+            if (!tarnok::bestek_content(w.session(), w.host(), w.getlocals(), view)
+                     .addfromcatalogus("711010", "10", "99", "010010"))
+                throw std::logic_error("no own deficode content");
+        }
+        w.session().close("cat");
+        w.session().select(w.host().name());
+        go_to_row(w, [](const xbase::table& t) {
+            return t.get("indicatief").as_string() == "01001010" &&
+                   t.get("defi_inh").as_string() == "99";
+        });
+    };
     const std::vector<look_case> cases = {
         {"part title", part_title, "Deel", locked, 0, true},
         {"instruction row", instruction_row, "aanwijzing", instruction},
@@ -344,10 +357,9 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          0,
          false,
          "eigen tekst"},
-        // A deficode of the delivered catalogue: the sample's have no 9.
-        {"deficode with a 9",
-         laid({{"bestekdeel", "23"}, {"indicatief", "01001001"}, {"defi_inh", "19"}}),
-         "tekst {a}",
+        {"deficode with a 9 is the user's text throughout",
+         own_deficode_text,
+         "eigen tekst",
          edit},
         {"fixed tail item in a bestek", item_row("918870"), "korting", locked},
         {"contribution item", item_row("960010"), "bijdrage", edit},

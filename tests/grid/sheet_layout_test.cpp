@@ -329,6 +329,9 @@ struct choice_case
     std::string stored{};
     std::string part = "23";
     bool calculation_only = false;
+    // The client's file the document is read from (its kind and catalogue year come from
+    // it); none: a new bestek.
+    std::function<std::string()> received{};
 };
 
 TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
@@ -372,21 +375,16 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
          },
          "postnr;posttekst;posthvrtarief;"},
         {"agreement of 2015 shows the agreement column",
-         [](locals& l, auto&) {
-             l.fold_mode = "CALC";
-             l.s_versie = 2015;
-             l.s_overeenkomst = true;
-         },
+         [](locals& l, auto&) { l.fold_mode = "CALC"; },
          "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
-         "posthoeveelheid;postprijs;postbedrag;postbtw;postuitraam;"},
+         "posthoeveelheid;postprijs;postbedrag;postbtw;postuitraam;",
+         nullptr, "", "23", false, framework_agreement_file},
         {"a selection without the agreement column hides it",
          [](locals& l, auto&) {
              l.fold_mode = "CALC";
-             l.s_versie = 2015;
-             l.s_deelopdracht = true;
              l.kolommencalc = "postnr;posttekst;postprijs;";
          },
-         "postnr;posttekst;postprijs;"},
+         "postnr;posttekst;postprijs;", nullptr, "", "23", false, call_off_order_file},
         {"bestek", [](locals& l, auto&) { l.fold_mode = "BSTK"; }, bstk, &locals::kolommenbstk,
          bstk},
         {"bestek with safety measures",
@@ -528,7 +526,11 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010")};
+        recording_window w{
+            c.received ? read_exchange_document(folder, c.received(), "rsx", "dbstk2010")
+                       : new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010")};
+        // Its settings read as the window's opening reads them.
+        if (c.received) w.getlocals().Init();
         c.setup(w.getlocals(), w.global);
         sheet s(w);
         part_row(w, c.part);

@@ -15,12 +15,16 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 class dropped_lines
 {
 public:
-    explicit dropped_lines(column_window& w)
-        : paths_(w.dir.path().toStdString()), clipboard_(w, flags_), drop_(w, clipboard_, flags_)
+    // `beside`: the alias of another document window's table open in the window's session,
+    // a drag source too.
+    explicit dropped_lines(column_window& w, std::string beside = {})
+        : paths_(w.dir.path().toStdString()), clipboard_(w, flags_),
+          drop_(w, clipboard_, flags_, std::move(beside))
     {
     }
     // True when rows were pasted.
@@ -123,16 +127,22 @@ private:
         std::string selstart_, selend_;
     };
 
-    // The window as the drop sees it: only its own document is a drag source.
+    // The window as the drop sees it: its own document and the one beside it are drag
+    // sources.
     class drop_face : public tarnok::drop_window
     {
     public:
-        drop_face(column_window& w, clipboard_face& c, flags& f) : w_(w), c_(c), f_(f) {}
+        drop_face(column_window& w, clipboard_face& c, flags& f, std::string beside)
+            : w_(w), c_(c), f_(f), beside_(std::move(beside))
+        {
+        }
         tarnok::clipboard_window& clipboard() override { return c_; }
         bool drag_source(const std::string& alias) override
         {
-            return w_.session().used(alias) &&
-                   text::same_nocase(alias, w_.host.alias, text::trimming::both);
+            const auto is = [&](const std::string& a) {
+                return !a.empty() && text::same_nocase(alias, a, text::trimming::both);
+            };
+            return w_.session().used(alias) && (is(w_.host.alias) || is(beside_));
         }
         void verplaatsen(int, int) override {}
         bool& iscopyvastpostnr() override { return f_.vastpost; }
@@ -150,6 +160,7 @@ private:
         column_window& w_;
         clipboard_face& c_;
         flags& f_;
+        std::string beside_;
     };
 
     // The clipboard table in the window's own folder for the time of the test.

@@ -1,9 +1,14 @@
 // The tariff number of the tariff list: renumbering replaces the tariff in the
 // calculation lines, each only once its replacement stands.
+#include "../exchange_document.h"
+#include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/item_columns.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -38,6 +43,14 @@ struct tariff_fixture : columns_fixture
         make_sheet();
         w.calc = &engine;
     }
+    // On a document the program read, its own rows only.
+    explicit tariff_fixture(const std::filesystem::path& document)
+        : columns_fixture(document, false)
+    {
+        tarnok::register_item_columns();
+        make_sheet();
+        w.calc = &engine;
+    }
     int lines_with(const std::string& code)
     {
         int n = 0;
@@ -57,16 +70,42 @@ struct tariff_fixture : columns_fixture
     }
     // A line of tariff T100 on the item, added as a drop of the tariff adds it.
     void tariff_line(const std::string& item) { drop_t100(w, item, 1); }
-    // A framework agreement of 2015 on, whose items of part 9 the engine builds up no
-    // further: the tariff line there was added before the document became one.
-    void agreement_with_line_on_item_9()
-    {
-        tariff_line("950010");
-        w.getlocals().s_overeenkomst = true;
-        w.getlocals().s_versie = 2015;
-    }
     tariff_calc engine{w};
 };
+
+// The client's framework agreement of 2015 read in, and items 010010 and 920010 dragged
+// into it with their lines of T100 from the standard bestek open beside it. The engine
+// adds no line to an item of part 9 of such an agreement; a dragged item brings its own.
+std::unique_ptr<tariff_fixture> agreement_with_line_on_item_9(const QTemporaryDir& dir)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = dir.filePath("bron.bst").toStdString();
+    {
+        tariff_fixture bestek;
+        bestek.tariff_line("920010");
+        bestek.t().flush();
+        for (const char* ext : {".bst", ".fpt", ".cdx"}) {
+            fs::path from = bestek.t().path(), to = source;
+            if (fs::exists(from.replace_extension(ext)))
+                fs::copy_file(from, to.replace_extension(ext));
+        }
+    }
+    auto f = std::make_unique<tariff_fixture>(
+        read_exchange_document(dir, framework_agreement_file(), "rsx", "dbstk2010"));
+    f->w.session().open(source, "_GRIDDOC2");
+    f->w.session().select(f->w.host.alias);
+    {
+        dropped_lines lines(f->w, "_GRIDDOC2");
+        for (const std::string item : {"010010", "920010"})
+            if (!lines.drop("_GRIDDOC2|23" + item + "|" + item))
+                throw std::logic_error(item + " not dragged into the agreement");
+    }
+    f->w.session().close("_GRIDDOC2");
+    f->w.session().select(f->w.host.alias);
+    // Saved and opened again: the journal starts empty.
+    f->w.journal->reset();
+    return f;
+}
 
 TEST(tariff_number, renumbers_the_lines_that_use_the_tariff)
 {
@@ -107,8 +146,10 @@ TEST(tariff_number, renumbers_the_lines_that_use_the_tariff)
          {"Tarief T100 omnummeren: DIVERSE DIVERSE DIVERSE"}},
     };
     for (const auto& c : cases) {
-        tariff_fixture f;
-        if (c.agreement) f.agreement_with_line_on_item_9();
+        QTemporaryDir dir;
+        const std::unique_ptr<tariff_fixture> made =
+            c.agreement ? agreement_with_line_on_item_9(dir) : std::make_unique<tariff_fixture>();
+        tariff_fixture& f = *made;
         f.answer = c.answer;
         ASSERT_TRUE(f.store("tarief", "tariefnr", "80T100", 1, c.typed)) << c.reason;
         EXPECT_EQ(f.asked(), c.question) << c.reason;

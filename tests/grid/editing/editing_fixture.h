@@ -59,6 +59,8 @@ public:
         : column_window(new_document(QTemporaryDir(), stem))
     {
     }
+    // On a copy of a document the program read or wrote.
+    explicit caret_window(const std::filesystem::path& document) : column_window(document) {}
     void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
     void zetcursor() override { cursor.zetcursor(); }
     void wiscursor() override { cursor.wiscursor(); }
@@ -297,6 +299,15 @@ protected:
         return r;
     }
     std::string typed_text() { return fe->control().text(); }
+    // `text` typed into row r with the caret at xpos, then the key pressed: the text after.
+    std::string typed_with_key(long r, const std::string& text, int xpos, int key)
+    {
+        fe->flush();
+        on_typed_text(r, text, xpos);
+        EXPECT_EQ(typed_text(), text);
+        scm->invoer(key);
+        return typed_text();
+    }
     // A typing step open in the window's journal, as the first key typed into a text opens
     // it.
     void open_typing_step()

@@ -1,8 +1,9 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
-#include "editing_fixture.h"
+#include "../exchange_document.h"
 #include "document/properties_general.h"
+#include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
 #include "grid/rtfedit_record.h"
 #include "platform/rtf/rich_edit.h"
@@ -108,17 +109,6 @@ protected:
 
 TEST_F(line_input, protection_by_row_and_caret)
 {
-    // A row laid field by field: part 22 rows come only from another party's RAW package.
-    auto laid = [&](const std::string& part, const std::string& ind, int regelnr,
-                    const std::string& text,
-                    std::vector<std::pair<std::string, xbase::value>> more) {
-        return [=, this] {
-            const long r = row(part, ind, regelnr, text);
-            for (const auto& [field, v] : more)
-                w.document_table().set(field, v);
-            return r;
-        };
-    };
     auto item_text = [&](const std::string& text) {
         return [=, this] { return on_item_text(text, 1); };
     };
@@ -180,14 +170,14 @@ TEST_F(line_input, protection_by_row_and_caret)
         {[&] { return catalogue_instruction_row("010040", "711010"); }, 2, true,
          "an instruction row"},
         {[&] { return fill_in_deficode(); }, 0, false, "a fill-in deficode"}, // "{....."
-        {laid("22", "01", 1, "{x}", {}), 1, true, "part 22 read from a package"},
         {form_row("", 0), 1, true, "the forms' title row"},
         {form_row("05", 0), 1, true, "a form's head row"},
         {form_row("05000020", 1), 17, false, "a form's field"}, // "Besteknummer\t: {2026-014}"
         {form_row("05000020", 1), 3, true, "before a form's field"},
         {[&] { return template_row("40", "06", 1); }, 1, true, "a tender row kind"},
         // "Inschrijving op bestek nummer {.....}", a row of kind b
-        {[&] { return template_row("40", "02", 1); }, 32, true, "a field of a tender row of kind b"},
+        {[&] { return template_row("40", "02", 1); }, 32, true,
+         "a field of a tender row of kind b"},
         // "Toelichting: {.....}", a row of kind t
         {[&] { return template_row("40", "07", 1); }, 16, false, "a tender field"},
         {[&] { return template_row("40", "07", 1); }, 3, true, "before a tender field"},
@@ -202,6 +192,29 @@ TEST_F(line_input, protection_by_row_and_caret)
         ASSERT_EQ(fe->control().sel_length(), c.selected) << c.why;
         EXPECT_EQ(scm->isvast(), c.fixed) << c.why;
     }
+}
+
+// The window on the client's bestek of the 2010 catalogue with the declaration of part 22,
+// read in: only another party's RAW bestek brings part 22.
+struct received_bestek_window : caret_window
+{
+    received_bestek_window() : caret_window(read_client_bestek(QTemporaryDir(), declaration_only))
+    {
+    }
+};
+using received_bestek_input = editing_fixture_base<received_bestek_window>;
+
+TEST_F(received_bestek_input, the_declaration_of_part_22_is_fixed_text)
+{
+    xbase::table& t = w.document_table();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2201000000"));
+    t.skip(1);
+    const long r = on_typed_text(t.recno(), "Verklaring {x}", 12);
+    fe->recno = 0;
+    fe->zetrtf(r);
+    go(r);
+    fe->control().select(12, 0);
+    EXPECT_TRUE(scm->isvast()) << "inside a field too";
 }
 
 TEST_F(line_input, typing_goes_into_fields_only)
@@ -320,7 +333,7 @@ TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
 // kind "g".
 struct caret_window_2015 : caret_window
 {
-    caret_window_2015() : caret_window("dbstk2015") {}
+    caret_window_2015() : caret_window(std::string("dbstk2015")) {}
 };
 using tender_form_input = editing_fixture_base<caret_window_2015>;
 
@@ -353,32 +366,88 @@ TEST_F(tender_form_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind
         bool taken;
     };
     const step steps[] = {{"g", 13, false}, {"g", 9, false}, {"n", 13, false}, {"n", 9, false},
-                          {"i", 13, false}, {"i", 9, false}, {"t", 13, true},  {"o", 13, true},
-                          {"t", 9, true}};
+                          {"t", 13, true},  {"o", 13, true}, {"t", 9, true}};
     // The form's rows of kinds t, o, g and n ("Toelichting", "voor het werk", "Gedaan op",
     // "Contactpersoon"), their text typed over.
     const std::map<std::string, std::string> of_form = {
         {"t", "07"}, {"o", "03"}, {"g", "30"}, {"n", "09"}};
-    int n = 0;
     for (const step& st : steps) {
         const std::string text = "Naam: {Jansen}";
-        if (const auto at = of_form.find(st.code_hvh); at != of_form.end()) {
-            fe->flush();
-            const long r = template_row("40", at->second, 1);
-            w.document_table().go(r);
-            ASSERT_EQ(text::alltrim(w.document_table().get("code_hvh").as_string()), st.code_hvh);
-            on_typed_text(r, text, 10);
-        } else {
-            // Laid by hand: kind i comes only with another party's bid form (a RAW
-            // package's).
-            const std::string ind = "0001" + text::padl(std::to_string(++n), 2, '0');
-            on_new_row("40", ind, 1, text, 10, {{"code_hvh", std::string(st.code_hvh)}});
-        }
-        ASSERT_EQ(typed_text(), text) << st.code_hvh;
-        scm->invoer(st.key);
+        fe->flush();
+        const long r = template_row("40", of_form.at(st.code_hvh), 1);
+        w.document_table().go(r);
+        ASSERT_EQ(text::alltrim(w.document_table().get("code_hvh").as_string()), st.code_hvh);
         const std::string expected =
             st.key == 13 ? "Naam: {Ja\r\nnsen}" : std::string("Naam: {Ja\tnsen}");
-        EXPECT_EQ(typed_text(), st.taken ? expected : text) << st.code_hvh << " " << st.key;
+        EXPECT_EQ(typed_with_key(r, text, 10, st.key), st.taken ? expected : text)
+            << st.code_hvh << " " << st.key;
+    }
+}
+
+// The window on a bestek read in from a tender template of the standards body, whose
+// tender form has a closing remark ("t"), the first tenderer's name ("n") and function
+// ("i"), and prices with the margin note 9) (twice) and 9.
+struct received_tender_window : caret_window
+{
+    received_tender_window()
+        : caret_window(read_tender_template(
+              QTemporaryDir(), remark("Toelichting: ", "") +
+                                   "<tabel.eenvoudig><col width=\"264\"/><col width=\"528\"/>" +
+                                   tenderer("Naam", "inschrijvernaama") +
+                                   tenderer("Functie", "inschrijverfunctiea") +
+                                   "</tabel.eenvoudig>" + remark("Prijs ", "9)") +
+                                   remark("Prijs ", "9)") + remark("Prijs ", "9")))
+    {
+    }
+    static std::string remark(const std::string& fixed, const std::string& note)
+    {
+        return "<alinea.inschrijvingsdocument><hoofdcode.vastetekst>" + fixed +
+               "</hoofdcode.vastetekst><hoofdcode.invultekst lengte=\"40\" "
+               "invultype=\"toelichting\"/>" +
+               note + "</alinea.inschrijvingsdocument>";
+    }
+    static std::string tenderer(const std::string& label, const std::string& field)
+    {
+        return "<tr.eenvoudig><td.eenvoudig>" + label +
+               "</td.eenvoudig><td.eenvoudig><hoofdcode.invultekst lengte=\"40\" invultype=\"" +
+               field + "\"/></td.eenvoudig></tr.eenvoudig>";
+    }
+};
+
+class received_tender_input : public editing_fixture_base<received_tender_window>
+{
+protected:
+    // The tender form's `nth` row (from 0) of kind `code` and margin note `note`.
+    long tender_row(const std::string& code, const std::string& note, int nth = 0)
+    {
+        xbase::table& t = w.document_table();
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const tarnok::record_view r(t);
+            if (r.part() == "40" && text::alltrim(r.raw("code_hvh")) == code &&
+                text::alltrim(r.raw("eenheid")) == note && nth-- == 0)
+                return t.recno();
+        }
+        throw std::logic_error("no tender row of kind " + code + " " + note);
+    }
+};
+
+TEST_F(received_tender_input, enter_and_tab_are_refused_in_a_tenderers_function_row)
+{
+    struct step
+    {
+        const char* code_hvh;
+        int key;
+        bool taken;
+    };
+    const step steps[] = {{"i", 13, false}, {"i", 9, false}, {"n", 13, false},
+                          {"n", 9, false},  {"t", 13, true}, {"t", 9, true}};
+    for (const step& st : steps) {
+        const std::string text = "Naam: {Jansen}";
+        const std::string expected =
+            st.key == 13 ? "Naam: {Ja\r\nnsen}" : std::string("Naam: {Ja\tnsen}");
+        EXPECT_EQ(typed_with_key(tender_row(st.code_hvh, ""), text, 10, st.key),
+                  st.taken ? expected : text)
+            << st.code_hvh << " " << st.key;
     }
 }
 
@@ -732,19 +801,20 @@ TEST_F(line_input, an_edited_title_retitles_its_node_in_the_structure_pane)
 
 namespace {
 
-TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_row)
+TEST_F(received_tender_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_row)
 {
     struct tender_case
     {
         const char* reason;
         const char* unit;
+        int nth;    // the file's rows of that note, each typed into once
         bool older; // a document of an older version, without the settings row
         const char* text;
     };
     const std::vector<tender_case> cases{
-        {"an existing row changed", " 9) ", false, "Ander"},
-        {"another unit leaves it", "9", false, "ARW 2016"},
-        {"added when missing", "9)", true, "Ander"},
+        {"an existing row changed", "9)", 0, false, "Ander"},
+        {"another note leaves it", "9", 0, false, "ARW 2016"},
+        {"added when missing", "9)", 1, true, "Ander"},
     };
     xbase::table& t = w.document_table();
     auto settings_rows = [&] {
@@ -770,12 +840,9 @@ TEST_F(line_input, a_tender_form_row_of_unit_9_sets_the_other_tender_settings_ro
             t.remove();
         }
         ASSERT_EQ(settings_rows().empty(), c.older) << c.reason;
-        // Laid by hand: the margin marker 9) comes only with another party's tender form
-        // (a RAW package's); the program's own tender parts mark 1) to 7).
-        const long form_row =
-            on_new_row("40", "0001", 1, "Prijs {vrij}", 8,
-                       {{"eenheid", std::string(c.unit)}, {"code_hvh", std::string("t")}});
-        type("x");
+        fe->flush();
+        const long form_row = on_typed_text(tender_row("t", c.unit, c.nth), "Prijs {vrij}", 8);
+        scm->invoer('x');
         ASSERT_NE(typed_text().find("{xvrij}"), std::string::npos) << c.reason;
         fe->flush();
         t.go(form_row);
