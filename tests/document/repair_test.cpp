@@ -694,10 +694,17 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
         row("30", "01010000", 0, {{"opmaakcode", " "}}),
         row("30", "01010000", 1, {{"tekst", "eerste"}}),
         row("30", "01010000", 1, {{"tekst", "tweede"}}), // the same line number: gone
-        r23("711010CC", 1, "A100"),
-        r23("711010CC", 1, "A100", {{"prijs", 2.0}}), // build-up lines are left alone
     });
     catalogue();
+    // A tariff dropped twice on an item, with other quantities: two build-up lines of one
+    // line number, which are left alone.
+    elements({{3, "1", {{"A100", {{"opmerking", "Graven"}, {"eenheid_c", "m3"}}}}}});
+    for (double quantity : {1.0, 2.0}) {
+        tarnok::calc::tariff_insertion d = tariff_drop("A100", "711010", quantity);
+        d.calcset = 3;
+        d.level = "1";
+        drop(d);
+    }
     ASSERT_TRUE(repair("catdubbellogfile"));
     EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "hoeveelhd", "opmaakcode", "tekstrtf"}),
               (std::vector<std::string>{
@@ -707,11 +714,14 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
                   "10|01000000|2.00|0.00||anders",
                   "10|02000000|0.00|3.00||regel 1002000000",
                   "10|02000000|1.00|0.00||regel 1002000000",
-                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
-                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
+                  "23|711010CC|1.00|1.00||Graven",
+                  "23|711010CC|1.00|2.00||Graven",
                   "30|01010000|0.00|0.00|L|regel 3001010000",
                   "30|01010000|0.00|0.00||regel 3001010000",
                   "30|01010000|1.00|0.00||regel 3001010000",
+                  "80||0.00|0.00||",
+                  "80||1.00|0.00||Tarieven in dit bestek",
+                  "80|A100|1.00|0.00||Graven",
               }));
     EXPECT_EQ(report_lines(),
               (std::vector<std::string>{"Dubbele regelnummers:",
