@@ -5,7 +5,7 @@
 #include "../masterdata/calcset_entry.h"
 #include "../masterdata/element_entry.h"
 #include "../plans/retyped_row.h"
-#include "../quiet_content_window.h"
+#include "../rich_text_calc_window.h"
 #include "../shipped_tables.h"
 
 #include "app/datafolder/index_rebuild.h"
@@ -225,18 +225,6 @@ protected:
         session_.select(host_.alias);
         return *calc_;
     }
-    // The engine's window: an item's rows take their rich text from the content object, as
-    // the document window's do.
-    struct content_calc_window : tarnok::calc_window
-    {
-        explicit content_calc_window(repair_test& f) : f(f) {}
-        void postnaarrtf(const std::string& item) override
-        {
-            quiet_content_window view;
-            tarnok::bestek_content(f.session_, f.host_, *f.locals_, view).postnaarrtf("23", item);
-        }
-        repair_test& f;
-    };
     // Tariff `number` of `set` at `level` dropped on `item` from the tariff list; the
     // line's record, current.
     long drop(double set, const std::string& level, const std::string& number,
@@ -356,7 +344,8 @@ protected:
     repair_window window_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::data> master_;
-    content_calc_window calc_window_{*this};
+    rich_text_calc_window calc_window_{session_, host_,
+                                       [this]() -> tarnok::locals& { return *locals_; }};
     std::unique_ptr<recording_engine> calc_;
     std::vector<std::string> calls_;
     std::string report_;

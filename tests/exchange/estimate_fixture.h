@@ -24,6 +24,7 @@
 #include "tests/calc/typed_item_figures.h"
 #include "tests/document/open_save_fixture.h"
 #include "tests/quiet_content_window.h"
+#include "tests/rich_text_calc_window.h"
 #include "tests/shipped_tables.h"
 
 #include "platform/rtf/rich_edit.h"
@@ -42,8 +43,8 @@ class recording_engine : public tarnok::calc
 public:
     recording_engine(xbase::session& s, const std::string& alias, tarnok::locals& l,
                      tarnok::master_data& master, std::vector<std::string>& carried,
-                     const tarnok::calc_settings& settings)
-        : tarnok::calc(s, alias, l, master, settings), carried_(carried)
+                     const tarnok::calc_settings& settings, tarnok::calc_window* window)
+        : tarnok::calc(s, alias, l, master, settings, window), carried_(carried)
     {
     }
     using tarnok::calc::sethoeveelheid;
@@ -76,7 +77,7 @@ public:
             tarnok::calc_settings settings;
             settings.data_folder = cfg.datadirectory;
             pricing_ = std::make_unique<recording_engine>(s, alias, window_locals(), *master_,
-                                                          carried, settings);
+                                                          carried, settings, &rich_text_);
             pricing_alias_ = alias;
         }
         return *pricing_;
@@ -86,6 +87,8 @@ public:
     std::vector<std::string> carried;
 
 private:
+    rich_text_calc_window rich_text_{s, *this,
+                                     [this]() -> tarnok::locals& { return window_locals(); }};
     std::unique_ptr<tarnok::data> master_;
     std::unique_ptr<recording_engine> pricing_;
     std::string pricing_alias_;
