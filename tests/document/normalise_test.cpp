@@ -1,11 +1,13 @@
 #include "document_fixture.h"
 #include "row_values.h"
+#include "window_double.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
 #include "document/locals.h"
 #include "document/normalise.h"
 #include "document/row_editor_text.h"
+#include "document/save_document.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -1000,15 +1002,69 @@ TEST_F(normalise, rows_found_by_their_place_in_the_order)
     }
 }
 
+// The keys (part|line code|line) of the rows of parts 39 and 40 of `t`, sorted.
+std::vector<std::string> tender_keys(xbase::table& t)
+{
+    std::vector<std::string> out;
+    for (t.go_top(); !t.eof(); t.skip()) {
+        const std::string part = t.get("bestekdeel").as_string();
+        if (part == "39" || part == "40")
+            out.push_back(part + "|" + text::rtrim(t.get("indicatief").as_string()) + "|" +
+                          text::str(t.get("regelnr").as_number(), 1));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 TEST_F(normalise, a_new_tender_form_takes_the_standard_tender_parts)
 {
     for (const char* f : {"dbstk2015.dbf", "dbstk2015.fpt"})
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
-    make({type_row("2015", "Z"), r("39", "99", 1, {{"tekstrtf", "oud"}})});
-    run(true);
-    EXPECT_FALSE(has("39|99"));
-    EXPECT_GE(rows_of("39|").size(), 5u);
-    EXPECT_TRUE(has("40|"));
+    std::vector<std::string> standard;
+    {
+        xbase::session s;
+        standard = tender_keys(s.open(data_ / "dbstk2015.dbf"));
+    }
+    // The sample's empty tender form of 2010, whose tender parts are of an older version
+    // than the standard table's, stands in for a template: a standard one where the maker
+    // keeps them (the data folder, a name beginning with RAW), or a user's own.
+    struct template_case
+    {
+        const char* why;
+        fs::path folder;
+        bool takes_standard;
+    };
+    const template_case cases[] = {
+        {"a standard template", data_, true},
+        {"a template of the user's", root_ / "sjablonen", false},
+    };
+    for (const template_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        session_.close_all();
+        fs::create_directories(c.folder);
+        const fs::path chosen = c.folder / "RAW inschrijvingsstaat";
+        for (const char* ext : {".dbf", ".fpt"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dinschr2010") + ext),
+                          chosen.string() + ext, fs::copy_options::overwrite_existing);
+        std::vector<std::string> own;
+        {
+            xbase::session s;
+            own = tender_keys(s.open(chosen.string() + ".dbf"));
+        }
+        ASSERT_NE(own, standard) << "the template's own tender parts must differ";
+        // "Nieuw bestek" on the template, then the window's start of the new document.
+        doc_test::window_double w(root_, data_, work_, "pc1#anna");
+        ASSERT_TRUE(tarnok::newbestek(w, chosen.string() + ".dbf"));
+        host_.temporary = w.working;
+        context.sjabloongebruikt = w.sjabloon;
+        open_document();
+        start();
+        ASSERT_TRUE(l->s_inschr);
+        run(true);
+        EXPECT_EQ(tender_keys(session_.get(host_.alias)), c.takes_standard ? standard : own);
+        EXPECT_EQ(has("39|01|1|Voorblad van de inschrijvingsstaat (2015)|"), c.takes_standard);
+        EXPECT_EQ(has("40|01|1|Inschrijvingsbiljet (2015)|"), c.takes_standard);
+    }
 }
 
 TEST_F(normalise, the_erp_link_adds_surcharge_items_per_company_unit)

@@ -1,8 +1,11 @@
 #include "document_fixture.h"
 
 #include "../app/program/catalogue_items.h"
+#include "../calc/dropped_tariff.h"
 #include "../masterdata/calcset_entry.h"
 #include "../masterdata/element_entry.h"
+#include "../plans/retyped_row.h"
+#include "../rich_text_calc_window.h"
 #include "../shipped_tables.h"
 
 #include "app/datafolder/index_rebuild.h"
@@ -12,8 +15,11 @@
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/repair.h"
+#include "document/row_editor_text.h"
+#include "document/row_plain_text.h"
 #include "masterdata/calcsets.h"
 #include "masterdata/data.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
@@ -29,7 +35,8 @@ namespace {
 using row_t = std::map<std::string, value>;
 
 // Rows laid down field by field: the damaged rows and older layouts the repair exists to
-// mend. Documents in their current shape come from `written`, the content object's rows.
+// mend. Documents in their current shape come from `written`, the content object's rows,
+// and their build-up lines from `drop`, the engine's tariff drop.
 
 row_t r23(const std::string& ind, double line, const std::string& main, row_t more = {})
 {
@@ -186,6 +193,10 @@ protected:
             if (!shipped_set(s.set)) calcset_entry::enter_active_set(data_, int(s.set));
             element_entry::enter_elements(data_, s.set, s.level, s.entered);
         }
+        open_master_tables(kramel);
+    }
+    void open_master_tables(bool kramel = false)
+    {
         tarnok::tabellen_context tables;
         tables.data_folder = data_;
         tables.temp_folder = work_;
@@ -201,19 +212,55 @@ protected:
             if (sets.get("nummer").as_number() == set) return true;
         return false;
     }
-    bool repair(const std::string& options)
+    // The engine of the window that opened the document, made afresh.
+    recording_engine& engine()
     {
-        window_.options = options;
-        report_.clear();
-        // The engine of the window that opened the document; the settings the repair reads
-        // are the test's own (`cfg_`), so the document's settings rows are not written.
+        calc_.reset();
         locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         master_ = std::make_unique<tarnok::data>(session_, data_);
         tarnok::calc_settings engine_settings;
         engine_settings.data_folder = data_;
         calc_ = std::make_unique<recording_engine>(session_, host_.alias, *locals_, *master_,
-                                                   engine_settings);
+                                                   engine_settings, &calc_window_);
         session_.select(host_.alias);
+        return *calc_;
+    }
+    // Tariff `number` of `set` at `level` dropped on `item` from the tariff list; the
+    // line's record, current.
+    long drop(double set, const std::string& level, const std::string& number,
+              const std::string& item)
+    {
+        tarnok::calc::tariff_insertion d = tariff_drop(number, item, 1);
+        d.calcset = set;
+        d.level = level;
+        return drop(d);
+    }
+    long drop(const tarnok::calc::tariff_insertion& d)
+    {
+        const long line = drop_tariff(engine(), session_, host_.alias, d);
+        EXPECT_NE(line, 0) << d.number << " on " << d.item;
+        return line;
+    }
+    // Fields of elements typed over in the element window, the program's tables let go
+    // meanwhile and then opened again as at its start.
+    void change_elements(double set, const std::string& level,
+                         const std::vector<element_entry::element>& changed)
+    {
+        calc_.reset();
+        master_.reset();
+        for (const std::string& alias : session_.aliases())
+            if (alias != host_.alias) session_.close(alias);
+        for (const element_entry::element& e : changed)
+            element_entry::change_element(data_, set, level, e.number, e.typed);
+        open_master_tables();
+    }
+    bool repair(const std::string& options)
+    {
+        window_.options = options;
+        report_.clear();
+        // The settings the repair reads are the test's own (`cfg_`), so the document's
+        // settings rows are not written.
+        engine();
         const bool done = tarnok::herbouwen({session_, window_, *calc_, *master_}, cfg_, &report_);
         calls_.insert(calls_.end(), calc_->calls.begin(), calc_->calls.end());
         return done;
@@ -248,6 +295,36 @@ protected:
         }
         return out;
     }
+    // The rows of tariff `number` in the document's list:
+    // part|number|price|unit|set|level|code_aanw|versie_rb|text.
+    std::vector<std::string> list_rows(const std::string& number)
+    {
+        std::vector<std::string> out;
+        for (const std::string& r :
+             rows({"bestekdeel", "indicatief", "hoeveelhd", "eenheid", "calcset", "nivo",
+                   "code_aanw", "versie_rb", "tekstrtf"}))
+            if (r.starts_with("80|" + number + "|")) out.push_back(r);
+        return out;
+    }
+    // The build-up lines and the rows of the tariff list in zp1 order: part|main
+    // code|unit|price|text as shown.
+    std::vector<std::string> lines_and_list()
+    {
+        xbase::table& t = session_.get(host_.alias);
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        std::vector<std::string> out;
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string part = text::alltrim(t.get("bestekdeel").as_string());
+            if (part != "80" && !text::rtrim(t.get("indicatief").as_string()).ends_with("CC"))
+                continue;
+            out.push_back(part + "|" + text::alltrim(t.get("hoofdcode").as_string()) + "|" +
+                          text::alltrim(t.get("eenheid").as_string()) + "|" +
+                          text::alltrim(text::str(t.get("prijs").as_number(), 10, 2)) + "|" +
+                          tarnok::document::row_plain_text(t));
+        }
+        return out;
+    }
     std::vector<std::string> report_lines() const
     {
         std::vector<std::string> out;
@@ -267,6 +344,8 @@ protected:
     repair_window window_;
     std::unique_ptr<tarnok::locals> locals_;
     std::unique_ptr<tarnok::data> master_;
+    rich_text_calc_window calc_window_{session_, host_,
+                                       [this]() -> tarnok::locals& { return *locals_; }};
     std::unique_ptr<recording_engine> calc_;
     std::vector<std::string> calls_;
     std::string report_;
@@ -448,35 +527,36 @@ TEST_F(repair_test, provisional_sums_take_their_amount_or_their_quantity)
 
 TEST_F(repair_test, a_tariff_used_twice_joins_the_list_once)
 {
-    // Build-up lines whose tariffs the list lacks or prices otherwise: a damaged list.
-    document({
-        r23("71101000", 0, "711010"),
-        r23("711010CC", 1, "A100",
-            {{"prijs", 12.5},
-             {"eenheid", "m2"},
-             {"calcset", 3.0},
-             {"nivo", "1"},
-             {"tekstrtf", "Graven\r\n"}}),
-        r23("71102000", 0, "711020"),
-        r23("711020CC", 1, "A100", {{"prijs", 13.0}, {"calcset", 3.0}, {"nivo", "1"}}),
-        // Already in the list, with the line's price: nothing to say.
-        r23("711020CC", 1, "B200", {{"prijs", 4.0}}),
-        row("80", "B200", 1, {{"hoeveelhd", 4.0}}),
-        // A free tariff number stays out.
-        r23("711020CC", 1, "A199", {{"prijs", 1.0}}),
-    });
+    written_items({{"711010", "711010"}, {"711020", "711020"}});
+    elements({{3,
+               "1",
+               {{"A100", {{"opmerking", "Graven"}, {"eenheid_c", "m2"}, {"bedragex", "12.5"}}},
+                {"B200", {{"opmerking", "Sleuf"}, {"eenheid_c", "m"}, {"bedragex", "4"}}},
+                // A free tariff number, which the list keeps out.
+                {"A199", {{"opmerking", "Vrij"}, {"eenheid_c", "st"}, {"bedragex", "1"}}}}}});
+    drop(3, "1", "A100", "711010");
+    const long repriced = drop(3, "1", "A100", "711020");
+    for (const char* tariff : {"B200", "A199"})
+        drop(3, "1", tariff, "711020");
+    xbase::table& t = session_.get(host_.alias);
+    // Already in the list, with the line's price: nothing to say, the row stays as it is.
+    const auto b200 = list_rows("B200");
+    ASSERT_EQ(b200.size(), 1u);
+    EXPECT_TRUE(list_rows("A199").empty());
+    // The damage, laid by hand: A100 gone from the document's list, and its line under
+    // 711020 priced otherwise, which no writer leaves behind.
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::alltrim(t.get("bestekdeel").as_string()) == "80" &&
+            text::alltrim(t.get("indicatief").as_string()) == "A100")
+            t.remove();
+    ASSERT_TRUE(list_rows("A100").empty());
+    t.go(repriced);
+    t.set("prijs", 13.0);
     cfg_.prijs_decimals = 3;
     ASSERT_TRUE(repair("Tarieflijstlogfile"));
-    EXPECT_EQ(rows({"bestekdeel", "indicatief", "wpakket", "regelnr", "hoeveelhd", "eenheid",
-                    "calcset", "nivo", "code_aanw", "tekstrtf"})
-                  .back(),
-              "80|B200||1.00|4.00||0.00|||regel 80B200");
-    const auto all = rows({"bestekdeel", "indicatief", "hoeveelhd", "eenheid", "calcset", "nivo",
-                           "code_aanw", "versie_rb", "tekstrtf"});
-    EXPECT_EQ(std::count_if(all.begin(), all.end(),
-                            [](const std::string& s) { return s.starts_with("80|A100"); }),
-              1);
-    EXPECT_TRUE(has_line(all, "80|A100|12.50|m2|3.00|1|1|0|Graven"));
+    EXPECT_EQ(list_rows("A100"), (std::vector<std::string>{"80|A100|12.50|m2|3.00|1|1|0|Graven"}));
+    EXPECT_EQ(list_rows("B200"), b200);
+    EXPECT_TRUE(list_rows("A199").empty());
     EXPECT_EQ(report_lines(), (std::vector<std::string>{
                                   "Tarieflijst bijwerken:",
                                   "Tarief A100 Graven toegevoegd. Bedrag: 12.500",
@@ -486,49 +566,54 @@ TEST_F(repair_test, a_tariff_used_twice_joins_the_list_once)
 
 TEST_F(repair_test, tariffs_follow_the_master_data)
 {
-    // Build-up lines with a tariff text and unit older than the master data's.
-    document({
-        r23("71101000", 0, "711010"),
-        r23("711010CC", 1, "A100",
-            {{"prijs", 12.5},
-             {"eenheid", "m2"},
-             {"calcset", 3.0},
-             {"nivo", "1"},
-             {"tekstrtf", "Graven oud"}}),
-        row("80", "A100", 1, {{"calcset", 3.0}, {"nivo", "1"}}),
-        // The master data's text and unit already: the line stays as it is.
-        r23("711010CC", 1, "C300",
-            {{"prijs", 2.0},
-             {"eenheid", "st"},
-             {"calcset", 3.0},
-             {"nivo", "1"},
-             {"tekstrtf", "Paal\r\nlang"}}),
-    });
-    // A100's net price typed over its gross price gives its surcharge.
+    written_items({{"711010", "711010"}});
     elements({{3,
                "1",
-               {{"A100",
-                 {{"opmerking", "Graven nieuw"},
-                  {"eenheid_c", "m3"},
-                  {"bedragex", "18"},
-                  {"bedrag", "20"}}},
-                {"C300", {{"opmerking", "Paal"}, {"eenheid_c", "st"}, {"bedragex", "5"}}}}}});
+               {{"A100", {{"opmerking", "Graven oud"}, {"eenheid_c", "m2"}, {"bedragex", "12.5"}}},
+                {"B200", {{"opmerking", "Sleuf"}, {"eenheid_c", "m"}, {"bedragex", "3"}}},
+                {"C300", {{"opmerking", "Paal"}, {"eenheid_c", "st"}, {"bedragex", "2"}}}}}});
+    for (const char* tariff : {"A100", "B200", "C300"})
+        drop(3, "1", tariff, "711010");
+    // A second line typed in C300's line text: its first line stays the master data's.
+    retype_current_row(session_.get(host_.alias), "Paal\r\nlang");
+    // The master data changed after the drops: A100's text, unit and price (its net price
+    // typed over its gross price gives its surcharge), B200's text only, C300's price only.
+    change_elements(3, "1",
+                    {{"A100",
+                      {{"opmerking", "Graven nieuw"},
+                       {"eenheid_c", "m3"},
+                       {"bedragex", "18"},
+                       {"bedrag", "20"}}},
+                     {"B200", {{"opmerking", "Sleuf graven"}}},
+                     {"C300", {{"bedragex", "5"}}}});
+    ASSERT_EQ(lines_and_list(),
+              (std::vector<std::string>{
+                  "23|A100|m2|12.50|Graven oud", "23|B200|m|3.00|Sleuf",
+                  "23|C300|st|2.00|Paal\r\nlang", "80|||0.00|", "80|||0.00|Tarieven in dit bestek",
+                  "80||m2|12.50|Graven oud", "80||m|3.00|Sleuf", "80||st|2.00|Paal"}))
+        << "as dropped, before the master data changed";
     ASSERT_TRUE(repair("tarievenlogfile"));
     EXPECT_EQ(calls(),
               (std::vector<std::string>{
                   "bewaartariefinbestek2 A100|Graven nieuw|m3|18.00|20.00|11.11|3|1|false",
+                  "bewaartariefinbestek2 B200|Sleuf graven|m|3.00|3.00|0.00|3|1|false",
                   "bewaartariefinbestek2 C300|Paal|st|5.00|5.00|0.00|3|1|false",
               }));
-    // The list row of A100 went with the repair; the engine keeps the tariffs in the
-    // document's list again, with the master data's figures.
-    EXPECT_EQ(rows({"bestekdeel", "hoofdcode", "eenheid", "prijs", "tekstrtf"}),
+    // A100's and B200's lines take the master data's text, unit and price; C300's, whose
+    // text begins with the master data's and whose unit is its, stays as it is. The
+    // engine keeps the tariffs in the document's list with the master data's figures.
+    EXPECT_EQ(lines_and_list(),
               (std::vector<std::string>{
-                  "23|711010||0.00|tekst 71101000 0", "23|A100|m3|20.00|Graven nieuw\r",
+                  "23|A100|m3|20.00|Graven nieuw\r", "23|B200|m|3.00|Sleuf graven\r",
                   "23|C300|st|2.00|Paal\r\nlang", "80|||0.00|", "80|||0.00|Tarieven in dit bestek",
-                  "80||m3|20.00|Graven nieuw", "80||st|5.00|Paal"}));
-    EXPECT_EQ(report_lines().back(),
-              "post 711010 tarief: Graven oud bedrag:      12.50 eenheid: m2    veranderd in: "
-              "Graven nieuw bedrag:      20.00 eenheid: m3  ");
+                  "80||m3|20.00|Graven nieuw", "80||m|3.00|Sleuf graven", "80||st|5.00|Paal"}));
+    EXPECT_EQ(report_lines(),
+              (std::vector<std::string>{
+                  "Tarieven gelijk maken aan tarieven in stambestand:",
+                  "post 711010 tarief: Graven oud bedrag:      12.50 eenheid: m2    veranderd in: "
+                  "Graven nieuw bedrag:      20.00 eenheid: m3  ",
+                  "post 711010 tarief: Sleuf bedrag:       3.00 eenheid: m     veranderd in: "
+                  "Sleuf graven bedrag:       3.00 eenheid: m   "}));
 }
 
 TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
@@ -598,10 +683,17 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
         row("30", "01010000", 0, {{"opmaakcode", " "}}),
         row("30", "01010000", 1, {{"tekst", "eerste"}}),
         row("30", "01010000", 1, {{"tekst", "tweede"}}), // the same line number: gone
-        r23("711010CC", 1, "A100"),
-        r23("711010CC", 1, "A100", {{"prijs", 2.0}}), // build-up lines are left alone
     });
     catalogue();
+    // A tariff dropped twice on an item, with other quantities: two build-up lines of one
+    // line number, which are left alone.
+    elements({{3, "1", {{"A100", {{"opmerking", "Graven"}, {"eenheid_c", "m3"}}}}}});
+    for (double quantity : {1.0, 2.0}) {
+        tarnok::calc::tariff_insertion d = tariff_drop("A100", "711010", quantity);
+        d.calcset = 3;
+        d.level = "1";
+        drop(d);
+    }
     ASSERT_TRUE(repair("catdubbellogfile"));
     EXPECT_EQ(rows({"bestekdeel", "indicatief", "regelnr", "hoeveelhd", "opmaakcode", "tekstrtf"}),
               (std::vector<std::string>{
@@ -611,11 +703,14 @@ TEST_F(repair_test, duplicate_lines_go_and_introduction_parts_are_numbered_again
                   "10|01000000|2.00|0.00||anders",
                   "10|02000000|0.00|3.00||regel 1002000000",
                   "10|02000000|1.00|0.00||regel 1002000000",
-                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
-                  "23|711010CC|1.00|0.00||tekst 711010CC 1",
+                  "23|711010CC|1.00|1.00||Graven",
+                  "23|711010CC|1.00|2.00||Graven",
                   "30|01010000|0.00|0.00|L|regel 3001010000",
                   "30|01010000|0.00|0.00||regel 3001010000",
                   "30|01010000|1.00|0.00||regel 3001010000",
+                  "80||0.00|0.00||",
+                  "80||1.00|0.00||Tarieven in dit bestek",
+                  "80|A100|1.00|0.00||Graven",
               }));
     EXPECT_EQ(report_lines(),
               (std::vector<std::string>{"Dubbele regelnummers:",
@@ -772,26 +867,50 @@ TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_tabl
 
 TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)
 {
-    // A head text that differs from its first line, and a build-up line whose quantity
-    // does not follow its production rate yet.
-    const std::vector<row_t> rows_in = {
-        r23("71101000", 0, "711010", {{"tekstrtf", "Oude romp"}, {"hoeveelhd", 6.0}}),
-        r23("71101000", 1, "711010",
-            {{"tekstrtf", "Nieuwe {romp}\r\nverder"}, {"hoeveelhd", 6.0}}),
-        // Two of the item's units an hour: its quantity, 1.5 before, is 6 / 2 hours.
-        r23("711010CC", 1, "A100", {{"hoeveelhd", 1.5}, {"prod_norm", "2"}, {"aant_norm", 1.0}}),
-    };
     struct answer_case
     {
         const char* why;
         ui::button answer;
         std::string head;
     };
-    for (const answer_case& c : {answer_case{"yes", ui::button::yes, "Nieuwe  romp}"},
-                                 answer_case{"no", ui::button::no, "Oude romp"}}) {
-        session_.close(host_.alias);
+    // The catalogue's head text differs from the item's first line, whose fill-in field
+    // loses its opening brace as the head's text.
+    for (const answer_case& c :
+         {answer_case{"yes", ui::button::yes, "Ontgraven volgens tekening  .....}."},
+          answer_case{"no", ui::button::no, "Ontgraven van proefgrond"}}) {
+        session_.close_all();
         calls_.clear();
-        document(rows_in);
+        written_items({{"711010", "711010"}});
+        elements({{3, "1", {{"A100", {{"opmerking", "Grondwerker"}, {"eenheid_c", "uur"}}}}}});
+        xbase::table& t = session_.get(host_.alias);
+        // Words of the first line selected and deleted in the text editor, which brings
+        // the fill-in field within the head's 50 characters.
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+        t.skip();
+        {
+            rtf::rich_edit edit;
+            tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+            const std::string words = " van grond in den droge,";
+            const auto at = edit.text().find(words);
+            ASSERT_NE(at, std::string::npos) << edit.text();
+            edit.select(long(at), long(words.size()));
+            edit.replace_selection("");
+            tarnok::document::store_row_text(t, t.recno(), edit.rtf());
+        }
+        // The item's quantity typed on its text row.
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
+        t.skip();
+        engine().sethoeveelheid(t, 0, 6, {});
+        // Two of the item's units an hour typed in the line's production column: its
+        // quantity follows as 6 / 2 hours.
+        ASSERT_NE(drop(3, "1", "A100", "711010"), 0);
+        recording_engine& typing = engine();
+        typing.setproductie("2");
+        typing.sethvhtarief();
+        ASSERT_TRUE(tarnok::document::seek_row(t, "23711010CC"));
+        ASSERT_EQ(t.get("hoeveelhd").as_number(), 3);
+        // The quantity it had before it followed the rate, as older versions left it.
+        t.set("hoeveelhd", 1.5);
         cfg_.multi_layer = true;
         prompter_.questions.clear();
         prompter_.answer(c.answer);
@@ -799,8 +918,11 @@ TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_
         ASSERT_EQ(prompter_.questions.size(), 1u) << c.why;
         EXPECT_EQ(prompter_.questions[0].title, "Repareren");
         EXPECT_EQ(prompter_.questions[0].code, 68);
-        EXPECT_EQ(rows({"tekstrtf"}).front(), c.head) << c.why;
-        EXPECT_EQ(rows({"hoeveelhd"}).back(), "3.00") << c.why;
+        xbase::table& after = session_.get(host_.alias);
+        ASSERT_TRUE(tarnok::document::seek_row(after, "2371101000"));
+        EXPECT_EQ(after.get("tekstrtf").as_string(), c.head) << c.why;
+        ASSERT_TRUE(tarnok::document::seek_row(after, "23711010CC"));
+        EXPECT_EQ(after.get("hoeveelhd").as_number(), 3) << c.why;
         EXPECT_EQ(calls(), (std::vector<std::string>{"inschrijfprijzenrefresh 000000 999999"}))
             << c.why;
     }

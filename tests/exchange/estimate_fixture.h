@@ -1,7 +1,7 @@
 #pragma once
 // An estimate in a document window for the save-as and open roads: Weg.bst opened and
-// started, rows added by field, the estimate formats registered, and a window whose
-// engine is the program's.
+// started (or a new document of a shipped template), rows written by the program's
+// writers, the estimate formats registered, and a window whose engine is the program's.
 
 #include "calc/calc.h"
 #include "content/bestek_content.h"
@@ -24,6 +24,7 @@
 #include "tests/calc/typed_item_figures.h"
 #include "tests/document/open_save_fixture.h"
 #include "tests/quiet_content_window.h"
+#include "tests/rich_text_calc_window.h"
 #include "tests/shipped_tables.h"
 
 #include "platform/rtf/rich_edit.h"
@@ -42,8 +43,8 @@ class recording_engine : public tarnok::calc
 public:
     recording_engine(xbase::session& s, const std::string& alias, tarnok::locals& l,
                      tarnok::master_data& master, std::vector<std::string>& carried,
-                     const tarnok::calc_settings& settings)
-        : tarnok::calc(s, alias, l, master, settings), carried_(carried)
+                     const tarnok::calc_settings& settings, tarnok::calc_window* window)
+        : tarnok::calc(s, alias, l, master, settings, window), carried_(carried)
     {
     }
     using tarnok::calc::sethoeveelheid;
@@ -76,7 +77,7 @@ public:
             tarnok::calc_settings settings;
             settings.data_folder = cfg.datadirectory;
             pricing_ = std::make_unique<recording_engine>(s, alias, window_locals(), *master_,
-                                                          carried, settings);
+                                                          carried, settings, &rich_text_);
             pricing_alias_ = alias;
         }
         return *pricing_;
@@ -86,6 +87,8 @@ public:
     std::vector<std::string> carried;
 
 private:
+    rich_text_calc_window rich_text_{s, *this,
+                                     [this]() -> tarnok::locals& { return window_locals(); }};
     std::unique_ptr<tarnok::data> master_;
     std::unique_ptr<recording_engine> pricing_;
     std::string pricing_alias_;
@@ -362,51 +365,6 @@ private:
     tarnok::typed_item_figures figures_;
 };
 
-struct row
-{
-    std::string part = "23", indicatief{};
-    double regelnr = 0;
-    std::string tekstrtf{}, eenheid{}, hoofdcode{}, code_hvh{}, code_aanw{}, aard_regel{},
-        wpakket{}, nivo{}, tekst{};
-    double hoeveelhd = 0, prijs = 0, calcbedrag = 0, btw = 0, calcset = 0, aant_norm = 0,
-           kostentype = 0, werksoort = 0, tsoort = 0, defisel = 0;
-    std::string postext = {};
-};
-
-inline void add(xbase::table& t, const row& r)
-{
-    const auto text_field = [&](const char* name, const std::string& v) {
-        if (!v.empty() && t.has_field(name)) t.set(name, xbase::value(v));
-    };
-    const auto number = [&](const char* name, double v) {
-        if (v != 0) t.set(name, xbase::value(v));
-    };
-    t.append_blank();
-    text_field("bestekdeel", r.part);
-    text_field("indicatief", r.indicatief);
-    number("regelnr", r.regelnr);
-    text_field("tekstrtf", r.tekstrtf);
-    text_field("tekst", r.tekst);
-    text_field("eenheid", r.eenheid);
-    text_field("hoofdcode", r.hoofdcode);
-    text_field("code_hvh", r.code_hvh);
-    text_field("code_aanw", r.code_aanw);
-    text_field("aard_regel", r.aard_regel);
-    text_field("wpakket", r.wpakket);
-    text_field("nivo", r.nivo);
-    text_field("postext", r.postext);
-    number("hoeveelhd", r.hoeveelhd);
-    number("prijs", r.prijs);
-    number("calcbedrag", r.calcbedrag);
-    number("btw", r.btw);
-    number("calcset", r.calcset);
-    number("aant_norm", r.aant_norm);
-    number("kostentype", r.kostentype);
-    number("werksoort", r.werksoort);
-    number("tsoort", r.tsoort);
-    number("defisel", r.defisel);
-}
-
 // A field of `item_rows`: a number with that many decimals, or (-1) a text without
 // trailing blanks.
 struct shown_field
@@ -497,6 +455,18 @@ public:
         ASSERT_TRUE(zip.inpakken(set, (docs / "Weg").string()));
         ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
         start(w);
+        without_items(w);
+    }
+    // A new document of the shipped standard template `file` as "Nieuw bestek" makes it,
+    // started in `w`, without rows of part 23.
+    void opened_new(priced_window& w, const std::string& file)
+    {
+        ASSERT_TRUE(tarnok::newbestek(w, (fs::path(SAMPLE_DATA_DIR) / file).string()));
+        start(w);
+        without_items(w);
+    }
+    static void without_items(priced_window& w)
+    {
         auto& t = w.s.get(w.alias);
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("bestekdeel").as_string()) == "23") t.remove();

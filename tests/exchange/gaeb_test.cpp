@@ -105,13 +105,10 @@ public:
         return out;
     }
 
-    void price(priced_window& w, const std::string& key, double amount)
+    // `amount` typed in the amount column of item `item`.
+    static void price(priced_window& w, const std::string& item, double amount)
     {
-        auto& t = w.s.get(w.alias);
-        t.set_order("zp1");
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("indicatief").as_string() == key && t.get("regelnr").as_number() == 0)
-                t.set("calcbedrag", xbase::value(amount));
+        typed_document(w).amount(item, amount);
     }
 
     static std::vector<std::string> lines_of(const fs::path& p)
@@ -180,9 +177,9 @@ TEST_F(gaeb, a_priced_bill_goes_back_as_a_d84_offer)
 {
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, sample().string()));
-    price(w, "10101000", 123.40);
-    price(w, "10102000", 2.5);
-    price(w, "10201000", 1234.56);
+    price(w, "101010", 123.40);
+    price(w, "101020", 2.5);
+    price(w, "102010", 1234.56);
     save_as(w, "weg.d84");
     const std::vector<std::string> got = lines_of(docs / "weg.d84");
     std::vector<std::string> want = {
@@ -218,7 +215,7 @@ TEST_F(gaeb, an_offer_without_items_and_values_that_do_not_fit)
 {
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, sample().string()));
-    price(w, "10102000", -2.5);
+    price(w, "101020", -2.5);
     std::ofstream(docs / "weg.d84") << "oud";
     prompts.answer(ui::button::ok);
     save_as(w, "weg.d84");

@@ -23,7 +23,9 @@ std::string shown(const tarnok::ssk_item& i)
 TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
 {
     auto w = window();
-    opened(w);
+    // The standard template's part 22 has a row of an item's number and line 0, its
+    // "VERKLARING": another part, no item.
+    opened_new(w, "2015 bestek.zps");
     typed_document d(w);
     d.own_item("020010", "Bestraten", "m2", 40);
     d.price("020010", 12.5);
@@ -37,10 +39,12 @@ TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
     d.own_item("929990", "Uitvoeringskosten  ", "EUR");
     d.amount("929990", 100);
     auto& t = w.s.get(w.alias);
-    // A row of another part with an item's number and a line 0 of another position, which
-    // no writer of this program makes.
-    add(t, {.part = "22", .indicatief = "01002000", .tekstrtf = "Ander deel"});
-    add(t, {.indicatief = "01001001", .tekstrtf = "Werkbeschrijving"});
+    // A line 0 of another position than the head's: laid by hand, as no writer of this
+    // program makes one (deficode, build-up and filler rows number from 1).
+    t.append_blank();
+    t.set("bestekdeel", "23");
+    t.set("indicatief", "01001001");
+    t.set("tekstrtf", "Werkbeschrijving");
     // The window's own view of the table: another order, a filter, a row of its own.
     t.set_order("");
     t.set_filter([&t] { return text::rtrim(t.get("indicatief").as_string()) == "02001000"; });

@@ -9,6 +9,16 @@
 
 #include <string>
 
+// The current row of `t` retyped.
+inline void retype_current_row(xbase::table& t, const std::string& typed)
+{
+    rtf::rich_edit edit;
+    tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+    edit.select(0, edit.length());
+    edit.replace_selection(typed);
+    tarnok::document::store_row_text(t, t.recno(), edit.rtf());
+}
+
 // The first row of `part_and_key` (in the main order) from line `line` on retyped, and
 // left current; false when there is none.
 inline bool retype_row(xbase::table& t, const std::string& part_and_key, const std::string& typed,
@@ -21,10 +31,6 @@ inline bool retype_row(xbase::table& t, const std::string& part_and_key, const s
     if (t.eof() || !(t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
                         .starts_with(part_and_key))
         return false;
-    rtf::rich_edit edit;
-    tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
-    edit.select(0, edit.length());
-    edit.replace_selection(typed);
-    tarnok::document::store_row_text(t, t.recno(), edit.rtf());
+    retype_current_row(t, typed);
     return true;
 }
