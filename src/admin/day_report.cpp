@@ -2,6 +2,7 @@
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/weeks.h"
+#include "document/locals.h"
 #include "document/table_rewrite.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -354,6 +355,37 @@ text::date latest_booking(xbase::table& admi)
     for (admi.go_top(); !admi.eof(); admi.skip())
         out = std::max(out, admi.get("datum").as_date());
     return out;
+}
+
+std::optional<report_opening> open_report(locals& l, xbase::table& admi, std::string_view keuze,
+                                          text::date today, bool after_last_week)
+{
+    if (l.admi_startdatum.empty()) return std::nullopt;
+    report_opening o;
+    o.startdatum = tdstart(l.admi_startdatum);
+    o.weeks = woyadmi(today, o.startdatum);
+    if (l.fold_datum.empty()) l.fold_datum = o.startdatum;
+    if (keuze.empty() || text::upper(keuze) == "A") {
+        o.datum = today;
+        o.weeknr = o.weeks;
+        if (after_last_week) {
+            const text::date last = latest_booking(admi);
+            const int w = last.empty() ? 0 : woyadmi(last, o.startdatum);
+            o.weeknr = w + 1;
+            o.datum = o.startdatum + 7 * w;
+        }
+    } else {
+        o.datum = l.fold_datum;
+        o.weeknr = woyadmi(o.datum, o.startdatum);
+    }
+    return o;
+}
+
+void confirm_report(locals& l, xbase::table& admi, text::date datum, const dagrapport& r,
+                    const std::function<bool(text::date)>& locked)
+{
+    store_dagrapport(admi, datum, r, true, locked);
+    l.fold_datum = datum;
 }
 
 std::optional<copied_text> last_entered(xbase::table& admi, const std::string& field)

@@ -18,6 +18,8 @@
 
 namespace tarnok {
 
+class locals;
+
 // The week text of a date: its year (the year of the date + 7 days when `woy` gives week
 // 1), a blank and the `woy` week without leading zeros. 1 January 2021 gives "2021 53".
 std::string weektekst(text::date d);
@@ -96,6 +98,26 @@ std::optional<text::date> previous_booking(xbase::table& admi, text::date d);
 std::optional<text::date> next_booking(xbase::table& admi, text::date d);
 // The latest date any record carries; empty when none.
 text::date latest_booking(xbase::table& admi);
+
+// Where the report window opens: `startdatum` the Monday on or before the start of work,
+// `weeks` the administration week of today (at least 1; the week list offers 1 to it),
+// `datum` the first shown date and `weeknr` its week.
+struct report_opening
+{
+    text::date startdatum, datum;
+    int weeks = 0, weeknr = 0;
+};
+// Choice "A" (or none) opens on today, or with `after_last_week` (the user setting
+// `openlaatsteweekpluseen`) on the Monday after the last week any record of `admi` carries;
+// any other choice on the report day `l.fold_datum`. An empty report day becomes
+// `startdatum`, whatever the choice. None, and nothing changed, without a start of work.
+std::optional<report_opening> open_report(locals& l, xbase::table& admi, std::string_view keuze,
+                                          text::date today, bool after_last_week);
+// "OK" of the report window, and Yes at its close question: the texts of `datum` stored
+// forced, so that the date has a day report record afterwards unless `locked` holds it,
+// and `datum` left as the report day the weekly-report view shows.
+void confirm_report(locals& l, xbase::table& admi, text::date datum, const dagrapport& r,
+                    const std::function<bool(text::date)>& locked);
 
 // The text to copy into a page: the first day report record from the end whose field
 // (`afspraken`, ..., `weer`) is not empty, trimmed, with its two flags; none without one.

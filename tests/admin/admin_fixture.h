@@ -123,10 +123,28 @@ public:
     void caret_below_headings() override { calls.push_back("caret_below_headings"); }
     void edit_first_column() override { calls.push_back("edit_first_column"); }
     void knopaanpassen(const std::string& c) override { calls.push_back("knopaanpassen " + c); }
+    // The report window on the document of `report_on`: opened where the window opens (the
+    // user setting `openlaatsteweekpluseen` off), `report_entered` typed in its date field
+    // when set, nothing else typed, and closed with OK when `report_confirmed`, else
+    // cancelled.
     bool frminvoerweekrapport(const std::string& keuze) override
     {
         calls.push_back("frminvoerweekrapport " + keuze);
-        return report_confirmed;
+        if (!report_on.l) throw std::logic_error("a report window without its document");
+        xbase::table& admi = report_on.session->get(report_on.alias + "admi");
+        const std::optional<tarnok::report_opening> opened =
+            tarnok::open_report(*report_on.l, admi, keuze, clock, false);
+        if (!opened) return false;
+        text::date datum = opened->datum;
+        if (report_entered)
+            datum = tarnok::entered_date(*report_entered, opened->startdatum, clock).datum;
+        if (!report_confirmed) return false;
+        tarnok::admi_object* object = report_on.object;
+        tarnok::confirm_report(*report_on.l, admi, datum, {}, [object](text::date d) {
+            return object->istermijnlocked(d.dtos(), "notalk");
+        });
+        report_on.host->set_ischanged(true);
+        return true;
     }
 
     bool editing = false;
@@ -135,6 +153,16 @@ public:
     std::optional<std::string> memo_answer;
     bool save_result = true;
     bool report_confirmed = false;
+    std::optional<text::date> report_entered;
+    // The document the report window works on, as the document window hands it over.
+    struct report_document
+    {
+        xbase::session* session = nullptr;
+        std::string alias;
+        tarnok::locals* l = nullptr;
+        tarnok::admi_object* object = nullptr;
+        tarnok::document_host* host = nullptr;
+    } report_on;
     std::vector<std::string> calls;
     std::string caption, status;
 };
@@ -296,6 +324,7 @@ protected:
         locals_->Init();
         object_ =
             std::make_unique<tarnok::admi_object>(session_, host_, *locals_, view_, settings_);
+        view_.report_on = {&session_, host_.alias, locals_.get(), object_.get(), &host_};
     }
 
     xbase::table& doc() { return session_.get(host_.alias); }
@@ -328,6 +357,30 @@ protected:
     {
         EXPECT_TRUE(tarnok::store_dagrapport(admi(), d, {}, true));
         session_.select(host_.alias);
+    }
+    // A new day report opened from the administration as a user opens it, the bestek made
+    // definitive when asked: `d` typed in the report window's date field and OK, a fixed
+    // period's message acknowledged; without `d` the window cancelled. The result is the
+    // administration's. What the report asked of the window and the user is left out of
+    // their records.
+    bool reported(std::optional<text::date> d)
+    {
+        const std::size_t calls = view_.calls.size();
+        ui::scripted_prompter asked;
+        for (ui::button b : {ui::button::yes, ui::button::ok})
+            asked.answer(b);
+        ui::prompter* const before = ui::set_current(&asked);
+        const auto entered = view_.report_entered;
+        const bool confirmed = view_.report_confirmed;
+        view_.report_entered = d;
+        view_.report_confirmed = d.has_value();
+        const bool result = object_->nieuwdagrapport("A");
+        view_.report_entered = entered;
+        view_.report_confirmed = confirmed;
+        ui::set_current(before);
+        view_.calls.resize(calls);
+        session_.select(host_.alias);
+        return result;
     }
     // The quantity of an item typed in its day column on `d` ("*": of its variation).
     void booked(const std::string& item, text::date d, double q, const std::string& mark = "")

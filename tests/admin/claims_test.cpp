@@ -26,6 +26,17 @@ protected:
         return a;
     }
 
+    // The state chosen in the properties' version list and confirmed: 1 not definitive
+    // (its question answered yes), 2 definitive.
+    void state_chosen(int state)
+    {
+        tarnok::admin_properties p(session_, host_, *locals_, settings_, *object_, {});
+        ASSERT_TRUE(p.open(view_));
+        if (state == 1) prompts_.answer(ui::button::yes);
+        ASSERT_TRUE(p.choose_state(state));
+        ASSERT_TRUE(p.save());
+        session_.select(host_.alias);
+    }
     // "Extra declaratie toevoegen..." with the administration's clock at `d`, then the
     // claim's cells typed as the grid's columns store them.
     void claim(text::date d, double quantity, double price, int vat = 1,
@@ -145,27 +156,34 @@ TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
 {
     tarnok::admi_object& a = document_with();
     fix_period(1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024));
+    // Each report day is confirmed in the report window, which makes the administration
+    // definitive; the properties' state changes it after. The first case comes before any
+    // report, made definitive in the properties.
     const struct
     {
         const char* why;
         bool claim, definitive;
-        text::date report, today;
+        std::optional<text::date> report; // none: no report yet
+        text::date today;
         const char* key;
     } cases[] = {
+        {"a claim without report date: today", true, true, {}, day(2, 2, 2024), "240205"},
         {"a claim on the report date", true, true, day(12, 2, 2024), day(1, 3, 2024), "240212"},
         {"a claim whose report date is closed", true, true, day(1, 2, 2024), day(1, 3, 2024),
          "240205"},
         {"a claim of an administration not definitive: today", true, false, day(12, 2, 2024),
          day(1, 3, 2024), "240301"},
-        {"a claim without report date: today", true, true, {}, day(2, 2, 2024), "240205"},
         {"a discount: today", false, true, day(12, 2, 2024), day(1, 3, 2024), "240301"},
         {"a discount of a closed day", false, true, day(12, 2, 2024), day(3, 2, 2024), "240205"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        locals_->s_admin = c.definitive;
-        locals_->fold_datum = c.report;
         view_.clock = c.today;
+        if (c.report) {
+            ASSERT_TRUE(reported(*c.report));
+        }
+        if (locals_->s_admin != c.definitive) state_chosen(c.definitive ? 2 : 1);
+        ASSERT_EQ(locals_->s_admin, c.definitive);
         view_.calls.clear();
         host_.changed = false;
         if (c.claim)

@@ -169,26 +169,28 @@ TEST_F(day_report, texts_round_trip_and_item_records_of_a_date_show_nothing)
 {
     // An item day record on the date, before and after the day record in the table: the
     // quantity of an item declared finished that day, so that it carries the flag the
-    // morning's field reads.
+    // morning's field reads. The day is the start of work, where the report window first
+    // opened and was cancelled, so that no day report record holds it yet.
     fresh();
-    administered_items({"010010"});
+    administered_items({"010010"}, work_from("04-03-2024"));
+    reported(std::nullopt);
+    ASSERT_EQ(locals_->fold_datum, day(4, 3, 2024));
     at("23", "01001000", 1);
-    locals_->fold_datum = day(6, 3, 2024);
     object_->setgereed();
-    booked("010010", day(6, 3, 2024), 4);
+    booked("010010", day(4, 3, 2024), 4);
     xbase::table& a = admi();
-    ASSERT_TRUE(a.seek(xbase::value("202403060100100")));
+    ASSERT_TRUE(a.seek(xbase::value("202403040100100")));
     ASSERT_TRUE(a.get("gereed").as_logical());
-    EXPECT_TRUE(tarnok::load_dagrapport(a, day(6, 3, 2024)).blank()) << "only an item day record";
+    EXPECT_TRUE(tarnok::load_dagrapport(a, day(4, 3, 2024)).blank()) << "only an item day record";
 
     tarnok::dagrapport r;
     r.afspraken = "oplevering";
     r.weer = "regen";
     r.gereed1 = true;
-    ASSERT_TRUE(tarnok::store_dagrapport(a, day(6, 3, 2024), r, false));
+    ASSERT_TRUE(tarnok::store_dagrapport(a, day(4, 3, 2024), r, false));
     r.materieel = "kraan";
-    ASSERT_TRUE(tarnok::store_dagrapport(a, day(6, 3, 2024), r, false));
-    const tarnok::dagrapport back = tarnok::load_dagrapport(a, day(6, 3, 2024));
+    ASSERT_TRUE(tarnok::store_dagrapport(a, day(4, 3, 2024), r, false));
+    const tarnok::dagrapport back = tarnok::load_dagrapport(a, day(4, 3, 2024));
     EXPECT_EQ(back.afspraken, "oplevering");
     EXPECT_EQ(back.materieel, "kraan") << "overwritten, not appended again";
     EXPECT_EQ(back.weer, "regen");
@@ -196,11 +198,11 @@ TEST_F(day_report, texts_round_trip_and_item_records_of_a_date_show_nothing)
     EXPECT_FALSE(back.gereed2);
     long day_records = 0;
     for (const auto& row : admi_rows())
-        day_records += row.datum == "20240306" && row.post.empty();
+        day_records += row.datum == "20240304" && row.post.empty();
     EXPECT_EQ(day_records, 1);
 
-    EXPECT_EQ(tarnok::previous_booking(a, day(6, 3, 2024)), std::nullopt);
-    EXPECT_EQ(tarnok::latest_booking(a), day(6, 3, 2024));
+    EXPECT_EQ(tarnok::previous_booking(a, day(4, 3, 2024)), std::nullopt);
+    EXPECT_EQ(tarnok::latest_booking(a), day(4, 3, 2024));
 }
 
 TEST_F(day_report, a_fixed_date_is_never_written)

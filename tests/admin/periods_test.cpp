@@ -124,7 +124,7 @@ TEST_F(periods, every_date_up_to_the_end_of_the_last_fixed_period_is_locked)
     EXPECT_TRUE(prompts_.questions.empty());
 
     // Spoken, and for the report date.
-    locals_->fold_datum = day(1, 3, 2024);
+    ASSERT_TRUE(reported(day(1, 3, 2024)));
     prompts_.answer(ui::button::ok);
     EXPECT_TRUE(a.istermijnlocked("talk"));
     ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -132,7 +132,7 @@ TEST_F(periods, every_date_up_to_the_end_of_the_last_fixed_period_is_locked)
               "Deze termijn is afgesloten. U kunt binnen deze termijn\r\ngeen gegevens meer "
               "wijzigen of toevoegen. \r\nMet menukeuze Bestand - Eigenschappen kunt u "
               "termijnen verwijderen.");
-    locals_->fold_datum = day(11, 3, 2024);
+    ASSERT_TRUE(reported(day(11, 3, 2024)));
     EXPECT_FALSE(a.istermijnlocked("talk"));
 }
 

@@ -162,10 +162,10 @@ TEST_F(state, a_report_makes_the_administration_definitive_after_the_question)
     EXPECT_EQ(settings("03020001", 1, 8), "20240212");
     EXPECT_EQ(std::count(view_.calls.begin(), view_.calls.end(), "recalcall"), 3);
 
-    // Confirmed (the report window leaves its date): the administration's weekly-report
-    // view drawn again, its status line, the caret below the headings.
+    // Confirmed on a date typed in the report window: the administration's weekly-report
+    // view drawn again, its status line on that date, the caret below the headings.
     view_.report_confirmed = true;
-    locals_->fold_datum = day(19, 2, 2024);
+    view_.report_entered = day(19, 2, 2024);
     EXPECT_TRUE(a.nieuwdagrapport("B"));
     const auto report =
         std::find(view_.calls.begin(), view_.calls.end(), "frminvoerweekrapport B");
@@ -195,11 +195,11 @@ TEST_F(state, a_report_in_a_fixed_period_draws_the_day_it_leaves)
     view_.report_confirmed = true;
     view_.clock = day(12, 2, 2024);
     prompts_.answer(ui::button::yes);
-    locals_->fold_datum = day(12, 2, 2024);
     ASSERT_TRUE(a.nieuwdagrapport("A")) << "into the weekly-report view";
+    EXPECT_EQ(locals_->fold_datum, day(12, 2, 2024)) << "the window opened on today";
 
     // In that view already, a report of 15 January: only the new day to draw.
-    locals_->fold_datum = day(15, 1, 2024);
+    view_.report_entered = day(15, 1, 2024);
     view_.calls.clear();
     const std::size_t said = prompts_.questions.size();
     prompts_.answer(ui::button::ok);

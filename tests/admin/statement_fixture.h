@@ -187,10 +187,15 @@ protected:
         tarnok::document::store_day_quantity(admi(), {item, mark}, d, q);
         session_.select(host_.alias);
     }
-    // "Gereed verklaren" on the item's head row with the report date `d`.
+    // "Gereed verklaren" on the item's head row on the report day `d`. A first report
+    // asks for the contract sum, typed in the properties as the schedule totals it.
     void completed(const std::string& item, text::date d)
     {
-        locals_->fold_datum = d;
+        if (!object_->isbasicinfocompleet(false))
+            properties_ok([&](tarnok::admin_info& info) {
+                info.aanneemsom = locals_->s_totaaladmi + locals_->s_subtotadmi;
+            });
+        EXPECT_TRUE(reported(d)) << "the day report of " << d.dmy();
         at("23", item + "00", 0);
         object_->setgereed();
         session_.select(host_.alias);

@@ -361,34 +361,22 @@ bool FRMINVOERWEEKRAPPORT::prepare(const std::string& keuze)
     cmdNieuwTab->setVisible(env_.extra_tabs);
     cmdVerwijderTab->setVisible(env_.extra_tabs);
     setformfont(*this);
-    startdatum = l.admi_startdatum;
     if (!work) ensure_vg_plan(*env_.session, admi_alias, env_.data_folder);
     for (int n = 1, count = tab_count(admi()); n <= count; ++n)
         add_extra_page(n);
-    if (startdatum.empty()) {
+    const std::optional<report_opening> o =
+        open_report(l, admi(), keuze, today(), env_.laatste_week_plus_een);
+    if (!o) {
         xakkoord("Er is nog geen begindatum ingevoerd. Vul de begindatum in met menukeuze "
                  "Bestand - Eigenschappen.",
                  caption_of_window, 64);
         return false;
     }
-    startdatum = tdstart(startdatum);
-    const int n = woyadmi(today(), startdatum);
-    for (int w = 1; w <= n; ++w)
+    startdatum = o->startdatum;
+    datum = o->datum;
+    weeknr = o->weeknr;
+    for (int w = 1; w <= o->weeks; ++w)
         cboWeeknr->addItem(QString::number(w), w);
-    if (l.fold_datum.empty()) l.fold_datum = startdatum;
-    if (keuze.empty() || text::upper(keuze) == "A") {
-        datum = today();
-        weeknr = n;
-        if (env_.laatste_week_plus_een) {
-            const text::date last = latest_booking(admi());
-            const int w = last.empty() ? 0 : woyadmi(last, startdatum);
-            weeknr = w + 1;
-            datum = startdatum + 7 * w;
-        }
-    } else {
-        datum = l.fold_datum;
-        weeknr = woyadmi(datum, startdatum);
-    }
     getvars();
     if (work) cmdKopie->hide();
     if (env_.placement) placement_ = env_.placement(*this);
@@ -448,6 +436,17 @@ bool FRMINVOERWEEKRAPPORT::getvars()
 
 void FRMINVOERWEEKRAPPORT::setvars(bool force)
 {
+    store([&](const dagrapport& r) { store_dagrapport(admi(), datum, r, force, lock_test()); });
+}
+
+void FRMINVOERWEEKRAPPORT::confirm()
+{
+    store([&](const dagrapport& r) { confirm_report(*env_.l, admi(), datum, r, lock_test()); });
+    if (env_.ischanged) env_.ischanged();
+}
+
+void FRMINVOERWEEKRAPPORT::store(const std::function<void(const dagrapport&)>& texts)
+{
     ui::current().set_busy(true);
     dagrapport r = load_dagrapport(admi(), datum);
     for (text_page& p : fixed_pages)
@@ -460,7 +459,7 @@ void FRMINVOERWEEKRAPPORT::setvars(bool force)
         r.gereed1 = chkMorgen->isChecked();
         r.gereed2 = chkMiddag->isChecked();
     }
-    store_dagrapport(admi(), datum, r, force, lock_test());
+    texts(r);
     if (pgUren && pgfRapport->currentWidget() == pgUren) pgUren->cmdSave(week);
     if (pgProjUren && pgfRapport->currentWidget() == pgProjUren && !readonly)
         pgProjUren->cmdSave(shown_day());
@@ -697,9 +696,7 @@ void FRMINVOERWEEKRAPPORT::verwijder_tabblad()
 
 void FRMINVOERWEEKRAPPORT::ok()
 {
-    setvars(true);
-    env_.l->fold_datum = datum;
-    if (env_.ischanged) env_.ischanged();
+    confirm();
     finish(true);
 }
 
@@ -729,9 +726,7 @@ void FRMINVOERWEEKRAPPORT::closeEvent(QCloseEvent* e)
         return;
     }
     if (b == ui::button::yes) {
-        setvars(true);
-        env_.l->fold_datum = datum;
-        if (env_.ischanged) env_.ischanged();
+        confirm();
         retval = true;
     } else {
         retval = false;

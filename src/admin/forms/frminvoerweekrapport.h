@@ -169,6 +169,10 @@ private:
     void page_changed(int index);
 
     const text_page* active_text_page() const;
+    // OK and Yes at the close question: stored forced, the date left as the report day.
+    void confirm();
+    // The shown date's texts as typed handed to `texts` to store, then the other pages.
+    void store(const std::function<void(const dagrapport&)>& texts);
     void finish(bool result);
 
     weekrapport_env env_;

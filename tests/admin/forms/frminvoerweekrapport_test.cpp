@@ -156,8 +156,10 @@ protected:
 
 TEST_F(report_window, it_opens_on_today_or_after_the_last_reported_week_or_not_at_all)
 {
+    ASSERT_TRUE(locals_->fold_datum.empty()) << "a new administration has no report day";
     auto w = window();
     EXPECT_EQ(w->startdatum, day(6, 1, 2025)) << "the Monday on or before Wednesday 8 January";
+    EXPECT_EQ(locals_->fold_datum, w->startdatum) << "the empty report day becomes the start";
     EXPECT_EQ(w->datum, today);
     EXPECT_EQ(w->weeknr, 9);
     EXPECT_EQ(w->cboWeeknr->count(), 9);
