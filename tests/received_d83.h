@@ -14,16 +14,19 @@
 
 namespace d83_test {
 
-// The estimate `folder/name.dbf` (with its memo and index), read from the bill by the
-// import; `data` is the program's data folder. Empty when the import refused the bill.
+// The estimate `folder/name` with the table's extension `table` (".dbf", or ".bst" as a
+// working copy has it) and its memo and index, read from the bill by the import; `data` is
+// the program's data folder. Empty when the import refused the bill.
 inline std::filesystem::path received_d83(const std::filesystem::path& folder,
                                           const std::filesystem::path& data,
-                                          const std::string& name = "rekening")
+                                          const std::string& name = "rekening",
+                                          const std::string& table = ".dbf")
 {
     namespace fs = std::filesystem;
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
-                      folder / (name + ext), fs::copy_options::overwrite_existing);
+                      folder / (name + (std::string(ext) == ".dbf" ? table : ext)),
+                      fs::copy_options::overwrite_existing);
     const fs::path bill = folder / (name + ".d83");
     // Item 01010010 of 12,340 m3: its flags (columns 12-23) blank.
     std::ofstream(bill, std::ios::binary) << "00 Straat\r\n"
@@ -34,11 +37,11 @@ inline std::filesystem::path received_d83(const std::filesystem::path& folder,
                                              "99\r\n";
     doc_test::window_double w(folder, data, folder, "pc1#anna");
     w.alias = "REKENING";
-    w.s.open(folder / (name + ".dbf"), w.alias, {.mode = xbase::open_mode::exclusive});
+    w.s.open(folder / (name + table), w.alias, {.mode = xbase::open_mode::exclusive});
     const bool read = tarnok::estimates::imp_d83(w, {}, bill);
     w.s.close_all();
     EXPECT_TRUE(read) << bill;
-    return read ? folder / (name + ".dbf") : fs::path();
+    return read ? folder / (name + table) : fs::path();
 }
 
 } // namespace d83_test
