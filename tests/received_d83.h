@@ -14,31 +14,40 @@
 
 namespace d83_test {
 
-// The estimate `folder/name.dbf` (with its memo and index), read from the bill by the
-// import; `data` is the program's data folder. Empty when the import refused the bill.
-inline std::filesystem::path received_d83(const std::filesystem::path& folder,
-                                          const std::filesystem::path& data,
-                                          const std::string& name = "rekening")
+// The bill `file`: section 01 with item 01010010 of 12,340 m3, its flags (columns 12-23)
+// blank. Answers `file`.
+inline std::filesystem::path write_bill(const std::filesystem::path& file)
 {
-    namespace fs = std::filesystem;
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
-                      folder / (name + ext), fs::copy_options::overwrite_existing);
-    const fs::path bill = folder / (name + ".d83");
-    // Item 01010010 of 12,340 m3: its flags (columns 12-23) blank.
-    std::ofstream(bill, std::ios::binary) << "00 Straat\r\n"
+    std::ofstream(file, std::ios::binary) << "00 Straat\r\n"
                                              "1101\r\n"
                                              "12Erdarbeiten\r\n"
                                              "2101010010             00000012340m3\r\n"
                                              "25Aushub\r\n"
                                              "99\r\n";
+    return file;
+}
+
+// The estimate `folder/name` with the table's extension `table` (".dbf", or ".bst" as a
+// working copy has it) and its memo and index, read from the bill by the import; `data` is
+// the program's data folder. Empty when the import refused the bill.
+inline std::filesystem::path received_d83(const std::filesystem::path& folder,
+                                          const std::filesystem::path& data,
+                                          const std::string& name = "rekening",
+                                          const std::string& table = ".dbf")
+{
+    namespace fs = std::filesystem;
+    for (const char* ext : {".dbf", ".fpt", ".cdx"})
+        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
+                      folder / (name + (std::string(ext) == ".dbf" ? table : ext)),
+                      fs::copy_options::overwrite_existing);
+    const fs::path bill = write_bill(folder / (name + ".d83"));
     doc_test::window_double w(folder, data, folder, "pc1#anna");
     w.alias = "REKENING";
-    w.s.open(folder / (name + ".dbf"), w.alias, {.mode = xbase::open_mode::exclusive});
+    w.s.open(folder / (name + table), w.alias, {.mode = xbase::open_mode::exclusive});
     const bool read = tarnok::estimates::imp_d83(w, {}, bill);
     w.s.close_all();
     EXPECT_TRUE(read) << bill;
-    return read ? folder / (name + ".dbf") : fs::path();
+    return read ? folder / (name + table) : fs::path();
 }
 
 } // namespace d83_test

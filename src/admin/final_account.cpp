@@ -90,8 +90,7 @@ void admi_object::initreportafrekenstaat(int tnverwachting, final_account_figure
 
     // The current high rate.
     const xbase::table* own = s_.find(host_.name());
-    const bool d83 =
-        (own && own->has_field("d831")) || (s_.find("zp") && s_.get("zp").has_field("d831"));
+    const bool d83 = own && own->has_field("d831");
     const double h = d83 ? 16.0 : today() >= rate_change ? 21.0 : 19.0;
 
     // The claims and discounts of the span, through a progress statement of its own.

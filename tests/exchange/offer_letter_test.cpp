@@ -12,6 +12,7 @@
 #include "platform/xbase/session.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/platform/office/docx_fixture.h"
+#include "tests/received_d83.h"
 
 #include <cstdlib>
 
@@ -235,6 +236,24 @@ TEST_F(offer_letter, the_vat_rounds_half_a_cent_up_as_the_estimate_does)
         const std::string text = offer(t);
         EXPECT_NE(text.find(std::string(c.shown) + "\n"), std::string::npos) << text;
     }
+}
+
+// An estimate read from a D83 bill offers at the high rate of 16 %, whatever the day.
+TEST_F(offer_letter, an_estimate_read_from_a_d83_bill_offers_at_sixteen_percent)
+{
+    const fs::path t = write("btw.dotx", dx::paragraph({"hoog [calc.btwhoog]"}));
+    copy_template("dcalcraw");
+    auto w = window();
+    ASSERT_TRUE(tarnok::openbestek(w, d83_test::write_bill(docs / "weg.d83").string()));
+    open_master_tables(w);
+    w.engine = true;
+    // The bill's 12,34 m3 at 10: 16 % of 123,40.
+    typed_document(w).price("101010", 10);
+    tarnok::cusword c(environment(w));
+    c.filloutputtable(1, 0);
+    ASSERT_TRUE(c.make_offer(t));
+    const std::string text = office::docx_document::open(c.saved).text();
+    EXPECT_NE(text.find("hoog 19,74\n"), std::string::npos) << text;
 }
 
 TEST_F(offer_letter, tail_items_can_be_left_out_and_descriptions_come_from_the_item_s_lines)

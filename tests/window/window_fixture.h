@@ -70,17 +70,20 @@ protected:
     }
 
     // A document container `docs/<stem>.bst` made from an empty document of the sample data
-    // (`templ`, the 2010 bestek unless named) with an administration companion; `fill` adds
-    // rows to the template's table first, after `written` has written to its file.
+    // (`templ`, the 2010 bestek unless named; a full path without extension names a table
+    // the program wrote elsewhere, with its memo and index) with an administration
+    // companion; `fill` adds rows to the template's table first, after `written` has
+    // written to its file.
     fs::path make_document(const std::string& stem,
                            const std::function<void(xbase::table&)>& fill = {},
                            const std::string& templ = "dbstk2010",
                            const std::function<void(const fs::path&)>& written = {})
     {
         const std::string set = (build_ / ("_SET" + stem)).string();
+        const fs::path from =
+            fs::path(templ).is_absolute() ? fs::path(templ) : fs::path(SAMPLE_DATA_DIR) / templ;
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
-                          set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+            fs::copy_file(from.string() + ext, set + (std::string(ext) == ".dbf" ? ".bst" : ext));
         if (written) written(set + ".bst");
         {
             xbase::session s;

@@ -2,7 +2,7 @@
 // what they list, what closing them stores, and Enter handed to the window.
 #include "../exchange_document.h"
 #include "editor_fixture.h"
-#include "exchange/gaeb.h"
+#include "tests/received_d83.h"
 
 #include <QKeyEvent>
 
@@ -30,6 +30,8 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
         // The client's exchange file of the document the standard document is typed into;
         // none: an empty table.
         std::function<std::string()> received{};
+        // The standard document typed into the estimate the D83 import read from a bill.
+        bool d83 = false;
     };
     const auto before = text::date::from_ymd(2012, 9, 30);
     const auto after = text::date::from_ymd(2012, 10, 1);
@@ -53,14 +55,16 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"21.0", "6.0", "0.0"},
          "21.0"},
         {"VAT of a document opened from a D83 bill",
-         [](auto& f) { tarnok::estimates::add_d83_fields(f.t()); },
+         {},
          "cbobtw",
          "postbtw",
          "2301001000",
          1,
          after,
          {"16.0", "6.0", "0.0"},
-         "16.0"},
+         "16.0",
+         {},
+         true},
         {"budget unit",
          {},
          "cboeenheid99",
@@ -110,7 +114,10 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
     };
     for (const auto& c : cases) {
         QTemporaryDir read;
-        const std::unique_ptr<editor_fixture> made = fixture_on<editor_fixture>(read, c.received);
+        const std::unique_ptr<editor_fixture> made =
+            c.d83 ? std::make_unique<editor_fixture>(d83_test::received_d83(
+                        read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"))
+                  : fixture_on<editor_fixture>(read, c.received);
         editor_fixture& f = *made;
         if (c.setup) c.setup(f);
         auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);

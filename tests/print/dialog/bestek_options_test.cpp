@@ -7,11 +7,11 @@
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/written_bestek.h"
+#include "tests/received_d83.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
-#include "exchange/gaeb.h"
 #include "rawexchange/reader.h"
 #include "rawexchange/writer.h"
 #include "window/views/view_switch.h"
@@ -172,17 +172,12 @@ struct bestek_print_fixture
         opened.reset();
         opened = std::make_unique<opened_bestek>(file, "Arial", trans_dbf);
     }
-    // The document's table laid out as the D83 import lays out the bill it reads (the
-    // bill, another party's file, is not read here), then opened again.
-    void laid_out_as_d83()
+    // The estimate the D83 import read from a bill opened instead.
+    void received_d83()
     {
         opened.reset();
-        {
-            xbase::session s;
-            xbase::table& t = s.open(file, "werk", {.mode = xbase::open_mode::exclusive});
-            estimates::add_d83_fields(t);
-            s.close_all();
-        }
+        file = d83_test::received_d83(written.file().parent_path(), SAMPLE_DATA_DIR);
+        ASSERT_FALSE(file.empty());
         open();
     }
     void older_layout_without_postext()
@@ -550,7 +545,7 @@ TEST(tender_options, language_german_layout_and_alternative_numbers_follow_the_d
         if (!c.postext)
             f.older_layout_without_postext();
         else if (c.d831)
-            f.laid_out_as_d83();
+            f.received_d83();
         else
             f.open();
         f.switch_module(c.module);

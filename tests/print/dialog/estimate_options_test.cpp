@@ -2,13 +2,12 @@
 // user who never printed, the column list, the dependent controls, positions, and what
 // "Afdrukken" hands the preview and stores per set.
 
-#include "exchange/gaeb.h"
-#include "platform/xbase/session.h"
 #include "print/dialog/print_dialog.h"
 #include "print/engine/settings.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/print/dialog/written_bestek.h"
+#include "tests/received_d83.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +26,11 @@ struct estimate_fixture
     text::date day = text::date::from_ymd(2026, 12, 21);
     std::string time = "1115";
 
-    // `d83`: the document's table given the fields a D83 import adds; `older`: an empty
-    // document of the layout before the alternative item number opened instead.
+    // `d83`: the estimate the D83 import read from a bill opened instead; `older`: an empty
+    // document of the layout before the alternative item number.
     explicit estimate_fixture(bool headings = false, bool d83 = false, bool older = false)
     {
         ensure_gui_app();
-        if (d83) {
-            xbase::session s;
-            estimates::add_d83_fields(
-                s.open(written.file(), "doc", {.mode = xbase::open_mode::exclusive}));
-            s.close_all();
-        }
         if (headings) {
             written.type_numbers({"01", "02", "0201"});
             for (const auto& [key, typed] :
@@ -46,9 +39,14 @@ struct estimate_fixture
                                                                   {"230201  ", "Straatwerk"}})
                 written.type_text(key, typed);
         }
-        opened = older ? std::make_unique<opened_bestek>(
-                             older_layout_without_postext(written.file().parent_path()))
-                       : std::make_unique<opened_bestek>(written);
+        const std::filesystem::path folder = written.file().parent_path();
+        if (older)
+            opened = std::make_unique<opened_bestek>(older_layout_without_postext(folder));
+        else if (d83)
+            opened =
+                std::make_unique<opened_bestek>(d83_test::received_d83(folder, SAMPLE_DATA_DIR));
+        else
+            opened = std::make_unique<opened_bestek>(written);
     }
     bestek_print_memory memory() const { return opened->view().print_memory(); }
 

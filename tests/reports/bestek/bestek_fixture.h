@@ -223,6 +223,15 @@ public:
         make_table(document::document_fields());
         template_.reset();
     }
+    // The document table made again as the working copy `bst` that a reader of another
+    // party's file made (its memo and index beside it), opened as the window opens it.
+    void make_from_read_copy(const fs::path& bst)
+    {
+        ASSERT_FALSE(bst.empty()) << "the file was not read";
+        read_copy_ = bst;
+        make_table(document::document_fields());
+        read_copy_.reset();
+    }
     // After the document table was made again: what a fixture keeps over it.
     virtual void table_made() {}
     static std::vector<xbase::field_def> with_fields(std::vector<xbase::field_def> extra,

@@ -103,9 +103,7 @@ public:
                 raw::open_rsu(ctx, *written, folder / "gelezen", raw::rsu_layout::rich_text)
                     .result);
         }
-        read_copy_ = folder / "gelezen.bst";
-        make_table(document::document_fields());
-        read_copy_.reset();
+        make_from_read_copy(folder / "gelezen.bst");
     }
     void plain_options()
     {

@@ -1,7 +1,7 @@
 // The budgets report through the real driver: the summary of the items, the budget items
 // with and without VAT, the VAT per rate and the final total as the printed additions.
 
-#include "exchange/gaeb.h"
+#include "tests/received_d83.h"
 #include "tests/reports/bestek/calc_fixture.h"
 #include "tests/reports/bestek/typed_item_price.h"
 
@@ -138,9 +138,8 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
 
 TEST_F(calc_budgets, d83_documents_at_sixteen_percent)
 {
-    // A new document with the fields the D83 import gives the one it reads a bill into.
-    make_from_template("dbstk");
-    estimates::add_d83_fields(doc());
+    make_from_read_copy(
+        d83_test::received_d83(dir_.path().toStdString(), data_, "rekening", ".bst"));
     item("210010", "Grondwerk", 1, 100);
     run("budget");
     EXPECT_TRUE(has("BTW 16,0% over 100,00 16,00")) << text();

@@ -1,8 +1,8 @@
 // The estimate printed by the real driver: its amounts spread before printing, its totals,
 // the cost check and the framework totals it leaves in `locals`.
 
-#include "exchange/gaeb.h"
 #include "tests/masterdata/details_entry.h"
+#include "tests/received_d83.h"
 #include "tests/reports/bestek/calc_fixture.h"
 #include "tests/reports/bestek/received_document.h"
 
@@ -101,9 +101,11 @@ TEST_F(estimate_print, vat_codes_rates_and_the_clock)
         {"the D83 import", 20240101, true, 1, "116,00"},
     };
     for (const vat_case& c : cases) {
-        make_from_template("dbstk2010");
-        // The fields a D83 bill's import adds to the window's document.
-        if (c.d83) estimates::add_d83_fields(doc());
+        if (c.d83)
+            make_from_read_copy(
+                d83_test::received_d83(dir_.path().toStdString(), data_, "rekening", ".bst"));
+        else
+            make_from_template("dbstk2010");
         items({{"010010", 1, 100, c.btw}});
         host.today = c.today;
         base_options();

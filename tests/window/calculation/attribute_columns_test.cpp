@@ -8,8 +8,8 @@
 
 #include "document/explorer_pickers.h"
 #include "document/typed_cells.h"
-#include "exchange/gaeb.h"
 #include "grid/columns/attribute_columns.h"
+#include "tests/received_d83.h"
 
 #include <QComboBox>
 
@@ -26,12 +26,12 @@ protected:
     // command, each with a line dragged onto it, item 010010 with an inspection point and
     // a safety risk, item 010020 with the package W100 and the line T300 dragged onto it,
     // and item 020010; then item 010010 split to cost centre 1 by the cost-centre drop.
-    // `more` adds fields before the window opens, `tail` more items.
+    // `tail` adds more items; `templ` names the empty document the rows are made on.
     tarnok::frmbestek& open_items(const std::string& columns,
-                                  const std::function<void(xbase::table&)>& more = {},
-                                  const std::vector<std::string>& tail = {})
+                                  const std::vector<std::string>& tail = {},
+                                  const std::string& templ = "dbstk2010")
     {
-        tarnok::frmbestek& w = open_calc(more, "postnr;posttekst;posthoeveelheid;");
+        tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;", templ);
         EXPECT_TRUE(w.content()->addtussenhoofd("01"));
         w.scope();
         drop_tariff(w, new_item(w, "010010", "10"), "T100");
@@ -160,11 +160,16 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
         {"the zero rate", true, text::date::from_ymd(2020, 1, 1), 3, "0,0"},
     };
     for (const auto& c : cases) {
-        tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", [&c](xbase::table& t) {
-            // The fields the D83 import adds: the window's other rows are made on a 2010
-            // template the import does not start from.
-            if (c.d83) tarnok::estimates::add_d83_fields(t);
-        });
+        std::string templ = "dbstk2010";
+        if (c.d83) {
+            const fs::path read = d83_test::received_d83(root_, SAMPLE_DATA_DIR);
+            ASSERT_FALSE(read.empty()) << c.reason;
+            templ = fs::path(read).replace_extension().string();
+        }
+        tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", {}, templ);
+        if (c.d83) {
+            ASSERT_GT(row_of(w, "10101000", 1), 0) << "the bill's item";
+        }
         const long rec = row_of(w, "01001000", 1);
         table(w).go(rec);
         tarnok::document::store_vat_code(table(w), c.code);
@@ -176,7 +181,7 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
 
 TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_on_both_rows)
 {
-    tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", {}, {"990010", "929990"});
+    tarnok::frmbestek& w = open_items("postnr;posttekst;postbtw;", {"990010", "929990"});
     const struct
     {
         const char* reason;

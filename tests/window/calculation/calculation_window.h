@@ -80,12 +80,14 @@ protected:
         tari_ = &s.open(fs::path(master_.path().toStdString()) / "_element.dbf", "tari", ex);
         tari_->set_order("tari_n");
     }
-    // The window on the fixture document and `more`, in the calculation module with the
-    // saved column list `columns` and a narrow text column, so that they all fit.
+    // The window on the fixture document and `more` (on the empty document `templ`), in the
+    // calculation module with the saved column list `columns` and a narrow text column, so
+    // that they all fit.
     tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more,
-                                 const std::string& columns)
+                                 const std::string& columns,
+                                 const std::string& templ = "dbstk2010")
     {
-        tarnok::frmbestek& w = open(more);
+        tarnok::frmbestek& w = open(more, templ);
         into_estimate(w, columns);
         return w;
     }
