@@ -226,7 +226,8 @@ TEST_F(locals_test, the_tail_items_are_converted_once_per_document)
     EXPECT_EQ(unit_and_code("950000"), "EUR /V");
     EXPECT_EQ(unit_and_code("960000"), "EUR /N");
 
-    // The mark keeps a second opening from converting again.
+    // The mark keeps a second opening from converting again. Hand-made like the rows above:
+    // the unit cell writes any unit of a tail item's head as "EUR".
     xbase::table& t = session_.current();
     tarnok::document::seek_row(t, "23960000");
     t.set("eenheid", "%");

@@ -4,6 +4,7 @@
 #include "../shipped_tables.h"
 #include "content/bestek_content.h"
 #include "document/file_formats.h"
+#include "document/row_editor_text.h"
 #include "document/save_document.h"
 #include "document/spreadsheet_export.h"
 #include "open_save_fixture.h"
@@ -87,7 +88,8 @@ public:
         rtf::rich_edit edit;
         edit.set_text(text);
         // A head row keeps the plain first line.
-        t.set("tekstrtf", line == 0 ? text.substr(0, text.find('\r')) : edit.rtf());
+        tarnok::document::store_row_text(t, t.recno(),
+                                         line == 0 ? text.substr(0, text.find('\r')) : edit.rtf());
     }
     // On the `nth` row (from 1) of line code `key`: `unit` typed in its unit column and,
     // when given, `q` in its quantity column and `code` chosen in its code column.

@@ -43,17 +43,18 @@ protected:
         return out;
     }
     std::string today() const { return text::date::today().dtos(); }
-    // The sample's tariffs of set 0: T100 45, T200 99.75, T300 17.95, under group "T" and
-    // the product number: "T    100".
+    // Tariffs T 100 (45), T 200 (99.75) and T 300 (17.95) as the tariff sheet brings them in:
+    // the group and the product number make "T    100".
     void grouped_sample_tariffs()
     {
-        for (long n = 1; n <= tari().reccount(); ++n) {
-            tari().go(n);
-            const std::string number = text::rtrim(tari().get("nummer").as_string());
-            if (tari().get("calcset").as_number() == 0 && number.size() == 4 && number[0] == 'T')
-                tari().set("nummer", std::string("T    ") + number.substr(1));
-        }
-        tari().flush();
+        const std::vector<sheet_line> tariffs = {
+            {{'A', "Waterbedrijf Hessendam"}},
+            {{'A', "hfdgrp"}, {'B', "produkt"}},
+            {{'A', "T"}, {'B', "100"}, {'C', "Graven"}, {'E', "45"}},
+            {{'A', "T"}, {'B', "200"}, {'C', "Leggen"}, {'E', "99.75"}},
+            {{'A', "T"}, {'B', "300"}, {'C', "Aanvullen"}, {'E', "17.95"}},
+        };
+        ASSERT_TRUE(run(tarnok::imp_rvldtarieven, sheet("tarieven.xls", tariffs)));
     }
     const std::vector<std::string> fields_ = {"nivo",       "nummer",   "kop",   "opmerking",
                                               "eenheid_c",  "bedrag",   "btw_code",

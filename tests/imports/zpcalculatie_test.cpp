@@ -2,7 +2,10 @@
 
 #include "imports/master_hold.h"
 #include "imports/zpcalculatie.h"
+#include "masterdata/build_up.h"
+#include "masterdata/element_details.h"
 #include "masterdata/element_export.h"
+#include "masterdata/element_key.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
 
@@ -50,11 +53,18 @@ TEST_F(zpcalculatie, an_exported_set_comes_back_with_the_fields_the_format_carri
     s_.open(data_ / "nivo.dbf", "nivo").set_order("nummer");
     tari().set_order("tari_n");
     ASSERT_TRUE(tari().seek(xbase::value("     0" + std::string("00") + "T200")));
-    tari().set("kostentype", 2);
+    // A cost type and a build-up row's type as the element window stores what is typed.
+    ASSERT_TRUE(tarnok::store_detail(s_, tari(), "kostentype", "2").stored);
     pm().go(1);
-    pm().set("prodtype", "u");
+    ASSERT_TRUE(tari().seek(xbase::value(tarnok::element_key(pm().get("calcset").as_number(),
+                                                             tarnok::trimmed(pm(), "nivo"),
+                                                             tarnok::trimmed(pm(), "wpakket")))));
+    ASSERT_TRUE(tarnok::store_build_up(s_, tari(), tarnok::build_up_field::figure, "t",
+                                       tarnok::build_up_cell::type)
+                    .stored);
+    tarnok::settle_shown_element(s_, tari()); // the details shown again: the price follows
     const auto elements = rows("tari", 0, kept_element_fields);
-    auto links = rows("pm", 0, kept_link_fields);
+    const auto links = rows("pm", 0, kept_link_fields);
     ASSERT_EQ(tarnok::write_exchange_file(s_, 0, file_), "");
     s_.close("nivo");
 
@@ -64,10 +74,9 @@ TEST_F(zpcalculatie, an_exported_set_comes_back_with_the_fields_the_format_carri
     o.file = file_;
     EXPECT_EQ(imp_zpcalculatie(env_, o), "");
 
-    // The heading's line break became a blank, the production kind upper case.
+    // The heading's line break became a blank.
     auto expected = elements;
     expected[0] = text::strtran(text::strtran(expected[0], "\r\n", " "), "\n", " ");
-    links[0] = text::strtran(links[0], "prodtype=u", "prodtype=U");
     EXPECT_EQ(rows("tari", 0, kept_element_fields), expected);
     EXPECT_EQ(rows("pm", 0, kept_link_fields), links);
     for (const std::string& row : rows("tari", 0, lost_element_fields))

@@ -152,7 +152,7 @@ inline void enter_set(xbase::session& s, int number, const std::string& descript
         tarnok::store_by_kind(t, "omschrijf", description, [](std::string_view d) {
             return text::date::from_dmy(text::alltrim(d));
         });
-    if (active) t.set("actief", true);
+    if (active) tarnok::store_set_active(t, true);
 }
 
 } // namespace details_entry

@@ -282,13 +282,22 @@ TEST_F(registration_forms, variation_entries_take_the_first_free_number_in_steps
     plan->addregistratiemeerminder();
     EXPECT_EQ(entries("10"), (strings{"100000", "100010", "100020"})) << "past the shipped entry";
     on("10100010", 1);
-    table().set("jaarmaand", xbase::value("JM"));
     plan->addregistratiemeerminder();
     EXPECT_EQ(entries("10"), (strings{"100000", "100010", "100020", "100030"}));
-    on("10100030", 1);
-    EXPECT_EQ(text::rtrim(table().get("jaarmaand").as_string()), "JM") << "copied from the row";
     EXPECT_EQ(entries("15"), strings{"100010"})
         << "the other forms follow when the number is stored";
+    // The groundwater form's year and week, typed in their cells, come with the new entry.
+    on("62", 0);
+    plan->addregistratiemeerminder();
+    on("62100000", 1);
+    tarnok::document::store_registration_date(table(), "regjaar", "2026");
+    tarnok::document::store_registration_date(table(), "regweek", "07");
+    plan->addregistratiemeerminder();
+    EXPECT_EQ(entries("62"), (strings{"100000", "100010"}));
+    on("62100010", 1);
+    EXPECT_EQ(text::rtrim(table().get("jaarmaand").as_string()), "202607")
+        << "copied from the row";
+    on("10100030", 1);
 
     // Past the last six-digit number nothing is added and it says so; a number typed in
     // the grid over one in use is refused.
@@ -303,7 +312,8 @@ TEST_F(registration_forms, variation_entries_take_the_first_free_number_in_steps
     EXPECT_EQ(prompts.questions[0].text, "Er kan geen volgnummer meer worden toegevoegd.");
     EXPECT_EQ(entries("10").size(), 5u);
 
-    // A locked row adds nothing and says nothing.
+    // A locked row adds nothing and says nothing. Hand-made: a row locked ("1" in its
+    // version column) comes only with a document read from an exchange file.
     on("10", 0);
     table().set("versie_rb", xbase::value("1"));
     plan->addregistratiemeerminder();
@@ -576,6 +586,8 @@ TEST_F(registration_versions,
         on("10", 0);
         table().set("jaarmaand", xbase::value(std::to_string(v)));
         on("10100010", 1);
+        // Hand-made here and below: a version keeps every field of its rows, whichever
+        // writer filled it; these stand for any.
         table().set("tekst", xbase::value("Versie " + std::to_string(v)));
         // A description typed in the text cell editor.
         tarnok::document::store_row_text(table(), table().recno(),
@@ -590,7 +602,7 @@ TEST_F(registration_versions,
     on("10100010", 1);
     table().set("tekst", xbase::value("Op scherm   "));
     table().set("hoeveelhd", xbase::value(12.5));
-    table().set("regdatum1", xbase::value("01-02-2026"));
+    tarnok::document::store_registration_date(table(), "regdatum", "01-02-26");
     table().set("versie_rb", xbase::value("*"));
     item("100010", "711010");
     const strings outside = plan_lines();

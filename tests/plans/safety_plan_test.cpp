@@ -241,16 +241,21 @@ TEST_F(safety_rows, a_risk_by_hand_is_numbered_after_the_highest_and_refused_at_
     EXPECT_EQ(text::rtrim(table().get("hoofdcode").as_string()), "1") << "the risk row current";
     EXPECT_EQ(plan_face.refreshes, 1);
     EXPECT_TRUE(host.changed);
-    // With risks "2" and "10" the next is "11".
+    // With risks "2" and "10" left of ten, the others deleted, the next is "11".
     xbase::table& t = table();
-    for (const auto& [made, wanted] : {std::pair{"1", "2"}, {"3", "10"}}) {
-        go("23100020");
+    go("23100020");
+    for (int i = 0; i < 10; ++i)
         plan->addvgplanregel();
+    for (int number : {1, 3, 4, 5, 6, 7, 8, 9}) {
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "100020VG" &&
-                text::rtrim(t.get("wpakket").as_string()) == made)
-                t.set("wpakket", xbase::value(std::string(wanted)));
+                text::rtrim(t.get("wpakket").as_string()) == std::to_string(number))
+                break;
+        prompts.answer(button::yes);
+        plan->delvgplanregel();
     }
+    ASSERT_EQ(risks_of("100020"), (strings{"10:", "2:"}));
+    prompts.questions.clear();
     go("23100020");
     plan->addvgplanregel();
     EXPECT_EQ(risks_of("100020"), (strings{"10:", "11:", "2:"}));

@@ -1,6 +1,7 @@
 #include "master_window_fixture.h"
 
 #include "../../platform/xbase/child_process.h"
+#include "../code_entry.h"
 #include "app/settings/settings_access.h"
 #include "masterdata/forms/frmzoekstam.h"
 #include "platform/gdi/colours.h"
@@ -255,12 +256,10 @@ TEST_F(master_window, search_in_a_numeric_table_finds_the_number_through_its_key
                          xbase::table_variant::visual_foxpro);
     {
         auto t = xbase::table::open(data_ / "codes.dbf");
-        for (int n : {3, 30, 300}) {
-            t->append_blank();
-            t->set("nummer", n);
-            t->set("omschrijf", "code 30" + std::to_string(n));
-        }
         t->add_tag({"nummer", "nummer"});
+        t->set_order("nummer");
+        code_entry::enter_codes(*t,
+                                {{"3", "code 303"}, {"30", "code 3030"}, {"300", "code 30300"}});
     }
     frmstamgegevens w(menus, env());
     w.open_table("codes", "codes", "nummer", true);

@@ -3,6 +3,7 @@
 #include "platform/text/strings.h"
 
 #include "../calcset_entry.h"
+#include "../code_entry.h"
 #include "../element_entry.h"
 #include "../sample_tables.h"
 
@@ -93,13 +94,9 @@ TEST_F(search, a_table_keyed_by_number_finds_the_typed_number_through_its_key)
     xbase::table::create(file, xbase::parse_field_list("nummer N(6); omschrijf C(35)"),
                          xbase::table_variant::visual_foxpro);
     xbase::table& t = s_.open(file, "codes");
-    for (int n : {7, 12, 120}) {
-        t.append_blank();
-        t.set("nummer", n);
-        t.set("omschrijf", "code 12" + std::to_string(n));
-    }
     t.add_tag({"nummer", "nummer"});
     t.set_order("nummer");
+    code_entry::enter_codes(t, {{"7", "code 127"}, {"12", "code 1212"}, {"120", "code 12120"}});
     t.go_top();
     ASSERT_TRUE(zoekstam(t, "120", false));
     EXPECT_EQ(t.get("nummer").as_number(), 120);
