@@ -208,29 +208,6 @@ protected:
 
     // Rows written through the content object before the document opens.
     using written_rows = std::function<void(tarnok::bestek_content&, xbase::table&)>;
-    // The document's settings as the properties leave them (`edit` given the settings and
-    // the table), written by the settings object's save into the document `bst`. With
-    // `kind` the template's type record gives way first, as a new document has none: the
-    // save then writes the kind, open items and catalogue year the settings hold.
-    static void
-    save_document_settings(const fs::path& bst, bool kind,
-                           const std::function<void(tarnok::locals&, xbase::table&)>& edit)
-    {
-        xbase::session s;
-        xbase::table& t = s.open(bst, "_soort", {.mode = xbase::open_mode::exclusive});
-        t.set_order(tarnok::document::tag_zp1);
-        const int year = tarnok::document::catalogue_year(t);
-        if (kind && tarnok::document::seek_row(t, "0010")) t.remove();
-        saved_settings::save_settings(
-            s, "_soort",
-            [&](tarnok::locals& l) {
-                // The catalogue year stays the template's.
-                l.s_versie = l.jaarversie = year;
-                edit(l, t);
-            },
-            SAMPLE_DATA_DIR);
-        s.close_all();
-    }
     // The kinds a document of 2015 is given.
     enum class kind { bestek, agreement, call_off };
     static void set_kind(tarnok::locals& l, kind k)
@@ -247,8 +224,9 @@ protected:
     {
         return make_document("hoofd" + std::to_string(++heads_), {}, templ,
                              [open](const fs::path& bst) {
-                                 save_document_settings(
-                                     bst, open, [open](tarnok::locals& l, xbase::table& t) {
+                                 saved_settings::save_document_settings(
+                                     bst, open, SAMPLE_DATA_DIR,
+                                     [open](tarnok::locals& l, xbase::table& t) {
                                          if (open) l.s_open = true;
                                          tarnok::general_properties p =
                                              tarnok::read_general_properties(t, l, false);
@@ -315,8 +293,9 @@ protected:
         const fs::path doc = make_document(stem, {}, templ, [&](const fs::path& bst) {
             write_fixture_document(bst);
             if (k != kind::bestek)
-                save_document_settings(bst, true,
-                                       [k](tarnok::locals& l, xbase::table&) { set_kind(l, k); });
+                saved_settings::save_document_settings(
+                    bst, true, SAMPLE_DATA_DIR,
+                    [k](tarnok::locals& l, xbase::table&) { set_kind(l, k); });
             if (setup.rows) write_through_content(bst, SAMPLE_DATA_DIR, setup.rows);
             if (!setup.typed.empty()) {
                 EXPECT_EQ(typed_item_numbers(bst, SAMPLE_DATA_DIR, setup.typed),
