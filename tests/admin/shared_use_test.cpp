@@ -1,6 +1,7 @@
 // Two users of one administered document opened in place and shared (direct access), each
-// in a process of its own: fixing the same period at once fixes it once, and claims added
-// at once on one date get numbers of their own.
+// in a process of its own: fixing the same period at once fixes it once, claims added at
+// once on one date get numbers of their own, and one opens the document while the other
+// writes its settings.
 
 #include "admin_fixture.h"
 
