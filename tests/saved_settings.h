@@ -3,7 +3,9 @@
 // writes what its properties left in the settings object before it saves or prints: the
 // settings rows and their column positions are the program's, never the test's.
 
+#include "document/conversion.h"
 #include "document/document_settings.h"
+#include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "platform/text/date.h"
@@ -52,6 +54,29 @@ inline void save_settings(xbase::session& s, const std::string& alias, const set
     tarnok::locals written(s, host, ds);
     written.Init();
     save_settings(written, s, alias, edit);
+}
+
+// The document `bst`'s settings as the properties leave them (`edit` given the settings
+// and the table), written by the settings object's save. With `kind` the template's type
+// record gives way first, as a new document has none: the save then writes the kind, open
+// items and catalogue year the settings hold. The catalogue year stays the template's.
+inline void save_document_settings(const std::filesystem::path& bst, bool kind,
+                                   const std::filesystem::path& data,
+                                   const std::function<void(tarnok::locals&, xbase::table&)>& edit)
+{
+    xbase::session s;
+    xbase::table& t = s.open(bst, "_soort", {.mode = xbase::open_mode::exclusive});
+    t.set_order(tarnok::document::tag_zp1);
+    const int year = tarnok::document::catalogue_year(t);
+    if (kind && tarnok::document::seek_row(t, "0010")) t.remove();
+    save_settings(
+        s, "_soort",
+        [&](tarnok::locals& l) {
+            l.s_versie = l.jaarversie = year;
+            edit(l, t);
+        },
+        data);
+    s.close_all();
 }
 
 } // namespace saved_settings

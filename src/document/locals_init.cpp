@@ -469,7 +469,9 @@ void locals::read_pane(xbase::table& t)
         kantlijn = 42;
     if (bestektree)
         bestektree = t.get("selected").as_logical() || t.get("aard_regel").as_string() == "1";
-    t.set("selected", false);
+    // A write locks the row: one that changes nothing must not fail while another user
+    // opening or saving the document holds it.
+    if (t.get("selected").as_logical()) t.set("selected", false);
 }
 
 void check_calculation_when_new(locals& l, bool nieuw, const std::string& originalfilename)

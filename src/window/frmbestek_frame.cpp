@@ -755,7 +755,7 @@ void frmbestek::mychangefoldmode(const std::string& module)
     if (!isinitializing) bestekfocus();
     tarnok::locals& l = *locals_;
     const std::string old = l.fold_mode;
-    if (module == "ADMI" && !isinitializing && l.s_overeenkomst &&
+    if (module == "ADMI" && !isinitializing && l.s_overeenkomst && l.s_open &&
         !session().used(name_ + "admi")) {
         xakkoord("Het is niet mogelijk een administratie te voeren op een overeenkomst met open "
                  "posten",

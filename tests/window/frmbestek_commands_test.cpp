@@ -1,5 +1,6 @@
 // The window's commands beside its keys and clicks, and what the application asks of
 // every document window.
+#include "../saved_settings.h"
 #include "document/explorer_pickers.h"
 #include "open_window_fixture.h"
 
@@ -236,29 +237,57 @@ TEST_F(frmbestek_commands, the_project_store_save_writes_only_a_document_of_its_
     }
 }
 
+// The administration of an agreement with open items is refused while it has none; an
+// agreement without open items and a specification begin theirs.
 TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_items)
 {
-    tarnok::frmbestek& w = open();
-    tarnok::locals& l = w.window_locals();
-    // A working copy whose administration has not been made.
-    app_->session().close(w.name() + "admi");
-    app_->session().select(w.name());
-    l.s_overeenkomst = true;
-    prompts_.answer(ui::button::ok);
-    into_administration(w);
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_EQ(prompts_.questions[0].text,
-              "Het is niet mogelijk een administratie te voeren op een overeenkomst met open "
-              "posten");
-    EXPECT_EQ(prompts_.questions[0].title, "Administratie");
-    EXPECT_EQ(l.fold_mode, "BSTK");
-
-    l.s_overeenkomst = false;
-    into_administration(w);
-    EXPECT_EQ(l.fold_mode, "ADMI");
-    EXPECT_EQ(prompts_.questions.size(), 1u);
-    ASSERT_NE(w.sheetlineaal(), nullptr);
-    EXPECT_TRUE(w.sheetlineaal()->lblAdmi->isVisibleTo(w.sheetlineaal()));
+    const struct
+    {
+        const char* name;
+        bool agreement, open, refused;
+    } cases[] = {
+        {"an agreement with open items", true, true, true},
+        {"an agreement without open items", true, false, false},
+        {"a specification", false, false, false},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = "soort" + std::to_string(++made);
+        // The kind as a new document's settings save writes it.
+        const fs::path doc = make_document(stem, {}, "dbstk2010", [&c](const fs::path& bst) {
+            write_fixture_document(bst);
+            saved_settings::save_document_settings(bst, true, SAMPLE_DATA_DIR,
+                                                   [&c](tarnok::locals& l, xbase::table&) {
+                                                       l.s_isbstk = !c.agreement;
+                                                       l.s_overeenkomst = c.agreement;
+                                                       l.s_open = c.open;
+                                                   });
+        });
+        tarnok::frmbestek& w = open_file(doc);
+        tarnok::locals& l = w.window_locals();
+        ASSERT_EQ(l.s_overeenkomst, c.agreement);
+        ASSERT_EQ(l.s_open, c.open);
+        // A working copy whose administration has not been made.
+        app_->session().close(w.name() + "admi");
+        app_->session().select(w.name());
+        prompts_ = ui::scripted_prompter();
+        if (c.refused) prompts_.answer(ui::button::ok);
+        into_administration(w);
+        if (c.refused) {
+            ASSERT_EQ(prompts_.questions.size(), 1u);
+            EXPECT_EQ(prompts_.questions[0].text,
+                      "Het is niet mogelijk een administratie te voeren op een overeenkomst met "
+                      "open posten");
+            EXPECT_EQ(prompts_.questions[0].title, "Administratie");
+            EXPECT_EQ(l.fold_mode, "BSTK");
+        } else {
+            EXPECT_TRUE(prompts_.questions.empty());
+            EXPECT_EQ(l.fold_mode, "ADMI");
+            ASSERT_NE(w.sheetlineaal(), nullptr);
+            EXPECT_TRUE(w.sheetlineaal()->lblAdmi->isVisibleTo(w.sheetlineaal()));
+        }
+    }
 }
 
 } // namespace

@@ -209,26 +209,6 @@ protected:
 
     // Rows written through the content object before the document opens.
     using written_rows = std::function<void(tarnok::bestek_content&, xbase::table&)>;
-    // The document's settings as the properties leave them (`edit` given the settings and
-    // the table), written by the settings object's save into the document `bst`.
-    static void
-    save_document_settings(const fs::path& bst,
-                           const std::function<void(tarnok::locals&, xbase::table&)>& edit)
-    {
-        xbase::session s;
-        xbase::table& t = s.open(bst, "_soort", {.mode = xbase::open_mode::exclusive});
-        t.set_order(tarnok::document::tag_zp1);
-        const int year = tarnok::document::catalogue_year(t);
-        saved_settings::save_settings(
-            s, "_soort",
-            [&](tarnok::locals& l) {
-                // The catalogue year stays the template's.
-                l.s_versie = l.jaarversie = year;
-                edit(l, t);
-            },
-            SAMPLE_DATA_DIR);
-        s.close_all();
-    }
     // The kinds a document is given. All but a bestek come only in another party's exchange
     // file, so such a document is the client's file read into the empty template: its kind,
     // open items and catalogue year are those its type record gets from the reader.
@@ -270,8 +250,9 @@ protected:
         return make_document("hoofd" + std::to_string(++heads_), {}, templ,
                              [k, templ](const fs::path& bst) {
                                  read_kind(bst, k, templ);
-                                 save_document_settings(
-                                     bst, [](tarnok::locals& l, xbase::table& t) {
+                                 saved_settings::save_document_settings(
+                                     bst, false, SAMPLE_DATA_DIR,
+                                     [](tarnok::locals& l, xbase::table& t) {
                                          tarnok::general_properties p =
                                              tarnok::read_general_properties(t, l, false);
                                          p.besteknummer = std::string(40, '7') + " rest";

@@ -155,10 +155,13 @@ std::string set_key(const table& pm)
 std::string level_of(table& tari, const std::string& set, const std::string& number,
                      const std::string& preferred)
 {
+    // The seek finds the first number that begins with the trimmed one; the element
+    // itself, when there, sorts first.
+    auto whole = [&] { return text::alltrim(tari.get("nummer").as_string()) == number; };
     tari.set_order("tari_n");
-    if (tari.seek(value(set + preferred + number))) return preferred;
+    if (tari.seek(value(set + preferred + number)) && whole()) return preferred;
     tari.set_order("tari_c");
-    if (tari.seek(value(set + number))) return tari.get("nivo").as_string();
+    if (tari.seek(value(set + number)) && whole()) return tari.get("nivo").as_string();
     return "00";
 }
 

@@ -230,6 +230,8 @@ kramel_export_files read_all(export_reader& in)
     f.sap = {"Netwerk " + f.network, ""};
     f.bw = {"Netwerk;Versie;Vorad_ID;WBS;Activiteit;Artikel_Werkplek_Service;Code_1;Code_2;"
             "Korte_oms;Hoeveelheidseenheid;Hoeveelheid;Ehprijs;Bedrag"};
+    // The tail items follow the calculation lines as a block of their own.
+    std::vector<std::string> tail;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const estimate_row& r = rows[i];
         if (r.in_part("23") && r.regelnr == 0 && r.item.rfind("90", 0) == 0 &&
@@ -237,7 +239,7 @@ kramel_export_files read_all(export_reader& in)
             r.calcbedrag != 0) {
             std::string t = line_text(r);
             std::replace(t.begin(), t.end(), ';', ' ');
-            f.bw.push_back(
+            tail.push_back(
                 joined_fields({f.network, versie, r.item, "002", "", "T", "", "", text::rtrim(t),
                                without_blanks(r.eenheid), "0.00", "0.00", comma(r.calcbedrag)}));
             continue;
@@ -289,6 +291,7 @@ kramel_export_files read_all(export_reader& in)
                                comma(price), comma(price * r.hoeveelhd)}));
         }
     }
+    f.bw.insert(f.bw.end(), tail.begin(), tail.end());
     f.sap.push_back("");
     f.sap.push_back("end");
     return f;

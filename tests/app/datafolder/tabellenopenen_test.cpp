@@ -28,9 +28,9 @@ protected:
     // The sample folder's element tables, as shipped, with rows of set 0 appended as older
     // versions left them, their levels blank where the repair is to fill them: S1 at level
     // 01, S2 only at level 02, D1 at 00, D2 at 03; S3 and D3 at two levels, the level
-    // the repair prefers (01 and 00) second. Hand-made rows: the program's own
-    // writers never leave a level blank. No number of the sample begins with these, as the
-    // repair seeks the trimmed number.
+    // the repair prefers (01 and 00) second; S4 only at 02 and D4 missing, where S45 is at
+    // 01 and D45 at 03: a number is found whole, not as the start of another. Hand-made
+    // rows: the program's own writers never leave a level blank.
     void make_elements()
     {
         copy_sample();
@@ -44,14 +44,18 @@ protected:
                             {0, "S3", "02", "02"},
                             {0, "S3", "01", "01"},
                             {0, "D3", "02", "02"},
-                            {0, "D3", "00", "00"}});
+                            {0, "D3", "00", "00"},
+                            {0, "S4", "02", "02"},
+                            {0, "S45", "01", "01"},
+                            {0, "D45", "03", "03"}});
         links_ =
             append("_koppeling", {"calcset", "nivo", "wpakket", "tcalcset", "tnivo", "tarief"},
                    {{0, " ", "S1", 0, " ", "D1"},
                     {0, " ", "S2", 0, " ", "D2"},
                     {0, " ", "S9", 0, " ", "D9"},
                     {0, "02", "S2", 0, " ", "D1"},
-                    {0, " ", "S3", 0, " ", "D3"}});
+                    {0, " ", "S3", 0, " ", "D3"},
+                    {0, " ", "S4", 0, " ", "D4"}});
     }
     // Appends `rows` of `fields` to a table of the data folder; the records it had before.
     long append(const std::string& stem, const std::vector<std::string>& fields,
@@ -111,16 +115,18 @@ TEST_F(shared_tables, levels_of_the_build_up_are_repaired)
     auto nivo = appended("_koppeling", "nivo");
     auto soo = appended("_koppeling", "elementsoo");
     auto tnivo = appended("_koppeling", "tnivo");
-    ASSERT_EQ(nivo.size(), 5u);
-    // S1 at level 01; S2 only at 02; S9 missing; a filled nivo is kept; S3 at 01 too.
-    EXPECT_EQ(nivo, (std::vector<value>{"01", "02", "00", "02", "01"}));
+    ASSERT_EQ(nivo.size(), 6u);
+    // S1 at level 01; S2 only at 02; S9 missing; a filled nivo is kept; S3 at 01 too; S4
+    // only at 02.
+    EXPECT_EQ(nivo, (std::vector<value>{"01", "02", "00", "02", "01", "02"}));
     EXPECT_EQ(soo[0], value("01"));
     EXPECT_EQ(soo[1], value("02"));
     EXPECT_EQ(soo[2], value("00"));
     EXPECT_EQ(soo[4], value("01"));
+    EXPECT_EQ(soo[5], value("02"));
     // D1 at 00; D2 only at 03; D9 missing; the row with a filled nivo gets its tnivo too;
-    // D3 at 00 too.
-    EXPECT_EQ(tnivo, (std::vector<value>{"00", "03", "00", "00", "00"}));
+    // D3 at 00 too; D4 missing.
+    EXPECT_EQ(tnivo, (std::vector<value>{"00", "03", "00", "00", "00", "00"}));
     auto enivo = appended("_element", "nivo");
     auto esoo = appended("_element", "elementsoo");
     EXPECT_EQ(esoo[4], value("00"));

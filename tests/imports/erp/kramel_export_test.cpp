@@ -117,6 +117,9 @@ public:
         free_line(w, d, "100030", "SN   99", "Dienst", "st", 1, 10);
         d.own_item("900001", "Algemene;kosten", "post");
         d.amount("900001", 123.456);
+        // Priced after the tail item in the document, listed before it in the BW file.
+        d.own_item("950010", "1200 Stelpost");
+        dropped(d, "950010", "A    1003", 3);
         d.own_item("970010", "1200 Stelpost");
         dropped(d, "970010", "B    2002", 1);
         w.s.select(w.alias);
@@ -176,11 +179,13 @@ const std::string sap_text =
     "VA;100020;9002 Werkuren;9002 Werkuren;;9002;Werkuren;3.00;m3;Vrije regel;3.40;10.20;\r\n"
     "W;100020;9002 Werkuren;9002 Werkuren;1002;9002;Werkuren;12.50;uur;;;568.75;\r\n"
     "S;100030;1200 Kraanwerk;1200 Kraanwerk;1003;1200;Materieel;2.00;st;;;20.00;\r\n"
+    "S;950010;1200 Stelpost;1200 Stelpost;1003;1200;Materieel;3.00;st;;;30.00;\r\n"
     "A;970010;1200 Stelpost;1200 Stelpost;2002;1200;Materieel;1.00;st;;;1.00;\r\n"
     "\r\n"
     "end\r\n";
 
-// Activity 7 is WBS 001, 9002 is 002, 1200 takes the heading's first word.
+// Activity 7 is WBS 001, 9002 is 002, 1200 takes the heading's first word (none above
+// 950010). The tail items come after every calculation line.
 std::string bw_text(const std::string& version)
 {
     const std::string p = "4711;" + version + ";";
@@ -191,6 +196,7 @@ std::string bw_text(const std::string& version)
            "100020;002;9002;W;C;1002;Werkuren;uur;12,50;45,50;568,75;\r\n" + p +
            "100030;KOP1;1200;S;A;1003;Kraan;st;2,00;10,00;20,00;\r\n" + p +
            "100030;KOP1;1200;S;SN;S 99;Dienst;st;1,00;10,00;10,00;\r\n" + p +
+           "950010;;1200;S;A;1003;Kraan;st;3,00;10,00;30,00;\r\n" + p +
            "900001;002;;T;;;Algemene kosten;EUR;0.00;0.00;123,46;\r\n";
 }
 
