@@ -40,8 +40,8 @@ protected:
         sh = std::make_unique<sheet>(window);
         return *sh;
     }
-    // A current row of a part only files of other parties bring when read in (a RAW
-    // bestek, another package's estimate), or, blank, of no part (a damaged file's); laid
+    // A current row of part 06, which the opening's normalising adds only under a setting
+    // of the estimate module, or, blank, of no part, which only a damaged file holds; laid
     // by hand.
     void read_in_row(const std::string& part)
     {
@@ -245,12 +245,10 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
         {"10", "", "deel1"},
         {"11", "", "deel1"},
         {"21", "", "deel21"},
-        {"22", "", "verkl"},
         {"23", "01001000", "deel22"},
         {"27", "", "deel27"},
         {"29", "", "deel29"},
         {"30", "", "deel3"},
-        {"32", "", "vrij2"},
         {"38", "", "vrij3"},
         {"39", "", "insvbl"},
         {"40", "", "insbiljet"},
@@ -258,7 +256,6 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
         {"44", "", "vg2"},
         {"46", "", "vg3"},
         {"48", "", "vg4"},
-        {"50", "", "bijdrage"},
         {"68", "", "kp"},
         {"80", "", "tarief"},
         {"60", "", "regkop"},
@@ -276,8 +273,7 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
     };
     // The parts a new document has rows of, as its template gives them.
     const std::set<std::string> in_new_document = {"00", "03", "05", "21", "30", "39", "40"};
-    // The parts only files of other parties bring, and a row of no part.
-    const std::set<std::string> read_in = {"06", "22", "32", "50", "  "};
+    const std::set<std::string> read_in = {"06", "  "};
     // The forms as the forms insertion writes them: a form's head (line 0) or an entry of it.
     insert_forms(window);
     for (const auto& [part, indicatief, expected] : cases) {
@@ -298,6 +294,32 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
         } else {
             EXPECT_GT(sh->kolomaantal, 0);
         }
+    }
+}
+
+TEST_F(sheet_layout, the_parts_of_a_received_bestek_choose_their_layouts)
+{
+    // Only a RAW bestek another party wrote brings the declaration, the free part after the
+    // bestek and the contribution form.
+    recording_window received(read_client_bestek(
+        read, "<dl2.compleet><dl22.compleet><dl22.verkl.compleet><dlx.paragraaf>"
+              "<dlx.paragraafnummer>01</dlx.paragraafnummer><dlx.paragraafnaam>Verklaring"
+              "</dlx.paragraafnaam><dlx.paragraaftekst>Tekst</dlx.paragraaftekst>"
+              "</dlx.paragraaf></dl22.verkl.compleet></dl22.compleet></dl2.compleet>"
+              "<dlx.na.compleet><dlx.paragraaf><dlx.paragraafnummer>09</dlx.paragraafnummer>"
+              "<dlx.paragraafnaam>Na</dlx.paragraafnaam><dlx.paragraaftekst>Tekst"
+              "</dlx.paragraaftekst></dlx.paragraaf></dlx.na.compleet>"
+              "<raw.bijdrageformulier>Bijdrage</raw.bijdrageformulier>"));
+    received.getlocals().Init();
+    sheet s(received);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"22", "verkl"}, {"32", "vrij2"}, {"50", "bijdrage"}};
+    for (const auto& [part, expected] : cases) {
+        go_to_template_row(received, part, 1);
+        s.bestekdeel = "xx";
+        EXPECT_TRUE(s.zethuidigeindeling()) << part;
+        EXPECT_EQ(s.indeling ? s.indelingen[s.indeling].id : "", expected) << part;
+        EXPECT_GT(s.kolomaantal, 0) << part;
     }
 }
 

@@ -128,11 +128,19 @@ void made_administration::typed_unit(const std::string& item, const std::string&
     s_.select(host_.alias);
 }
 
-void made_administration::typed_quantity(const std::string& item, double quantity,
-                                         const std::string& typed)
+void made_administration::chosen_code(const std::string& item, const std::string& code)
+{
+    tarnok::document::store_settlement_code(text_row(item), code);
+    s_.select(host_.alias);
+}
+
+void made_administration::typed_quantity(const std::string& item, double quantity)
 {
     xbase::table& t = text_row(item);
-    engine().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, typed);
+    if (!tarnok::document::quantity_refusal(*locals_, quantity).empty())
+        throw std::logic_error("quantity refused on " + item);
+    const double old = t.get("hoeveelhd").as_number();
+    if (old != quantity) tarnok::document::store_row_quantity(t, engine(), old, quantity);
     s_.select(host_.alias);
 }
 

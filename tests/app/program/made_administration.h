@@ -45,10 +45,11 @@ public:
     // text, or empty when the item was added.
     std::string typed_item(const std::string& typed);
     // `unit` typed (chosen, for a budget item) into the unit column of item `item`'s text
-    // row, and `quantity` into its quantity column, as those columns store them; `typed`
-    // is the text typed there when it is more than the number (a "*" marks an open item).
+    // row, its settlement code (`code`: "O" an open item) chosen in the code column, and
+    // `quantity` typed into its quantity column, as those columns store them.
     void typed_unit(const std::string& item, const std::string& unit);
-    void typed_quantity(const std::string& item, double quantity, const std::string& typed = {});
+    void chosen_code(const std::string& item, const std::string& code);
+    void typed_quantity(const std::string& item, double quantity);
     // The calculation engine the window hands its dialogs from now on (none at first).
     void use_calculation(tarnok::calc_interface& engine) { calc_ = &engine; }
     // `quantity` of item `item` executed on `day`, as the day column writes it.

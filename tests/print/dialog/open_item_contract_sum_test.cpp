@@ -15,8 +15,9 @@ namespace tarnok {
 namespace {
 
 // An agreement with open items of the 2010 catalogue, read from the client's exchange file,
-// the sample's items and item 010040 typed into it before it was administered: "20*" typed
-// in 010040's quantity column (an open item) and 5,00 as its price.
+// the sample's items and item 010040 typed into it before it was administered: "O" (an
+// open item) chosen as 010040's settlement code, 20 typed as its quantity and 5,00 as its
+// price.
 struct open_item_sample : statement_fixture
 {
     open_item_sample()
@@ -36,7 +37,7 @@ struct open_item_sample : statement_fixture
     static std::vector<typed_new_item> items()
     {
         std::vector<typed_new_item> i = sample_items();
-        i.push_back({"010040", "m2", 20, "20*"});
+        i.push_back({"010040", "m2", 20, "O"});
         return i;
     }
 };

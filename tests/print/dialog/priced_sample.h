@@ -49,15 +49,15 @@ struct unit_price
 };
 
 // An item a calculator adds: its number typed into a new row's item-number column, then
-// the unit (none: the one the new row got) and the quantity (0: none) typed into their
-// columns on the item as numbered; `quantity_text` is what was typed for the quantity when
-// it is more than the number ("20*": an open item).
+// the unit (none: the one the new row got), the settlement code (none: the one the new row
+// got; "O" an open item) and the quantity (0: none) typed into their columns on the item
+// as numbered.
 struct typed_new_item
 {
     std::string typed;
     std::string unit = {};
     double quantity = 0;
-    std::string quantity_text = {};
+    std::string code = {};
 };
 
 // The sample (or the document `made_from` gives) administered from its
@@ -84,7 +84,8 @@ inline priced_administration priced_sample(const std::filesystem::path& folder,
     for (const typed_new_item& i : typed_items) {
         EXPECT_EQ(out.made->typed_item(i.typed), "") << i.typed;
         if (!i.unit.empty()) out.made->typed_unit(i.typed, i.unit);
-        if (i.quantity != 0) out.made->typed_quantity(i.typed, i.quantity, i.quantity_text);
+        if (!i.code.empty()) out.made->chosen_code(i.typed, i.code);
+        if (i.quantity != 0) out.made->typed_quantity(i.typed, i.quantity);
     }
     for (const unit_price& p : prices)
         if (p.amount)
