@@ -1,6 +1,7 @@
 #include "tree_fixture.h"
 
 #include "explorer/tree_fields.h"
+#include "plans/plan_master.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
@@ -367,14 +368,27 @@ namespace {
 
 TEST_F(tree_fixture, plan_points_list_headings_and_their_lines)
 {
-    for (const char* stem : {"plandir", "planopz"})
-        make(stem, "volgnummer C(10); omschr C(40)", {{"volgnummer", "volgnummer"}},
-             {{"10", "Grondwerk"},
-              {"101", "Keuren zand"},
-              {"1011", "Monster"},
-              {"11", "Riolering"},
-              {"1101", "Buis"},
-              {"2", "Kort"}});
+    // Both parties' points as their master window enters them, over the shipped lines
+    // deleted; the tree opens the tables from the data folder itself.
+    copy_shipped_tables(folder_, {"plandir", "plandirh", "planopz", "planopzh"});
+    for (bool opzichter : {false, true}) {
+        xbase::session own;
+        tarnok::plan_master master(own, folder_, opzichter);
+        for (master.lines().go_top(); !master.lines().eof(); master.lines().go_top())
+            master.delete_line();
+        for (const auto& [number, omschr] :
+             std::initializer_list<std::pair<const char*, const char*>>{{"10", "Grondwerk"},
+                                                                        {"101", "Keuren zand"},
+                                                                        {"1011", "Monster"},
+                                                                        {"11", "Riolering"},
+                                                                        {"1101", "Buis"},
+                                                                        {"2", "Kort"}}) {
+            master.new_line();
+            ASSERT_TRUE(master.accept_number(number));
+            ASSERT_TRUE(master.set_field("omschr", omschr));
+        }
+        ASSERT_TRUE(master.write());
+    }
     struct
     {
         const char* code;

@@ -581,10 +581,13 @@ TEST_F(registration_versions, a_new_group_is_version_one_and_storing_marks_its_h
 TEST_F(registration_versions,
        picking_a_stored_version_brings_back_every_field_and_the_text_as_typed)
 {
-    // Versions 1 to 3 stored, then the forms put in again: the heads are empty.
+    // Versions 1 to 3 stored, each after the forms were put in again, which empties the
+    // heads: the next store takes the number after the highest stored.
     for (int v = 1; v <= 3; ++v) {
-        on("10", 0);
-        table().set("jaarmaand", xbase::value(std::to_string(v)));
+        if (v > 1) {
+            prompts.answer(button::yes);
+            ASSERT_TRUE(plan->invoegenregistratieformulieren());
+        }
         on("10100010", 1);
         // Hand-made here and below: a version keeps every field of its rows, whichever
         // writer filled it; these stand for any.
@@ -593,6 +596,7 @@ TEST_F(registration_versions,
         tarnok::document::store_row_text(table(), table().recno(),
                                          "Omschrijving " + std::to_string(v));
         plan->formuliervastleggen("xx", true);
+        ASSERT_EQ(head_version("10"), std::to_string(v));
     }
     prompts.answer(button::yes);
     ASSERT_TRUE(plan->invoegenregistratieformulieren());

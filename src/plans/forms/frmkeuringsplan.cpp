@@ -31,12 +31,6 @@ using xbase::value;
 
 namespace {
 
-std::string field_of(const table& t, const char* name)
-{
-    if (t.eof() || !t.has_field(name)) return {};
-    return text::rtrim(t.get(name).as_string());
-}
-
 // A drop-down whose list shows code and explanation in two columns and whose box shows
 // the code.
 QComboBox* two_column_box(QWidget* parent, bool editable)
@@ -68,36 +62,17 @@ std::string shown_code(const QComboBox* box)
     return text::rtrim(box->currentText().toStdString());
 }
 
-const char* const plan_fields[] = {"actie", "tijdstip", "frequentie", "verslag"};
-
-bool plan_field(const std::string& field)
-{
-    for (const char* f : plan_fields)
-        if (field == f) return true;
-    return false;
-}
-
 } // namespace
 
 frmkeuringsplan::frmkeuringsplan(kelm& menus, stam_env env, bool opzichter, QWidget* parent)
-    : frmstamgegevens(menus, std::move(env), parent), opzichter_(opzichter),
-      lines_alias_(opzichter ? "planopz" : "plandir"),
-      links_alias_(opzichter ? "planopzh" : "plandirh")
+    : frmstamgegevens(menus, std::move(env), parent),
+      master_(workspace(), data_folder(), opzichter), opzichter_(opzichter),
+      lines_alias_(master_.lines_alias()), links_alias_(master_.links_alias())
 {
     setObjectName(opzichter ? "frmkeuringsplanopzichter" : "frmkeuringsplandirectie");
     setWindowTitle(opzichter ? "Stamgegevens keuringsplan opzichter"
                              : "Stamgegevens keuringsplan directievoerder");
     zetmessage();
-    xbase::open_options by_code;
-    if (opzichter) by_code.tags = {{"kp_code", "hoofdcode+volgnummer"}};
-    table& k = workspace().open(data_folder() / (links_alias_ + ".dbf"), links_alias_, by_code);
-    if (opzichter) k.set_order("kp_code");
-    k.set_buffering(true);
-    xbase::open_options by_number;
-    by_number.tags = {{"kp_nummer", "volgnummer"}};
-    table& l = workspace().open(data_folder() / (lines_alias_ + ".dbf"), lines_alias_, by_number);
-    l.set_order("kp_nummer");
-    l.set_buffering(true);
 
     build_details();
     list_fields = {"volgnummer", "omschr", "actie", "tijdstip"};
@@ -123,12 +98,12 @@ frmkeuringsplan::frmkeuringsplan(kelm& menus, stam_env env, bool opzichter, QWid
 
 table& frmkeuringsplan::lines()
 {
-    return workspace().get(lines_alias_);
+    return master_.lines();
 }
 
 table& frmkeuringsplan::links()
 {
-    return workspace().get(links_alias_);
+    return master_.links();
 }
 
 bool frmkeuringsplan::on_codes() const
@@ -138,8 +113,7 @@ bool frmkeuringsplan::on_codes() const
 
 bool frmkeuringsplan::heading() const
 {
-    auto& self = const_cast<frmkeuringsplan&>(*this);
-    return text::len(field_of(self.lines(), "volgnummer")) <= 2;
+    return master_.heading();
 }
 
 void frmkeuringsplan::build_details()
@@ -271,56 +245,23 @@ bool frmkeuringsplan::eventFilter(QObject* watched, QEvent* event)
 
 void frmkeuringsplan::store_field(const std::string& field, const std::string& text)
 {
-    table& t = lines();
-    if (t.eof() || !t.has_field(field) || (plan_field(field) && heading())) return;
-    t.set(field, value(text));
+    master_.set_field(field, text);
 }
 
 bool frmkeuringsplan::store_typed(const std::string& field, const std::string& typed)
 {
     if (field == "volgnummer") return accept_number(typed);
-    if (plan_field(field) && heading()) return false;
+    if (plan_master::plan_field(field) && heading()) return false;
     if (field == "actie") {
-        const std::string code = text::upper(text::alltrim(typed));
-        if (!code.empty() && code != "A" && code != "D" && !(opzichter_ && code == "D/A"))
-            return false;
-        return frmstamgegevens::store_typed(field, code);
+        const std::optional<std::string> code = master_.action_code(typed);
+        return code && frmstamgegevens::store_typed(field, *code);
     }
     return frmstamgegevens::store_typed(field, typed);
 }
 
 bool frmkeuringsplan::accept_number(const std::string& typed)
 {
-    table& t = lines();
-    if (t.eof()) return false;
-    const long here = t.recno();
-    const std::string number = text::rtrim(typed);
-    bool taken = false;
-    {
-        xbase::position_guard keep(t);
-        for (t.go_top(); !t.eof() && !taken; t.skip(1))
-            taken = t.recno() != here && field_of(t, "volgnummer") == number;
-    }
-    if (taken) {
-        xakkoord("Dit nummer komt al een keer voor in het bestand.", "", 48);
-        return false;
-    }
-    const std::string old = field_of(t, "volgnummer");
-    t.set("volgnummer", value(typed));
-    t.commit(true);
-    t.go(here);
-    if (old == number) return true;
-    table& k = links();
-    const auto filter = k.filter();
-    k.clear_filter();
-    {
-        xbase::position_guard keep(k);
-        for (k.go_top(); !k.eof(); k.skip(1))
-            if (field_of(k, "volgnummer") == old) k.set("volgnummer", value(number));
-        k.commit(true);
-    }
-    if (filter) k.set_filter(filter);
-    return true;
+    return master_.accept_number(typed);
 }
 
 void frmkeuringsplan::show_line()
@@ -330,28 +271,28 @@ void frmkeuringsplan::show_line()
     const QSignalBlocker quiet(cboActie);
     filling_ = true;
     auto put = [&](QLineEdit* box, const char* field) {
-        box->setText(QString::fromStdString(field_of(t, field)));
+        box->setText(QString::fromStdString(plan_text(t, field)));
         box->setModified(false);
     };
     put(txtNummer, "volgnummer");
     put(txtOmschr, "omschr");
     put(txtTijdstip, "tijdstip");
     put(txtBron, "bron");
-    ui::set_memo_text(*edtOpmerking, field_of(t, "opmerking"));
+    ui::set_memo_text(*edtOpmerking, plan_text(t, "opmerking"));
     edtOpmerking->document()->setModified(false);
     cboActie->setCurrentIndex(
-        std::max(0, cboActie->findText(QString::fromStdString(field_of(t, "actie")))));
+        std::max(0, cboActie->findText(QString::fromStdString(plan_text(t, "actie")))));
     cboActie->setEnabled(point);
     txtTijdstip->setEnabled(point);
     for (QComboBox* box : {cboFrequentie, cboVerslag}) {
         if (!box) continue;
         box->setEditText(
-            QString::fromStdString(field_of(t, box == cboFrequentie ? "frequentie" : "verslag")));
+            QString::fromStdString(plan_text(t, box == cboFrequentie ? "frequentie" : "verslag")));
         box->setEnabled(point);
     }
     filling_ = false;
-    lblVolgnummer->setText(QString::fromStdString(field_of(t, "volgnummer")));
-    lblOmschrijving->setText(QString::fromStdString(field_of(t, "omschr")));
+    lblVolgnummer->setText(QString::fromStdString(plan_text(t, "volgnummer")));
+    lblOmschrijving->setText(QString::fromStdString(plan_text(t, "omschr")));
 }
 
 void frmkeuringsplan::refresh()
@@ -385,7 +326,7 @@ void frmkeuringsplan::mark_list()
                 f.setBold(head);
                 cell->setFont(f);
             }
-            if (plan_field(list_fields[c]))
+            if (plan_master::plan_field(list_fields[c]))
                 cell->setFlags(head ? cell->flags() & ~Qt::ItemIsEditable
                                     : cell->flags() | Qt::ItemIsEditable);
         }
@@ -394,9 +335,9 @@ void frmkeuringsplan::mark_list()
 
 void frmkeuringsplan::activate_codes()
 {
-    const std::string number = field_of(lines(), "volgnummer");
+    const std::string number = plan_text(lines(), "volgnummer");
     table& k = links();
-    k.set_filter([&k, number] { return field_of(k, "volgnummer") == number; });
+    k.set_filter([&k, number] { return plan_text(k, "volgnummer") == number; });
     k.commit(true);
     k.go_top();
     workspace().select(links_alias_);
@@ -420,9 +361,9 @@ void frmkeuringsplan::fill_codes()
         code_rows_.push_back(k.recno());
         grdHoofdcodes->insertRow(r);
         grdHoofdcodes->setItem(
-            r, 0, new QTableWidgetItem(QString::fromStdString(field_of(k, "hoofdcode"))));
-        grdHoofdcodes->setItem(r, 1,
-                               new QTableWidgetItem(QString::fromStdString(field_of(k, "tekst"))));
+            r, 0, new QTableWidgetItem(QString::fromStdString(plan_text(k, "hoofdcode"))));
+        grdHoofdcodes->setItem(
+            r, 1, new QTableWidgetItem(QString::fromStdString(plan_text(k, "tekst"))));
     }
     if (here > 0)
         k.go(here);
@@ -445,33 +386,7 @@ bool frmkeuringsplan::drop_code(const explorer_drag_source* source)
 {
     if (!source || !source->dragging_node() || text::upper(source->source_alias()) != "CAT")
         return false;
-    const std::string node = source->dragged_text();
-    const std::string code = node.substr(0, node.find(' '));
-    if (code.empty() || lines().eof()) return false;
-    std::string rest = text::substr(node, text::len(code) + 3);
-    // The unit in parentheses after a six-character code, when there is one.
-    if (text::len(code) == 6 && rest.ends_with(")")) {
-        const auto unit = rest.rfind("  (");
-        if (unit != std::string::npos) rest = rest.substr(0, unit);
-    }
-    rest = text::rtrim(rest);
-    const std::string number = field_of(lines(), "volgnummer");
-    table& k = links();
-    long row = 0;
-    {
-        xbase::position_guard keep(k);
-        for (k.go_top(); !k.eof() && row == 0; k.skip(1))
-            if (field_of(k, "volgnummer") == number && field_of(k, "hoofdcode") == code)
-                row = k.recno();
-    }
-    if (row == 0) {
-        k.append_blank();
-        k.set("volgnummer", value(number));
-        k.set("hoofdcode", value(code));
-        k.set("tekst", value(rest));
-        row = k.recno();
-    }
-    k.go(row);
+    if (!master_.drop_code(source->dragged_text())) return false;
     fill_codes();
     grdHoofdcodes->setFocus();
     return true;
@@ -506,24 +421,13 @@ void frmkeuringsplan::run(const std::string& command)
 void frmkeuringsplan::cmdNew()
 {
     if (on_codes()) {
-        table& k = links();
-        k.append_blank();
-        k.set("volgnummer", value(field_of(lines(), "volgnummer")));
-        k.set("hoofdcode", value("nieuw"));
-        const long row = k.recno();
-        k.commit(true);
-        k.go(row);
+        master_.new_code();
         fill_codes();
         grdHoofdcodes->setFocus();
         return;
     }
-    table& t = lines();
     workspace().select(lines_alias_);
-    beforerowchange();
-    t.append_blank();
-    const long row = t.recno();
-    t.commit(true);
-    t.go(row);
+    master_.new_line();
     refresh();
     if (PageFrame1->currentWidget() == PgLijst) {
         grid1->setFocus();
@@ -536,31 +440,21 @@ void frmkeuringsplan::cmdNew()
 void frmkeuringsplan::cmdDelete()
 {
     if (on_codes()) {
-        table& k = links();
-        if (k.eof()) return;
-        k.remove();
-        k.commit(true);
-        k.skip(-1);
-        if (k.bof()) k.go_top();
+        if (links().eof()) return;
+        master_.delete_code();
         fill_codes();
         grdHoofdcodes->setFocus();
         return;
     }
     workspace().select(lines_alias_);
-    frmstamgegevens::cmdDelete();
-    lines().commit(true);
+    master_.delete_line();
+    cmdPrev();
     refresh();
 }
 
 bool frmkeuringsplan::beforerowchange()
 {
-    bool written = true;
-    for (table* t : {&lines(), &links()}) {
-        const long here = t->eof() ? 0 : t->recno();
-        written = t->commit(true).empty() && written;
-        if (here > 0) t->go(here);
-    }
-    return written;
+    return master_.write();
 }
 
 bool frmkeuringsplan::cmdPrint()
@@ -588,7 +482,7 @@ void frmkeuringsplan::vulcombos()
         if (codes) {
             xbase::position_guard keep(*codes);
             for (codes->go_top(); !codes->eof(); codes->skip(1))
-                add_entry(box, field_of(*codes, "code"), field_of(*codes, "omschr"));
+                add_entry(box, plan_text(*codes, "code"), plan_text(*codes, "omschr"));
         }
         box->setEditText(shown);
     }

@@ -8,6 +8,7 @@
 // "Hoofdcodes" page is activated, after a main code is deleted and when the window closes.
 
 #include "masterdata/forms/frmstamgegevens.h"
+#include "plans/plan_master.h"
 
 #include <functional>
 #include <string>
@@ -83,6 +84,7 @@ private:
     void mark_list();
     void step(bool forward);
 
+    plan_master master_;
     bool opzichter_;
     std::string lines_alias_, links_alias_;
     std::string old_number_;

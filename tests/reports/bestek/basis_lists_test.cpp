@@ -3,6 +3,7 @@
 
 #include "tests/reports/bestek/plan_fixture.h"
 
+#include "plans/plan_master.h"
 #include "platform/text/strings.h"
 
 namespace tarnok {
@@ -17,29 +18,31 @@ public:
         // The class defaults the plan screens print with.
         options = settings{};
     }
-    // A master table in the data folder with its rows.
-    void table(const std::string& name, const std::string& fields,
-               const std::vector<std::map<std::string, std::string>>& rows)
+    struct point
     {
-        const fs::path file = data_ / (name + ".dbf");
-        xbase::table::create(file, xbase::parse_field_list(fields));
-        auto t = xbase::table::open(file);
-        for (const auto& r : rows) {
-            t->append_blank();
-            for (const auto& [k, v] : r)
-                t->set(k, xbase::value(v));
+        std::string number, text, action;
+        std::vector<std::string> codes = {}; // as the explorer's catalogue nodes read
+    };
+    // The points entered as a user enters them in the party's master window: the shipped
+    // lines deleted, then each point added with "Nieuw", its number and texts typed and its
+    // catalogue codes dropped.
+    void enter(bool opzichter, const std::vector<point>& points)
+    {
+        xbase::session s;
+        plan_master master(s, data_, opzichter);
+        for (master.lines().go_top(); !master.lines().eof(); master.lines().go_top())
+            master.delete_line();
+        for (const point& p : points) {
+            master.new_line();
+            ASSERT_TRUE(master.accept_number(p.number)) << p.number;
+            ASSERT_TRUE(master.set_field("omschr", p.text));
+            if (!p.action.empty()) {
+                ASSERT_TRUE(master.set_field("actie", p.action)) << p.number;
+            }
+            for (const std::string& node : p.codes)
+                ASSERT_TRUE(master.drop_code(node)) << node;
         }
-    }
-    void points(const std::string& name, const std::vector<std::map<std::string, std::string>>& rows)
-    {
-        table(name,
-              "volgnummer C(6); omschr C(100); actie C(1); tijdstip C(50); opmerking M; bron C(100); "
-              "frequentie C(25); verslag C(25)",
-              rows);
-    }
-    void codes(const std::string& name, const std::vector<std::map<std::string, std::string>>& rows)
-    {
-        table(name, "volgnummer C(6); hoofdcode C(6); tekst C(100)", rows);
+        ASSERT_TRUE(master.write());
     }
     double top_of(const std::string& w, int page = 0) const
     {
@@ -61,12 +64,11 @@ TEST_F(basis_lists, the_empty_list_of_the_plan_screen_is_numbered_and_previewed)
 
 TEST_F(basis_lists, pages_numbered_straight_through_at_the_top_right_in_dutch)
 {
-    std::vector<std::map<std::string, std::string>> rows{{{"volgnummer", "1"}, {"omschr", "Grondwerk"}}};
+    std::vector<point> points{{"1", "Grondwerk", ""}};
     for (int i = 1; i <= 130; ++i)
-        rows.push_back({{"volgnummer", "1" + ::text::padl(std::to_string(i), 3, U'0')},
-                        {"omschr", "Punt" + std::to_string(i)},
-                        {"actie", "D"}});
-    points("plandir", rows);
+        points.push_back(
+            {"1" + ::text::padl(std::to_string(i), 3, U'0'), "Punt" + std::to_string(i), "D"});
+    enter(false, points);
     for (int taal : {0, 49}) {
         options.taal = taal;
         options.dubbelzijdig = 1;
@@ -94,18 +96,16 @@ TEST_F(basis_lists, pages_numbered_straight_through_at_the_top_right_in_dutch)
 
 TEST_F(basis_lists, headings_main_codes_and_wrapped_texts)
 {
-    const std::string long_text =
-        "Een lange beschrijving van de hoofdcode die niet in de kolom past en verder gaat";
+    // Within the 60 characters the main-code table keeps of a catalogue text.
+    const std::string long_text = "Een lange beschrijving van de hoofdcode die verder gaat";
     for (bool opzichter : {false, true}) {
-        points(opzichter ? "planopz" : "plandir",
-               {{{"volgnummer", "1"}, {"omschr", "Eerste"}},
-                {{"volgnummer", "101"}, {"omschr", "Puntvaneen"}, {"actie", "A"}},
-                {{"volgnummer", "2"}, {"omschr", "Tweede"}},
-                {{"volgnummer", "201"}, {"omschr", "Puntvantwee"}}});
-        codes(opzichter ? "planopzh" : "plandirh",
-              {{{"volgnummer", "101"}, {"hoofdcode", "220101"}, {"tekst", "Riool"}},
-               {{"volgnummer", "101"}, {"hoofdcode", "210101"}, {"tekst", long_text}},
-               {{"volgnummer", "101"}, {"hoofdcode", "230101"}, {"tekst", "Bestrating"}}});
+        enter(opzichter, {{"1", "Eerste", ""},
+                          {"101",
+                           "Puntvaneen",
+                           "A",
+                           {"220101  Riool  (m)", "210101  " + long_text, "230101  Bestrating"}},
+                          {"2", "Tweede", ""},
+                          {"201", "Puntvantwee", ""}});
         run(7, opzichter ? "basiskeuringsplanopzichter" : "basiskeuringsplandirectie");
         const std::string who = opzichter ? "opzichter" : "directie";
         const double h = top_of("Puntvaneen") - top_of("Eerste");
@@ -127,14 +127,18 @@ TEST_F(basis_lists, headings_main_codes_and_wrapped_texts)
         double code_x = 0, wrap_x = 0;
         for (const auto& w : words_)
             if (w.text == "210101") code_x = w.x_min;
+        // The start of the text's lines after its first.
         for (const auto& w : words_)
-            if (w.text == "verder" || w.text == "gaat") wrap_x = w.x_min;
+            if (w.y_min > g + 1 && long_text.find(" " + w.text) != std::string::npos &&
+                (wrap_x == 0 || w.x_min < wrap_x))
+                wrap_x = w.x_min;
         const double text_x = [&] {
             for (const auto& w : words_)
                 if (w.text == "Een") return w.x_min;
             return 0.0;
         }();
         ASSERT_GT(code_x, 0);
+        ASSERT_GT(wrap_x, 0) << who << " the text is not wrapped: " << text();
         if (opzichter) {
             EXPECT_GT(wrap_x, text_x - 5) << text();
         }
