@@ -57,10 +57,9 @@ inline void save_settings(xbase::session& s, const std::string& alias, const set
 }
 
 // The document `bst`'s settings as the properties leave them (`edit` given the settings
-// and the table), written by the settings object's save. With `kind` the template's type
-// record gives way first, as a new document has none: the save then writes the kind, open
-// items and catalogue year the settings hold. The catalogue year stays the template's.
-inline void save_document_settings(const std::filesystem::path& bst, bool kind,
+// and the table), written by the settings object's save. The catalogue year stays the
+// document's.
+inline void save_document_settings(const std::filesystem::path& bst,
                                    const std::filesystem::path& data,
                                    const std::function<void(tarnok::locals&, xbase::table&)>& edit)
 {
@@ -68,7 +67,6 @@ inline void save_document_settings(const std::filesystem::path& bst, bool kind,
     xbase::table& t = s.open(bst, "_soort", {.mode = xbase::open_mode::exclusive});
     t.set_order(tarnok::document::tag_zp1);
     const int year = tarnok::document::catalogue_year(t);
-    if (kind && tarnok::document::seek_row(t, "0010")) t.remove();
     save_settings(
         s, "_soort",
         [&](tarnok::locals& l) {

@@ -8,6 +8,7 @@
 #include "../rawexchange/raw_text_record.h"
 #include "../rawexchange/xml_window.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/strings.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/reader.h"
 
@@ -130,19 +131,24 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
     return document;
 }
 
+// The document `from` (its table, memo and index) copied over `to`.
+inline void copy_document(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    namespace fs = std::filesystem;
+    for (const char* e : {".bst", ".fpt", ".cdx"}) {
+        fs::path f = from, t = to;
+        if (fs::exists(f.replace_extension(e)))
+            fs::copy_file(f, t.replace_extension(e), fs::copy_options::overwrite_existing);
+    }
+}
+
 // The file `xml` read as above, the document's table, memo and index files copied over
 // `file` and its own.
 inline void read_exchange_document_as(const std::filesystem::path& file, const std::string& xml,
                                       const std::string& ext, const std::string& templ)
 {
-    namespace fs = std::filesystem;
     QTemporaryDir dir;
-    const fs::path read = read_exchange_document(dir, xml, ext, templ);
-    for (const char* e : {".bst", ".fpt", ".cdx"}) {
-        fs::path from = read, to = file;
-        if (fs::exists(from.replace_extension(e)))
-            fs::copy_file(from, to.replace_extension(e), fs::copy_options::overwrite_existing);
-    }
+    copy_document(read_exchange_document(dir, xml, ext, templ), file);
 }
 
 // The client's RAW text file of `records` (its extension `ext`) opened as the program opens
@@ -166,6 +172,26 @@ inline std::filesystem::path read_raw_text_document(const QTemporaryDir& dir,
         throw std::runtime_error("the RAW text file was refused");
     s.close_all();
     return fs::path(working.string() + ".bst");
+}
+
+// An agreement without open items: the XML reader marks every agreement open, so only
+// another party's older RAW text file brings one, its header marking the kind, variation
+// and open items. The records of such a file of the 2005 catalogue.
+inline std::vector<std::string> closed_agreement_2005_records()
+{
+    // The header by its columns: 7 format version, 13 catalogue release, 19 kind "O"
+    // (agreement), 20 variation "0", 21 open items "N", 23 number, 62 release, 68 date, 76
+    // licence, 80 currency; then the end record.
+    return {"001001031300200507O0NB" + text::padr("OVK-2005-07", 37) + "  200507202612270012EUR",
+            "500000000000B"};
+}
+
+// The client's RAW text file of `records` read in as above, copied over the document `file`.
+inline void read_raw_text_document_as(const std::filesystem::path& file,
+                                      const std::vector<std::string>& records)
+{
+    QTemporaryDir dir;
+    copy_document(read_raw_text_document(dir, records), file);
 }
 
 // A test fixture `F` on the document of the client's file that `received` gives, read in as

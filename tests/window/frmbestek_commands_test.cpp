@@ -1,6 +1,6 @@
 // The window's commands beside its keys and clicks, and what the application asks of
 // every document window.
-#include "../saved_settings.h"
+#include "../grid/exchange_document.h"
 #include "document/explorer_pickers.h"
 #include "open_window_fixture.h"
 
@@ -238,31 +238,35 @@ TEST_F(frmbestek_commands, the_project_store_save_writes_only_a_document_of_its_
 }
 
 // The administration of an agreement with open items is refused while it has none; an
-// agreement without open items and a specification begin theirs.
+// agreement without open items and a bestek begin theirs. Agreements come only in the
+// client's file: one with open items in the XML, one without in an older RAW text file.
 TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_items)
 {
     const struct
     {
         const char* name;
+        std::function<void(const fs::path&)> read;
         bool agreement, open, refused;
     } cases[] = {
-        {"an agreement with open items", true, true, true},
-        {"an agreement without open items", true, false, false},
-        {"a specification", false, false, false},
+        {"an agreement with open items",
+         [](const fs::path& bst) {
+             read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", "dbstk2010");
+         },
+         true, true, true},
+        {"an agreement without open items",
+         [](const fs::path& bst) {
+             read_raw_text_document_as(bst, closed_agreement_2005_records());
+         },
+         true, false, false},
+        {"a bestek", nullptr, false, false, false},
     };
     int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string stem = "soort" + std::to_string(++made);
-        // The kind as a new document's settings save writes it.
         const fs::path doc = make_document(stem, {}, "dbstk2010", [&c](const fs::path& bst) {
+            if (c.read) c.read(bst);
             write_fixture_document(bst);
-            saved_settings::save_document_settings(bst, true, SAMPLE_DATA_DIR,
-                                                   [&c](tarnok::locals& l, xbase::table&) {
-                                                       l.s_isbstk = !c.agreement;
-                                                       l.s_overeenkomst = c.agreement;
-                                                       l.s_open = c.open;
-                                                   });
         });
         tarnok::frmbestek& w = open_file(doc);
         tarnok::locals& l = w.window_locals();
@@ -273,6 +277,7 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
         app_->session().select(w.name());
         prompts_ = ui::scripted_prompter();
         if (c.refused) prompts_.answer(ui::button::ok);
+        const std::string before = l.fold_mode;
         into_administration(w);
         if (c.refused) {
             ASSERT_EQ(prompts_.questions.size(), 1u);
@@ -280,7 +285,7 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
                       "Het is niet mogelijk een administratie te voeren op een overeenkomst met "
                       "open posten");
             EXPECT_EQ(prompts_.questions[0].title, "Administratie");
-            EXPECT_EQ(l.fold_mode, "BSTK");
+            EXPECT_EQ(l.fold_mode, before);
         } else {
             EXPECT_TRUE(prompts_.questions.empty());
             EXPECT_EQ(l.fold_mode, "ADMI");

@@ -251,8 +251,7 @@ protected:
                              [k, templ](const fs::path& bst) {
                                  read_kind(bst, k, templ);
                                  saved_settings::save_document_settings(
-                                     bst, false, SAMPLE_DATA_DIR,
-                                     [](tarnok::locals& l, xbase::table& t) {
+                                     bst, SAMPLE_DATA_DIR, [](tarnok::locals& l, xbase::table& t) {
                                          tarnok::general_properties p =
                                              tarnok::read_general_properties(t, l, false);
                                          p.besteknummer = std::string(40, '7') + " rest";

@@ -7,13 +7,7 @@
 
 #include "../../grid/exchange_document.h"
 
-#include "platform/text/cp1252.h"
-#include "platform/text/strings.h"
-#include "rawexchange/reader.h"
-
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace tarnok {
@@ -37,27 +31,11 @@ inline std::filesystem::path read_agreement(const QTemporaryDir& dir, exchange_k
         dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year), "rsx", "dbstk2010");
 }
 
-// An agreement without open items: the XML reader marks every agreement open, so only
-// another party's older RSU text file brings one, its header marking the kind, variation
-// and open items. Such a file of the 2005 catalogue, read into `dir` as the window reads one
-// in; answers the document's path.
+// An agreement without open items (see `closed_agreement_2005_records`) read into `dir` as
+// the window reads one in; answers the document's path.
 inline std::filesystem::path read_closed_agreement(const QTemporaryDir& dir)
 {
-    namespace fs = std::filesystem;
-    // The header by its columns: 7 format version, 13 catalogue release, 19 kind "O"
-    // (agreement), 20 variation "0", 21 open items "N", 23 number, 62 release, 68 date, 76
-    // licence, 80 currency; then the end record.
-    const std::string header =
-        "001001031300200507O0NB" + text::padr("OVK-2005-07", 37) + "  200507202612270012EUR";
-    const fs::path file = dir.filePath("overeenkomst.rsu").toStdString();
-    std::ofstream(file, std::ios::binary) << text::to_cp1252(header + "\r\n500000000000B\r\n");
-    const fs::path working = dir.filePath("_gelezen").toStdString();
-    xbase::session s;
-    raw::exchange_context c{.session = s, .data_folder = SAMPLE_DATA_DIR};
-    const raw::rsu_read_result r = raw::open_rsu(c, file, working, raw::rsu_layout::rich_text);
-    if (!r.result || !r.llsucces) throw std::runtime_error("the RSU file was refused");
-    s.close_all();
-    return fs::path(working).replace_extension(".bst");
+    return read_raw_text_document(dir, closed_agreement_2005_records());
 }
 
 // `v` with what the window of the document of the client's file `xml` read in hands its
