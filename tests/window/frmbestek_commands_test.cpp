@@ -1,5 +1,7 @@
 // The window's commands beside its keys and clicks, and what the application asks of
 // every document window.
+#include "../grid/exchange_document.h"
+#include "definitive_administration.h"
 #include "document/explorer_pickers.h"
 #include "open_window_fixture.h"
 
@@ -10,6 +12,7 @@
 #include "grid/sheet.h"
 
 #include <QCursor>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -238,27 +241,44 @@ TEST_F(frmbestek_commands, the_project_store_save_writes_only_a_document_of_its_
 
 TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_items)
 {
-    tarnok::frmbestek& w = open();
-    tarnok::locals& l = w.window_locals();
-    // A working copy whose administration has not been made.
-    app_->session().close(w.name() + "admi");
-    app_->session().select(w.name());
-    l.s_overeenkomst = true;
-    prompts_.answer(ui::button::ok);
-    into_administration(w);
-    ASSERT_EQ(prompts_.questions.size(), 1u);
-    EXPECT_EQ(prompts_.questions[0].text,
-              "Het is niet mogelijk een administratie te voeren op een overeenkomst met open "
-              "posten");
-    EXPECT_EQ(prompts_.questions[0].title, "Administratie");
-    EXPECT_EQ(l.fold_mode, "BSTK");
-
-    l.s_overeenkomst = false;
-    into_administration(w);
-    EXPECT_EQ(l.fold_mode, "ADMI");
-    EXPECT_EQ(prompts_.questions.size(), 1u);
-    ASSERT_NE(w.sheetlineaal(), nullptr);
-    EXPECT_TRUE(w.sheetlineaal()->lblAdmi->isVisibleTo(w.sheetlineaal()));
+    const char* const refusal =
+        "Het is niet mogelijk een administratie te voeren op een overeenkomst met open posten";
+    struct kind_case
+    {
+        const char* why;
+        const char* stem;
+        std::string file; // the client's exchange file read in; empty: our own bestek
+        bool begun;
+    };
+    const kind_case cases[] = {
+        {"an agreement with open items", "overeenkomst", open_agreement_2010_file(), false},
+        {"a bestek", "bestek", {}, true},
+    };
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string file = c.file;
+        tarnok::frmbestek& w =
+            open_file(make_document(c.stem, {}, "dbstk2010", [&file](const fs::path& bst) {
+                if (!file.empty()) read_exchange_document_as(bst, file, "rsx", "dbstk2010");
+            }));
+        tarnok::locals& l = w.window_locals();
+        // A working copy whose administration has not been made.
+        app_->session().close(w.name() + "admi");
+        app_->session().select(w.name());
+        prompts_.questions.clear();
+        if (!c.begun) prompts_.answer(ui::button::ok);
+        into_administration(w);
+        EXPECT_EQ(l.fold_mode, c.begun ? "ADMI" : "BSTK");
+        ASSERT_EQ(prompts_.questions.size(), c.begun ? 0u : 1u);
+        if (!c.begun) {
+            EXPECT_EQ(prompts_.questions[0].text, refusal);
+            EXPECT_EQ(prompts_.questions[0].title, "Administratie");
+        }
+        ASSERT_NE(w.sheetlineaal(), nullptr);
+        EXPECT_EQ(w.sheetlineaal()->lblAdmi->isVisibleTo(w.sheetlineaal()), c.begun);
+        w.close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -276,8 +296,12 @@ TEST_F(frmbestek_commands, the_switch_into_the_administration_asks_for_missing_b
     EXPECT_FALSE(into_administration(w)) << "already in the module";
 
     w.mychangefoldmode("BSTK");
-    l.admi_startdatum = text::date::from_ymd(2024, 1, 10);
-    l.s_admin = true;
+    ASSERT_TRUE(
+        into_definitive_administration(w, answer_properties_, false, [](tarnok::frmInfoAdmi& f) {
+            f.txtDaanvang->setText("10-01-2024");
+        }));
+    ASSERT_EQ(l.admi_startdatum, text::date::from_ymd(2024, 1, 10));
+    w.mychangefoldmode("BSTK");
     EXPECT_FALSE(into_administration(w)) << "a definitive administration with its start";
     EXPECT_EQ(l.fold_mode, "ADMI");
 }
