@@ -4,6 +4,7 @@
 // document table anew.
 
 #include "contract_variation.h"
+#include "definitive_administration.h"
 #include "fixed_period.h"
 #include "program_menus_fixture.h"
 
@@ -37,14 +38,18 @@ text::date day(int d, int m, int y)
 class frmbestek_admi_test : public program_menus_test
 {
 protected:
-    tarnok::frmbestek& open_admi()
+    // The document in the administration module with the bestek's view kept, made
+    // definitive in its properties unless `definitive` is false.
+    tarnok::frmbestek& open_admi(bool definitive = true)
     {
         // An item of the one-off costs, for which the opening adds their total 919990, as
         // the item-number cell writes a new one.
         tarnok::frmbestek& w =
             open([](xbase::table& t) { tarnok::document::write_new_item(t, "910010", ""); });
         w.window_locals().fold_mode = "ADMI";
-        w.window_locals().s_admin = true;
+        if (definitive) {
+            EXPECT_TRUE(into_definitive_administration(w, answer_properties_));
+        }
         return w;
     }
 
@@ -64,7 +69,8 @@ protected:
         app_->session().select(w.name());
     }
 
-    // The undated rows of the administration: "post wijziging gereed dategereed".
+    // The undated item rows of the administration: "post wijziging gereed dategereed";
+    // not its header nor the risk shares ("ris_01"...) its properties write.
     std::vector<std::string> undated(tarnok::frmbestek& w)
     {
         xbase::table& a = admi(w);
@@ -72,7 +78,10 @@ protected:
         std::vector<std::string> out;
         for (long n = 1; n <= a.reccount(); ++n) {
             a.go(n);
-            if (a.deleted() || !a.get("datum").as_date().empty()) continue;
+            const std::string post = text::alltrim(a.get("post").as_string());
+            if (a.deleted() || !a.get("datum").as_date().empty() || post.empty() ||
+                post.starts_with("ris_"))
+                continue;
             out.push_back(text::rtrim(
                 a.get("post").as_string() + " " +
                 text::padr(text::alltrim(a.get("wijziging").as_string()), 1) + " " +
@@ -297,7 +306,7 @@ TEST_F(frmbestek_admi_test, caption_and_status_line)
 // offers them once the properties' "definitief" is taken and once the next report is shown.
 TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_report)
 {
-    tarnok::frmbestek& w = open_admi();
+    tarnok::frmbestek& w = open_admi(false);
     tarnok::locals& l = w.window_locals();
     const auto termijnstaat = [this] {
         for (const auto& slot : menus_->omenuafdrukken[1]->items())
@@ -305,7 +314,6 @@ TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_repor
         ADD_FAILURE() << "no Termijnstaat...";
         return false;
     };
-    l.s_admin = false;
     w.menubeeld();
     ASSERT_FALSE(termijnstaat());
 
@@ -325,6 +333,8 @@ TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_repor
     EXPECT_TRUE(l.s_admin);
     EXPECT_TRUE(termijnstaat()) << "after the properties' OK";
 
+    // The menus greyed as for a provisional administration while it is definitive, which
+    // no path of the program leaves: the next report is to set them right.
     l.s_admin = false;
     w.menubeeld();
     l.s_admin = true;
@@ -597,8 +607,11 @@ TEST_F(frmbestek_admi_sample_test, a_report_started_outside_the_items_puts_the_c
     tarnok::frmbestek& w = open_sample();
     weekly_report_view(w);
     tarnok::locals& l = w.window_locals();
-    l.admi_startdatum = day(8, 1, 2024);
-    l.s_admin = true;
+    ASSERT_TRUE(
+        into_definitive_administration(w, answer_properties_, false, [](tarnok::frmInfoAdmi& f) {
+            f.txtDaanvang->setText("08-01-2024");
+        }));
+    ASSERT_EQ(l.admi_startdatum, day(8, 1, 2024));
     w.set_today(20240301);
     properties_watch_.stop();
     go_row(w, "22", "01000000", 1);

@@ -5,11 +5,14 @@
 
 #include "command_window_fixture.h"
 #include "cost_centre_drop.h"
+#include "definitive_administration.h"
 #include "fixed_period.h"
 #include "tender_price_takeover.h"
 
 #include "grid/document_window.h"
 #include "tests/saved_settings.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +39,10 @@ protected:
         if (priced) priced(w);
         tarnok::locals& l = w.window_locals();
         l.fold_mode = "ADMI";
-        l.s_admin = true;
-        l.admi_startdatum = day(10, 1, 2024);
+        EXPECT_TRUE(into_definitive_administration(
+            w, answer_properties_, false,
+            [](tarnok::frmInfoAdmi& f) { f.txtDaanvang->setText("10-01-2024"); }));
+        EXPECT_EQ(l.admi_startdatum, day(10, 1, 2024));
         l.fold_datum = day(1, 2, 2024);
         w.set_today(20240301);
         EXPECT_EQ(fix_period(w, 1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024)), 1);

@@ -1,6 +1,7 @@
 // The window's commands beside its keys and clicks, and what the application asks of
 // every document window.
 #include "../grid/exchange_document.h"
+#include "definitive_administration.h"
 #include "document/explorer_pickers.h"
 #include "open_window_fixture.h"
 
@@ -11,6 +12,7 @@
 #include "grid/sheet.h"
 
 #include <QCursor>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,8 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
             ASSERT_NE(w.sheetlineaal(), nullptr);
             EXPECT_TRUE(w.sheetlineaal()->lblAdmi->isVisibleTo(w.sheetlineaal()));
         }
+        w.close();
+        QApplication::processEvents();
     }
 }
 
@@ -310,8 +314,12 @@ TEST_F(frmbestek_commands, the_switch_into_the_administration_asks_for_missing_b
     EXPECT_FALSE(into_administration(w)) << "already in the module";
 
     w.mychangefoldmode("BSTK");
-    l.admi_startdatum = text::date::from_ymd(2024, 1, 10);
-    l.s_admin = true;
+    ASSERT_TRUE(
+        into_definitive_administration(w, answer_properties_, false, [](tarnok::frmInfoAdmi& f) {
+            f.txtDaanvang->setText("10-01-2024");
+        }));
+    ASSERT_EQ(l.admi_startdatum, text::date::from_ymd(2024, 1, 10));
+    w.mychangefoldmode("BSTK");
     EXPECT_FALSE(into_administration(w)) << "a definitive administration with its start";
     EXPECT_EQ(l.fold_mode, "ADMI");
 }

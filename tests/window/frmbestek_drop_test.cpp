@@ -6,6 +6,7 @@
 #include "../masterdata/details_entry.h"
 #include "../shipped_tables.h"
 #include "command_window_fixture.h"
+#include "definitive_administration.h"
 #include "explorer_entry_double.h"
 #include "temp_paths_fixture.h"
 #include "tree_entry_drop.h"
@@ -188,8 +189,12 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
          {button::ok},
          "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.",
          "Tarnok"},
-        {"the administration is active",
-         [](auto&, auto& t) { t.window_locals().s_admin = true; },
+        {"the administration is definitive",
+         [this](auto&, auto& t) {
+             ASSERT_TRUE(into_definitive_administration(t, answer_properties_));
+             t.mychangefoldmode("BSTK");
+             t.set_ischanged(false);
+         },
          part23,
          {button::ok},
          "Administratie is actief. U kunt dit bestek niet wijzigen.",

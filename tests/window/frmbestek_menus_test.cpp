@@ -1,6 +1,7 @@
 // The toolbars and the Format menu on a real document window: what they show follows the
 // window's document, module and caret, and their commands reach the window.
 
+#include "definitive_administration.h"
 #include "program_menus_fixture.h"
 #include "tests/saved_settings.h"
 
@@ -554,6 +555,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         const char* format; // pad 11: spelling, footer lines
         const char* print;  // the print popup of the first view, in order
         state saved{};      // settings the window's settings object saves once it is open
+        bool definitive = false; // made so in the administration's properties
     };
     const kind_case cases[] = {
         {"a 2010 bestek in its own module", "dbstk2010", plain, as_opened, "BSTK", as_built,
@@ -563,8 +565,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          every_insertion, spelling,
          "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
         {"a 2005 bestek opens in the calculation: its own module is disabled", "dbstk2010",
-         of_2005, as_opened, "CALC",
-         as_built,
+         of_2005, as_opened, "CALC", as_built,
          "mnuB- mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
@@ -579,15 +580,15 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Inschrijvingsstaat... | Afdruk zelf samenstellen... | Tarieven in bestek... | "
          "Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | Budgetten... | "
          "Controle op correctheid calculatie..."},
-        {"a notice prints only itself and has no tender form", "dnota", plain, as_opened, "BSTK", as_built,
+        {"a notice prints only itself and has no tender form", "dnota", plain, as_opened, "BSTK",
+         as_built,
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          "mnuVrij1 mnu10 mnu30 mnu22 mnuNota mnuIns mnuDoc (mnuWeekrap) (mnuInsbiljet)", spelling,
          "Nota van inlichtingen..."},
-        {"an element estimate is a bestek in the calculation like any other", "dbstk2010",
-         plain, layered, "CALC",
-         as_built,
+        {"an element estimate is a bestek in the calculation like any other", "dbstk2010", plain,
+         layered, "CALC", as_built,
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
@@ -599,8 +600,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "(mnuRRRaam) mnuTarievenlijst",
          "mnuVrij1- mnu10- mnu30- mnu22- mnuNota- mnuIns- mnuDoc (mnuWeekrap) mnuInsbiljet-",
          "mnuSpelling- (mnuVoetregels)", calc_print},
-        {"the fixed estimate's administration does not count as fixed", "dbstk2010", plain, fixed, "ADMI",
-         as_built,
+        {"the fixed estimate's administration does not count as fixed", "dbstk2010", plain, fixed,
+         "ADMI", as_built,
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -610,8 +611,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Eindafrekening...- | Extra declaraties...- | Overzicht termijnen...- | "
          "Postenboek...- | Tarievensamenvatting...- | Kostenverdeling... | Budgetten... | "
          "Bestek..."},
-        {"a definitive administration with a risk settlement", "dbstk2010", plain, as_opened, "ADMI",
-         [](tarnok::locals& l) { l.s_admin = true; },
+        {"a definitive administration with a risk settlement", "dbstk2010", plain, as_opened,
+         "ADMI", as_built,
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* mnuRR "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -622,7 +623,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Eindafrekening... | Extra declaraties... | Overzicht termijnen... | Postenboek... | "
          "Tarievensamenvatting... | Basisgegevens risicoregeling... | Verrekening "
          "risicoregeling... | Kostenverdeling... | Budgetten... | Bestek...",
-         administration(false)},
+         administration(false), true},
         {"a risk settlement of a framework agreement, not yet definitive", "dbstk2010", plain,
          as_opened, "ADMI", as_built,
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
@@ -636,8 +637,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Verrekening risicoregeling raambestek...- | Kostenverdeling... | Budgetten... | "
          "Bestek...",
          administration(true)},
-        {"a read-only bestek: the Insert and Format pads are disabled", "dbstk2010", plain, as_opened, "BSTK",
-         [](tarnok::locals& l) { l.isreadonly = true; },
+        {"a read-only bestek: the Insert and Format pads are disabled", "dbstk2010", plain,
+         as_opened, "BSTK", [](tarnok::locals& l) { l.isreadonly = true; },
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -659,8 +660,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          every_insertion, spelling,
          "Bestek... | Inschrijvingsstaat... | Veiligheids- en gezondheidsplan... | "
          "Bouwstoffen... | Foutrapport..."},
-        {"an inspection plan in its own module", "dbstk2010", plain,
-         inspection_plan, "KEUR", as_built,
+        {"an inspection plan in its own module", "dbstk2010", plain, inspection_plan, "KEUR",
+         as_built,
          "mnuB mnuC mnuA mnuV- mnuK* mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -683,6 +684,12 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         go_row(w, "23", notice ? "010001100" : "01000100", 1);
         into_module(w, c.module);
         ASSERT_EQ(l.fold_mode, c.module);
+        if (c.definitive) {
+            // The start of work saved without the weeks of a period: the properties say so.
+            prompts_.answer(ui::button::ok);
+            ASSERT_TRUE(into_definitive_administration(w, answer_properties_));
+            w.set_ischanged(false);
+        }
         c.after_open(l);
         // The administration opens on its weekly report; the others show work descriptions.
         if (l.fold_mode != "ADMI") {

@@ -3,6 +3,7 @@
 // proposals of new numbers, and one undo that restores every row.
 
 #include "command_window_fixture.h"
+#include "definitive_administration.h"
 #include "tests/window/journal/journal_fixture.h"
 #include "tree_entry_drop.h"
 
@@ -713,14 +714,14 @@ TEST_F(frmbestek_numbering, the_number_dialog_refuses_reserved_numbers_and_fills
 TEST_F(frmbestek_numbering, the_dialog_is_refused_while_the_administration_is_definitive)
 {
     tarnok::frmbestek& w = open_items(groups);
+    ASSERT_TRUE(into_definitive_administration(w, answer_properties_));
+    w.mychangefoldmode("BSTK");
     xbase::table& t = table(w);
     const auto before = document_snapshot(t);
-    w.window_locals().s_admin = true;
     ui::scripted_prompter script;
     script.answer(ui::button::ok);
     const ui::scoped_prompter installed(script);
     w.frmhernummeren();
-    w.window_locals().s_admin = false;
     ASSERT_EQ(script.questions.size(), 1u);
     EXPECT_EQ(script.questions[0].text,
               "Administratie is actief. U kunt dit bestek niet wijzigen.");

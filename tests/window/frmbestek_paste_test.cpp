@@ -2,6 +2,7 @@
 // one process: the program's clipboard table, the marker on the system clipboard, the
 // groups as they arrive, undo of both, and the refusals that leave everything as it was.
 #include "clipboard_window_fixture.h"
+#include "definitive_administration.h"
 #include "tree_entry_drop.h"
 
 #include "app/datafolder/temp_tables.h"
@@ -443,7 +444,12 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
          "Dit bestek is gefixeerd.", "Tarnok"},
         {"protected", [](auto& w, auto&) { w.window_locals().isreadonly = true; },
          "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.", "Plakken"},
-        {"administration", [](auto& w, auto&) { w.window_locals().s_admin = true; },
+        {"administration",
+         [this](auto& w, auto&) {
+             ASSERT_TRUE(into_definitive_administration(w, answer_properties_));
+             w.mychangefoldmode("BSTK");
+             w.set_ischanged(false);
+         },
          "Administratie is actief. U kunt dit bestek niet wijzigen.", "Plakken"},
         {"catalogue years before 2000", [](auto& w, auto&) { w.window_locals().s_versie = 95; },
          "De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen verschillende "
@@ -489,11 +495,11 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
         if (std::string(c.source).find(' ') != std::string::npos) prompts_.answer(button::yes);
         select_at(*w1_, "23", c.source, 0);
         w1_->copy("C");
+        c.set(*w2_, *app_->global);
         const auto source = all_rows(table(*w1_));
         const auto target = all_rows(table(*w2_));
         const auto buffer = all_rows(app_->session().get("_rawcopytemp"));
         const int journal = steps(*w2_);
-        c.set(*w2_, *app_->global);
         go_row(*w2_, "23", "01000200", 1);
         prompts_.questions.clear();
         for (button b : c.answers)

@@ -2,6 +2,7 @@
 // filter, one replacement per click, and the near seek of a jump.
 
 #include "command_window_fixture.h"
+#include "definitive_administration.h"
 #include "tests/window/journal/journal_fixture.h"
 
 #include "content/bestek_content.h"
@@ -219,10 +220,10 @@ TEST_F(frmbestek_search, the_dialog_keeps_its_two_fields_as_one_and_goes_on_from
     EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "01000300");
     EXPECT_FALSE(dialog.isVisible());
 
-    // Under an active administration the replace page is not offered.
-    w.window_locals().s_admin = true;
+    // Under a definitive administration the replace page is not offered.
+    ASSERT_TRUE(into_definitive_administration(w, answer_properties_));
+    w.mychangefoldmode("BSTK");
     tarnok::frmzoek blocked(w, "V");
-    w.window_locals().s_admin = false;
     EXPECT_FALSE(blocked.pageframe->isTabEnabled(1));
     EXPECT_EQ(blocked.pageframe->currentIndex(), 0);
 }

@@ -3,6 +3,7 @@
 // stands in the text column, and a protected document refuses without a change.
 
 #include "command_window_fixture.h"
+#include "definitive_administration.h"
 #include "tests/window/journal/journal_fixture.h"
 
 #include "content/bestek_content.h"
@@ -108,15 +109,12 @@ TEST_F(frmbestek_undo, ctrl_delete_removes_the_item_at_the_caret_and_undo_brings
     struct delete_case
     {
         const char* name;
-        bool administration;
         std::vector<ui::button> answers;
         bool removed;
     };
     const delete_case cases[] = {
-        {"answered No", false, {ui::button::no}, false},
-        // An ordinary item under an active administration is left alone, unasked.
-        {"under the administration", true, {}, false},
-        {"answered Yes", false, {ui::button::yes}, true},
+        {"answered No", {ui::button::no}, false},
+        {"answered Yes", {ui::button::yes}, true},
     };
     for (const delete_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,10 +122,8 @@ TEST_F(frmbestek_undo, ctrl_delete_removes_the_item_at_the_caret_and_undo_brings
         for (ui::button b : c.answers)
             script.answer(b);
         const ui::scoped_prompter installed(script);
-        w.window_locals().s_admin = c.administration;
         go_row(w, "23", "01000200", 1);
         press(w, Qt::Key_Delete, Qt::ControlModifier);
-        w.window_locals().s_admin = false;
         EXPECT_EQ(script.answers_left(), 0u);
         bool present = false;
         {
@@ -144,6 +140,17 @@ TEST_F(frmbestek_undo, ctrl_delete_removes_the_item_at_the_caret_and_undo_brings
     EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Bestekspost 010002 wissen");
     run("gcStatehandler.execute2('undo.maakongedaan')");
     EXPECT_TRUE(document_snapshot(t) == before);
+
+    // Under a definitive administration an ordinary item is left alone, unasked.
+    ASSERT_TRUE(into_definitive_administration(w, answer_properties_));
+    w.mychangefoldmode("BSTK");
+    const auto definitive = document_snapshot(t);
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+    go_row(w, "23", "01000200", 1);
+    press(w, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(script.questions.empty());
+    EXPECT_TRUE(document_snapshot(t) == definitive);
 }
 
 } // namespace
