@@ -24,6 +24,7 @@
 #include "platform/xbase/table.h"
 
 #include "../calc/typed_item_figures.h"
+#include "report_window_answer.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,28 +124,15 @@ public:
     void caret_below_headings() override { calls.push_back("caret_below_headings"); }
     void edit_first_column() override { calls.push_back("edit_first_column"); }
     void knopaanpassen(const std::string& c) override { calls.push_back("knopaanpassen " + c); }
-    // The report window on the document of `report_on`: opened where the window opens (the
-    // user setting `openlaatsteweekpluseen` off), `report_entered` typed in its date field
-    // when set, nothing else typed, and closed with OK when `report_confirmed`, else
-    // cancelled.
+    // The report window on the document of `report_on`: `report_entered` typed in its date
+    // field when set, and closed with OK when `report_confirmed`, else cancelled.
     bool frminvoerweekrapport(const std::string& keuze) override
     {
         calls.push_back("frminvoerweekrapport " + keuze);
         if (!report_on.l) throw std::logic_error("a report window without its document");
-        xbase::table& admi = report_on.session->get(report_on.alias + "admi");
-        const std::optional<tarnok::report_opening> opened =
-            tarnok::open_report(*report_on.l, admi, keuze, clock, false);
-        if (!opened) return false;
-        text::date datum = opened->datum;
-        if (report_entered)
-            datum = tarnok::entered_date(*report_entered, opened->startdatum, clock).datum;
-        if (!report_confirmed) return false;
-        tarnok::admi_object* object = report_on.object;
-        tarnok::confirm_report(*report_on.l, admi, datum, {}, [object](text::date d) {
-            return object->istermijnlocked(d.dtos(), "notalk");
-        });
-        report_on.host->set_ischanged(true);
-        return true;
+        return report_window_answer(*report_on.l, report_on.session->get(report_on.alias + "admi"),
+                                    *report_on.object, *report_on.host, keuze, clock,
+                                    report_entered, report_confirmed);
     }
 
     bool editing = false;

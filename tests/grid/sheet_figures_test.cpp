@@ -3,6 +3,7 @@
 // tested on the column tests' document with the window's real engine).
 #include "../calc/typed_item_figures.h"
 #include "admin/admi_object.h"
+#include "admin/day_report.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/locals.h"
@@ -176,13 +177,22 @@ TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
     tarnok::line_rows::regelinvoegen(t, 1, false);
     t.go(item_text);
     {
+        // Each report day as the report window's OK leaves it, with nothing typed.
         quiet_admi_view view;
-        window.getlocals().fold_datum = d1;
         tarnok::admi_object administration(window.session(), host, window.getlocals(), view,
                                            settings);
+        const auto reported = [&](text::date d) {
+            tarnok::confirm_report(window.getlocals(), *admi, d, {}, [&](text::date on) {
+                return administration.istermijnlocked(on.dtos(), "notalk");
+            });
+            window.session().select(host.name());
+        };
+        reported(d1);
+        t.go(item_text);
         administration.setgereed();
+        reported(d2);
+        t.go(item_text);
     }
-    window.getlocals().fold_datum = d2;
 
     sh->berekenverwerkt();
     EXPECT_EQ(sh->verwerktdag, 4);

@@ -5,6 +5,7 @@
 
 #include "command_window_fixture.h"
 #include "cost_centre_drop.h"
+#include "day_report_window.h"
 #include "definitive_administration.h"
 #include "fixed_period.h"
 #include "tender_price_takeover.h"
@@ -31,8 +32,8 @@ class frmbestek_claims_test : public command_window_test
 {
 protected:
     // An administered document in the administration module, definitive, with period 1
-    // (8 January to 4 February 2024) fixed and the report date in it; `priced` is done
-    // before it is made definitive.
+    // (8 January to 4 February 2024) fixed and the report date, reported on 1 February
+    // before the fixing, in it; `priced` is done before it is made definitive.
     tarnok::frmbestek& open_claims(const std::function<void(tarnok::frmbestek&)>& priced = {})
     {
         tarnok::frmbestek& w = open();
@@ -43,8 +44,17 @@ protected:
             w, answer_properties_, false,
             [](tarnok::frmInfoAdmi& f) { f.txtDaanvang->setText("10-01-2024"); }));
         EXPECT_EQ(l.admi_startdatum, day(10, 1, 2024));
-        l.fold_datum = day(1, 2, 2024);
         w.set_today(20240301);
+        // The report leaves the window in the weekly-report view; the claims are worked in
+        // the view it had.
+        const int all = l.fold_all, romp = l.fold_romp, calc = l.fold_calc;
+        EXPECT_TRUE(reported_in_window(w, day(1, 2, 2024)));
+        prompts_.questions.clear();
+        EXPECT_EQ(l.fold_datum, day(1, 2, 2024));
+        l.fold_all = all;
+        l.fold_romp = romp;
+        l.fold_calc = calc;
+        w.scope();
         EXPECT_EQ(fix_period(w, 1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024)), 1);
         table(w);
         return w;

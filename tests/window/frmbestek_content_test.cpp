@@ -3,6 +3,7 @@
 #include "../grid/exchange_document.h"
 #include "../saved_settings.h"
 #include "command_window_fixture.h"
+#include "day_report_window.h"
 #include "open_window_fixture.h"
 #include "provision_rows.h"
 #include "tests/window/journal/journal_fixture.h"
@@ -1159,12 +1160,12 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         // What the window is set to before the command.
         std::function<void(tarnok::frmbestek&)> prepare = {};
     };
-    // The administration module on a report date.
+    // The administration module on a report date, as the report window's OK leaves it.
     auto administration = [](tarnok::frmbestek& w) {
         tarnok::locals& l = w.window_locals();
         l.fold_mode = "ADMI";
         l.s_admin = true;
-        l.fold_datum = text::date::from_ymd(2024, 3, 12);
+        window_test::report_day_confirmed(w, text::date::from_ymd(2024, 3, 12));
     };
     const auto agreement = kind::agreement;
     const auto call_off = kind::call_off;

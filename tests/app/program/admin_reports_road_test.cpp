@@ -50,8 +50,9 @@ const std::vector<catalogue_item> inserted_items{
 
 // The sample document as an administration without bookings, made through its properties
 // and not yet definitive: work started on 10 January 2024 in periods of four weeks, the
-// window left in the administration's cost-split view on 1 February; with `reported` the
-// day report of its first day. With `inserted` the bestek first takes the inserted items.
+// window left in the administration's cost-split view (no report day: a report would make
+// it definitive); with `reported` the day report of its first day. With `inserted` the
+// bestek first takes the inserted items.
 void administer(const fs::path& document, bool reported, bool inserted)
 {
     if (inserted) {
@@ -65,7 +66,7 @@ void administer(const fs::path& document, bool reported, bool inserted)
     if (reported) {
         ASSERT_TRUE(m.day_report(text::date::from_ymd(2024, 1, 10), "Start van het werk"));
     }
-    m.cost_split_view(text::date::from_ymd(2024, 2, 1));
+    m.cost_split_view();
 }
 
 // The sample's items 010010 to 010030 under main codes of an older catalogue that the

@@ -171,9 +171,10 @@ protected:
 
     // The sample document made an administration through the properties: work started on
     // 10 January 2024 in periods of four weeks; definitive, or still open to changes of its
-    // basic data. A definitive one has a claim of 15 January added and its first
-    // `fixed_periods` periods of four weeks from 8 January fixed (period 1: 8 January to 4
-    // February), and is left in the weekly-report view on the report date.
+    // basic data (and then without a report day). A definitive one has a claim of 15 January
+    // added and its first `fixed_periods` periods of four weeks from 8 January fixed (period
+    // 1: 8 January to 4 February), and is left in the weekly-report view on the report date,
+    // each day reported through the report window.
     void administered()
     {
         made_administration m(document, SAMPLE_DATA_DIR);
@@ -183,7 +184,7 @@ protected:
             more_properties(i);
         }));
         if (!definitive()) {
-            m.report_date(report_day());
+            m.administration_view();
             return;
         }
         m.report_date(text::date::from_ymd(2024, 1, 15));
@@ -228,11 +229,13 @@ TEST_F(admin_road, a_new_claim_goes_after_the_fixed_period_and_is_saved)
 
     // The new claim's cell takes the keys at once; Escape puts its date back and closes it,
     // and the window's delete key then asks first.
+    // The date column down the lines, where the new claim shows: the report left the
+    // window in the bestek's items, so the claims come further down.
+    const QRect dates(240, 110, 130, before.height() - 160);
     x_screen::type("0602");
-    const QImage typed = x_screen::changed_from(added, QRect(240, 110, 80, 18), 0.05);
+    const QImage typed = x_screen::changed_from(added, dates, 0.005);
     keep(typed, "typed");
-    // The date column of the claims' first rows, where the new one shows.
-    EXPECT_GT(screen_judge::changed_share(added, typed, QRect(240, 110, 80, 130)), 0.005)
+    EXPECT_GT(screen_judge::changed_share(added, typed, dates), 0.005)
         << "the new claim's cell took no keys";
     x_screen::press({"Escape"});
     keep(x_screen::settled(), "escaped");

@@ -18,6 +18,7 @@
 #include "print/engine/settings.h"
 #include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/admin/report_window_answer.h"
 #include "tests/admin/typed_claim.h"
 
 #include <stdexcept>
@@ -32,13 +33,23 @@ public:
     int frmtermijnvastleggen(int) override { return answer; }
     // The tables here are the document's own files: what is written is saved.
     bool savebestek(const std::string&, bool) override { return true; }
+    // The report window on the document: `entered` typed in its date field and OK.
+    bool frminvoerweekrapport(const std::string& keuze) override
+    {
+        if (!on || !entered) return false;
+        return report_window_answer(*on->locals_, on->s_.get(on->admi_->admi_alias()), *on->admi_,
+                                    on->host_, keuze, today(), entered, true);
+    }
 
     int answer = 1;
+    made_administration* on = nullptr;
+    std::optional<text::date> entered;
 };
 
 made_administration::made_administration(const fs::path& document, const fs::path& data)
     : view_(std::make_unique<quiet_view>())
 {
+    view_->on = this;
     settings_.data_folder = data;
     host_.alias = "doc";
     host_.original = document.string();
@@ -269,16 +280,32 @@ void made_administration::signature(const tarnok::signature_block& block)
 
 void made_administration::report_date(text::date day)
 {
+    if (!locals_->s_admin)
+        throw std::logic_error("a report would make the administration definitive");
+    // Questions the report asks on the way: none for a definitive administration but the
+    // message of a fixed period, acknowledged.
+    ui::scripted_prompter asked;
+    asked.answer(ui::button::ok);
+    const ui::scoped_prompter scoped(asked);
+    view_->entered = day;
+    const bool reported = admi_->nieuwdagrapport("A");
+    view_->entered.reset();
+    s_.select(host_.alias);
+    if (!reported || locals_->fold_datum != day)
+        throw std::logic_error("the report window did not report on " + day.dmy());
+}
+
+void made_administration::administration_view()
+{
     tarnok::locals& l = *locals_;
     l.fold_mode = "ADMI";
     l.fold_all = 3;
     l.fold_romp = 3;
     l.fold_calc = 0;
-    l.fold_datum = day;
 }
 
-void made_administration::cost_split_view(text::date day)
+void made_administration::cost_split_view()
 {
-    report_date(day);
+    administration_view();
     locals_->fold_romp = 6;
 }

@@ -82,10 +82,15 @@ public:
     void period_cover(int number, const std::string& text);
     // "Ondertekening" of the report foot set to `block`, OK.
     void signature(const tarnok::signature_block& block);
-    // The window left in the weekly-report view on `day`, as its save stores it.
+    // A new day report from the administration with `day` typed in the report window's
+    // date field and OK: the report day, and the window in the weekly-report view, as the
+    // report leaves them. Only on a definitive administration (a report makes it so);
+    // throws std::logic_error when the report does not end on `day`.
     void report_date(text::date day);
-    // The window left in the cost-split view ("Beeld" › "Kostenverdeling") on `day`.
-    void cost_split_view(text::date day);
+    // The window left in the administration's weekly-report view, or its cost-split view
+    // ("Beeld" › "Kostenverdeling"), as its save stores it; no report day set.
+    void administration_view();
+    void cost_split_view();
 
     tarnok::locals& settings() { return *locals_; }
     // The session holding the document as "doc" and its administration table, and the

@@ -149,7 +149,8 @@ TEST(administration_cells, close_with_the_report_dates_billing_period)
         period_fixture f;
         f.definitive();
         f.l().fold_mode = "ADMI";
-        f.l().fold_datum = c.day;
+        // Without a report date: none reported since the administration became definitive.
+        if (!c.day.empty()) f.w.reported(c.day);
         if (c.closed) f.w.close_period(report);
         f.at("2301001000", 1);
         EXPECT_EQ(f.cells->may_edit(f.cells->column("deel22", c.id)), c.editable) << c.reason;

@@ -6,6 +6,7 @@
 
 #include "../recording_window.h"
 #include "admin/admi_object.h"
+#include "admin/day_report.h"
 #include "admin/properties.h"
 #include "admin/windowless_admi_view.h"
 #include "calc/calc.h"
@@ -139,6 +140,15 @@ public:
         p.enddatum = end;
         p.alias = host.alias;
         if (administration.savetermijn(p) != 1) throw std::logic_error("period not fixed");
+        session().select(host.alias);
+    }
+    // The report window's OK on `d` with nothing typed: `d` the report day, and a day
+    // record on it unless a fixed period holds it.
+    void reported(text::date d)
+    {
+        tarnok::confirm_report(
+            getlocals(), session().get(host.alias + "admi"), d, {},
+            [this](text::date on) { return administration.istermijnlocked(on.dtos(), "notalk"); });
         session().select(host.alias);
     }
     // The administration table's index definitions come from the sample data folder.

@@ -200,15 +200,11 @@ struct dialog_prepared : report_fixture
         print_copies();
         window_opened();
         object = std::make_unique<admi_object>(session, window, *opened_settings, view, ds);
+        left_on_report_day();
         auto dialog = [&] {
             if constexpr (std::is_same_v<Dialog, site_report_print>) {
-                site_report_document d;
-                d.alias = window.alias;
-                d.fold_datum = view.clock;
-                d.admi_nacalc3 = opened_settings->admi_nacalc3;
-                // what the print command hands on of the window's settings
-                d.s_deelopdracht = opened_settings->s_deelopdracht;
-                d.admi_korting = opened_settings->admi_korting;
+                const site_report_document d =
+                    site_report_document_of(*opened_settings, window.alias);
                 return site_report_print(session, *object, store, options, d, env);
             } else {
                 admin_kinds_document d;
@@ -224,6 +220,17 @@ struct dialog_prepared : report_fixture
         ASSERT_TRUE(dialog.prepare(kind, job.context, rows)) << kind;
         session.select(window.alias);
         run(table);
+    }
+
+    // The window left on the administration's clock as its report day: that day typed in
+    // the report window and OK, the texts the window loaded for it stored back unchanged.
+    void left_on_report_day()
+    {
+        xbase::table& a = session.get(window.alias + "admi");
+        admi_object* o = object.get();
+        confirm_report(*opened_settings, a, view.clock, load_dagrapport(a, view.clock),
+                       [o](text::date d) { return o->istermijnlocked(d.dtos(), "notalk"); });
+        session.select(window.alias);
     }
 
     // The money statement `kind` opened in the dialog, `choose` run on its page, then the

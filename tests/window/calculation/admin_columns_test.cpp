@@ -4,6 +4,7 @@
 // tail items, and the cost-split columns.
 
 #include "../cost_centre_drop.h"
+#include "../day_report_window.h"
 #include "../tender_price_takeover.h"
 #include "calculation_window.h"
 
@@ -140,13 +141,14 @@ protected:
         stand_on(w, text_row(w, item));
         run_admi(w, "setafgerond()");
     }
-    // The weekly-report view of a definitive administration on `on`, with its day columns.
+    // The weekly-report view of a definitive administration on `on`, with its day columns;
+    // the report day as the report window's OK on `on` leaves it.
     static void weekly_report_on(tarnok::frmbestek& w, text::date on)
     {
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 3;
         l.s_admin = true;
-        l.fold_datum = on;
+        window_test::report_day_confirmed(w, on);
         l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
                           "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
                           "postpercdagverwerkt;postverwachting;";
@@ -346,7 +348,12 @@ TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
         {"the discount item in a sub-order", "918870", false, true, false, false, true},
     };
     for (const auto& c : cases) {
-        l.fold_datum = c.no_day ? text::date{} : day;
+        // A definitive administration has no report day before its first report; nothing
+        // takes a reported window back to none, so it is emptied for that case.
+        if (c.no_day)
+            l.fold_datum = {};
+        else
+            window_test::report_day_confirmed(w, day);
         l.s_deelopdracht = c.sub_order;
         l.admi_ukakwr = c.by_hand ? 1 : 0;
         stand_on(w, text_row(w, c.item));
