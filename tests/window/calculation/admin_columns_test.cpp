@@ -4,6 +4,7 @@
 // tail items, and the cost-split columns.
 
 #include "../cost_centre_drop.h"
+#include "../definitive_administration.h"
 #include "../tender_price_takeover.h"
 #include "calculation_window.h"
 
@@ -89,6 +90,7 @@ protected:
             choose(*kinds, "Materiaal");
         else
             throw std::logic_error("no list of cost kinds on the split row");
+        definitive(w);
         weekly_report_on(w, day);
         return w;
     }
@@ -140,12 +142,17 @@ protected:
         stand_on(w, text_row(w, item));
         run_admi(w, "setafgerond()");
     }
-    // The weekly-report view of a definitive administration on `on`, with its day columns.
+    // The administration made definitive in its properties, as the day reports need.
+    void definitive(tarnok::frmbestek& w)
+    {
+        if (!window_test::into_definitive_administration(w, answer_properties_))
+            throw std::logic_error("the administration did not become definitive");
+    }
+    // The weekly-report view of the administration on `on`, with its day columns.
     static void weekly_report_on(tarnok::frmbestek& w, text::date on)
     {
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 3;
-        l.s_admin = true;
         l.fold_datum = on;
         l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
                           "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
@@ -173,6 +180,7 @@ protected:
                                      const std::string& quantity)
     {
         tarnok::frmbestek& w = administered_sample("Voorbeeldbestek", stem);
+        definitive(w);
         weekly_report_on(w, on);
         stand_on(w, text_row(w, "100010"));
         enter(w, "postverwerkt", quantity);
