@@ -5,6 +5,7 @@
 
 #include "../cost_centre_drop.h"
 #include "../day_report_window.h"
+#include "../definitive_administration.h"
 #include "../tender_price_takeover.h"
 #include "calculation_window.h"
 
@@ -90,6 +91,7 @@ protected:
             choose(*kinds, "Materiaal");
         else
             throw std::logic_error("no list of cost kinds on the split row");
+        definitive(w);
         weekly_report_on(w, day);
         return w;
     }
@@ -141,13 +143,18 @@ protected:
         stand_on(w, text_row(w, item));
         run_admi(w, "setafgerond()");
     }
-    // The weekly-report view of a definitive administration on `on`, with its day columns;
-    // the report day as the report window's OK on `on` leaves it.
+    // The administration made definitive in its properties, as the day reports need.
+    void definitive(tarnok::frmbestek& w)
+    {
+        if (!window_test::into_definitive_administration(w, answer_properties_))
+            throw std::logic_error("the administration did not become definitive");
+    }
+    // The weekly-report view of the administration on `on`, with its day columns; the
+    // report day as the report window's OK on `on` leaves it.
     static void weekly_report_on(tarnok::frmbestek& w, text::date on)
     {
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 3;
-        l.s_admin = true;
         window_test::report_day_confirmed(w, on);
         l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
                           "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
@@ -175,6 +182,7 @@ protected:
                                      const std::string& quantity)
     {
         tarnok::frmbestek& w = administered_sample("Voorbeeldbestek", stem);
+        definitive(w);
         weekly_report_on(w, on);
         stand_on(w, text_row(w, "100010"));
         enter(w, "postverwerkt", quantity);

@@ -3,6 +3,7 @@
 // columns, the alternative number and the administration's changed unit price.
 
 #include "../cost_centre_drop.h"
+#include "../definitive_administration.h"
 #include "../tree_entry_drop.h"
 #include "calculation_window.h"
 
@@ -188,24 +189,21 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
         const char* key;
         double line;
         const char* number;
-        bool budget, blocked, editable;
+        bool budget, editable;
     } cases[] = {
-        {"a main item", "01001000", 1, "*", false, false, true},
-        {"a sub-item", "01001100", 1, "*", false, false, false},
-        {"a build-up line", "010010CC", 1, "T100", false, false, false},
-        {"a budget item with the option", "99001000", 1, "*", true, false, true},
-        {"a budget item without it", "99001000", 1, "*", false, false, false},
-        {"a computed tail item", "92999000", 1, "*", false, false, false},
-        {"a blocked document", "01001000", 1, "*", false, true, false},
-        {"a heading", "01    00", 1, "*", false, false, false},
+        {"a main item", "01001000", 1, "*", false, true},
+        {"a sub-item", "01001100", 1, "*", false, false},
+        {"a build-up line", "010010CC", 1, "T100", false, false},
+        {"a budget item with the option", "99001000", 1, "*", true, true},
+        {"a budget item without it", "99001000", 1, "*", false, false},
+        {"a computed tail item", "92999000", 1, "*", false, false},
+        {"a heading", "01    00", 1, "*", false, false},
     };
     for (const auto& c : cases) {
         w.grid().global.isbudget = c.budget;
-        w.window_locals().s_admin = c.blocked;
         stand_on(w, row_of(w, c.key, c.line, c.number));
         EXPECT_EQ(may_edit(w, "postbtw"), c.editable) << c.reason;
     }
-    w.window_locals().s_admin = false;
     const long text_row = row_of(w, "01001000", 1);
     stand_on(w, text_row);
     QComboBox* list = list_over(w, "postbtw", text_row);
@@ -215,6 +213,10 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
     EXPECT_EQ(number_of(w, row_of(w, "01001000", 0), "btw"), 2) << "the head row follows";
     for (const char* key : {"010010CC", "010010KP", "010010VG", "010010FF", "01001100"})
         EXPECT_EQ(number_of(w, row_of(w, key, 1), "btw"), 0) << key << " keeps its own";
+    ASSERT_TRUE(window_test::into_definitive_administration(w, answer_properties_, true));
+    into_estimate(w, "postnr;posttekst;postbtw;");
+    stand_on(w, text_row);
+    EXPECT_FALSE(may_edit(w, "postbtw")) << "a definitive administration";
 }
 
 // The fixed flag: Space in the cell or a click on it gives the item's head and text row
@@ -329,7 +331,8 @@ TEST_F(attribute_columns, the_alternative_number_is_typed_on_item_and_heading_ro
     }
     stand_on(w, row_of(w, "010010CC", 1));
     EXPECT_FALSE(may_edit(w, "postext")) << "a build-up line";
-    w.window_locals().s_admin = true;
+    ASSERT_TRUE(window_test::into_definitive_administration(w, answer_properties_, true));
+    into_estimate(w, "postnr;postext;posttekst;");
     stand_on(w, row_of(w, "01001000", 1));
     EXPECT_FALSE(may_edit(w, "postext")) << "a blocked document";
 }

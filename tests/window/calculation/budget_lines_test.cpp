@@ -35,7 +35,8 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
 {
     // Item 010030 of 100 from the new-item command, the sample's T100 (45,00 an hour)
     // dragged onto it from the explorer.
-    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;postproductie;");
+    const char* const columns = "postnr;posttekst;posthoeveelheid;postproductie;";
+    tarnok::frmbestek& w = open_calc({}, columns);
     const long line = drop_tariff(w, new_item(w, "010030", "100"), "T100");
     // Three cost centres at a third each, typed in the cost-split view: the last one takes
     // the cent left over.
@@ -44,21 +45,16 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
         stand_on(w, row_of(w, "01003000", 1));
         const long split = window_test::drop_cost_centre(w, centre);
         ASSERT_GT(split, 0) << centre;
-        const std::string mode = l.fold_mode;
-        const int all = l.fold_all, romp = l.fold_romp;
-        l.fold_mode = "ADMI";
-        l.fold_all = 3;
+        into_administration(w);
         l.fold_romp = 6;
         w.scope();
         stand_on(w, split);
         enter(w, "postadmiprijs", "33,333");
         ASSERT_EQ(number_of(w, split, "prijs"), 33.333) << centre;
-        l.fold_mode = mode;
-        l.fold_all = all;
-        l.fold_romp = romp;
-        w.scope();
+        into_estimate(w, columns);
     }
-    l.s_admin = false;
+    // The administration stays provisional: the estimate's lines are still the user's.
+    ASSERT_FALSE(l.s_admin);
     l.iscalcauto = 2; // items follow their lines as they are typed
     ASSERT_EQ(l.fold_mode, "CALC");
 

@@ -1,6 +1,7 @@
 // The production, norm and cost-figure columns of build-up lines in a real window: what
 // they show, and how a typed figure drives the line's quantity through the engine.
 
+#include "../definitive_administration.h"
 #include "calculation_window.h"
 #include "document/typed_cells.h"
 
@@ -112,7 +113,8 @@ TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_doc
     EXPECT_EQ(shown(w, "posthvrtarief"), "");
     enter(w, "posteenheidtari", "uur");
     EXPECT_EQ(text_of(w, line, "eenheidtar"), "uur");
-    w.window_locals().s_admin = true;
+    ASSERT_TRUE(window_test::into_definitive_administration(w, answer_properties_, true));
+    into_estimate(w, figures);
     stand_on(w, line);
     for (const char* id : {"postaantaltarief", "postprodkader", "posthvrtarief", "postproductie"})
         EXPECT_FALSE(may_edit(w, id)) << id;

@@ -3,6 +3,7 @@
 // date re-keying all its rows, and the ERP link's activity, description and discipline.
 
 #include "../cost_centre_drop.h"
+#include "../definitive_administration.h"
 #include "../properties_choice.h"
 #include "../tree_entry_drop.h"
 #include "calculation_window.h"
@@ -507,7 +508,8 @@ TEST_F(customer_columns, an_empty_discipline_is_refused_and_the_old_one_stays)
     EXPECT_EQ(shown(w, "postsapdisp"), "Wegen");
     stand_on(w, row_of(w, "010010CC", 1, ""));
     EXPECT_FALSE(may_edit(w, "postsapdisp")) << "a work-package line";
-    w.window_locals().s_admin = true;
+    ASSERT_TRUE(window_test::into_definitive_administration(w, answer_properties_, true));
+    into_estimate(w, "postnr;posttekst;postsapactiv;postsapdisp;");
     stand_on(w, line);
     EXPECT_FALSE(may_edit(w, "postsapactiv")) << "a definitive administration";
 }

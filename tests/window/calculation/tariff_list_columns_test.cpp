@@ -1,6 +1,7 @@
 // The tariff list's own columns in a real window: the tariff's quantity, total and share
 // in the calculation, its end date, and the master-price switch.
 
+#include "../definitive_administration.h"
 #include "calculation_window.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +198,13 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
             EXPECT_EQ(last_step(w), "Intypen") << c.reason;
         }
         EXPECT_EQ(w.grid_sheet()->kolomnr, w.grid_sheet()->tekstkolom) << c.reason;
-        l.s_admin = true;
-        EXPECT_FALSE(w.grid_sheet()->wijzigbaar(k)) << "a definitive administration";
+        ASSERT_TRUE(window_test::into_definitive_administration(w, answer_properties_, true));
+        into_estimate(w, "postnr;posttekst;");
+        l.kolommen80 = "tariefnr;posttekst;tariefprijs;";
+        w.grid_sheet()->zetbasiskolommen();
+        stand_on(w, rec);
+        EXPECT_FALSE(w.grid_sheet()->wijzigbaar(switch_column(w)))
+            << "a definitive administration";
     }
 }
 
