@@ -157,6 +157,8 @@ public:
         }
         open_as_own(own);
         locals_->Init(); // as the window's opening reads the document's settings
+        // and takes the catalogue of the document's year
+        if (s_.used("cat")) s_.close("cat");
         make_engine(window);
     }
     xbase::table& doc() { return s_.get(host_.alias); }

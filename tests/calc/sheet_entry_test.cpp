@@ -2,6 +2,7 @@
 // norms applied to a tariff line, and the element behind a line.
 
 #include "../delivered_time_norms.h"
+#include "../grid/exchange_document.h"
 #include "../masterdata/details_entry.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
@@ -141,8 +142,8 @@ TEST_F(sheet_entry, a_layered_free_package_names_itself_and_follows_the_last_seq
 
 TEST_F(sheet_entry, a_tail_item_of_a_framework_agreement_gets_no_free_package)
 {
-    locals().s_overeenkomst = true;
-    locals().s_versie = 2015;
+    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx", "dbstk2010"),
+                  &window_);
     add_item("910010", 1);
     at(recno_of_text("910010"));
     calc().addvrijwerkpakket();

@@ -1,5 +1,6 @@
 // Adjusting a whole estimate: indexing tender prices and bringing it to a final total.
 
+#include "../grid/exchange_document.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 #include "tests/received_d83.h"
@@ -271,13 +272,16 @@ TEST_F(tender_adjustments, a_target_of_zero_or_of_the_total_or_an_agreement_chan
     EXPECT_EQ(number(item, "calcbedrag"), 100);
     EXPECT_EQ(head_of("918870"), 0);
 
-    locals().s_overeenkomst = true;
-    locals().s_versie = 2015;
+    // Only another party's package writes an agreement; the program reads one. A framework
+    // agreement refuses, one of the 2010 catalogue does not.
+    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx", "dbstk2010"),
+                  &window);
     EXPECT_FALSE(calc().bewerkeindprijs());
     EXPECT_EQ(window.told, std::vector<std::string>{
                                "Aannemingssom aanpassen: De aannemingssom kan in een overeenkomst "
                                "niet aangepast worden."});
-    locals().s_versie = 2010;
+    open_document(read_exchange_document(dir_, open_agreement_2010_file(), "rsx", "dbstk2010"),
+                  &window);
     EXPECT_TRUE(calc().bewerkeindprijs());
 }
 

@@ -318,8 +318,17 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
     EXPECT_EQ(text::rtrim(doc().get("bestekdeel").as_string()), "40") << "on the form";
     EXPECT_TRUE(window.asked.empty());
 
+    // Only another party's package writes an agreement; the program reads one. Without the
+    // agreement's own form file, version 1.5 gives it the bestek's form too.
+    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx", "dbstk2010"),
+                  &window);
+    add_item("220100", 1);
+    window.answers = {true};
+    calc().invoegeninschrijvingsbiljet();
+    ASSERT_EQ(form_rows(doc()), template_rows("insbestek2013"));
+    window.asked.clear();
+
     locals().biljetversie = "1.6";
-    locals().s_overeenkomst = true;
     window.answers = {false};
     calc().invoegeninschrijvingsbiljet();
     EXPECT_EQ(window.asked, std::vector<std::string>{"Inschrijvingsbiljet: Inschrijvingsbiljet "

@@ -161,8 +161,8 @@ protected:
 
     // The shipped sample `source`, with the catalogue `catalogue` open as the window opens
     // the one of its year, written by the program's own writer and read into `d` by the
-    // reader, as the window's open does; the window then takes the catalogue year from the
-    // type record.
+    // reader, as the window's open does; the window then reads the document's settings, the
+    // catalogue year of its type record among them.
     void read_sample(document& d, const std::string& source, const std::string& catalogue)
     {
         document sample(session_, root_, "BRON", source);
@@ -170,7 +170,7 @@ protected:
         const fs::path file = root_ / "bron.gbb";
         ASSERT_TRUE(write(sample, file));
         read_file(d, file);
-        d.locals.s_versie = static_cast<int>(text::val(d.catalogue_year()));
+        d.locals.Init();
         // The sample's items, which a fault of the writer that both writes share would
         // otherwise carry through a read-back.
         EXPECT_EQ(d.items(), sample.items());
