@@ -78,7 +78,9 @@ TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
         ASSERT_TRUE(tarnok::document::seek_row(t, "2322005000"));
         while (!t.eof() && t.get("regelnr").as_number() < 1)
             t.skip();
-        tarnok::document::store_settlement_code(t, "O");
+        const auto offered = tarnok::document::settlement_choices(t, *opened.l);
+        ASSERT_EQ(offered, std::vector<std::string>{"O"});
+        tarnok::document::store_settlement_code(t, offered.front());
         tarnok::data master(s, data_);
         tarnok::calc engine(s, opened.host.alias, *opened.l, master, tarnok::calc_settings{});
         ASSERT_EQ(tarnok::document::quantity_refusal(*opened.l, 10), "");
