@@ -143,6 +143,61 @@ void store_settlement_code(xbase::table& t, const std::string& code)
     store_with_head(t, "code_hvh", xbase::value(code), item_text_line(t));
 }
 
+std::vector<std::string> settlement_choices(const xbase::table& t, const locals& l)
+{
+    auto text_of = [&t](std::string_view field) {
+        const int f = t.field_index(field);
+        if (f < 0) return std::string();
+        const xbase::value v = t.get(f);
+        return v.kind() == xbase::value_kind::character ? v.as_string() : std::string();
+    };
+    const std::string indicatief = text_of("indicatief");
+    const std::string item = text::left(indicatief, 6);
+    const std::string unit = text::upper(text::rtrim(text_of("eenheid")));
+    const int regelnr = t.field_index("regelnr");
+    const xbase::value number = regelnr < 0 ? xbase::value() : t.get(regelnr);
+    const long line = number.kind() == xbase::value_kind::number ? long(number.as_number()) : 0;
+    const bool money = unit.find("GLD") != std::string::npos ||
+                       unit.find("EUR") != std::string::npos || item.starts_with("9");
+    const int year = l.jaarversie;
+    const bool sub = item.size() == 6 && item[5] > '0';
+    std::vector<std::string> a;
+    if ((line == 0 || line == 1) && position_code(indicatief) == "00") {
+        if (sub)
+            a = {"I"};
+        else if (item.starts_with("95"))
+            a = {"V"};
+        else if (year < 1995 && (unit.find("GLD") != std::string::npos || item.starts_with("9")))
+            a = {"N"};
+        else if (year < 1995)
+            a = {"V", "N"};
+        else if (year >= 2010 && money)
+            a = {"N"};
+        else if (money)
+            a = {"N", "A"};
+        else
+            a = {"V", "N", "A"};
+        if (l.s_open) {
+            if ((l.s_overeenkomst || l.s_nota) && year >= 2005) {
+                a = {year >= 2015 ? "F" : "O"};
+                if (item.starts_with("95")) a.push_back("V");
+            } else {
+                a.push_back("O");
+            }
+        }
+        if (l.s_minder && !sub) {
+            if (year >= 2015)
+                a = {"V", "N", "A", "M"};
+            else
+                a.push_back("M");
+        }
+    } else {
+        a = {"L", "T"};
+        if (year >= 2000) a.push_back("I");
+    }
+    return a;
+}
+
 void store_rule_switch(xbase::table& t)
 {
     const bool rule = text::alltrim(t.get("code_hvh").as_string()) == "H";

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnok {
 class calc_interface;
@@ -52,6 +53,9 @@ void store_vat_code(xbase::table& t, double code);
 // The settlement code chosen in its cell ("V", "N" ...); an item's text row gives it to
 // its head row too.
 void store_settlement_code(xbase::table& t, const std::string& code);
+// The settlement codes the code cell offers on the current row, in list order: a head
+// row's by the document's kind, year and the item's unit, a line's "L", "T" (and "I").
+std::vector<std::string> settlement_choices(const xbase::table& t, const locals& l);
 // The rule under a row switched on or off: "H" in its `code_hvh`, as the rule key toggles
 // it.
 void store_rule_switch(xbase::table& t);

@@ -4,11 +4,18 @@
 #include "fixture.h"
 
 #include "../grid/exchange_document.h"
+#include "../opened_document.h"
+#include "../quiet_content_window.h"
 
 #include "rawexchange/document_rows.h"
 
+#include "calc/calc.h"
+#include "content/bestek_content.h"
+#include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
+#include "masterdata/data.h"
 
 #include "platform/text/cp1252.h"
 
@@ -25,8 +32,10 @@ public:
 class test_window : public tarnok::raw::exchange_window
 {
 public:
-    test_window(xbase::session& s, std::string alias, const fs::path& data)
-        : settings_{.data_folder = data}, locals_(s, host_, settings_)
+    test_window(xbase::session& s, std::string alias, const fs::path& data,
+                std::string licence = "****")
+        : settings_{.crowlicentienr = std::move(licence), .data_folder = data},
+          locals_(s, host_, settings_)
     {
         host_.alias = alias;
         s.select(alias);
@@ -54,15 +63,50 @@ TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
     // An agreement with open items, as only the client's exchange file brings one: its kind,
     // open items and year are what the window's locals read of the type record.
     QTemporaryDir read;
-    auto& doc =
-        session_.open(read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010"),
-                      "DOC", {.mode = xbase::open_mode::exclusive});
-    add_item(doc, "22005000", "Open post", "999910", "m", 10, "O");
+    const fs::path document =
+        read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010");
+    {
+        // An item inserted from the catalogue, its settlement code "O" chosen in its cell
+        // (offered in an open agreement) and its quantity typed.
+        opened_document opened(document, data_);
+        xbase::session& s = opened.s;
+        s.open(data_ / "cat2010.dbf", "cat");
+        xbase::table& t = s.select(opened.host.alias);
+        quiet_content_window shown;
+        tarnok::bestek_content content(s, opened.host, *opened.l, shown);
+        ASSERT_TRUE(content.insertbestekspost("220050", "711010", {}));
+        ASSERT_TRUE(tarnok::document::seek_row(t, "2322005000"));
+        while (!t.eof() && t.get("regelnr").as_number() < 1)
+            t.skip();
+        const auto offered = tarnok::document::settlement_choices(t, *opened.l);
+        ASSERT_EQ(offered, std::vector<std::string>{"O"});
+        tarnok::document::store_settlement_code(t, offered.front());
+        tarnok::data master(s, data_);
+        tarnok::calc engine(s, opened.host.alias, *opened.l, master, tarnok::calc_settings{});
+        ASSERT_EQ(tarnok::document::quantity_refusal(*opened.l, 10), "");
+        tarnok::document::store_row_quantity(t, engine, t.get("hoeveelhd").as_number(), 10);
+        s.close_all();
+    }
+    auto& doc = session_.open(document, "DOC", {.mode = xbase::open_mode::exclusive});
     doc.set_order("zp1");
-    test_window window(session_, "DOC", data_);
-    window.reg = {"7", "AB", "sleutel"};
-    window.locals().crownrvanbestek = "33";
-    window.locals().valuta_short = "EUR";
+    // The registration the window holds after opening an RSU file that carries one.
+    ASSERT_TRUE(tarnok::raw::exp_rsu(context(),
+                                     {.path = path("geregistreerd.rsu"), .pcextensie = "rsu"},
+                                     {.tnversie = 2010, .reg = {"7", "AB", "sleutel"}}));
+    session_.select("DOC");
+    // The licence number of the program's settings, which a document without its own takes;
+    // its currency is the one the exchange file brings.
+    test_window window(session_, "DOC", data_, "33");
+    {
+        const auto opened =
+            tarnok::raw::open_rsu(context(), path("geregistreerd.rsu"), path("_REG"),
+                                  tarnok::raw::rsu_layout::rich_text);
+        ASSERT_TRUE(opened.result);
+        window.set_registration_values(opened.reg);
+        session_.close("_REG");
+        session_.select("DOC");
+    }
+    doc.set_order("zp1");
     const auto written = tarnok::raw::save_as_rsu(context(), window, path("werk.rsu"));
     ASSERT_TRUE(written);
     EXPECT_EQ(written->filename(), "werk0.rsu"); // the stem made to end in "0"
@@ -70,8 +114,13 @@ TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
     EXPECT_EQ(text::substr(text, 76, 4), "0033");
     EXPECT_EQ(text::substr(text, 80, 3), "EUR");
     EXPECT_NE(text.find("0010020007AB   sleutel"), std::string::npos);
-    // An open agreement writes the quantities with code "O".
-    EXPECT_NE(text.find("m        1000"), std::string::npos);
+    // An open agreement writes the quantities with code "O", whose digit (3) its first head
+    // row carries.
+    EXPECT_NE(text.find("m3       1000"), std::string::npos);
+    const auto head = text.find("23220050000000");
+    ASSERT_NE(head, std::string::npos);
+    const std::string first = text.substr(head, text.find('\n', head) - head);
+    EXPECT_NE(first.find(std::string(13, ' ') + "3 D"), std::string::npos) << first;
     EXPECT_EQ(text::lower(session_.get("DOC").order()), "zp1");
 }
 

@@ -137,49 +137,8 @@ void cboeenheid99::paintform()
 
 void cbocodehvh::setvalue()
 {
-    const locals& l = window_.getlocals();
-    const record_view r(window_.document_table());
-    const std::string item = text::left(r.indicatief(), 6);
-    const std::string unit = text::upper(r.text("eenheid"));
-    const bool money = unit.find("GLD") != std::string::npos ||
-                       unit.find("EUR") != std::string::npos || item.starts_with("9");
-    const int year = l.jaarversie;
-    const bool sub = item.size() == 6 && item[5] > '0';
-    std::vector<std::string>& a = acodehvh;
-    if ((r.regelnr() == 0 || r.regelnr() == 1) && r.position() == "00") {
-        if (sub)
-            a = {"I"};
-        else if (item.starts_with("95"))
-            a = {"V"};
-        else if (year < 1995 && (unit.find("GLD") != std::string::npos || item.starts_with("9")))
-            a = {"N"};
-        else if (year < 1995)
-            a = {"V", "N"};
-        else if (year >= 2010 && money)
-            a = {"N"};
-        else if (money)
-            a = {"N", "A"};
-        else
-            a = {"V", "N", "A"};
-        if (l.s_open) {
-            if ((l.s_overeenkomst || l.s_nota) && year >= 2005) {
-                a = {year >= 2015 ? "F" : "O"};
-                if (item.starts_with("95")) a.push_back("V");
-            } else {
-                a.push_back("O");
-            }
-        }
-        if (l.s_minder && !sub) {
-            if (year >= 2015)
-                a = {"V", "N", "A", "M"};
-            else
-                a.push_back("M");
-        }
-    } else {
-        a = {"L", "T"};
-        if (year >= 2000) a.push_back("I");
-    }
-    fill_from_array(r.text("code_hvh"));
+    acodehvh = document::settlement_choices(window_.document_table(), window_.getlocals());
+    fill_from_array(record_view(window_.document_table()).text("code_hvh"));
 }
 
 void cbocodehvh::savefield()
