@@ -15,6 +15,17 @@ std::string plan_text(const table& t, const char* field)
     return text::rtrim(t.get(field).as_string());
 }
 
+bool commit_in_place(std::initializer_list<table*> tables)
+{
+    bool written = true;
+    for (table* t : tables) {
+        const long here = t->eof() ? 0 : t->recno();
+        written = t->commit(true).empty() && written;
+        if (here > 0) t->go(here);
+    }
+    return written;
+}
+
 plan_master::plan_master(xbase::session& s, const std::filesystem::path& data, bool opzichter)
     : s_(s), opzichter_(opzichter), lines_alias_(opzichter ? "planopz" : "plandir"),
       links_alias_(opzichter ? "planopzh" : "plandirh")
@@ -175,13 +186,7 @@ void plan_master::delete_code()
 
 bool plan_master::write()
 {
-    bool written = true;
-    for (table* t : {&lines(), &links()}) {
-        const long here = t->eof() ? 0 : t->recno();
-        written = t->commit(true).empty() && written;
-        if (here > 0) t->go(here);
-    }
-    return written;
+    return commit_in_place({&lines(), &links()});
 }
 
 } // namespace tarnok

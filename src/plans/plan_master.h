@@ -8,6 +8,7 @@
 #include "platform/xbase/session.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,10 @@ namespace tarnok {
 // A field of the current row, trimmed; empty at the end of the table or for a field the
 // table lacks.
 std::string plan_text(const xbase::table& t, const char* field);
+
+// The buffered rows of each of `tables` written, each table left on the row it was on;
+// false when one refused.
+bool commit_in_place(std::initializer_list<xbase::table*> tables);
 
 class plan_master
 {

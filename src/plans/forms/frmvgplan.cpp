@@ -9,6 +9,7 @@
 #include "masterdata/data.h"
 #include "masterdata/explorer_drag_source.h"
 #include "masterdata/forms/explorer_drop.h"
+#include "plans/plan_master.h"
 #include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/widgets/memo_text.h"
@@ -704,11 +705,7 @@ bool frmVGPlan::eventFilter(QObject* watched, QEvent* event)
 void frmVGPlan::write_all()
 {
     if (isaboma) return;
-    for (table* t : {&risks(), &links()}) {
-        const long here = t->eof() ? 0 : t->recno();
-        t->commit(true);
-        if (here > 0) t->go(here);
-    }
+    commit_in_place({&risks(), &links()});
 }
 
 bool frmVGPlan::cmdPrint()
@@ -723,13 +720,7 @@ bool frmVGPlan::beforerowchange()
     if (!workspace().used("vgplan") || !workspace().used("vgplan32")) return true;
     store_details();
     if (isaboma) return true;
-    bool written = true;
-    for (table* t : {&risks(), &links()}) {
-        const long here = t->eof() ? 0 : t->recno();
-        written = t->commit(true).empty() && written;
-        if (here > 0) t->go(here);
-    }
-    return written;
+    return commit_in_place({&risks(), &links()});
 }
 
 void frmVGPlan::step(bool forward)
