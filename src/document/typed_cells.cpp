@@ -154,9 +154,7 @@ std::vector<std::string> settlement_choices(const xbase::table& t, const locals&
     const std::string indicatief = text_of("indicatief");
     const std::string item = text::left(indicatief, 6);
     const std::string unit = text::upper(text::rtrim(text_of("eenheid")));
-    const int regelnr = t.field_index("regelnr");
-    const xbase::value number = regelnr < 0 ? xbase::value() : t.get(regelnr);
-    const long line = number.kind() == xbase::value_kind::number ? long(number.as_number()) : 0;
+    const long line = long(number(t, "regelnr"));
     const bool money = unit.find("GLD") != std::string::npos ||
                        unit.find("EUR") != std::string::npos || item.starts_with("9");
     const int year = l.jaarversie;
