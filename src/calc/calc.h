@@ -811,7 +811,7 @@ private:
 
 // The high VAT rate in percent on a day (yyyymmdd): 16 for a document of the D83 import
 // (its table has `d831`), 21 from 1 October 2012, 19 before. The engine and the priced
-// reports take it from here.
+// reports and the offer letter take it from here.
 int high_vat_rate(bool d831, int yyyymmdd);
 
 } // namespace tarnok

@@ -1,6 +1,7 @@
 #include "exchange/offer_letter.h"
 
 #include "app/procedures/amounts.h"
+#include "calc/calc.h"
 #include "document/calc_interface.h"
 #include "document/properties_lists.h"
 #include "platform/office/document_converter.h"
@@ -12,9 +13,7 @@
 #include "platform/xbase/table.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <map>
 #include <random>
 #include <tuple>
@@ -55,15 +54,6 @@ std::string lower(std::string s)
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-int high_vat_rate(const xbase::table& doc)
-{
-    if (doc.has_field("d831")) return 16;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 100 + local.tm_mon + 1 >= 201210 ? 21 : 19;
 }
 
 // A line of a work description: braces as blanks, cut before the first "[", empty with a
@@ -144,7 +134,8 @@ void cusword::filloutputtable(int text_choice, int tail)
         const double code = field_number(doc, "btw");
         base[code == 2 ? 2 : code == 3 ? 3 : 1] += field_number(doc, "calcbedrag");
     }
-    const double btwhoog = text::round(base[1] * high_vat_rate(doc) / 100, 2);
+    const double btwhoog =
+        text::round(base[1] * high_vat_rate(doc.has_field("d831"), env_.today) / 100, 2);
     const double btwlaag = text::round(base[2] * 6 / 100, 2);
 
     // The item rows.

@@ -41,6 +41,7 @@ struct offer_environment
     double s_totaal = 0, s_subtot = 0;
     calc_interface* calc = nullptr; // the tariff table of the build-up lines
     std::filesystem::path temp_folder;
+    int today = 0; // yyyymmdd: the window's date, which tells the high VAT rate
     std::function<void(const std::string&)> status; // the status bar; "" clears it
     std::function<void(const std::string&)> warn;   // a warning with the form's caption
     std::function<void(const std::filesystem::path&)> open; // the desktop's program

@@ -431,6 +431,7 @@ void register_exchange_formats(application& app)
                 e.s_subtot = w->locals().s_subtot;
                 e.calc = w->calc();
                 e.temp_folder = files::temp_folder();
+                e.today = w->today_yyyymmdd();
                 e.status = [](const std::string& t) { tarnok::zetmessage(t); };
                 e.warn = [](const std::string& t) { xakkoord(t, "Offerte genereren", 48); };
                 e.open = [](const std::filesystem::path& p) { shellexec("open", p.string()); };

@@ -108,6 +108,7 @@ public:
         e.s_subtot = w.window_locals().s_subtot;
         e.calc = &w.pricing();
         e.temp_folder = temp;
+        e.today = today;
         e.warn = [this](const std::string& t) { warnings.push_back(t); };
         e.status = [this](const std::string& t) { statuses.push_back(t); };
         e.open = [this](const fs::path& p) { opened_files.push_back(p); };
@@ -135,6 +136,8 @@ public:
     fs::path templates, saved;
     // The unit price typed on 010010 (12.5 m3) and the amount typed on the budget item.
     double item_price = 4, stelpost = 1084.56;
+    // The window's date.
+    int today = 20240115;
     std::vector<std::string> warnings, statuses;
     std::vector<fs::path> opened_files;
 };
@@ -238,6 +241,22 @@ TEST_F(offer_letter, the_vat_rounds_half_a_cent_up_as_the_estimate_does)
     }
 }
 
+// The high rate follows the window's date: 19 % before 1 October 2012, 21 % from that day.
+TEST_F(offer_letter, the_high_rate_follows_the_day_of_the_offer)
+{
+    const fs::path t = write("btw.dotx", dx::paragraph({"hoog [calc.btwhoog]"}));
+    const std::pair<int, const char*> cases[] = {
+        {20120930, "hoog 28,50"}, // 19 % of 50 + 100
+        {20121001, "hoog 31,50"},
+    };
+    for (const auto& [day, shown] : cases) {
+        SCOPED_TRACE(day);
+        today = day;
+        const std::string text = offer(t);
+        EXPECT_NE(text.find(std::string(shown) + "\n"), std::string::npos) << text;
+    }
+}
+
 // An estimate read from a D83 bill offers at the high rate of 16 %, whatever the day.
 TEST_F(offer_letter, an_estimate_read_from_a_d83_bill_offers_at_sixteen_percent)
 {
@@ -249,6 +268,7 @@ TEST_F(offer_letter, an_estimate_read_from_a_d83_bill_offers_at_sixteen_percent)
     w.engine = true;
     // The bill's 12,34 m3 at 10: 16 % of 123,40.
     typed_document(w).price("101010", 10);
+    today = 20100101;
     tarnok::cusword c(environment(w));
     c.filloutputtable(1, 0);
     ASSERT_TRUE(c.make_offer(t));
