@@ -584,7 +584,8 @@ TEST_F(provision_screens, provisions_show_a_capital_head_paragraphs_and_instruct
                                      "naar keuze\\v0  voorzieningen\\par}");
     // Laid by hand: no reader, converter or insertion makes an instruction row in the
     // provisions (instructions there are hidden text, as in the clause above; the catalogue's
-    // instruction rows go into items), yet the provisions' look colours one.
+    // instruction rows go into items); only a general bestek file holding one could bring it
+    // in a drag, and the sample's holds none. The provisions' look colours one all the same.
     window.add_row({{"bestekdeel", std::string("30")},
                     {"indicatief", std::string("01010103")},
                     {"regelnr", 1},
