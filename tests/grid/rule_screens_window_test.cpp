@@ -582,8 +582,10 @@ TEST_F(provision_screens, provisions_show_a_capital_head_paragraphs_and_instruct
     tarnok::document::store_row_text(t, shown,
                                      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Te treffen \\v "
                                      "naar keuze\\v0  voorzieningen\\par}");
-    // Laid by hand: an instruction row in the provisions comes only with another party's
-    // provisions (a RAW package's); the program's own instruction rows are items'.
+    // Laid by hand: no reader, converter or insertion makes an instruction row in the
+    // provisions (instructions there are hidden text, as in the clause above; the catalogue's
+    // instruction rows go into items); only a general bestek file holding one could bring it
+    // in a drag, and the sample's holds none. The provisions' look colours one all the same.
     window.add_row({{"bestekdeel", std::string("30")},
                     {"indicatief", std::string("01010103")},
                     {"regelnr", 1},

@@ -88,11 +88,12 @@ protected:
     {
         if (window) window->rtf = nullptr;
     }
-    // Shows the document from its first item row, as a jump of the scroll bar does from
-    // another part: the new part's layout and header drawn once the lines stand.
-    void show_items()
+    // Shows the document from its first item row (or the first row of part and key `from`),
+    // as a jump of the scroll bar does from another part: the new part's layout and header
+    // drawn once the lines stand.
+    void show_items(const std::string& from = "23")
     {
-        ASSERT_TRUE(tarnok::document::seek_row(window->document_table(), "23"));
+        ASSERT_TRUE(tarnok::document::seek_row(window->document_table(), from));
         scm->startpagina();
         scm->wissen();
         scm->afdrukken();
@@ -666,7 +667,6 @@ TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
 {
     tarnok::kolom* k = sh->getkolom("postdeficode");
     ASSERT_NE(k, nullptr);
-    xbase::table& t = window->document_table();
     const auto caret_at = [&](double sixth, const char* why) {
         sh->kolomnr = sh->invoerkolomnr = k->kolomnr;
         window->cursor.xpos = 5;
@@ -676,7 +676,9 @@ TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
                                why);
     };
     // Item 010040 inserted from the catalogue's 721010 with its deficode 12/01 chosen: a
-    // code starting with 0 at a position whose first digit is not its tenth.
+    // code starting with 0 at a position whose first digit is not its tenth. Item 010050 of
+    // the same main code without a deficode, then given the user's own content 99 at that
+    // position.
     {
         const std::filesystem::path folder = window->host().temporyfilename();
         const std::string stem = "cat" + std::to_string(window->getlocals().s_versie);
@@ -684,35 +686,21 @@ TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
         window->session().open(folder.parent_path() / (stem + ".dbf"), "cat");
         window->session().select(window->host().name());
         chosen_deficodes view;
+        tarnok::bestek_content content(window->session(), window->host(), window->getlocals(),
+                                       view);
         view.chosen = "1201";
-        ASSERT_TRUE(
-            tarnok::bestek_content(window->session(), window->host(), window->getlocals(), view)
-                .insertbestekspost("010040", "721010", {}));
+        ASSERT_TRUE(content.insertbestekspost("010040", "721010", {}));
+        view.chosen.clear();
+        ASSERT_TRUE(content.insertbestekspost("010050", "721010", {}));
+        ASSERT_TRUE(content.addfromcatalogus("721010", "12", "99", "010050"));
         window->session().close("cat");
         window->session().select(window->host().name());
-        show_items();
+        show_items("2301004000");
     }
     stand_on(line_of("01004012", 1));
     caret_at(0.2, "a code starting with 0: the position / 10 - 1");
-    // Positions past 20 and contents not starting with 0 come only with a delivered
-    // catalogue (the shipped ones offer contents 0x only): set on a row by hand.
-    stand_on(line_of("01001010", 1));
-    struct step
-    {
-        const char* indicatief;
-        const char* defi_inh;
-        double sixth;
-        const char* why;
-    };
-    const step steps[] = {
-        {"01001030", "12", 2, "the first digit of the position: 3 - 1"},
-        {"01001010", "1", 0, "the first sub-column"},
-    };
-    for (const step& st : steps) {
-        t.set("indicatief", std::string(st.indicatief));
-        t.set("defi_inh", std::string(st.defi_inh));
-        caret_at(st.sixth, st.why);
-    }
+    stand_on(line_of("01005012", 1));
+    caret_at(0, "an own code: the first digit of the position - 1");
 }
 
 TEST_F(sample_caret, the_caret_never_stands_before_the_first_fill_in_field)

@@ -1,6 +1,7 @@
 // The scroll bars: positions of records, moves by one line and by a jump, the refusal
 // while a cell is open, and the part-name tooltip.
 #include "../plans/retyped_row.h"
+#include "columns/dropped_lines.h"
 #include "document/locals.h"
 #include "grid/scrollbar.h"
 #include "screen_fixture.h"
@@ -255,14 +256,6 @@ TEST(tooltip, the_text_per_part)
     const long form_other = first_of("60  ", 0);
     const long tender = first_of("4001", 1);
     const long other_part = first_of("3901", 1);
-    // A chapter keyed with blanks, as rows read in from a RAW file may be; the program's
-    // chapter command keys its own "01000000".
-    window.add_row({{"bestekdeel", "30"},
-                    {"indicatief", "02  0000"},
-                    {"regelnr", 0},
-                    {"tekstrtf", std::string("Uitvoering")}});
-    window.add_row({{"bestekdeel", "30"}, {"indicatief", "02  0000"}, {"regelnr", 1}});
-    const long blank_paragraph = t.recno();
     struct
     {
         const char* name;
@@ -281,7 +274,6 @@ TEST(tooltip, the_text_per_part)
         {"a paragraph", paragraph, "Deel 3. Bepalingen\r 01.01  Werkterrein"},
         {"an article", article, "Deel 3. Bepalingen\r 01.01.01  Toegang"},
         {"a sub-article", full, "Deel 3. Bepalingen\r 01.01.01.01  Hekken"},
-        {"a chapter keyed with blanks", blank_paragraph, "Deel 3. Bepalingen\r 02  Uitvoering"},
         {"a form", form, "Registratieformulieren\rGrondwaterbelasting"},
         {"the forms' title", form_other, "Registratieformulieren"},
         {"claims", claims, "Extra declaraties"},
@@ -301,6 +293,49 @@ TEST(tooltip, the_text_per_part)
     }
     window.getlocals().s_versie = 2015;
     EXPECT_EQ(tip(part10), "Deel 0. Totstandkoming overeenkomst\r 01 Aanbesteding");
+}
+
+// The new-provision dialog answered with `number`; the titles above a new provision
+// completed as the window completes them, through its clipboard.
+class titling_plan_window : public tarnok::plan_window
+{
+public:
+    titling_plan_window(tarnok::clipboard_window& clipboard, std::string number)
+        : clipboard_(clipboard), number_(std::move(number))
+    {
+    }
+    std::string frmnieuwebepaling() override { return number_; }
+    void checktitles(const std::string& key) override { tarnok::checktitles(clipboard_, key); }
+
+private:
+    tarnok::clipboard_window& clipboard_;
+    std::string number_;
+};
+
+TEST(tooltip, a_chapter_the_window_completes_is_keyed_with_blanks)
+{
+    // Paragraph 02.01 added to a new bestek that has no chapter 02: the window puts the
+    // chapter's title above it, keyed "02  0000" (the chapter command keys its own
+    // "01000000"), its text the placeholder where no general bestek file gives one.
+    QTemporaryDir folder;
+    column_window window{new_document(folder)};
+    dropped_lines lines(window);
+    titling_plan_window plan_view(lines.clipboard(), "0201");
+    quiet_content_window view;
+    tarnok::plans plans(window.session(), window.host, window.getlocals(), view, plan_view,
+                        window_plan_operations::sample_folder());
+    plans.addbepaling();
+    xbase::table& t = window.document_table();
+    long chapter = 0;
+    for (t.go_top(); !t.eof() && !chapter; t.skip())
+        if (t.get("bestekdeel").as_string() == "30" &&
+            t.get("indicatief").as_string() == "02  0000" &&
+            text::rtrim(t.get("opmaakcode").as_string()).empty())
+            chapter = t.recno();
+    ASSERT_GT(chapter, 0) << "no chapter 02 keyed with blanks";
+    t.go(chapter);
+    EXPECT_EQ(scrollbarv::tooltiptekst(t, window.getlocals()),
+              "Deel 3. Bepalingen\r 02  NIEUW HOOFDSTUK");
 }
 
 TEST(tooltip, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)

@@ -1,5 +1,6 @@
 // The catalogue of layouts, the choice of the current line's layout and columns, the
 // column switch and the column lookup.
+#include "document/normalise.h"
 #include "exchange_document.h"
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
@@ -40,13 +41,8 @@ protected:
         sh = std::make_unique<sheet>(window);
         return *sh;
     }
-    // A current row of part 06, which the opening's normalising adds only under a setting
-    // of the estimate module, or, blank, of no part, which only a damaged file holds; laid
-    // by hand.
-    void read_in_row(const std::string& part)
-    {
-        window.add_row({{"bestekdeel", part}, {"indicatief", std::string()}});
-    }
+    // A current row of no part, which only a damaged file holds; laid by hand.
+    void blank_part_row() { window.add_row({{"bestekdeel", std::string("  ")}}); }
     void item_row() { write_item_row(window); }
     void provision_row() { write_provision_row(window); }
     std::string shown() const { return ids(*sh); }
@@ -241,7 +237,6 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
     make();
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"05", "", "vrij1"},
-        {"06", "", "vrij1"},
         {"10", "", "deel1"},
         {"11", "", "deel1"},
         {"21", "", "deel21"},
@@ -273,7 +268,6 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
     };
     // The parts a new document has rows of, as its template gives them.
     const std::set<std::string> in_new_document = {"00", "03", "05", "21", "30", "39", "40"};
-    const std::set<std::string> read_in = {"06", "  "};
     // The forms as the forms insertion writes them: a form's head (line 0) or an entry of it.
     insert_forms(window);
     for (const auto& [part, indicatief, expected] : cases) {
@@ -282,8 +276,8 @@ TEST_F(sheet_layout, the_part_key_chooses_the_layout)
             go_to_template_row(window, part);
         else if (part == "60")
             go_to_form_row(window, form.empty() ? "  " : form, indicatief.size() > 2 ? 1 : 0);
-        else if (read_in.contains(part))
-            read_in_row(part);
+        else if (part == "  ")
+            blank_part_row();
         else
             part_row(window, part);
         sh->bestekdeel = "xx";
@@ -321,6 +315,33 @@ TEST_F(sheet_layout, the_parts_of_a_received_bestek_choose_their_layouts)
         EXPECT_EQ(s.indeling ? s.indelingen[s.indeling].id : "", expected) << part;
         EXPECT_GT(s.kolomaantal, 0) << part;
     }
+}
+
+TEST_F(sheet_layout, the_free_part_before_the_estimate_takes_the_free_parts_layout)
+{
+    // A new bestek opened under the estimate module's setting for a free part of its own:
+    // the opening's normalising adds part 06 with its title.
+    QTemporaryDir folder;
+    recording_window opened{new_document(folder)};
+    locals& own = opened.getlocals();
+    own.Init();
+    tarnok::document_settings settings;
+    settings.data_folder = SAMPLE_DATA_DIR;
+    tarnok::normalise_context context = tarnok::normalise_context_of(nullptr, settings);
+    context.iscalcvrijdeel = true;
+    tarnok::data master{opened.session(), SAMPLE_DATA_DIR};
+    tarnok::calc engine{opened.session(), opened.host().name(), own, master,
+                        tarnok::calc_settings{}};
+    tarnok::testbestek(opened.session(), opened.host(), own, settings, engine, context, true,
+                       true);
+    go_to_template_row(opened, "06", 1);
+    ASSERT_EQ(opened.document_table().get("tekstrtf").as_string(),
+              "Vrije gedeelte voor begroting");
+    sheet s(opened);
+    s.bestekdeel = "xx";
+    EXPECT_TRUE(s.zethuidigeindeling());
+    EXPECT_EQ(s.indeling ? s.indelingen[s.indeling].id : "", "vrij1");
+    EXPECT_GT(s.kolomaantal, 0);
 }
 
 TEST_F(sheet_layout, lines_of_one_part_or_form_make_no_new_choice)
