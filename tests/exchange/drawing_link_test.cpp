@@ -436,10 +436,12 @@ TEST_F(write_back, without_links_a_driver_or_a_database_nothing_changes)
     EXPECT_EQ(prompts.questions[0].title, "Opslaan RAW-Autocad");
     EXPECT_EQ(bytes_of(docs / "t.mdb"), before);
 
-    // No link values.
-    auto& t = w.s.get(w.alias);
-    for (t.go_top(); !t.eof(); t.skip())
-        t.set("postext", xbase::value(std::string()));
+    // No link values: the user emptied the alternative number of both linked items.
+    {
+        typed_document d(w);
+        for (const char* item : {"100200", "100300"})
+            d.alternative_number(item, "");
+    }
     ASSERT_TRUE(tarnok::estimates::exp_rawacad(context, w));
     EXPECT_EQ(postnrs(docs / "t.mdb"),
               (std::vector<std::string>{"h1=100100", "h2=100100", "h3=100200", "h4=100400"}));

@@ -7,7 +7,6 @@
 
 #include "../rawexchange/raw_text_record.h"
 #include "../rawexchange/xml_window.h"
-#include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/reader.h"
@@ -160,10 +159,7 @@ inline std::filesystem::path read_raw_text_document(const QTemporaryDir& dir,
 {
     namespace fs = std::filesystem;
     const fs::path file = dir.filePath(QString::fromStdString("aangeleverd." + ext)).toStdString();
-    std::string bytes;
-    for (const std::string& r : records)
-        bytes += r + "\r\n";
-    std::ofstream(file, std::ios::binary) << text::to_cp1252(bytes);
+    std::ofstream(file, std::ios::binary) << raw_text_file(records);
     const fs::path working = dir.filePath("gelezen").toStdString();
     xbase::session s;
     tarnok::raw::exchange_context c{s};

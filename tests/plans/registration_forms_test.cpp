@@ -3,6 +3,8 @@
 #include "plan_fixture.h"
 #include "retyped_row.h"
 
+#include "../calc/typed_item_figures.h"
+
 #include "app/datafolder/index_rebuild.h"
 #include "content/bestek_content.h"
 #include "content/references.h"
@@ -549,6 +551,38 @@ protected:
         }
         return out;
     }
+    // Entry 100010 typed over, each cell stored as its column stores it and the sister
+    // forms made equal after it: the description in form 10's text cell, then in form
+    // 15's cells the unit, quantity and amount and the date in form 10's date cell (none of
+    // these when `quantity` is 0).
+    void typed_entry(const std::string& description, double amount, double quantity = 0)
+    {
+        on("10100010", 1);
+        tarnok::document::store_row_text(table(), table().recno(), description);
+        plan->gelijk60();
+        on("15100010", 1);
+        if (quantity != 0) {
+            tarnok::document::store_unit(table(), tarnok::document::typed_unit("m3", "15100010"));
+            plan->gelijk60();
+            tarnok::typed_item_figures typing(session, host.alias, *loc, data);
+            tarnok::document::store_row_quantity(table(), typing.engine(),
+                                                 table().get("hoeveelhd").as_number(), quantity);
+            plan->gelijk60();
+        }
+        ASSERT_TRUE(tarnok::document::store_form_amount(table(), amount));
+        plan->gelijk60();
+        if (quantity != 0) {
+            on("10100010", 1);
+            tarnok::document::store_registration_date(table(), "regdatum", "01-02-26");
+            plan->gelijk60();
+        }
+    }
+    // The amount of form 15's amount cell, as the row's text holds it.
+    std::string amount_of_entry()
+    {
+        on("10100010", 1);
+        return text::substr(table().get("tekst").as_string(), 51, 10);
+    }
 };
 
 TEST_F(registration_versions, a_new_group_is_version_one_and_storing_marks_its_heads)
@@ -588,13 +622,9 @@ TEST_F(registration_versions,
             prompts.answer(button::yes);
             ASSERT_TRUE(plan->invoegenregistratieformulieren());
         }
+        // A description and an amount typed for each version.
+        typed_entry("Omschrijving " + std::to_string(v), 100.0 * v);
         on("10100010", 1);
-        // Hand-made here and below: a version keeps every field of its rows, whichever
-        // writer filled it; these stand for any.
-        table().set("tekst", xbase::value("Versie " + std::to_string(v)));
-        // A description typed in the text cell editor.
-        tarnok::document::store_row_text(table(), table().recno(),
-                                         "Omschrijving " + std::to_string(v));
         plan->formuliervastleggen("xx", true);
         ASSERT_EQ(head_version("10"), std::to_string(v));
     }
@@ -603,11 +633,7 @@ TEST_F(registration_versions,
     EXPECT_EQ(plan->formulierversie("10", false), 4);
     EXPECT_EQ(plan->formulierversie("10", true), 4);
 
-    on("10100010", 1);
-    table().set("tekst", xbase::value("Op scherm   "));
-    table().set("hoeveelhd", xbase::value(12.5));
-    tarnok::document::store_registration_date(table(), "regdatum", "01-02-26");
-    table().set("versie_rb", xbase::value("*"));
+    typed_entry("Op scherm", 31.25, 12.5);
     item("100010", "711010");
     const strings outside = plan_lines();
     on("10", 0);
@@ -624,17 +650,16 @@ TEST_F(registration_versions,
     EXPECT_EQ(plan_face.forms_shown, 1);
     EXPECT_EQ(head_version("10"), "2");
     EXPECT_EQ(head_version("15"), "2");
-    on("10100010", 1);
-    EXPECT_EQ(text::rtrim(table().get("tekst").as_string()), "Versie 2");
+    EXPECT_EQ(amount_of_entry(), "    200.00");
     EXPECT_EQ(table().get("tekstrtf").as_string(), "Omschrijving 2") << "the text as typed";
 
     on("10", 0);
     plan->formulierophalen("xx", 4);
     EXPECT_EQ(group10(), four);
-    on("10100010", 1);
+    EXPECT_EQ(amount_of_entry(), "     31.25");
     EXPECT_EQ(table().get("hoeveelhd").as_number(), 12.5);
-    EXPECT_EQ(text::rtrim(table().get("tekst").as_string()), "Op scherm");
-    EXPECT_EQ(text::rtrim(table().get("versie_rb").as_string()), "*");
+    EXPECT_EQ(text::rtrim(table().get("eenheid").as_string()), "m3");
+    EXPECT_EQ(table().get("tekstrtf").as_string(), "Op scherm");
     EXPECT_EQ(plan_lines(), outside) << "nothing outside part 60 changes";
     EXPECT_EQ(head_version("47"), "");
 

@@ -1,12 +1,14 @@
 #pragma once
 // A record of a RAW text file (RSU, NSU, ZSU) as another party's package writes it.
 
+#include "platform/text/cp1252.h"
 #include "platform/text/strings.h"
 
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The record with each field at its column (1-based), blanks between.
 inline std::string raw_text_record(std::initializer_list<std::pair<int, std::string>> fields)
@@ -19,4 +21,13 @@ inline std::string raw_text_record(std::initializer_list<std::pair<int, std::str
         line = text::left(line, column - 1) + value;
     }
     return line;
+}
+
+// The records as a file holds them: each ended by CR LF, in the files' code page.
+inline std::string raw_text_file(const std::vector<std::string>& records)
+{
+    std::string out;
+    for (const std::string& r : records)
+        out += r + "\r\n";
+    return text::to_cp1252(out);
 }

@@ -29,14 +29,6 @@ std::string header(const char* version, const char* kind_letter = "B")
                 {80, "EUR"}});
 }
 
-std::string file_of(const std::vector<std::string>& lines)
-{
-    std::string out;
-    for (const auto& l : lines)
-        out += l + "\r\n";
-    return text::to_cp1252(out);
-}
-
 class reader : public exchange_test
 {
 protected:
@@ -46,7 +38,7 @@ protected:
                                       const std::string& templ = "dbstk")
     {
         const fs::path file = path("in." + extension);
-        write_bytes(file, file_of(lines));
+        write_bytes(file, raw_text_file(lines));
         return read_bytes_file(file, templ);
     }
     tarnok::raw::rsu_read_result read_bytes_file(const fs::path& file, const std::string& templ)
@@ -385,13 +377,13 @@ TEST_F(reader, FurtherPartsAreAskedForYesNoAndCancel)
                                                            {16, "eerste deel"},
                                                            {81, "1"}})};
     const fs::path second = path("deel2.rsu");
-    write_bytes(second, file_of({rec({{1, "05"},
-                                      {3, "02000100"},
-                                      {11, "001"},
-                                      {14, "00"},
-                                      {16, "tweede deel"},
-                                      {81, "1"}}),
-                                 "500000000000B"}));
+    write_bytes(second, raw_text_file({rec({{1, "05"},
+                                            {3, "02000100"},
+                                            {11, "001"},
+                                            {14, "00"},
+                                            {16, "tweede deel"},
+                                            {81, "1"}}),
+                                       "500000000000B"}));
     // Yes, the second part chosen: both parts read; the end record asks no more.
     prompter_.answer(ui::button::yes);
     next_part = second;
@@ -450,13 +442,14 @@ TEST_F(reader, DamagedFilesAreRefusedAndLeaveTheTargetAsItWas)
         {"empty", "", false},
         {"binary", std::string("\x00\x01\x02\xff\xfe", 5) + "001001", false},
         {"utf-8 with a byte-order mark",
-         "\xEF\xBB\xBF" + file_of({header("0313"), "500000000000B"}), false},
-        {"no header", file_of({good_item, "500000000000B"}), false},
+         "\xEF\xBB\xBF" + raw_text_file({header("0313"), "500000000000B"}), false},
+        {"no header", raw_text_file({good_item, "500000000000B"}), false},
         {"letters in a quantity",
-         file_of({header("0313"), text::stuff(good_item, 80, 3, "abc"), "500000000000B"}), false},
+         raw_text_file({header("0313"), text::stuff(good_item, 80, 3, "abc"), "500000000000B"}),
+         false},
         {"a 100,000-character line",
-         file_of({header("0313"), "23" + std::string(99998, 'x'), "500000000000B"}), false},
-        {"truncated before its end record", file_of({header("0313"), good_item}), true},
+         raw_text_file({header("0313"), "23" + std::string(99998, 'x'), "500000000000B"}), false},
+        {"truncated before its end record", raw_text_file({header("0313"), good_item}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -2,6 +2,7 @@
 // (arguments from the window's locals) and opening an RSU, NSU or ZSU file.
 
 #include "fixture.h"
+#include "raw_text_record.h"
 
 #include "../grid/exchange_document.h"
 #include "../opened_document.h"
@@ -126,12 +127,48 @@ TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
 
 TEST_F(roads, OpeningAnRsuFileReadsItIntoAWorkingCopyOfTheTemplate)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    add_item(doc, "22001000", "Ontgraven van proefgrond", "711010", "m3", 125.5, "V",
-             {{"aard_regel", "0"}, {"defi_inh", "00"}});
-    doc.set_order("zp1");
-    ASSERT_TRUE(tarnok::raw::exp_rsu(context(), {.path = path("in.rsu"), .pcextensie = "rsu"},
-                                     {.tnversie = 2005, .reg = {"7", "AB", "sleutel"}}));
+    // Another party's bestek of the 2005 catalogue with a registration and one item, whose
+    // line 1 repeats the text and carries the unit and quantity.
+    write_bytes(path("in.rsu"),
+                raw_text_file(
+                    {raw_text_record({{1, "001001"},
+                                      {7, "0313"},
+                                      {11, "00"},
+                                      {13, "200507"},
+                                      {19, "B0N"}, // a bestek without variation or open items
+                                      {22, "B"},
+                                      {23, "BESTEK-2005-11"},
+                                      {62, "200507"},
+                                      {68, "20261103"},
+                                      {76, "0041"},
+                                      {80, "EUR"}}),
+                     raw_text_record({{1, "001002"}, {7, "0007"}, {11, "AB   "}, {16, "sleutel"}}),
+                     raw_text_record({{1, "23"},
+                                      {3, "22001000"},
+                                      {11, "00"},
+                                      {13, "0"},
+                                      {14, "0"},
+                                      {15, "Ontgraven van proefgrond"},
+                                      {65, "1"},
+                                      {66, "711010"},
+                                      {72, "00"},
+                                      {78, "        0"},
+                                      {87, "0"}, // settlement code V
+                                      {89, "D"},
+                                      {90, "200507"}}),
+                     raw_text_record({{1, "23"},
+                                      {3, "22001000"},
+                                      {11, "01"},
+                                      {13, "0"},
+                                      {14, "0"},
+                                      {15, "Ontgraven van proefgrond"},
+                                      {65, "1"},
+                                      {66, "711010"},
+                                      {72, "00"},
+                                      {74, "m3"},
+                                      {78, "    12550"},
+                                      {90, "200507"}}),
+                     "500000000000B"}));
     // A user copy of the template goes first.
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         fs::copy_file(data_ / (std::string("dbstk") + ext), data_ / (std::string("_dbstk") + ext));
