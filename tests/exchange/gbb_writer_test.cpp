@@ -444,6 +444,23 @@ protected:
         t.set_order("zp1");
     }
 
+    // A bestek of the 1995 catalogue in guilders, in the file the other package writes,
+    // read into `d` as the window's open does: the year, the currency and the licence
+    // holder's number are the file's.
+    void read_guilder_bestek_1995(document& d)
+    {
+        gbb_tables older = bestek_2005();
+        older["Ini"] = ini({{"Jaarversie", "199510"},
+                            {"Besteksvorm", "Bestek"},
+                            {"Eurobestek", "0"},
+                            {"Besteknummer", "B-95"},
+                            {"RAWnummer", "RAW9"}});
+        const fs::path file = root_ / "gulden.gbb";
+        gbb_jet_fixture::write_gbb(file, older);
+        read_file(d, file);
+        d.locals.Init();
+    }
+
     // The catalogue of the document's year under the alias `cat`, laid by hand as the
     // publisher's 1995 catalogue holds such cases; the shipped stand-in has none of them.
     void catalogue(const std::vector<std::vector<std::string>>& rows)
@@ -468,9 +485,10 @@ protected:
 TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
 {
     document d(session_, root_, "WERK");
-    d.locals.s_versie = 95;
-    d.locals.valuta_short = "gld";
-    d.locals.crownrvanbestek = "RAW9";
+    read_guilder_bestek_1995(d);
+    ASSERT_EQ(d.locals.s_versie, 95);
+    ASSERT_EQ(d.locals.valuta_short, "gld");
+    ASSERT_EQ(d.locals.crownrvanbestek, "RAW9");
     catalogue({{"000000", "00", "00", "0", "1995 catalogus", "", "", "199811"},
                {"220101", "00", "00", "1", "Ontgraven", "", "m3", "199811"},
                {"220101", "01", "01", "1", "Alternatief een", "", "", "199811"},

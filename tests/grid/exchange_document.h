@@ -19,6 +19,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The template file `name` of the data folder (with its memo and index files) copied over
@@ -180,6 +181,34 @@ inline std::vector<std::string> closed_agreement_2005_records()
     // licence, 80 currency; then the end record.
     return {"001001031300200507O0NB" + text::padr("OVK-2005-07", 37) + "  200507202612270012EUR",
             "500000000000B"};
+}
+
+// A bestek of the 1995 catalogue, which only another party's older RAW text file brings
+// (no template of that year is shipped): items 010001 and 010002 of the fixture documents,
+// each a head row and one text line, in the older layout.
+inline std::vector<std::string> bestek_1995_records()
+{
+    std::vector<std::string> records = {
+        // 7 format version, 13 catalogue year "95", 15 kind "B" (bestek), variation "0",
+        // open items "N".
+        raw_text_record({{1, "001001"}, {7, "0309"}, {11, "00"}, {13, "95"}, {15, "B0N"}})};
+    for (const auto& [number, main, unit, words] :
+         {std::tuple{"010001", "711010", "m3  ", "Ontgraven van proefgrond"},
+          std::tuple{"010002", "721010", "m2  ", "Aanbrengen van proefbestrating"}})
+        for (const char* line : {"00", "01"})
+            records.push_back(raw_text_record({{1, "23"},
+                                               {3, std::string(number) + "00"},
+                                               {11, line},
+                                               {13, "0"},
+                                               {14, "0"},
+                                               {15, words},
+                                               {65, main},
+                                               {71, "00"},
+                                               {73, unit},
+                                               {77, "     1000"},
+                                               {86, "1"}}));
+    records.push_back("500000000000B");
+    return records;
 }
 
 // The client's RAW text file of `records` read in as above, copied over the document `file`.

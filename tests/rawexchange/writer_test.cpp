@@ -1,5 +1,7 @@
 #include "fixture.h"
+#include "raw_text_record.h"
 
+#include "document/conversion.h"
 #include "document/cost_split_row.h"
 #include "document/document_table.h"
 
@@ -14,6 +16,32 @@ using tarnok::raw::rsu_write_target;
 class writer : public exchange_test
 {
 protected:
+    // A document of the 2005 catalogue, which the program has only from the client's older
+    // RAW text file: the file of its header alone (`ext` "rsu" a bestek, "nsu" a notice,
+    // "zsu" a tender form; licence holder 0012) read in under `DOC` as the opening does, in
+    // the line layout the writer works on.
+    xbase::table& received_2005(const std::string& ext = "rsu")
+    {
+        std::string header =
+            "001001031300200507B0NB" + text::padr("BST-2005-07", 37) + "  200507202612270012EUR";
+        if (ext == "nsu")
+            header = raw_text_record(
+                {{1, "001001"}, {7, "0313"}, {14, "2005"}, {20, "N"}, {76, "0012"}, {80, "EUR"}});
+        if (ext == "zsu")
+            header = raw_text_record(
+                {{1, "001001"}, {7, "0313"}, {11, "2005"}, {24, "Z"}, {78, "0012"}, {82, "EUR"}});
+        const fs::path file = path("aangeleverd." + ext);
+        write_bytes(file, header + "\r\n500000000000" + text::upper(ext.substr(0, 1)) + "\r\n");
+        EXPECT_TRUE(tarnok::raw::open_rsu(context(), file, root_ / "DOC",
+                                          tarnok::raw::rsu_layout::printed_lines)
+                        .result);
+        xbase::table& t = session_.select("DOC");
+        EXPECT_EQ(year(), 2005);
+        return t;
+    }
+    // The catalogue year the window reads of the document's type record.
+    int year() { return tarnok::document::catalogue_year(session_.get("DOC")); }
+
     // A small bestek in line form: a free part, a paragraph of part 21, a heading,
     // a catalogue item with a deficode, a free item, a provision and the tender form.
     void fill(xbase::table& t)
@@ -65,9 +93,11 @@ std::vector<std::string> starting(const std::vector<std::string>& lines, std::st
 class written : public writer
 {
 protected:
+    // Written in the document's own catalogue year unless `args` names one.
     std::vector<std::string> write(const std::string& templ, const std::string& extension,
-                                   rsu_write_args args = {.tnversie = 2005})
+                                   rsu_write_args args = {})
     {
+        if (args.tnversie == 0) args.tnversie = year();
         auto& doc = session_.select("DOC");
         doc.set_order("zp1");
         (void)templ;
@@ -79,10 +109,9 @@ protected:
 
 TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    auto& doc = received_2005();
     fill(doc);
-    const auto lines =
-        write("dbstk", "rsu", {.tnversie = 2005, .tccrownr = "12", .reg = {"7", "AB", "sleutel"}});
+    const auto lines = write("dbstk", "rsu", {.tccrownr = "12", .reg = {"7", "AB", "sleutel"}});
     ASSERT_GE(lines.size(), 3u);
     const std::string& h = lines[0];
     EXPECT_EQ(text::left(h, 12), "001001031300");
@@ -94,13 +123,13 @@ TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
     EXPECT_EQ(lines[1], "0010020007AB   sleutel                         ");
     EXPECT_EQ(lines.back(), "500000000000B");
     // The blank registration fields are filled with zeros; field 1 goes with field 2.
-    const auto blank = write("dbstk", "rsu", {.tnversie = 2005, .reg = {"7", "", ""}});
+    const auto blank = write("dbstk", "rsu", {.reg = {"7", "", ""}});
     EXPECT_EQ(blank[1], "001002000000000" + std::string(32, '0'));
 }
 
 TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
 {
-    auto& doc = from_template("dnota", "DOC");
+    auto& doc = received_2005("nsu");
     add(doc, {{"bestekdeel", "30"},
               {"indicatief", "010203100"},
               {"regelnr", 1},
@@ -117,7 +146,7 @@ TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
 
 TEST_F(written, HeaderDataGroupsAreCompleted)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    auto& doc = received_2005();
     add(doc, {{"bestekdeel", "00"}, {"indicatief", "20810000"}, {"tekst", "Opdrachtgever"}});
     add(doc, {{"bestekdeel", "00"}, {"indicatief", "20860000"}, {"tekst", "Directie"}});
     const auto lines = write("dbstk", "rsu");
@@ -135,7 +164,7 @@ TEST_F(written, HeaderDataGroupsAreCompleted)
 
 TEST_F(written, ItemsFreeAndFromTheCatalogue)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    auto& doc = received_2005();
     fill(doc);
     // A free item whose main code is not in the catalogue keeps its numbers and line 0.
     add_item(doc, "22003000", "Onbekende code", "999910", "m2", 9999999.99, "V",
@@ -167,7 +196,7 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
 
 TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    auto& doc = received_2005();
     add(doc, {{"bestekdeel", "23"},
               {"indicatief", "22001020"},
               {"regelnr", 1},
@@ -196,7 +225,7 @@ TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
 
 TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    auto& doc = received_2005();
     add_item(doc, "22005000", "Open post", "999910", "m", 10, "O");
     add(doc, {{"bestekdeel", "40"},
               {"indicatief", "00000000"},
@@ -204,7 +233,7 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
               {"tekst", "voor een bedrag van (in GULDEN) {.....}\r"}});
     auto closed = starting(write("dbstk", "rsu"), "2322005000");
     EXPECT_EQ(text::substr(closed[1], 78, 9), std::string(9, ' '));
-    auto open = starting(write("dbstk", "rsu", {.tnversie = 2005, .llomop = true}), "23220050");
+    auto open = starting(write("dbstk", "rsu", {.llomop = true}), "23220050");
     EXPECT_EQ(text::substr(open[1], 78, 9), "     1000");
     const auto tender = starting(write("dbstk", "rsu"), "40");
     ASSERT_EQ(tender.size(), 1u);
@@ -216,14 +245,14 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
 
 TEST_F(written, CodePageBytes)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    auto& doc = received_2005();
     add(doc, {{"bestekdeel", "05"},
               {"indicatief", "01000100"},
               {"regelnr", 1},
               {"tekst", "financiële € ½ straße \u0141\r"}});
     rsu_write_target target{.path = path("cp.rsu"), .pcextensie = "rsu"};
     doc.set_order("zp1");
-    ASSERT_TRUE(tarnok::raw::exp_rsu(context(), target, {.tnversie = 2005}));
+    ASSERT_TRUE(tarnok::raw::exp_rsu(context(), target, {.tnversie = year()}));
     const std::string bytes = bytes_of(target.path);
     EXPECT_NE(bytes.find("financi\xEB"
                          "le \x80 \xBD stra\xDF"
@@ -234,19 +263,19 @@ TEST_F(written, CodePageBytes)
 
 TEST_F(written, FailuresLeaveTheFormerFile)
 {
-    auto& doc = from_template("dinschr", "DOC");
+    auto& doc = received_2005("zsu");
     fill(doc);
     doc.set_order("zp1");
     const fs::path file = path("oud.zsu");
     write_bytes(file, "vorige inhoud");
     rsu_write_target target{.path = file, .pcextensie = "zsu"};
     zsu_answer = 0; // the dialog cancelled
-    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = 2005}));
+    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = year()}));
     EXPECT_EQ(bytes_of(file), "vorige inhoud");
     zsu_answer = 1;
     context().free_space = [](const fs::path&) { return std::uintmax_t{200}; };
     prompter_.answer(ui::button::ok);
-    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = 2005}));
+    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = year()}));
     EXPECT_EQ(bytes_of(file), "vorige inhoud");
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_NE(prompter_.questions[0].text.find("Er is niet voldoende ruimte op schijf "),
@@ -259,14 +288,14 @@ TEST_F(written, FailuresLeaveTheFormerFile)
 // keeps the permissions of the one it replaces.
 TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 {
-    auto& doc = from_template("dinschr", "DOC");
+    auto& doc = received_2005("zsu");
     fill(doc);
     doc.set_order("zp1");
     const fs::path folder = path("uit");
     fs::create_directories(folder / "oud.zsu" / "inhoud");
     prompter_.answer(ui::button::ok);
     EXPECT_FALSE(tarnok::raw::exp_rsu(context(), {.path = folder / "oud.zsu", .pcextensie = "zsu"},
-                                      {.tnversie = 2005}));
+                                      {.tnversie = year()}));
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_EQ(prompter_.questions[0].text,
               "Het ZSU-bestand kan niet worden geschreven: " + (folder / "oud.zsu").string());
@@ -278,8 +307,8 @@ TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
     write_bytes(file, "vorige inhoud");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write);
-    EXPECT_TRUE(
-        tarnok::raw::exp_rsu(context(), {.path = file, .pcextensie = "zsu"}, {.tnversie = 2005}));
+    EXPECT_TRUE(tarnok::raw::exp_rsu(context(), {.path = file, .pcextensie = "zsu"},
+                                     {.tnversie = year()}));
     EXPECT_NE(bytes_of(file), "vorige inhoud");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                   fs::perms::group_read | fs::perms::group_write);
@@ -287,7 +316,7 @@ TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 
 TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)
 {
-    auto& doc = from_template("dbstk", "DOC");
+    auto& doc = received_2005();
     fill(doc);
     add(doc, {{"bestekdeel", "23"},
               {"indicatief", "220010CC"},
@@ -304,7 +333,7 @@ TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)
         [&doc] { return text::left(doc.get("indicatief").as_string(), 6) == "220010"; });
     rsu_write_target target{};
     ASSERT_TRUE(tarnok::raw::exp_rsu(
-        context(), target, {.iscopy = true, .tcfilter = "mijn filter", .tnversie = 2005}));
+        context(), target, {.iscopy = true, .tcfilter = "mijn filter", .tnversie = year()}));
     const auto lines = lines_of(clipboard);
     EXPECT_EQ(lines[0], "99000003130100000000");
     EXPECT_EQ(lines[1], "00FILTER  00mijn filter");

@@ -3,6 +3,7 @@
 // type, the settings and the source come back as they were, and the explorer's entries
 // (catalogue main codes, deficodes, work packages, cost centres) land in the document.
 #include "../delivered_time_norms.h"
+#include "../grid/exchange_document.h"
 #include "../masterdata/details_entry.h"
 #include "../shipped_tables.h"
 #include "command_window_fixture.h"
@@ -200,21 +201,30 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
          "Administratie is actief. U kunt dit bestek niet wijzigen.",
          "Tarnok"},
         {"catalogue 1995 onto 2010",
-         [](auto& s, auto&) {
-             // Set by hand: a source of catalogue 1995, of which no template is shipped any
-             // more; only older versions' documents are of that year.
-             xbase::table& t = s.session().get(s.name());
-             t.set_order("zp1");
-             t.go_top();
-             t.set("eenheid", xbase::value(std::string("95")));
+         [this](auto&, auto&) {
+             w1_ = &open_received("oud" + std::to_string(++opened_), [](const fs::path& bst) {
+                 read_raw_text_document_as(bst, bestek_1995_records());
+             });
+             ASSERT_EQ(w1_->window_locals().s_versie, 95);
          },
          [](auto& s) { return s.name() + "|23010001"; },
          {button::ok},
          "De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen verschillende "
          "jaarversies mag niet.",
          "Kopiëren"},
-        {"provisions into a sub-order",
-         [](auto&, auto& t) { t.window_locals().s_deelopdracht = true; },
+        {"provisions into a call-off order",
+         [this](auto&, auto&) {
+             // The client's call-off order of a framework agreement, with the fixture's items;
+             // its opening reports the template's tender rows it may not hold.
+             prompts_.answer(button::ok);
+             w2_ = &open_received("deel" + std::to_string(++opened_), [](const fs::path& bst) {
+                 read_exchange_document_as(bst, call_off_order_file(), "rsx", "dbstk2010");
+                 write_fixture_document(bst);
+             });
+             ASSERT_EQ(prompts_.answers_left(), 0u);
+             ASSERT_TRUE(w2_->window_locals().s_deelopdracht);
+             ASSERT_EQ(w2_->window_locals().s_versie, 2015);
+         },
          [](auto& s) { return s.name() + "|3001010100"; },
          {button::ok},
          "Een deelopdracht bevat geen deel 3.",

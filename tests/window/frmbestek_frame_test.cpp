@@ -1,3 +1,4 @@
+#include "../grid/exchange_document.h"
 #include "open_window_fixture.h"
 
 #include "app/settingsdialog/pages.h"
@@ -106,25 +107,39 @@ TEST_F(frmbestek_frame, a_size_drag_hides_both_bars_until_it_ends)
     EXPECT_EQ(w.view_widget()->width(), 700 - 17);
 }
 
+// Each window's activation opens the catalogue of its document's year, also after a
+// window of another year.
 TEST_F(frmbestek_frame, activation_opens_the_catalogue_of_the_documents_year_as_cat)
 {
-    tarnok::frmbestek& w = open();
+    // The years' documents as a user has them: the fixture's of 2010, and the client's
+    // files of the other years read in (a framework agreement of 2015, a bestek of 1995 and
+    // an agreement of 2005 in older RAW text files).
+    tarnok::frmbestek* of2015 = &open_received("raam", [](const fs::path& bst) {
+        read_exchange_document_as(bst, framework_agreement_file(), "rsx", "dbstk2010");
+    });
+    tarnok::frmbestek* of1995 = &open_received(
+        "oud", [](const fs::path& bst) { read_raw_text_document_as(bst, bestek_1995_records()); });
+    tarnok::frmbestek* of2010 = &open();
+    tarnok::frmbestek* of2005 = &open_received("ovk", [](const fs::path& bst) {
+        read_raw_text_document_as(bst, closed_agreement_2005_records());
+    });
     struct case_
     {
+        tarnok::frmbestek* w;
         int year;
         const char* file;
     };
-    for (const case_ c :
-         {case_{2015, "cat2015.dbf"}, case_{95, "cat95.dbf"}, case_{2010, "cat2010.dbf"},
-          case_{1995, "cat95.dbf"}, case_{2005, "cat2005.dbf"}}) {
+    for (const case_ c : {case_{of2015, 2015, "cat2015.dbf"}, case_{of1995, 95, "cat95.dbf"},
+                          case_{of2010, 2010, "cat2010.dbf"}, case_{of2005, 2005, "cat2005.dbf"},
+                          case_{of1995, 95, "cat95.dbf"}}) {
         SCOPED_TRACE(c.year);
-        w.window_locals().s_versie = c.year;
-        ASSERT_TRUE(w.Activate());
+        ASSERT_EQ(c.w->window_locals().s_versie, c.year);
+        ASSERT_TRUE(c.w->Activate());
         const xbase::table* cat = app_->session().find("cat");
         ASSERT_NE(cat, nullptr);
         EXPECT_EQ(text::lower(cat->path().filename().string()), c.file);
-        EXPECT_EQ(text::upper(app_->session().selected_alias()), text::upper(w.name()));
-        EXPECT_EQ(app_->activebestek, w.name());
+        EXPECT_EQ(text::upper(app_->session().selected_alias()), text::upper(c.w->name()));
+        EXPECT_EQ(app_->activebestek, c.w->name());
     }
 }
 

@@ -1,6 +1,7 @@
 // Copy, cut, delete and paste of document lines between two real document windows of
 // one process: the program's clipboard table, the marker on the system clipboard, the
 // groups as they arrive, undo of both, and the refusals that leave everything as it was.
+#include "../grid/exchange_document.h"
 #include "clipboard_window_fixture.h"
 #include "definitive_administration.h"
 #include "tree_entry_drop.h"
@@ -451,7 +452,13 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
              w.set_ischanged(false);
          },
          "Administratie is actief. U kunt dit bestek niet wijzigen.", "Plakken"},
-        {"catalogue years before 2000", [](auto& w, auto&) { w.window_locals().s_versie = 95; },
+        {"a target of the catalogue of 1995",
+         [this](auto&, auto&) {
+             w2_ = &open_received("oud" + std::to_string(++opened_), [](const fs::path& bst) {
+                 read_raw_text_document_as(bst, bestek_1995_records());
+             });
+             ASSERT_EQ(w2_->window_locals().s_versie, 95);
+         },
          "De bestekken zijn met verschillende catalogi gemaakt.\rKopiëren tussen verschillende "
          "jaarversies mag niet.",
          "Kopiëren"},

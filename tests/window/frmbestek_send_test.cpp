@@ -2,6 +2,7 @@
 // `zp` (and `admi`), the current row after the index rebuild, and for every kind of mail
 // the attachments and subject the mail program gets, with no file left in the temp folder.
 
+#include "../grid/exchange_document.h"
 #include "command_window_fixture.h"
 #include "contract_variation.h"
 #include "fixed_period.h"
@@ -334,19 +335,6 @@ TEST_F(frmbestek_send, every_kind_of_mail_has_its_attachments_and_subject_and_le
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_EQ(temp_listing(), before);
 
-    // An old catalogue has no exchange file: said, nothing sent.
-    w.window_locals().s_versie = 2005;
-    script.answer(ui::button::ok);
-    const int started = launcher.started;
-    w.verzenden("mapirsx");
-    EXPECT_EQ(launcher.started, started);
-    ASSERT_FALSE(script.questions.empty());
-    EXPECT_EQ(script.questions.back().text,
-              "Dit bestek is gemaakt met RAW-catalogus 2005 of eerder. Hiervan kan geen "
-              "RSX-bestand gemaakt worden.");
-    EXPECT_EQ(script.questions.back().title, "Verzenden");
-    w.window_locals().s_versie = 2010;
-
     // Without a mail program the message is kept as a file, its attachment inside.
     launcher.present = false;
     w.verzenden("mapizip");
@@ -360,6 +348,41 @@ TEST_F(frmbestek_send, every_kind_of_mail_has_its_attachments_and_subject_and_le
     EXPECT_NE(eml.find("Bestek werk.bst"), std::string::npos);
     EXPECT_EQ(temp_listing(), before);
     EXPECT_FALSE(w.ischanged()) << "a mail copy is no save";
+}
+
+// A document of a catalogue before 2010 has no exchange file: said, nothing sent, no file
+// left. Such documents come only from the client's older RAW text files.
+TEST_F(frmbestek_send, an_older_catalogue_sends_no_exchange_file)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> records;
+        int year;
+    } cases[] = {{"an agreement of 2005", closed_agreement_2005_records(), 2005},
+                 {"a bestek of 1995", bestek_1995_records(), 95}};
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w =
+            open_received("oud" + std::to_string(++made), [&c](const fs::path& bst) {
+                read_raw_text_document_as(bst, c.records);
+            });
+        ASSERT_EQ(w.window_locals().s_versie, c.year);
+        mail_program launcher;
+        w.mail_launcher = &launcher;
+        const std::set<std::string> before = temp_listing();
+        prompts_.questions.clear();
+        prompts_.answer(ui::button::ok);
+        w.verzenden("mapirsx");
+        EXPECT_EQ(launcher.started, 0);
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions[0].text,
+                  "Dit bestek is gemaakt met RAW-catalogus 2005 of eerder. Hiervan kan geen "
+                  "RSX-bestand gemaakt worden.");
+        EXPECT_EQ(prompts_.questions[0].title, "Verzenden");
+        EXPECT_EQ(temp_listing(), before);
+    }
 }
 
 TEST_F(frmbestek_send, a_text_width_starts_at_the_row_s_indentation_and_goes_by_tab_stops)

@@ -223,6 +223,14 @@ protected:
         return open_file(opened);
     }
 
+    // Opens, as `open_file` does, the document `read` makes by reading the client's file
+    // over the path it is given, as the program saved it after reading; `stem` its name.
+    tarnok::frmbestek& open_received(const std::string& stem,
+                                     const std::function<void(const fs::path&)>& read)
+    {
+        return open_file(make_document(stem, {}, "dbstk2010", read));
+    }
+
     // Opens a document file in a window of 800 by 600, as `open` does, and activates it.
     tarnok::frmbestek& open_file(const fs::path& opened)
     {
