@@ -9,6 +9,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/normalise.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "masterdata/build_up.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,8 +142,10 @@ public:
     }
     // The fixture's document replaced by a copy of the document `file` (its table, memo and
     // index files), indexed and current, with its own `locals` read from it; the engine is made
-    // anew in `window` as `make_engine` makes it.
-    void open_document(const fs::path& file, tarnok::calc_window* window = nullptr)
+    // anew in `window` as `make_engine` makes it, then `with_engine` run on it (the reading of
+    // an estimate, which the window's opening runs there), then the opening's normalisation.
+    void open_document(const fs::path& file, tarnok::calc_window* window = nullptr,
+                       const std::function<void()>& with_engine = {})
     {
         ASSERT_FALSE(file.empty());
         engine_.reset();
@@ -160,6 +164,11 @@ public:
         // and takes the catalogue of the document's year
         if (s_.used("cat")) s_.close("cat");
         make_engine(window);
+        if (with_engine) with_engine();
+        tarnok::document_settings opened;
+        opened.data_folder = data_;
+        tarnok::testbestek(s_, host_, *locals_, opened, *engine_, {}, false, true);
+        s_.select(host_.alias);
     }
     xbase::table& doc() { return s_.get(host_.alias); }
     tarnok::calc& calc() { return *engine_; }
@@ -506,6 +515,15 @@ public:
         return t.get(field).as_number();
     }
 
+    // The head row of item `item`; 0, a failure, when there is none.
+    long item_head(const std::string& item)
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        if (tarnok::document::seek_row(t, "23" + item + "00")) return t.recno();
+        ADD_FAILURE() << "no item " << item;
+        return 0;
+    }
     // The first text row after an item's head row.
     long head_text(long head)
     {

@@ -1,6 +1,7 @@
 // The contract-sum overview's lines: groups, tail groups, contract sum, budgets and VAT, with
 // the costs of the calculation module.
 
+#include "../grid/exchange_document.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 
@@ -97,27 +98,30 @@ TEST_F(contract_sum, the_lines_build_the_sum_from_groups_tail_items_budgets_and_
 
 TEST_F(contract_sum, an_agreement_counts_all_one_off_costs_in_vat_and_labels_its_percentages)
 {
-    locals().s_overeenkomst = true;
-    locals().s_versie = 2015;
-    add_item("918870", 0);
+    // A 2015 framework agreement read from the client's file, its work item within the
+    // agreement; its euro tail items come with the file, since the program refuses to add
+    // them to an agreement. The opening adds the discount 918870.
+    const std::string k = ".ro";
+    const std::string parts =
+        agreement_parts(k, agreement_item(k, "110010", "ja"),
+                        agreement_tail_item(k, "929990", "Uitvoeringskosten") +
+                            agreement_tail_item(k, "939990", "Algemene kosten") +
+                            agreement_provisional_sum("950010", 200));
+    open_document(
+        read_exchange_document(dir_, framework_agreement_with(parts), "rsx", "dbstk2010"),
+        &window);
+    typing().type_unit_price("110010", 1000);
     typing().type_unit_price("918870", 2);
+    typing().type_unit_price("929990", 5);
+    typing().type_unit_price("939990", 5.25);
     const std::vector<std::string> l = lines();
-    EXPECT_TRUE(l[11].starts_with("91|Eenmalige kosten  2%|")) << l[11];
-    EXPECT_TRUE(l[12].starts_with("92|Uitvoeringskosten  5%|")) << "the item's own percentage";
-    // Every head row of a main item counts, each of group 91 too.
-    long long base = 0;
-    xbase::table& t = doc();
-    for (t.go_top(); !t.eof(); t.skip(1)) {
-        const std::string ind = text::rtrim(t.get("indicatief").as_string());
-        if (t.get("regelnr").as_number() == 0 && ind.ends_with("000") &&
-            text::rtrim(t.get("versie_rb").as_string()) != "*")
-            base += std::llround(t.get("calcbedrag").as_number() * 100);
-    }
-    EXPECT_EQ(l[l.size() - 3],
-              "Omzetbelasting 21,0% over " +
-                  tarnok::maakgetal(static_cast<double>(base) / 100, true, 2) + "||" +
-                  text::alltrim(
-                      text::str(text::round(static_cast<double>(base) / 100 * 0.21, 2), 12, 2)));
+    ASSERT_EQ(l.size(), 22u);
+    EXPECT_EQ(l[11], "91|Eenmalige kosten  2%|20.00|0.00") << "918870's own percentage";
+    EXPECT_EQ(l[12], "92|Uitvoeringskosten  5%|50.00|0.00");
+    EXPECT_EQ(l[13], "93|Algemene kosten  5,250%|52.50|0.00");
+    // Every head row of a main item counts, each of group 91 too: the work's 1000, the
+    // discount's 20, 50, 52.50 and the provisional sum's 200.
+    EXPECT_EQ(l[l.size() - 3], "Omzetbelasting 21,0% over 1.322,50||277.73");
 }
 
 TEST_F(contract_sum, the_administration_shows_tender_amounts_only)

@@ -1,14 +1,19 @@
 // Tariffs, elements and work packages inserted under an item: the rows written, the
 // tariff list, the item amount and the undo steps.
 
+#include "../grid/exchange_document.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 #include "tests/masterdata/element_entry.h"
 
 #include "document/locals.h"
 #include "masterdata/build_up.h"
+#include "rawexchange/ccb_import.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace calc_test {
 namespace {
@@ -50,6 +55,33 @@ public:
     static element_entry::component produced(const std::string& number, const char* production)
     {
         return {0, "00", number, {{col::col_productie, production}}};
+    }
+    // Another package's CalcMatic estimate `estimate` of the client's RAW XML file `raw`,
+    // opened as the window opens one: the RAW part read into the template of its root, the
+    // estimate read by the window's engine before the opening's normalisation.
+    void open_estimate(const std::string& raw, const std::string& estimate)
+    {
+        const fs::path ccb = data_.parent_path() / "begroting.ccb";
+        std::ofstream(ccb, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CalcMatic>"
+            << raw.substr(raw.find("?>") + 2) << "<Begroting>" << estimate
+            << "</Begroting></CalcMatic>";
+        const std::optional<tarnok::raw::ccb_raw_part> part =
+            tarnok::raw::ccb_raw_part::save(ccb, data_.parent_path());
+        ASSERT_TRUE(part);
+        std::ifstream in(part->file(), std::ios::binary);
+        const std::string saved((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        bool llsucces = true;
+        open_document(
+            read_exchange_document(dir_, saved, "ccb", tarnok::raw::ccb_template(part->root())),
+            &window, [&] {
+                tarnok::raw::exchange_context c{s_};
+                c.data_folder = data_;
+                rawexchange_test::xml_window w(s_, host_.alias, data_);
+                tarnok::raw::imp_ccb(c, w, calc(), ccb, llsucces);
+            });
+        ASSERT_TRUE(llsucces);
     }
     std::vector<line_state> lines(const std::string& item)
     {
@@ -353,19 +385,31 @@ TEST_F(insertions, a_layered_document_ignores_the_selection)
     EXPECT_EQ(lines("220100").size(), 4u) << "the element and all three lines";
 }
 
-TEST_F(insertions, refusals_and_missing_master_data)
+TEST_F(insertions, a_tail_item_of_a_framework_agreement_takes_no_further_line)
 {
-    // A line dropped before the document became a framework agreement.
-    const long tail = add_item("910010", 1);
-    add_line("910010", "T300", 2);
-    locals().s_overeenkomst = true;
-    locals().s_versie = 2015;
-    at(tail);
-    drop_tariff("T100", "910010");
-    EXPECT_EQ(lines("910010").size(), 1u) << "the earlier line stays, nothing added";
+    // A line on a tail item reaches a 2015 framework agreement only in another package's
+    // estimate of it: a CalcMatic estimate of the client's agreement, opened as the window
+    // opens one, its tariff T300 linked to the budget 990010.
+    const std::string k = ".ro";
+    const std::string agreement = framework_agreement_with(agreement_parts(
+        k, agreement_item(k, "110010", "ja"), agreement_tail_item(k, "990010", "Budget")));
+    open_estimate(agreement,
+                  "<Tarieven><Tarief Tariefcode=\"T300\"><TariefOmschrijving>Zand"
+                  "</TariefOmschrijving><TariefEenheid>m3</TariefEenheid><Tariefprijs>17,95"
+                  "</Tariefprijs></Tarief></Tarieven><RelatieElementen><Post nummer=\"990010\">"
+                  "<Tariefcode>T300</Tariefcode><Type>vast</Type><Aantal>2</Aantal>"
+                  "<Inzet>1</Inzet></Post></RelatieElementen>");
+    ASSERT_TRUE(locals().s_overeenkomst);
+    ASSERT_EQ(lines("990010").size(), 1u) << "the estimate's line";
+    at(item_head("990010"));
+    drop_tariff("T100", "990010");
+    EXPECT_EQ(lines("990010").size(), 1u) << "the earlier line stays, nothing added";
     EXPECT_EQ(window.told.back(), "Tarief invoegen: In een raamovereenkomst of deelopdracht is "
                                   "het niet mogelijk deze post te onderbouwen");
+}
 
+TEST_F(insertions, refusals_and_missing_master_data)
+{
     const long head_row = add_item("220100", 10);
     at(head_row);
     drop_tariff("Q777", "220100");

@@ -1,6 +1,7 @@
 // The document's totals, tail items and VAT, full and incremental, and the
 // administration's twins.
 
+#include "../grid/exchange_document.h"
 #include "calc_fixture.h"
 #include "tests/received_d83.h"
 #include "typed_item_figures.h"
@@ -194,26 +195,23 @@ TEST_F(totals, contributions_without_work_or_beyond_a_hundred_percent_keep_their
 
 TEST_F(totals, the_framework_discount_and_execution_costs)
 {
-    locals().s_overeenkomst = true;
-    locals().s_versie = 2015;
-    // Each item added while the agreement was provisional (within it), definitive (outside
-    // it) or a sub-order (an extra item), marked as saving the document marks new items.
-    const auto added_while = [&](const std::string& item, double amount, int status) {
-        locals().statusraam = status == 3 ? 1 : status;
-        locals().s_deelopdracht = status == 3;
-        work(item, amount);
-        content().zetraamovereenkomststatus();
-    };
-    added_while("101010", 60000, 1);
-    added_while("101020", 30000, 2);
-    added_while("101030", 10000, 3);
-    locals().s_deelopdracht = false;
-    locals().statusraam = 1;
-    const long discount = tail("918870", 0, -2);
-    const long costs = tail("929990", 0, 8);
+    // A call-off order of a 2015 framework agreement read from the client's file: an item
+    // within the agreement, one outside it, the discount of 2 % and the execution costs of
+    // 8 %; then an extra item of the call-off order, marked as saving the document marks new
+    // items.
+    const std::string k = ".do";
+    const std::string parts =
+        agreement_parts(k, agreement_item(k, "101010", "ja") + agreement_item(k, "101020", "nee"),
+                        agreement_fixed_tail("918870", 2) + agreement_fixed_tail("929990", 8));
+    open_document(read_exchange_document(dir_, call_off_order_with(parts), "rsx", "dbstk2010"),
+                  &window);
+    typing().type_amount("101010", 60000);
+    typing().type_amount("101020", 30000);
+    work("101030", 10000);
+    content().zetraamovereenkomststatus();
     calc().recalcall();
-    EXPECT_DOUBLE_EQ(number(discount, "calcbedrag"), -1200);
-    EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 7200);
+    EXPECT_DOUBLE_EQ(number(item_head("918870"), "calcbedrag"), -1200) << "of the work within";
+    EXPECT_DOUBLE_EQ(number(item_head("929990"), "calcbedrag"), 7200) << "of all but the extra";
     EXPECT_DOUBLE_EQ(locals().s_totaal, 100000);
 }
 

@@ -7,6 +7,7 @@
 
 #include "../rawexchange/raw_text_record.h"
 #include "../rawexchange/xml_window.h"
+#include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/reader.h"
@@ -63,20 +64,124 @@ inline std::string exchange_file(const std::string& root, const std::string& inf
 }
 
 // The client's files of the documents only another party's package makes: a framework
-// agreement of the 2015 catalogue, a call-off order of one, an older agreement.
+// agreement of the 2015 catalogue and a call-off order of one, with the parts `body` (see
+// `agreement_parts`) or none, and an older agreement.
+inline std::string framework_agreement_with(const std::string& body)
+{
+    return exchange_file("raw.raamovereenkomst", "raw.contractinfo", body);
+}
+inline std::string call_off_order_with(const std::string& body)
+{
+    return exchange_file("raw.deelopdracht.raamovereenkomst", "raw.contractinfo", body);
+}
 inline std::string framework_agreement_file()
 {
-    return exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>");
+    return framework_agreement_with("<dl2.compleet.ro/>");
 }
 inline std::string call_off_order_file()
 {
-    return exchange_file("raw.deelopdracht.raamovereenkomst", "raw.contractinfo",
-                         "<dl2.compleet.do/>");
+    return call_off_order_with("<dl2.compleet.do/>");
 }
 // An agreement with open items of the 2010 catalogue.
 inline std::string open_agreement_2010_file()
 {
     return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>", "2010-01");
+}
+
+// The element `name` around `content`, with `attributes` (each ` name="value"`).
+inline std::string xml_element(const std::string& name, const std::string& content,
+                               const std::string& attributes = {})
+{
+    return "<" + name + attributes + ">" + content + "</" + name + ">";
+}
+
+// Part 2.2 of a 2015 agreement of the kind `kind` (".ro" a framework agreement, ".do" a
+// call-off order of one), its element names carrying the kind as the client's package names
+// them: the result obligations `items` and the tail items `tail`.
+inline std::string agreement_parts(const std::string& kind, const std::string& items,
+                                   const std::string& tail)
+{
+    return xml_element(
+        "dl2.compleet" + kind,
+        xml_element("dl22.compleet" + kind, xml_element("dl22.vsub.compleet" + kind, items) +
+                                                xml_element("dl22.staart.compleet" + kind, tail)));
+}
+
+// A result obligation of such an agreement: the item `number` of main code 711010 of the
+// 2015 catalogue, 1 m3, marked `mark` ("ja" within the framework agreement, "nee" outside
+// it, "0" an extra item of a call-off order).
+inline std::string agreement_item(const std::string& kind, const std::string& number,
+                                  const std::string& mark)
+{
+    const std::string code = xml_element("werkcategorie.nr", "71") +
+                             xml_element("subwerkcategorie.nr", "10") +
+                             xml_element("hoofdcode.volgnr", "10");
+    return xml_element(
+        "dl22.resultaatsverpl" + kind,
+        xml_element(
+            "dl22.bpost.6cijfer.0" + kind,
+            xml_element("dl22.bpost.nr6.0", number) +
+                xml_element("romptekst", "Ontgraven van proefgrond") +
+                xml_element("dl22.eenheid.res.verpl.ro", "m3", " eenheidwijzigbaar=\"nee\"") +
+                xml_element(kind == ".do" ? "dl22.hoev.res.verpl.do" : "dl22.hoev.res.verpl.ro",
+                            "1", " kenmerk=\"F\"") +
+                xml_element("dl22.hoofdcode", code) +
+                xml_element("hoofdcode.hoofdtekst",
+                            xml_element("alinea.hoofdcode", "Ontgraven van grond.")) +
+                xml_element("behoort.tot.raamovk", mark)));
+}
+
+// A percentage of a call-off order's tail (a discount's without its sign): of the discount
+// 918870, the execution costs 929990, the general costs 939990 or profit and risk 949990, in
+// the element of its own each has. A framework agreement's reader keeps only the discount's,
+// as a quantity.
+inline std::string agreement_fixed_tail(const std::string& number, double percentage)
+{
+    struct names
+    {
+        const char *number, *item, *number_element, *text;
+    };
+    static const names all[] = {
+        {"918870", "dl22.staart.6cijfer.krt.ro", "dl22.staart.nr6.krt", "Korting"},
+        {"929990", "dl22.staart.6cijfer.uk.ro", "dl22.staart.nr6.uk", "Uitvoeringskosten"},
+        {"939990", "dl22.staart.6cijfer.ak.ro", "dl22.staart.nr6.ak", "Algemene kosten"},
+        {"949990", "dl22.staart.6cijfer.wr.ro", "dl22.staart.nr6.wr", "Winst en risico"}};
+    for (const names& n : all)
+        if (number == n.number)
+            return xml_element(n.item, xml_element(n.number_element, number) +
+                                           xml_element("romptekst", n.text) +
+                                           xml_element("dl22.staart.eenheid.ro", "%") +
+                                           xml_element("dl22.staart.hoev.res.verpl.ro",
+                                                       text::alltrim(text::str(percentage, 10, 2)),
+                                                       " kenmerk=\"\""));
+    throw std::invalid_argument("no tail item of its own: " + number);
+}
+
+// A six-digit tail item `number` in EUR of such an agreement, with its text `text`, in the
+// element every kind reads: how a framework agreement brings the execution and general
+// costs, whose own elements its reader passes over.
+inline std::string agreement_tail_item(const std::string& kind, const std::string& number,
+                                       const std::string& text)
+{
+    return xml_element(
+        "dl22.staart.6cijfer" + kind,
+        xml_element("dl22.staart.6cijfer.0" + kind,
+                    xml_element("dl22.staart.nr6", number) + xml_element("romptekst", text) +
+                        xml_element("dl22.staart.eenheid.ro", "EUR") +
+                        xml_element("dl22.staart.hoev.res.verpl.ro", "0", " kenmerk=\"\"")));
+}
+
+// A provisional sum of a framework agreement: the item `number` of `amount` euro.
+inline std::string agreement_provisional_sum(const std::string& number, double amount)
+{
+    return xml_element(
+        "dl22.staart.6cijfer.stelpost.ro",
+        xml_element("dl22.staart.6cijfer.0.stelpost",
+                    xml_element("dl22.staart.nr6.0.stelpost", number) +
+                        xml_element("romptekst", "Stelpost") +
+                        xml_element("dl22.staart.eenheid.ro", "EUR") +
+                        xml_element("dl22.staart.hoev.res.verpl.ro",
+                                    text::alltrim(text::str(amount, 12, 2)), " kenmerk=\"V\"")));
 }
 
 // Notices of information, which only another party's package writes: one with open items
