@@ -2,11 +2,10 @@
 // Insert command, the central file dialog and the RAW readers the window hands the
 // notice to: an NSU for a document of catalogue 2005, an NSX for one of 2015.
 
+#include "../rawexchange/raw_text_record.h"
 #include "command_window_fixture.h"
 #include "typed_cell.h"
 
-#include "rawexchange/exchange_context.h"
-#include "rawexchange/writer.h"
 #include "window/journal/undo.h"
 
 #include <QTimer>
@@ -25,64 +24,59 @@ std::string bytes_of(const fs::path& p)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// One row of the notice: key of nine characters (number, change flag, position).
-struct notice_row
+// One item record of the notice: key of nine characters (number, change flag, position),
+// line, text, deficode content, unit, quantity and settlement digit.
+struct notice_record
 {
-    const char* key;
-    double line;
-    const char* text;
-    double quantity = 0;
-    const char* content = "00"; // the deficode's content number
+    const char *key, *line, *text, *content, *unit;
+    double quantity;
+    const char* digit;
 };
 
-// Item 010001 as it was and as it becomes (another text, a quantity), item 010002 only
-// as it was (withdrawn), item 010004 new, item 010010 with only its deficode 1 changed,
-// item 010011 as the document has it, item 010020 with only the quantity of its head and
-// text line changed.
-const std::vector<notice_row>& notice_rows()
+// The NSU of catalogue 2005 as the client's package writes it (another party's file, so its
+// records are written here): item 010001 as it was and as it becomes (another text, a
+// quantity), item 010002 only as it was (withdrawn), item 010004 new, item 010010 with only
+// its deficode 1 changed, item 010011 as the document has it, item 010020 with only the
+// quantity of its head and text line changed; all of free main code 220101, each line with
+// its paragraph end and the version mark "D".
+void write_nsu(const fs::path& target)
 {
-    static const std::vector<notice_row> rows = {
-        {"010001000", 0, "Grondwerk"},      {"010001000", 1, "Grondwerk"},
-        {"010001100", 0, "Grondwerk", 12},  {"010001100", 1, "Grondwerk nieuw", 12},
-        {"010002000", 0, "Straatwerk"},     {"010004100", 0, "Nieuwe post", 3},
-        {"010004100", 1, "Nieuwe post", 3}, {"010010100", 0, "Zand", 4},
-        {"010010100", 1, "Zand", 4},        {"010010110", 1, "leem", 0, "01"},
-        {"010011100", 0, "Zand", 4},        {"010011100", 1, "Zand", 4},
-        {"010020100", 0, "Kade", 8},        {"010020100", 1, "Kade", 8},
+    const notice_record records[] = {
+        {"010001000", "00", "Grondwerk", "00", "m3", 0, "0"},
+        {"010001000", "01", "Grondwerk", "00", "", 0, ""},
+        {"010001100", "00", "Grondwerk", "00", "m3", 12, "0"},
+        {"010001100", "01", "Grondwerk nieuw", "00", "m3", 12, "0"},
+        {"010002000", "00", "Straatwerk", "00", "m3", 0, "0"},
+        {"010004100", "00", "Nieuwe post", "00", "m3", 3, "0"},
+        {"010004100", "01", "Nieuwe post", "00", "m3", 3, "0"},
+        {"010010100", "00", "Zand", "00", "", 0, "0"},
+        {"010010100", "01", "Zand", "00", "m3", 4, "1"},
+        {"010010110", "01", "leem", "01", "m3", 0, "0"},
+        {"010011100", "00", "Zand", "00", "m3", 4, "0"},
+        {"010011100", "01", "Zand", "00", "m3", 4, "0"},
+        {"010020100", "00", "Kade", "00", "", 0, "0"},
+        {"010020100", "01", "Kade", "00", "m3", 8, "1"},
     };
-    return rows;
-}
-
-// The NSU written by our RAW text writer from a copy of the empty notice. Its items are
-// laid by hand: they are of catalogue 2005, of which the program makes no document any
-// more.
-void write_nsu(const fs::path& folder, const fs::path& target)
-{
-    xbase::session s;
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dnota") + ext),
-                      folder / (std::string("bron") + ext), fs::copy_options::overwrite_existing);
-    xbase::table& t = s.open(folder / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
-    for (const notice_row& r : notice_rows()) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string("23")));
-        t.set("indicatief", xbase::value(std::string(r.key)));
-        t.set("regelnr", xbase::value(r.line));
-        t.set("tekst", xbase::value(std::string(r.text) + (r.line == 1 ? "\r" : "")));
-        t.set("hoofdcode", xbase::value(std::string("220101")));
-        t.set("eenheid", xbase::value(std::string("m3")));
-        t.set("hoeveelhd", xbase::value(r.quantity));
-        t.set("code_hvh", xbase::value(std::string("V")));
-        t.set("aard_regel", xbase::value(std::string("0")));
-        t.set("defi_inh", xbase::value(std::string(r.content)));
+    // The header by its columns: 7 format version, 14 catalogue release, 22 kind "N"
+    // (notice), 62 release, 68 date, 76 licence, 80 currency.
+    std::string text =
+        raw_text_record({{1, "0010010313000200507"}, {22, "N"}, {62, "200507202601050077EUR"}}) +
+        "\r\n";
+    for (const notice_record& r : records) {
+        const std::string quantity =
+            r.quantity == 0 ? "" : std::to_string(static_cast<long>(r.quantity * 100));
+        text += text::padr(raw_text_record({{1, std::string("23") + r.key + r.line + "00"},
+                                            {16, r.text},
+                                            {66, std::string(r.line) == "00" ? "0" : "1"},
+                                            {67, std::string("220101") + r.content},
+                                            {75, r.unit},
+                                            {79, text::padl(quantity, 9)},
+                                            {88, r.digit},
+                                            {90, "D"}}),
+                           96) +
+                "\r\n";
     }
-    t.set_order("zp1");
-    tarnok::raw::exchange_context c{s};
-    c.data_folder = SAMPLE_DATA_DIR;
-    c.crowlicentienr = "77";
-    ASSERT_TRUE(tarnok::raw::exp_rsu(c, {.path = target, .pcextensie = "nsu"},
-                                     {.tnversie = 2005, .reg = {"7", "AB", "sleutel"}}));
-    s.close_all();
+    std::ofstream(target, std::ios::binary) << text << "500000000000N\r\n";
 }
 
 // One item of an NSX notice of format 1.71, the version as it was marked as the change item.
@@ -293,7 +287,7 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         SCOPED_TRACE(c.name);
         const fs::path file = docs_ / c.name;
         if (c.year == 2005)
-            write_nsu(build_, file);
+            write_nsu(file);
         else
             std::ofstream(file, std::ios::binary) << nsx_text();
         const std::string before = bytes_of(file);
@@ -341,6 +335,10 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
                                    "hoveelheid of hoeveelheid\r\n"
                                    "\r\nBestek niet onder een andere naam bewaard!!\r\n"))
             << memo;
+        // 010010's deficode row is the notice's content.
+        ASSERT_GT(record_at(w, "2301001010", 1), 0);
+        table(w).go(record_at(w, "2301001010", 1));
+        EXPECT_EQ(table(w).get("defi_inh").as_string(), "01");
         // The unchanged 010011 is not logged and keeps its head.
         EXPECT_EQ(record_at(w, "2301001100", 0), unchanged_head);
         // The changed item is recalculated through the calculation from its text row.

@@ -1,7 +1,7 @@
 // The wheel of a real document window (offscreen) and the context menu's copy of a
 // deficode's text.
 
-#include "../shipped_tables.h"
+#include "../delivered_catalogue_2010.h"
 #include "open_window_fixture.h"
 
 #include "document/document_table.h"
@@ -164,45 +164,21 @@ TEST_F(frmbestek_wheel_test, a_changed_figure_is_stored_first_and_the_view_stays
 
 TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipboard)
 {
-    // A catalogue of the data folder's with one main code more, as the standards body's
-    // full catalogue has them: a deficode of three lines with fill-in fields, another
-    // content of its position and another position. Laid by hand: catalogue rows are the
-    // standards body's (the program only converts their XML into this layout), and the
-    // shipped catalogue's deficodes are one line each.
+    // The 2010 catalogue as the standards body delivers it, converted and installed in a data
+    // folder: a main code with a deficode of three lines with fill-in fields, another content
+    // of its position and another position.
     const fs::path data = root_ / "catalogue";
     fs::create_directories(data);
-    copy_shipped_tables(data, {"cat2010"});
-    {
-        xbase::session s;
-        xbase::table& cat =
-            s.open(data / "cat2010.dbf", "cat", {.mode = xbase::open_mode::exclusive});
-        struct catalogue_row
-        {
-            const char* kind;
-            const char *position, *content;
-            double line;
-            const char* text;
-        };
-        const catalogue_row rows[] = {
-            {"43", "00", "00", 0, "Ontgraven van de kade"},
-            {"44", "00", "00", 1, "Ontgraven van de kade in den droge."},
-            {"45", "30", "01", 1, "Eerste regel"},
-            {"45", "30", "01", 2, "met {.....} en {x}"},
-            {"45", "30", "01", 3, "derde"},
-            {"45", "30", "02", 1, "andere inhoud"},
-            {"45", "40", "01", 1, "andere positie"},
-        };
-        for (const catalogue_row& r : rows) {
-            cat.append_blank();
-            cat.set("soortregel", xbase::value(std::string(r.kind)));
-            cat.set("hoofdcode", xbase::value(std::string("711030")));
-            cat.set("defi_pos", xbase::value(std::string(r.position)));
-            cat.set("defi_inh", xbase::value(std::string(r.content)));
-            cat.set("regelnr", xbase::value(r.line));
-            cat.set("tekst", xbase::value(std::string(r.text)));
-            cat.set("muteer", xbase::value(std::string("0")));
-        }
-    }
+    delivered_catalogue_2010::install(
+        data, {delivered_catalogue_2010::category_file(
+                  "711030", "Grondwerk", "Ontgraven", "Ontgraven van de kade", "m3",
+                  "<hoofdcode.hoofdtekst>Ontgraven van de kade in den droge."
+                  "</hoofdcode.hoofdtekst><hoofdcode.tekstblok/><deficode.positie "
+                  R"(positienr="3"><deficode.inhoud inhoudnr="1">Eerste regel<br/>met )"
+                  "<bestekschrijvers.invultekst/> en {x}<br/>derde</deficode.inhoud>"
+                  R"(<deficode.inhoud inhoudnr="2">andere inhoud</deficode.inhoud>)"
+                  R"(</deficode.positie><deficode.positie positienr="4"><deficode.inhoud )"
+                  R"(inhoudnr="1">andere positie</deficode.inhoud></deficode.positie>)")});
     // Item 010003 of that code as the catalogue insertion makes it, its offered contents
     // shown.
     make_document("werk", {}, "dbstk2010", [&data](const fs::path& bst) {
@@ -223,7 +199,7 @@ TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipbo
         const char* expected;
     };
     const copy_case cases[] = {
-        {"01000330", "01", 2, "Eerste regel\rmet  .....  en  x \rderde"},
+        {"01000330", "01", 2, "Eerste regel\rmet ..... en  x \rderde"},
         {"01000330", "02", 1, "andere inhoud"},
         {"01000340", "01", 1, "andere positie"},
     };

@@ -1,5 +1,6 @@
 // The code, deficode and information-quantity columns: where they may be edited, what
 // they show, and how an information quantity is stored.
+#include "../../delivered_catalogue_2010.h"
 #include "../../plans/retyped_row.h"
 #include "../exchange_document.h"
 #include "document/typed_cells.h"
@@ -27,16 +28,62 @@ private:
         window_plans plans(w);
         at("2301001000", 1);
         plans.plan.addvgplanregel();
-        // Hand-made: deficode rows of contents only the delivered catalogue has (the
-        // sample's bring single-digit choices of positions 10 and 20), and the sub-item's
-        // deficode line of position 01, which no sample catalogue has (theirs are 10, 12, 20).
-        add_rows(w, {{"23", "01001040", 1, {{"defi_inh", "03"}, {"eenheid", "kg"}}},
-                     {"23", "01001012", 1, {{"defi_inh", "34"}}},
-                     {"23", "01001030", 1, {{"defi_inh", "05"}, {"defisel", 2.0}}},
-                     {"23", "01001101", 1, {{"eenheid", "kg"}, {"hoeveelhd", 10.0}}}});
-        // The sub-item's calculation line: T100 dropped on 010011 with a quantity of 3.
-        drop_t100(w, "010011", 3);
+        // Sub-item 010012 inserted from the catalogue, its default deficode bringing the
+        // material line of its sand; its quantity typed, then the line's, and T100 dropped
+        // on it with a quantity of 3.
+        insert_from_catalogue(w, {"010012", "", 0, 0, 0, 0, false, "711020"});
+        make_sheet();
+        if (!store("deel22", "postinlichting", "2301001200", 1, "2") ||
+            !store("deel22", "postinlichting", "2301001210", 1, "10"))
+            throw std::logic_error("the sub-item's quantities were not taken");
+        drop_t100(w, "010012", 3);
         // What the cases type starts a journal of its own.
+        w.journal->reset();
+        make_sheet();
+    }
+};
+
+// Main code 711020 of the 2010 catalogue as the standards body delivers it, with a place of
+// its own for each of positions 1, 3 and 4, and position 12 over two places.
+delivered_catalogue_2010::catalogue_file delivered_711020()
+{
+    return delivered_catalogue_2010::category_file(
+        "711020", "Grondwerk", "Ontgraven", "Aanvullen met zand", "m3",
+        "<hoofdcode.hoofdtekst>Aanvullen van ontgravingen met zand, in lagen "
+        "verdicht.</hoofdcode.hoofdtekst><hoofdcode.tekstblok/>"
+        R"(<deficode.positie positienr="1"><deficode.inhoud inhoudnr="1"><bouwstof>)"
+        "<eenheid>m3</eenheid><bouwstof.omschr>zand 0/2 mm</bouwstof.omschr></bouwstof>"
+        "</deficode.inhoud></deficode.positie>"
+        R"(<deficode.positie positienr="12"><deficode.inhoud inhoudnr="34">)"
+        "zand en grind, gemengd in de verhouding 3 op 4</deficode.inhoud></deficode.positie>"
+        R"(<deficode.positie positienr="3"><deficode.inhoud inhoudnr="5">)"
+        "verdichten tot 95 % proctor</deficode.inhoud></deficode.positie>"
+        R"(<deficode.positie positienr="4"><deficode.inhoud inhoudnr="3"><bouwstof>)"
+        "<eenheid>kg</eenheid><bouwstof.omschr>kalk</bouwstof.omschr></bouwstof>"
+        "</deficode.inhoud></deficode.positie>");
+}
+
+// The bestek on that catalogue, converted and installed in its data folder: deficodes 40/03
+// and 12/34 added to 010010 by the catalogue writer the explorer's deficode drop calls, and
+// item 010080 inserted from 711020 with its choices shown (Ctrl+K), so that its 30/05 is
+// offered, not chosen.
+struct delivered_deficodes : descriptive_fixture
+{
+    delivered_deficodes()
+    {
+        const std::filesystem::path folder = w.dir.path().toStdString();
+        delivered_catalogue_2010::install(folder, {delivered_711020()});
+        insert_from_catalogue(w, {"010080", "", 0, 0, 0, 0, false, "711020"});
+        w.session().open(folder / "cat2010.dbf", "cat");
+        w.session().select(w.host.alias);
+        for (const char* deficode : {"4003", "1234"})
+            if (!w.content.addfromcatalogus("711020", std::string(deficode, 2),
+                                            std::string(deficode + 2), "010010"))
+                throw std::logic_error(std::string("deficode ") + deficode + " not added");
+        at("2301008000", 1);
+        w.content.postklappen();
+        w.session().close("cat");
+        w.session().select(w.host.alias);
         w.journal->reset();
         make_sheet();
     }
@@ -186,11 +233,11 @@ TEST(deficode_column, digits_in_their_places)
     const std::vector<deficode_case> cases{
         {"2301001040", true, "   3  "},  // one place: the fourth
         {"2301001012", true, "34    "},  // two places: first and second
-        {"2301001030", false, "  5   "}, // a catalogue choice not chosen
+        {"2301008030", false, "  5   "}, // a catalogue choice not chosen
         {"2301001000", false, ""},       // an item row has no deficode
     };
     for (const auto& c : cases) {
-        descriptive_fixture f;
+        delivered_deficodes f;
         f.at(c.key, 1);
         EXPECT_EQ(f.cells->may_edit(f.column("postdeficode")), c.editable) << c.key;
         EXPECT_EQ(f.cells->shown(f.column("postdeficode")), c.shown) << c.key;
@@ -221,13 +268,13 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
         std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{
-        {"a sub-item's quantity", {}, "2301001100", "20", 20, "I", 20, 100, 30},
-        {"a sub-item's quantity cleared", {}, "2301001100", "0", 0, "", 2, 0, 0},
+        {"a sub-item's quantity", {}, "2301001200", "20", 20, "I", 20, 100, 30},
+        {"a sub-item's quantity cleared", {}, "2301001200", "0", 0, "", 2, 0, 0},
         // A framework agreement: the standard document's cost split cannot be made in an
         // older agreement with open items (see the tail items' test).
         {"an unknown quantity of a document with open items",
          {},
-         "2301001100",
+         "2301001200",
          "*",
          9999999.99,
          "I",
@@ -250,8 +297,8 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
         EXPECT_DOUBLE_EQ(f.number(std::string(c.key).substr(0, 8) + "00", 0, "hoeveelhd"),
                          c.head_quantity)
             << c.reason;
-        EXPECT_DOUBLE_EQ(f.number("2301001101", 1, "hoeveelhd"), c.line) << c.reason;
-        EXPECT_DOUBLE_EQ(f.number("23010011CC", 1, "hoeveelhd"), c.calculation) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number("2301001210", 1, "hoeveelhd"), c.line) << c.reason;
+        EXPECT_DOUBLE_EQ(f.number("23010012CC", 1, "hoeveelhd"), c.calculation) << c.reason;
         EXPECT_EQ(f.steps(), std::vector<std::string>{"Intypen: DIVERSE"}) << c.reason;
     }
 }
@@ -264,16 +311,16 @@ TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
     QTemporaryDir read;
     descriptive_fixture open(
         read_exchange_document(read, framework_agreement_file(), "rsx", "dbstk2010"));
-    ASSERT_TRUE(open.store("deel22", "postinlichting", "2301001101", 1, "*"));
-    open.at("2301001101", 1);
+    ASSERT_TRUE(open.store("deel22", "postinlichting", "2301001210", 1, "*"));
+    open.at("2301001210", 1);
     EXPECT_DOUBLE_EQ(open.t().get("hoeveelhd").as_number(), 9999999.99);
     EXPECT_EQ(open.cells->shown(open.column("postinlichting")), "******,**");
     descriptive_fixture bestek;
-    ASSERT_TRUE(bestek.store("deel22", "postinlichting", "2301001101", 1, "9999999,99"));
-    bestek.at("2301001101", 1);
+    ASSERT_TRUE(bestek.store("deel22", "postinlichting", "2301001210", 1, "9999999,99"));
+    bestek.at("2301001210", 1);
     EXPECT_DOUBLE_EQ(bestek.t().get("hoeveelhd").as_number(), 9999999.99);
     EXPECT_EQ(bestek.cells->shown(bestek.column("postinlichting")), "9999999,99");
-    EXPECT_FALSE(bestek.store("deel22", "postinlichting", "2301001101", 1, "*"));
+    EXPECT_FALSE(bestek.store("deel22", "postinlichting", "2301001210", 1, "*"));
 
     struct link_case
     {
@@ -283,20 +330,20 @@ TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
     for (const link_case& c : std::vector<link_case>{{"Blad1!A1", ""}, {"N", "N"}}) {
         descriptive_fixture g;
         // The name chosen in F3's names list of the workbook link.
-        g.at("2301001101", 1);
+        g.at("2301001210", 1);
         tarnok::document::store_link_name(g.t(), c.link);
-        g.store("deel22", "postinlichting", "2301001101", 1, "12");
-        g.at("2301001101", 1);
+        g.store("deel22", "postinlichting", "2301001210", 1, "12");
+        g.at("2301001210", 1);
         EXPECT_EQ(tarnok::record_view(g.t()).text("excelname"), c.after) << c.link;
     }
     descriptive_fixture head;
-    head.at("2301001100", 0);
+    head.at("2301001200", 0);
     EXPECT_FALSE(head.cells->may_edit(head.column("postinlichting")));
 }
 
 TEST(deficode_column, a_deficode_click_opens_the_deficode_choice_and_no_cell)
 {
-    descriptive_fixture f;
+    delivered_deficodes f;
     f.at("2301001040", 1);
     ASSERT_TRUE(f.cells->may_edit(f.cells->column("deel22", "postdeficode")));
     // The window makes the text column current and opens the cell by its id.
