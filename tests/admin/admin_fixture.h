@@ -339,13 +339,6 @@ protected:
         session_.select(host_.alias);
     }
 
-    // The day report of `d` as the report window stores it when confirmed with nothing
-    // typed.
-    void day_report(text::date d)
-    {
-        EXPECT_TRUE(tarnok::store_dagrapport(admi(), d, {}, true));
-        session_.select(host_.alias);
-    }
     // A new day report opened from the administration as a user opens it, the bestek made
     // definitive when asked: `d` typed in the report window's date field and OK, a fixed
     // period's message acknowledged; without `d` the window cancelled. The result is the

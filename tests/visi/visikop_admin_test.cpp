@@ -198,9 +198,8 @@ TEST_F(visikop_admin, korvel_sums_the_current_week_by_work_kind_as_registered_an
     executed("010010", day(12, 3, 2024), 20);
     executed("010020", day(13, 3, 2024), 10);
     executed("020010", day(14, 3, 2024), 14);
-    // The window's day reported, and the window taken to its last report.
-    day_report(day(15, 3, 2024));
-    object_->setnextday();
+    // The window's day reported.
+    report_day(day(15, 3, 2024));
     executed("010010", day(19, 3, 2024), 40); // after the week: not counted
 
     values(true, true);
