@@ -187,15 +187,15 @@ protected:
         tarnok::document::store_day_quantity(admi(), {item, mark}, d, q);
         session_.select(host_.alias);
     }
-    // A day report on `d`, as `reported` makes one. A first report asks for the contract
-    // sum, typed in the properties as the schedule totals it.
-    void report_day(text::date d)
+    // A day report on `d` with `typed` in its pages, as `reported` makes one. A first report
+    // asks for the contract sum, typed in the properties as the schedule totals it.
+    void report_day(text::date d, const tarnok::dagrapport& typed = {})
     {
         if (!object_->isbasicinfocompleet(false))
             properties_ok([&](tarnok::admin_info& info) {
                 info.aanneemsom = locals_->s_totaaladmi + locals_->s_subtotadmi;
             });
-        EXPECT_TRUE(reported(d)) << "the day report of " << d.dmy();
+        EXPECT_TRUE(reported(d, typed)) << "the day report of " << d.dmy();
     }
     // "Gereed verklaren" on the item's head row on the report day `d`.
     void completed(const std::string& item, text::date d)
