@@ -125,14 +125,15 @@ public:
     void edit_first_column() override { calls.push_back("edit_first_column"); }
     void knopaanpassen(const std::string& c) override { calls.push_back("knopaanpassen " + c); }
     // The report window on the document of `report_on`: `report_entered` typed in its date
-    // field when set, and closed with OK when `report_confirmed`, else cancelled.
+    // field when set, `report_typed` in its pages, and closed with OK when
+    // `report_confirmed`, else cancelled.
     bool frminvoerweekrapport(const std::string& keuze) override
     {
         calls.push_back("frminvoerweekrapport " + keuze);
         if (!report_on.l) throw std::logic_error("a report window without its document");
         return report_window_answer(*report_on.l, report_on.session->get(report_on.alias + "admi"),
                                     *report_on.object, *report_on.host, keuze, clock,
-                                    report_entered, report_confirmed);
+                                    report_entered, report_confirmed, report_typed);
     }
 
     bool editing = false;
@@ -142,6 +143,7 @@ public:
     bool save_result = true;
     bool report_confirmed = false;
     std::optional<text::date> report_entered;
+    tarnok::dagrapport report_typed;
     // The document the report window works on, as the document window hands it over.
     struct report_document
     {
@@ -339,19 +341,12 @@ protected:
         session_.select(host_.alias);
     }
 
-    // The day report of `d` as the report window stores it when confirmed with nothing
-    // typed.
-    void day_report(text::date d)
-    {
-        EXPECT_TRUE(tarnok::store_dagrapport(admi(), d, {}, true));
-        session_.select(host_.alias);
-    }
     // A new day report opened from the administration as a user opens it, the bestek made
-    // definitive when asked: `d` typed in the report window's date field and OK, a fixed
-    // period's message acknowledged; without `d` the window cancelled. The result is the
-    // administration's. What the report asked of the window and the user is left out of
-    // their records.
-    bool reported(std::optional<text::date> d)
+    // definitive when asked: `d` typed in the report window's date field, `typed` in its
+    // pages, and OK, a fixed period's message acknowledged; without `d` the window
+    // cancelled. The result is the administration's. What the report asked of the window
+    // and the user is left out of their records.
+    bool reported(std::optional<text::date> d, const tarnok::dagrapport& typed = {})
     {
         const std::size_t calls = view_.calls.size();
         ui::scripted_prompter asked;
@@ -362,9 +357,11 @@ protected:
         const bool confirmed = view_.report_confirmed;
         view_.report_entered = d;
         view_.report_confirmed = d.has_value();
+        view_.report_typed = typed;
         const bool result = object_->nieuwdagrapport("A");
         view_.report_entered = entered;
         view_.report_confirmed = confirmed;
+        view_.report_typed = {};
         ui::set_current(before);
         view_.calls.resize(calls);
         session_.select(host_.alias);

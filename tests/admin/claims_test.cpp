@@ -18,12 +18,10 @@ class claims : public statement_run
 {
 protected:
     // Item 010010 typed into an empty document, work begun on 10 January 2024 in periods
-    // of four weeks, and the day report of 9 January.
+    // of four weeks; nothing reported yet.
     tarnok::admi_object& document_with()
     {
-        tarnok::admi_object& a = administered_items({"010010"}, work_from("10-01-2024", 4));
-        day_report(day(9, 1, 2024));
-        return a;
+        return administered_items({"010010"}, work_from("10-01-2024", 4));
     }
 
     // The state chosen in the properties' version list and confirmed: 1 not definitive
@@ -167,7 +165,7 @@ TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
         text::date today;
         const char* key;
     } cases[] = {
-        {"a claim without report date: today", true, true, {}, day(2, 2, 2024), "240205"},
+        {"a claim without report date: today", true, true, {}, day(1, 3, 2024), "240301"},
         {"a claim on the report date", true, true, day(12, 2, 2024), day(1, 3, 2024), "240212"},
         {"a claim whose report date is closed", true, true, day(1, 2, 2024), day(1, 3, 2024),
          "240205"},
@@ -201,9 +199,9 @@ TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
         EXPECT_TRUE(host_.changed);
     }
     EXPECT_EQ(part_rows("27"),
-              (std::vector<std::string>{"24020500 001 0", "24020500 001 1", "24020500 002 0",
-                                        "24020500 002 1", "24021200 001 0", "24021200 001 1",
-                                        "24030100 001 0", "24030100 001 1"}));
+              (std::vector<std::string>{"24020500 001 0", "24020500 001 1", "24021200 001 0",
+                                        "24021200 001 1", "24030100 001 0", "24030100 001 1",
+                                        "24030100 002 0", "24030100 002 1"}));
     EXPECT_EQ(part_rows("29"), (std::vector<std::string>{"24020500 001 0", "24020500 001 1",
                                                          "24030100 001 0", "24030100 001 1"}));
     // Read-only, or a cell editor that stays open: nothing.

@@ -14,8 +14,9 @@ protected:
     tarnok::admi_object& calendar(const std::string& start, int weeks)
     {
         tarnok::admi_object& a = administered_items({"010010"}, work_from(start, weeks));
-        // Some administration data beyond the header record.
-        day_report(day(9, 1, 2024));
+        // Some administration data beyond the header record: the report of 9 January,
+        // which the program refuses without a start of work.
+        EXPECT_EQ(reported(day(9, 1, 2024)), !start.empty());
         return a;
     }
     bool table_built(tarnok::admi_object& a)

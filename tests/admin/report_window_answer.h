@@ -1,7 +1,7 @@
 #pragma once
 // The report window answered without its widgets, for the doubles of the document window:
 // opened where the window opens (the user setting `openlaatsteweekpluseen` off), `entered`
-// typed in its date field when given, nothing else typed, and closed with OK when `ok`,
+// typed in its date field when given, `typed` in its pages, and closed with OK when `ok`,
 // else cancelled. True when confirmed; the document is then marked changed.
 
 #include "admin/admi_object.h"
@@ -17,7 +17,8 @@
 inline bool report_window_answer(tarnok::locals& l, xbase::table& admi,
                                  tarnok::admi_object& object, tarnok::document_host& host,
                                  const std::string& keuze, text::date today,
-                                 std::optional<text::date> entered, bool ok)
+                                 std::optional<text::date> entered, bool ok,
+                                 const tarnok::dagrapport& typed = {})
 {
     const std::optional<tarnok::report_opening> opened =
         tarnok::open_report(l, admi, keuze, today, false);
@@ -25,7 +26,7 @@ inline bool report_window_answer(tarnok::locals& l, xbase::table& admi,
     text::date datum = opened->datum;
     if (entered) datum = tarnok::entered_date(*entered, opened->startdatum, today).datum;
     if (!ok) return false;
-    tarnok::confirm_report(l, admi, datum, {}, [&object](text::date d) {
+    tarnok::confirm_report(l, admi, datum, typed, [&object](text::date d) {
         return object.istermijnlocked(d.dtos(), "notalk");
     });
     host.set_ischanged(true);

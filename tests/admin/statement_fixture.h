@@ -187,15 +187,20 @@ protected:
         tarnok::document::store_day_quantity(admi(), {item, mark}, d, q);
         session_.select(host_.alias);
     }
-    // "Gereed verklaren" on the item's head row on the report day `d`. A first report
+    // A day report on `d` with `typed` in its pages, as `reported` makes one. A first report
     // asks for the contract sum, typed in the properties as the schedule totals it.
-    void completed(const std::string& item, text::date d)
+    void report_day(text::date d, const tarnok::dagrapport& typed = {})
     {
         if (!object_->isbasicinfocompleet(false))
             properties_ok([&](tarnok::admin_info& info) {
                 info.aanneemsom = locals_->s_totaaladmi + locals_->s_subtotadmi;
             });
-        EXPECT_TRUE(reported(d)) << "the day report of " << d.dmy();
+        EXPECT_TRUE(reported(d, typed)) << "the day report of " << d.dmy();
+    }
+    // "Gereed verklaren" on the item's head row on the report day `d`.
+    void completed(const std::string& item, text::date d)
+    {
+        report_day(d);
         at("23", item + "00", 0);
         object_->setgereed();
         session_.select(host_.alias);

@@ -1,4 +1,6 @@
 #include "admin/admi_object.h"
+#include "admin/day_report.h"
+#include "admin/properties.h"
 #include "document/admi_check.h"
 #include "document/database_store.h"
 #include "document/lock_file.h"
@@ -301,17 +303,29 @@ TEST_F(database_store, a_notice_and_an_estimate_only_document_come_back_whole)
 
 TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
 {
-    // The sample's administration as the program makes it: item 010010 declared finished
-    // on the report date, a remark on 010020.
+    // The sample's administration as the program makes it: the properties' OK with the
+    // start of work and the version definitive, the report window's OK on 1 May, item 010010
+    // declared finished on that report day, a remark on 010020.
     auto w = window();
     open_sample(w, "_ADMI");
     w.s.get(w.alias).set_order("zp1");
-    tarnok::createadmitable(w.s, w, w.settings);
     quiet_admi_view view;
     tarnok::locals& l = w.window_locals();
-    l.fold_datum = text::date::from_ymd(2024, 5, 1);
+    const text::date reported = text::date::from_ymd(2024, 5, 1);
     {
         tarnok::admi_object administration(w.s, w, l, view, w.settings);
+        tarnok::admin_properties p(w.s, w, l, w.settings, administration, {});
+        prompts.answer(ui::button::no); // the tender prices not taken over
+        ASSERT_TRUE(p.open(view));
+        p.info.aanvang = text::date::from_ymd(2024, 4, 22);
+        p.info.weken = 4;
+        p.info.aanneemsom = p.computed_sum();
+        ASSERT_TRUE(p.choose_state(2));
+        ASSERT_TRUE(p.save());
+        ASSERT_TRUE(l.s_admin);
+        tarnok::confirm_report(l, w.s.get(w.alias + "admi"), reported, {}, [&](text::date d) {
+            return administration.istermijnlocked(d.dtos(), "notalk");
+        });
         xbase::table& t = w.s.select(w.alias);
         go_text(t, "Ontgraven van proefgrond");
         administration.setgereed();
@@ -331,34 +345,57 @@ TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
     w.s.close_all();
     ASSERT_TRUE(put_in_store(set, 7));
     tarnok::remove_lock(w.original);
+    // The record of an item (`post`), or the day report record of `d` (no item).
+    const auto record = [](xbase::table& a, const std::string& post, text::date d = {}) {
+        for (long n = 1; n <= a.reccount(); ++n) {
+            a.go(n);
+            if (text::alltrim(a.get("post").as_string()) == post &&
+                (d.empty() || a.get("datum").as_date() == d))
+                return true;
+        }
+        ADD_FAILURE() << "no record of '" << post << "' on '" << d.dmy() << "'";
+        return false;
+    };
     {
         // The working companion keeps its kinds and values: the store's forms are the store's.
         auto working = xbase::table::open(companion);
         EXPECT_EQ(working->field(working->field_index("gereed")).type, xbase::field_type::logical);
         EXPECT_EQ(working->field(working->field_index("chverr")).type, xbase::field_type::logical);
-        working->go(1);
+        ASSERT_TRUE(record(*working, "010010"));
         EXPECT_TRUE(working->get("gereed").as_logical());
-        working->go(2);
+        EXPECT_EQ(working->get("dategereed").as_date(), reported);
+        ASSERT_TRUE(record(*working, "010020"));
         EXPECT_TRUE(working->get("chverr").as_logical());
         EXPECT_TRUE(working->get("datum").as_date().empty());
+        ASSERT_TRUE(record(*working, "", reported));
     }
-    const auto dates = db->query("select datum, gereed, chverr from administraties where "
-                                 "bestekcode=? order by post",
-                                 {std::int64_t{7}});
-    ASSERT_EQ(dates.rows.size(), 2u);
-    EXPECT_EQ(dates.rows[1][0], odbc::value(odbc::date{1, 1, 1}));
-    EXPECT_EQ(dates.rows[0][1], odbc::value(std::int64_t{1}));
-    EXPECT_EQ(dates.rows[1][2], odbc::value(std::int64_t{1}));
+    const auto stored = [&](const std::string& post) {
+        const auto found = db->query("select datum, gereed, chverr from administraties where "
+                                     "bestekcode=? and post=? order by datum",
+                                     {std::int64_t{7}, post});
+        EXPECT_FALSE(found.rows.empty()) << "no stored row of '" << post << "'";
+        return found.rows;
+    };
+    const auto finished = stored("010010");
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0][1], odbc::value(std::int64_t{1}));
+    const auto remarked = stored("010020");
+    ASSERT_EQ(remarked.size(), 1u);
+    EXPECT_EQ(remarked[0][0], odbc::value(odbc::date{1, 1, 1}));
+    EXPECT_EQ(remarked[0][2], odbc::value(std::int64_t{1}));
 
     const std::string back = (build / "_ADMIBACK").string();
     tarnok::createofflineview(*db, 7, back);
     auto a = xbase::table::open(back + "admi.bwk");
-    ASSERT_EQ(a->reccount(), 2);
-    a->go(1);
+    auto working = xbase::table::open(companion);
+    EXPECT_EQ(a->reccount(), working->reccount());
+    ASSERT_TRUE(record(*a, "", reported)) << "the report day comes back as a date";
+    ASSERT_TRUE(record(*a, "010010"));
     EXPECT_TRUE(a->get("gereed").as_logical());
     EXPECT_FALSE(a->get("chverr").as_logical());
     EXPECT_EQ(a->get("gereed2").as_number(), 1);
-    a->go(2);
+    EXPECT_EQ(a->get("dategereed").as_date(), reported);
+    ASSERT_TRUE(record(*a, "010020"));
     EXPECT_FALSE(a->get("gereed").as_logical());
     EXPECT_TRUE(a->get("chverr").as_logical());
 }

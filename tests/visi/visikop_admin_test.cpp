@@ -165,12 +165,14 @@ TEST_F(visikop_admin, only_item_registrations_date_the_last_entry)
 {
     document({{.number = "010010", .code = "V", .quantity = 100, .unit = "m2", .price = 10}});
     executed("010010", day(15, 1, 2024), 10);
-    // A day remark and a period record of later dates are no registrations of items.
-    xbase::table& a = admi();
-    a.set_order("dp");
+    // A day remark (reported with the weather typed) and a period record of later dates
+    // are no registrations of items.
     tarnok::dagrapport remark;
     remark.weer = "regen";
-    ASSERT_TRUE(tarnok::store_dagrapport(a, day(1, 3, 2024), remark, false));
+    report_day(day(1, 3, 2024), remark);
+    ASSERT_TRUE(tarnok::seek_day_record(admi(), day(1, 3, 2024)));
+    ASSERT_EQ(text::alltrim(admi().get("weer").as_string()), "regen");
+    session_.select(host_.alias);
     fixed(1, day(4, 3, 2024), day(8, 1, 2024), day(4, 2, 2024), {});
     EXPECT_EQ(values().at("Laatste invoerdatum"), "15-01-2024");
 }
@@ -198,9 +200,8 @@ TEST_F(visikop_admin, korvel_sums_the_current_week_by_work_kind_as_registered_an
     executed("010010", day(12, 3, 2024), 20);
     executed("010020", day(13, 3, 2024), 10);
     executed("020010", day(14, 3, 2024), 14);
-    // The window's day reported, and the window taken to its last report.
-    day_report(day(15, 3, 2024));
-    object_->setnextday();
+    // The window's day reported.
+    report_day(day(15, 3, 2024));
     executed("010010", day(19, 3, 2024), 40); // after the week: not counted
 
     values(true, true);

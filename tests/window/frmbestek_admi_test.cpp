@@ -4,6 +4,7 @@
 // document table anew.
 
 #include "contract_variation.h"
+#include "day_report_window.h"
 #include "definitive_administration.h"
 #include "fixed_period.h"
 #include "program_menus_fixture.h"
@@ -130,8 +131,25 @@ protected:
 
 TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
 {
-    tarnok::frmbestek& w = open_admi();
+    tarnok::frmbestek& w = open_admi(false);
+    ASSERT_TRUE(
+        into_definitive_administration(w, answer_properties_, false, [](tarnok::frmInfoAdmi& f) {
+            f.txtDaanvang->setText("04-03-2024");
+        }));
+    w.set_today(20240401);
     add_variation(w, "010010");
+
+    // Before the first report, without a report date: only a passing notice.
+    at_row(w, "01000100", 1);
+    prompts_.statuses.clear();
+    prompts_.questions.clear();
+    run(w, "setgereed()");
+    EXPECT_TRUE(w.window_locals().fold_datum.empty());
+    EXPECT_TRUE(undated(w).empty());
+    EXPECT_TRUE(prompts_.questions.empty());
+    ASSERT_FALSE(prompts_.statuses.empty());
+    EXPECT_EQ(prompts_.statuses.back(), "Geen datum bekend...");
+
     struct gereed_case
     {
         const char* why;
@@ -191,8 +209,8 @@ TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
     };
     for (const gereed_case& c : cases) {
         SCOPED_TRACE(c.why);
+        ASSERT_TRUE(reported_in_window(w, c.on));
         at_row(w, c.item, c.line);
-        w.window_locals().fold_datum = c.on;
         w.set_ischanged(false);
         prompts_.questions.clear();
         if (!c.message.empty()) prompts_.answer(ui::button::ok);
@@ -207,16 +225,6 @@ TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
         // The document table is selected again, on the item's row.
         EXPECT_EQ(app_->session().selected_alias(), w.name());
     }
-
-    // Without a report date only a passing notice.
-    at_row(w, "01000100", 1);
-    w.window_locals().fold_datum = {};
-    prompts_.statuses.clear();
-    prompts_.questions.clear();
-    run(w, "setgereed()");
-    EXPECT_TRUE(prompts_.questions.empty());
-    ASSERT_FALSE(prompts_.statuses.empty());
-    EXPECT_EQ(prompts_.statuses.back(), "Geen datum bekend...");
 }
 
 TEST_F(frmbestek_admi_test, next_and_previous_report_dates)

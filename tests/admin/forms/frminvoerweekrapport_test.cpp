@@ -140,6 +140,15 @@ protected:
         QApplication::sendEvent(&w, &e);
         accepted = e.isAccepted();
     }
+    // A new report made in the window: `d` typed in its date field and OK.
+    void reported_in_window(text::date d)
+    {
+        auto w = window("A");
+        w->txtDatum->setText(QString::fromStdString(d.dmy()));
+        w->datum_ingevoerd();
+        w->cmdOK->click();
+        ASSERT_EQ(locals_->fold_datum, d) << "the report day";
+    }
     long day_records()
     {
         long n = 0;
@@ -179,8 +188,8 @@ TEST_F(report_window, it_opens_on_today_or_after_the_last_reported_week_or_not_a
     EXPECT_EQ(after.datum, day(20, 1, 2025));
     EXPECT_EQ(after.weeknr, 3);
 
-    // Another choice opens on the window's date.
-    locals_->fold_datum = day(10, 2, 2025);
+    // Another choice opens on the window's date, that of the last report.
+    reported_in_window(day(10, 2, 2025));
     auto b = window("B");
     EXPECT_EQ(b->datum, day(10, 2, 2025));
     EXPECT_EQ(b->weeknr, 6);
@@ -303,7 +312,7 @@ TEST_F(report_window, the_week_forward_crosses_the_years)
 {
     locals_->admi_startdatum = day(1, 12, 2025);
     today = day(1, 6, 2027);
-    locals_->fold_datum = day(22, 12, 2025);
+    reported_in_window(day(22, 12, 2025));
     auto w = window("B");
     const struct
     {
@@ -455,8 +464,8 @@ TEST_F(report_window, a_fixed_date_is_read_only_and_ok_leaves_the_table_as_it_wa
 {
     fix_period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
     fix_period(2, day(7, 3, 2025), day(3, 2, 2025), day(2, 3, 2025));
-    locals_->fold_datum = day(12, 2, 2025);
-    window("B").reset(); // its V&G-plan column made
+    reported_in_window(day(12, 2, 2025)); // its V&G-plan column made
+    ASSERT_EQ(day_records(), 0) << "nothing written on a fixed date";
     admi().flush();
     const std::string before = bytes_of(host_.temporary + "admi.bwk");
     auto w = window("B");
@@ -544,7 +553,7 @@ TEST_F(report_window, a_second_user_keeps_the_window_closed)
 TEST_F(report_window, with_the_work_administration_the_week_report_is_kept_per_week)
 {
     locals_->admi_nacalc3 = true;
-    locals_->fold_datum = day(3, 2, 2025); // Monday of administration week 5
+    reported_in_window(day(3, 2, 2025)); // Monday of administration week 5
     auto w = window("B");
     EXPECT_EQ(captions(*w), (QStringList{"Weekrapport"})) << "no day texts, no V&G-plan page";
     EXPECT_FALSE(admi().has_field("tab1"));

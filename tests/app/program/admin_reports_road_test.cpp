@@ -51,9 +51,9 @@ const std::vector<catalogue_item> inserted_items{
 // The sample document as an administration without bookings, made through its properties
 // and not yet definitive: work started on 10 January 2024 in periods of four weeks, the
 // window left in the administration's cost-split view (no report day: a report would make
-// it definitive); with `reported` the day report of its first day. With `inserted` the
-// bestek first takes the inserted items.
-void administer(const fs::path& document, bool reported, bool inserted)
+// it definitive, and the cost split is typed before that). With `inserted` the bestek
+// first takes the inserted items.
+void administer(const fs::path& document, bool inserted)
 {
     if (inserted) {
         ASSERT_TRUE(insert_from_catalogue(document, SAMPLE_DATA_DIR, inserted_items));
@@ -63,9 +63,6 @@ void administer(const fs::path& document, bool reported, bool inserted)
         i.aanvang = text::date::from_ymd(2024, 1, 10);
         i.weken = 4;
     }));
-    if (reported) {
-        ASSERT_TRUE(m.day_report(text::date::from_ymd(2024, 1, 10), "Start van het werk"));
-    }
     m.cost_split_view();
 }
 
@@ -500,7 +497,7 @@ protected:
 // into a second bestek, the sample with the same items inserted.
 TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_for_the_paste)
 {
-    administer(document_, true, true);
+    administer(document_, true);
     const fs::path other = work_ / "docs" / "ander.bst";
     copy_sample_files("voorbeeld", work_ / "docs", "ander");
     ASSERT_TRUE(insert_from_catalogue(other, SAMPLE_DATA_DIR, inserted_items));
@@ -534,7 +531,7 @@ TEST_F(admin_reports_road, printing_the_cost_allocation_keeps_the_copied_rows_fo
 // takes the paste itself.
 TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_after_the_print)
 {
-    administer(document_, false, true);
+    administer(document_, true);
     const std::map<std::string, std::string> items_before = items_of(document_);
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(split_the_first_item());
@@ -554,7 +551,7 @@ TEST_F(admin_reports_road, the_copied_rows_paste_into_the_administered_bestek_af
 TEST_F(admin_reports_road, a_paste_the_catalogue_refuses_says_why_after_ok)
 {
     with_retired_codes(document_);
-    administer(document_, false, false);
+    administer(document_, false);
     const std::map<std::string, std::string> items_before = items_of(document_);
     ASSERT_NO_FATAL_FAILURE(copy_three_items(sample_items));
     on_the_last_item();
@@ -602,7 +599,7 @@ namespace {
 // in it is saved with the amount that follows from the item's.
 TEST_F(admin_reports_road, a_cost_centre_dragged_from_the_explorer_splits_the_item)
 {
-    administer(document_, false, false);
+    administer(document_, false);
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(split_the_first_item());
     EXPECT_EQ(p_.end(), 0);

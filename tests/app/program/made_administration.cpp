@@ -33,17 +33,19 @@ public:
     int frmtermijnvastleggen(int) override { return answer; }
     // The tables here are the document's own files: what is written is saved.
     bool savebestek(const std::string&, bool) override { return true; }
-    // The report window on the document: `entered` typed in its date field and OK.
+    // The report window on the document: `entered` typed in its date field, `typed` in its
+    // pages, and OK.
     bool frminvoerweekrapport(const std::string& keuze) override
     {
         if (!on || !entered) return false;
         return report_window_answer(*on->locals_, on->s_.get(on->admi_->admi_alias()), *on->admi_,
-                                    on->host_, keuze, today(), entered, true);
+                                    on->host_, keuze, today(), entered, true, typed);
     }
 
     int answer = 1;
     made_administration* on = nullptr;
     std::optional<text::date> entered;
+    tarnok::dagrapport typed;
 };
 
 made_administration::made_administration(const fs::path& document, const fs::path& data)
@@ -157,14 +159,9 @@ void made_administration::typed_quantity(const std::string& item, double quantit
 
 bool made_administration::day_report(text::date day, const std::string& remark)
 {
-    xbase::table& a = s_.get(admi_->admi_alias());
-    a.set_order("dp");
-    tarnok::dagrapport r;
-    r.afspraken = remark;
-    const bool stored = tarnok::store_dagrapport(
-        a, day, r, true, [&](text::date d) { return admi_->istermijnlocked(d.dtos(), "notalk"); });
-    s_.select(host_.alias);
-    return stored;
+    tarnok::dagrapport typed;
+    typed.afspraken = remark;
+    return reported(day, typed);
 }
 
 void made_administration::booked(const std::string& item, text::date day, double quantity)
@@ -282,17 +279,25 @@ void made_administration::report_date(text::date day)
 {
     if (!locals_->s_admin)
         throw std::logic_error("a report would make the administration definitive");
-    // Questions the report asks on the way: none for a definitive administration but the
-    // message of a fixed period, acknowledged.
+    if (!reported(day, {}))
+        throw std::logic_error("the report window did not report on " + day.dmy());
+}
+
+bool made_administration::reported(text::date day, const tarnok::dagrapport& typed)
+{
+    // Questions the report asks on the way: whether a provisional bestek becomes definitive
+    // (yes), and the message of a fixed period, acknowledged.
     ui::scripted_prompter asked;
+    if (!locals_->s_admin) asked.answer(ui::button::yes);
     asked.answer(ui::button::ok);
     const ui::scoped_prompter scoped(asked);
     view_->entered = day;
+    view_->typed = typed;
     const bool reported = admi_->nieuwdagrapport("A");
     view_->entered.reset();
+    view_->typed = {};
     s_.select(host_.alias);
-    if (!reported || locals_->fold_datum != day)
-        throw std::logic_error("the report window did not report on " + day.dmy());
+    return reported && locals_->fold_datum == day;
 }
 
 void made_administration::administration_view()

@@ -10,6 +10,7 @@
 // rows are written as a save writes them and every table is closed.
 
 #include "admin/admi_object.h"
+#include "admin/day_report.h"
 #include "admin/properties.h"
 #include "admin/report_foot.h"
 #include "document/calc_interface.h"
@@ -58,7 +59,10 @@ public:
     void risk_share(const std::string& item, const std::string& product, double amount);
     // "Gereed" on item `item` (six characters) with the report date `day`.
     void declare_complete(const std::string& item, text::date day);
-    // OK of the day report window on `day` with `remark` typed as its agreements.
+    // A new day report from the administration, `day` typed in the report window's date
+    // field and `remark` as its agreements, and OK; a provisional administration is made
+    // definitive at the report's question, as the program asks. False when the report did
+    // not end on `day` (basic information missing).
     bool day_report(text::date day, const std::string& remark);
     // Billing period `number`, running from `start` to `end`, printed on `printed` and
     // answered "Definitief"; its claims and discounts summed by the administration. The
@@ -114,6 +118,8 @@ private:
     // master data, made the first time a cell needs it.
     tarnok::calc_interface& engine();
     void typed_text(xbase::table& t, const std::string& text);
+    // The new report of `day` with `typed` in its pages, the questions on the way answered.
+    bool reported(text::date day, const tarnok::dagrapport& typed);
     // The document on item `item`'s text row.
     xbase::table& text_row(const std::string& item);
 

@@ -12,6 +12,7 @@
 #include "rawexchange/writer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarnok {
 
@@ -59,8 +60,8 @@ template <class F> std::vector<shown> items(const print_rows& rows, F figure)
 
 // The sample administered from Wednesday 7 January 2026, week 1 so running from Monday 5
 // January, the administration's clock on 4 February 2026, with the day reports of 7, 8 and
-// 14 January stored through the day report window's OK; the window's administration date
-// 8 January.
+// 14 January made through the day report window; the window then taken back to 8 January
+// ("Vorige dag").
 struct sample_site_reports : statement_fixture
 {
     using statement_fixture::statement_fixture;
@@ -73,23 +74,22 @@ struct sample_site_reports : statement_fixture
         made->today_is(date::from_ymd(2026, 2, 4));
         env.today = [] { return date::from_ymd(2026, 2, 4); };
         change_properties([](admin_info& i) { i.aanvang = jan(7); });
-        site.alias = "doc";
-        site.fold_datum = jan(8);
         for (const date d : {jan(7), jan(8), jan(14)})
             ASSERT_TRUE(made->day_report(d, "afspraak van de dag"));
+        made->administration().setprevday();
+        ASSERT_EQ(made->settings().fold_datum, jan(8));
     }
 
     // The print on the print copies made anew, with an administration of its own, as the
-    // window makes them before a print.
-    site_report_print make_site()
+    // window makes them before a print; `shown` for the window's administration date when
+    // given.
+    site_report_print make_site(std::optional<date> shown = {})
     {
         copy_again();
         a = made->new_administration_as<pricing_recording_admi>();
-        // What the print command hands on of the window's settings; the window's current
-        // administration date is the test's.
-        const date current = site.fold_datum;
-        site = site_report_document_of(made->settings(), site.alias);
-        site.fold_datum = current;
+        // What the print command hands on of the window's settings.
+        site = site_report_document_of(made->settings(), "doc");
+        if (shown) site.fold_datum = *shown;
         return site_report_print(s, *a, store, o, site, env);
     }
 
@@ -183,8 +183,9 @@ double amount(const print_row& r)
 
 TEST_F(sample_site_reports, the_weekly_report_opens_on_the_current_week_and_day)
 {
-    site.fold_datum = jan(14);
+    made->administration().setnextday();
     site_report_print p = make_site();
+    ASSERT_EQ(site.fold_datum, jan(14)) << "\"Volgende dag\" from 8 January";
     ASSERT_TRUE(p.open("weekrapport"));
     EXPECT_EQ(p.page.aweek, (std::vector<int>{1, 2, 3, 4, 5}))
         << "4 February 2026 lies in week 5 counted from Monday 5 January";
@@ -201,9 +202,10 @@ TEST_F(sample_site_reports, the_weekly_report_opens_on_the_current_week_and_day)
     EXPECT_EQ(p.page.lntonen3, "Alleen posten met verwerkte hoeveelheden in week");
 
     // A current date without entries shows the last day; a start in the future week 1 only.
-    site.fold_datum = jan(9);
+    // (A report day without a record is left only by a report in a fixed period; the
+    // window's date is given here instead.)
     env.today = [] { return jan(2); };
-    site_report_print later = make_site();
+    site_report_print later = make_site(jan(9));
     ASSERT_TRUE(later.open("weekrapport"));
     EXPECT_EQ(later.page.dag, jan(14));
     EXPECT_EQ(later.page.aweek, (std::vector<int>{1}));

@@ -263,7 +263,7 @@ TEST(statement_lines, item_columns_of_the_progress_statement_and_the_final_accou
         ASSERT_TRUE(document::seek_row(t, "2323001000"));
         t.skip();
         document::store_vat_code(t, 2);
-        l.fold_datum = done;
+        site.report_confirmed(l, a, done);
         a.setgereed();
     });
     site.prepare_statement(
@@ -338,8 +338,8 @@ TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
         statement_site site;
         site.administration([&](admi_object& a, locals& l) {
             xbase::table& t = site.doc();
+            site.report_confirmed(l, a, text::date::from_ymd(2024, 1, 12));
             ASSERT_TRUE(document::seek_row(t, "2323001000"));
-            l.fold_datum = text::date::from_ymd(2024, 1, 12);
             a.setgereed();
         });
         site.prepare_statement("termijnstaat", [](statement_print& p) { p.choose_period(1); });

@@ -224,12 +224,13 @@ struct dialog_prepared : report_fixture
 
     // The window left on the administration's clock as its report day: that day typed in
     // the report window and OK, the texts the window loaded for it stored back unchanged.
-    void left_on_report_day()
+    void left_on_report_day() { report_confirmed(*opened_settings, *object, view.clock); }
+    // The same on `d`, with the settings `l` and the administration object `o` of a window.
+    void report_confirmed(locals& l, admi_object& o, text::date d)
     {
         xbase::table& a = session.get(window.alias + "admi");
-        admi_object* o = object.get();
-        confirm_report(*opened_settings, a, view.clock, load_dagrapport(a, view.clock),
-                       [o](text::date d) { return o->istermijnlocked(d.dtos(), "notalk"); });
+        confirm_report(l, a, d, load_dagrapport(a, d),
+                       [&o](text::date on) { return o.istermijnlocked(on.dtos(), "notalk"); });
         session.select(window.alias);
     }
 

@@ -3,6 +3,7 @@
 // columns, the alternative number and the administration's changed unit price.
 
 #include "../cost_centre_drop.h"
+#include "../day_report_window.h"
 #include "../definitive_administration.h"
 #include "../tree_entry_drop.h"
 #include "calculation_window.h"
@@ -343,17 +344,25 @@ TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_re
 {
     tarnok::frmbestek& w = open_items("postnr;posttekst;");
     tarnok::locals& l = w.window_locals();
-    into_administration(w);
-    l.fold_romp = 4;
-    l.kolommenadmi4 = "postnr;posttekst;postgewijzigdeprijs;";
-    l.breedtetekstkolom = 3;
-    w.grid_sheet()->zetbasiskolommen();
-    w.scope();
+    ASSERT_TRUE(window_test::into_definitive_administration(
+        w, answer_properties_, true,
+        [](tarnok::frmInfoAdmi& f) { f.txtDaanvang->setText("02-03-2026"); }));
+    w.set_today(20260401);
+    // The view of the changed prices, taken again after each report (which leaves the
+    // window in the weekly-report view).
+    const auto price_view = [&] {
+        l.fold_romp = 4;
+        l.kolommenadmi4 = "postnr;posttekst;postgewijzigdeprijs;";
+        l.breedtetekstkolom = 3;
+        w.grid_sheet()->zetbasiskolommen();
+        w.scope();
+    };
+    price_view();
     const long rec = row_of(w, "01001000", 1);
-    l.fold_datum = {};
     stand_on(w, rec);
     EXPECT_FALSE(may_edit(w, "postgewijzigdeprijs")) << "no report date";
-    l.fold_datum = text::date::from_ymd(2026, 3, 2);
+    ASSERT_TRUE(window_test::reported_in_window(w, text::date::from_ymd(2026, 3, 2)));
+    price_view();
     stand_on(w, rec);
     ASSERT_TRUE(may_edit(w, "postgewijzigdeprijs"));
     xbase::table& admi = app_->session().get(w.name() + "admi");
@@ -369,7 +378,8 @@ TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_re
     const std::string remark = admi.get("opmerking").as_string();
     EXPECT_EQ(remark.rfind("gewijzigde prijs ingevoerd d.d.02-03-2026", 0), 0u) << remark;
 
-    l.fold_datum = text::date::from_ymd(2026, 3, 9);
+    ASSERT_TRUE(window_test::reported_in_window(w, text::date::from_ymd(2026, 3, 9)));
+    price_view();
     stand_on(w, rec);
     enter(w, "postgewijzigdeprijs", "13");
     ASSERT_TRUE(item_record());
