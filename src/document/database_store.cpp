@@ -166,9 +166,13 @@ std::vector<field_def> fields_of(const odbc::result& r)
 
 // Writes the rows of `r` into a new table at `file` with the stored field list `stored`
 // (or the result's own columns).
+// The administration's rows go to the store with their empty dates as 0001-01-01 (see
+// `send_rows`); `dated_empty` turns those back into empty dates, by which the
+// administration finds an item's own row.
 void write_rows(const odbc::result& r, const std::optional<std::string>& stored,
-                const fs::path& file)
+                const fs::path& file, bool dated_empty = false)
 {
+    const xbase::value stored_empty(text::date::from_ymd(1, 1, 1));
     std::vector<field_def> fields = stored ? xbase::parse_field_list(*stored) : fields_of(r);
     for (auto& f : fields)
         if (!stored && f.name == "selected") f = {"selected", field_type::logical};
@@ -182,7 +186,8 @@ void write_rows(const odbc::result& r, const std::optional<std::string>& stored,
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (column[i] >= 0) {
                 const xbase::value v = to_field(fields[i], row[column[i]]);
-                if (!v.is_null()) t->set(static_cast<int>(i), v);
+                if (v.is_null() || (dated_empty && v == stored_empty)) continue;
+                t->set(static_cast<int>(i), v);
             }
     }
     t->flush();
@@ -375,7 +380,7 @@ void createofflineview(odbc::connection& db, long code, const std::string& worki
     }
     if (admi.rows.empty()) return;
     const fs::path file = working + "admi.bwk";
-    write_rows(admi, stored_fields(db, code, "administraties"), file);
+    write_rows(admi, stored_fields(db, code, "administraties"), file, true);
     xbase::session s;
     xbase::open_options ex;
     ex.mode = xbase::open_mode::exclusive;

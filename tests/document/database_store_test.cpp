@@ -398,6 +398,12 @@ TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
     ASSERT_TRUE(record(*a, "010020"));
     EXPECT_FALSE(a->get("gereed").as_logical());
     EXPECT_TRUE(a->get("chverr").as_logical());
+    // The store's 0001-01-01 comes back empty: the administration finds an item's own row
+    // by its empty date.
+    EXPECT_TRUE(a->get("datum").as_date().empty()) << a->get("datum").as_date().dmy();
+    EXPECT_TRUE(a->get("dategereed").as_date().empty());
+    ASSERT_TRUE(record(*a, "010010"));
+    EXPECT_TRUE(a->get("datum").as_date().empty());
 }
 
 TEST_F(database_store, a_failing_insert_rolls_back_with_the_message)
