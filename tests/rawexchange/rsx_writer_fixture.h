@@ -5,6 +5,8 @@
 #include "fixture.h"
 #include "xml_window.h"
 
+#include "../grid/exchange_document.h"
+
 #include "rawexchange/document_rows.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/rsx_writer.h"
@@ -39,6 +41,50 @@ protected:
         return t;
     }
     tarnok::locals& loc() { return window_->locals(); }
+
+    // The client's exchange file of the kind `root` read by the XML reader into an empty copy
+    // of the template `stem`, as the program opens one; the window's locals then read the
+    // year and the kind from what it wrote. The file is of catalogue 2015 in format 1.71, else
+    // of 2010 in 1.5, unless `version` or `year` says otherwise.
+    xbase::table& received(const std::string& root, bool v171,
+                           const std::string& stem = "dbstk2010", std::string version = {},
+                           std::string year = {}, const std::string& body = {})
+    {
+        if (version.empty()) version = v171 ? "1.71" : "1.5";
+        if (year.empty()) year = v171 ? "2015-01" : "2010-12";
+        const bool own_info =
+            root == "raw.bestek" || root == "raw.overeenkomst" || root == "raw.raamovereenkomst";
+        const fs::path file = path("aangeleverd.xml");
+        write_bytes(file,
+                    exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig",
+                                  body, year, version));
+        document(stem);
+        const auto r = tarnok::raw::imp_rsx(
+            context(), *window_,
+            {.file = file,
+             .working = root_ / "doc",
+             .program_folder = program_,
+             .general_bestek = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"});
+        if (!r.result || !r.llsucces)
+            throw std::runtime_error(
+                "the client's file was refused: " +
+                (prompter_.questions.empty() ? std::string() : prompter_.questions.back().text));
+        session_.select("doc");
+        loc().Init();
+        return session_.select("doc");
+    }
+
+    // The heading the client's file brought (record "00" + "2001"), to type over.
+    xbase::table& heading(xbase::table& t)
+    {
+        const std::string key =
+            t.field(t.field_index("indicatief")).width == 9 ? "200100000" : "20010000";
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "00" &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t;
+        throw std::runtime_error("the client's file brought no heading");
+    }
 
     // A row with its RTF (here: plain) text in `tekstrtf`.
     void row(xbase::table& t, const std::string& part, const std::string& key, double line,
