@@ -1,5 +1,5 @@
 // The frame of a RAW XML file: root, contract info and which part elements each kind
-// carries, by format.
+// carries, by format; and the codes an open document gives its items.
 
 #include "rsx_writer_fixture.h"
 
@@ -199,6 +199,37 @@ TEST_F(rsx_frame, DebugSwitchLocalSchemaAndClipboardAlsoWhenRefused)
                                  "/RSX/1.71/RAWSX.xsd\""),
                   std::string::npos)
             << clipboard.substr(0, 300);
+        session_.close("doc");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every agreement read in has open items: its items are written open, whatever code they
+// hold; a bestek's keep theirs.
+TEST_F(rsx_frame, ItemsOfAnOpenDocumentAreWrittenOpen)
+{
+    for (const auto& [client, kenmerk] : std::vector<std::pair<std::string, std::string>>{
+             {"raw.overeenkomst", "O"}, {"raw.bestek", "V"}}) {
+        SCOPED_TRACE(client);
+        xbase::table& t = bare(client, false);
+        const fields item{{"hoofdcode", value("220101")},
+                          {"eenheid", value("m3")},
+                          {"hoeveelhd", value(1.0)},
+                          {"code_hvh", value("V")},
+                          {"aard_regel", value("1")}};
+        for (double line : {0.0, 1.0}) {
+            row(t, "23", "01    00", line, "Grondwerk");
+            row(t, "23", "01001000", line, "Ontgraven", item);
+        }
+        ASSERT_TRUE(write("werk.rsx", false))
+            << (prompter_.questions.empty() ? "" : prompter_.questions.back().text);
+        const std::string bytes = bytes_of(path("werk.rsx"));
+        EXPECT_NE(bytes.find("kenmerk=\"" + kenmerk + "\""), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find(kenmerk == "O" ? "kenmerk=\"V\"" : "kenmerk=\"O\""),
+                  std::string::npos);
         session_.close("doc");
     }
 }
