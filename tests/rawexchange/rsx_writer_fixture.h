@@ -17,6 +17,64 @@
 
 namespace rawexchange_test {
 
+// The kinds of document the writers tell apart.
+enum class doc_kind {
+    bestek,
+    agreement,
+    extra_less,
+    notice,
+    notice_open,
+    call_off,
+    bid_form,
+    bid_framework,
+    bid_extra_less
+};
+
+inline bool is_bid(doc_kind k)
+{
+    return k == doc_kind::bid_form || k == doc_kind::bid_framework ||
+           k == doc_kind::bid_extra_less;
+}
+
+inline bool is_notice(doc_kind k)
+{
+    return k == doc_kind::notice || k == doc_kind::notice_open;
+}
+
+// The root of the client's file of the kind in the format.
+inline std::string root_of(doc_kind k, bool v171)
+{
+    switch (k) {
+    case doc_kind::bestek:
+        return "raw.bestek";
+    case doc_kind::agreement:
+        return v171 ? "raw.raamovereenkomst" : "raw.overeenkomst";
+    case doc_kind::extra_less:
+        return "raw.stt.meer.minder";
+    case doc_kind::notice:
+        return "raw.nvi";
+    case doc_kind::notice_open:
+        return v171 ? "raw.nvi.ro" : "raw.nvi.mop";
+    case doc_kind::call_off:
+        return "raw.deelopdracht.raamovereenkomst";
+    case doc_kind::bid_form:
+        return "raw.inschrijvingsstaat";
+    case doc_kind::bid_framework:
+        return "raw.inschrijvingsstaat.raamovereenkomst";
+    case doc_kind::bid_extra_less:
+        return "raw.inschrijvingsstaat.meer.minder";
+    }
+    return {};
+}
+
+// The template the program reads the kind's file into.
+inline std::string stem_of(doc_kind k)
+{
+    if (is_notice(k)) return "dnota";
+    if (is_bid(k)) return "dinschr2010";
+    return "dbstk2010";
+}
+
 class rsx_writer_test : public exchange_test
 {
 protected:
@@ -58,6 +116,7 @@ protected:
         write_bytes(file,
                     exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig",
                                   body, year, version));
+        if (session_.used("doc")) session_.close("doc");
         document(stem);
         const auto r = tarnok::raw::imp_rsx(
             context(), *window_,
@@ -72,6 +131,12 @@ protected:
         session_.select("doc");
         loc().Init();
         return session_.select("doc");
+    }
+
+    // The client's file of the kind, of the format's catalogue year, read in as above.
+    xbase::table& received(doc_kind k, bool v171)
+    {
+        return received(root_of(k, v171), v171, stem_of(k));
     }
 
     // The heading the client's file brought (record "00" + "2001"), to type over.

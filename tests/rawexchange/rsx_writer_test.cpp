@@ -14,18 +14,6 @@ namespace {
 
 using namespace rawexchange_test;
 
-enum class doc_kind {
-    bestek,
-    agreement,
-    extra_less,
-    notice,
-    notice_open,
-    call_off,
-    bid_form,
-    bid_framework,
-    bid_extra_less
-};
-
 struct kind_case
 {
     std::string why;
@@ -39,17 +27,6 @@ struct kind_case
     // form writes a fixed unit and code).
     bool tail_as_given = true;
 };
-
-bool is_bid(doc_kind k)
-{
-    return k == doc_kind::bid_form || k == doc_kind::bid_framework ||
-           k == doc_kind::bid_extra_less;
-}
-
-bool is_notice(doc_kind k)
-{
-    return k == doc_kind::notice || k == doc_kind::notice_open;
-}
 
 // What the comparison looks at of a row's text: the format keeps characters and line
 // breaks, and the reader drops the blanks in front of a fill-in.
@@ -70,12 +47,6 @@ std::string comparable(const std::string& stored)
 class rsx_roundtrip : public rsx_writer_test
 {
 protected:
-    std::string stem_of(doc_kind k) const
-    {
-        if (is_notice(k)) return "dnota";
-        if (is_bid(k)) return "dinschr2010";
-        return "dbstk2010";
-    }
     std::string file_of(doc_kind k) const
     {
         if (is_notice(k)) return "werk.nsx";
@@ -84,36 +55,10 @@ protected:
         return "werk.rsx";
     }
 
-    // The root of the client's file of the kind in the format's catalogue year.
-    static std::string root_of(const kind_case& c)
-    {
-        switch (c.kind) {
-        case doc_kind::bestek:
-            return "raw.bestek";
-        case doc_kind::agreement:
-            return c.v171 ? "raw.raamovereenkomst" : "raw.overeenkomst";
-        case doc_kind::extra_less:
-            return "raw.stt.meer.minder";
-        case doc_kind::notice:
-            return "raw.nvi";
-        case doc_kind::notice_open:
-            return c.v171 ? "raw.nvi.ro" : "raw.nvi.mop";
-        case doc_kind::call_off:
-            return "raw.deelopdracht.raamovereenkomst";
-        case doc_kind::bid_form:
-            return "raw.inschrijvingsstaat";
-        case doc_kind::bid_framework:
-            return "raw.inschrijvingsstaat.raamovereenkomst";
-        case doc_kind::bid_extra_less:
-            return "raw.inschrijvingsstaat.meer.minder";
-        }
-        return {};
-    }
-
     // The client's file of the kind read in, and every part the kind carries.
     void build(const kind_case& c)
     {
-        xbase::table& t = received(root_of(c), c.v171, stem_of(c.kind));
+        xbase::table& t = received(c.kind, c.v171);
         tarnok::locals& l = loc();
         ASSERT_EQ(l.s_versie, c.v171 ? 2015 : 2010);
         l.besteknummer = "B-2026-7";
