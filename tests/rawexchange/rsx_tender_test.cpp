@@ -203,7 +203,8 @@ TEST_F(rsx_tender, BidFormDialogAnswers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         xbase::table& t = received("raw.inschrijvingsstaat", true, "dinschr2010");
-        loc().fold_all = 0;
+        // The tender schedule's view, which the writer leaves for its own while it works.
+        ASSERT_EQ(loc().fold_all, 3);
         row(t, "23", "01001000", 0, "Bedrag",
             {{"eenheid", value("EUR")}, {"calcbedrag", value(12.5)}, {"hoeveelhd", value(1.0)}});
         row(t, "23", "01001000", 1, "Bedrag", {{"eenheid", value("EUR")}});
@@ -213,7 +214,7 @@ TEST_F(rsx_tender, BidFormDialogAnswers)
         prompter_.statuses.clear();
         EXPECT_EQ(write("werk.zsx", true), c.written);
         EXPECT_TRUE(prompter_.questions.empty());
-        EXPECT_EQ(loc().fold_all, 0);
+        EXPECT_EQ(loc().fold_all, 3);
         ASSERT_FALSE(prompter_.statuses.empty());
         EXPECT_EQ(prompter_.statuses.back(), "");
         EXPECT_EQ(fs::exists(path("werk.zsx")), c.written);
