@@ -61,7 +61,6 @@ protected:
         xbase::table& t = received(c.kind, c.v171);
         tarnok::locals& l = loc();
         ASSERT_EQ(l.s_versie, c.v171 ? 2015 : 2010);
-        l.besteknummer = "B-2026-7";
         l.fold_mode = "CALC";
         l.fold_all = 0;
         zsx_answer = c.amounts ? 1 : 2;
