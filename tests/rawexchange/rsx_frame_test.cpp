@@ -1,5 +1,5 @@
 // The frame of a RAW XML file: root, contract info and which part elements each kind
-// carries, by format.
+// carries, by format; and the codes an open document gives its items.
 
 #include "rsx_writer_fixture.h"
 
@@ -10,11 +10,12 @@ using namespace rawexchange_test;
 class rsx_frame : public rsx_writer_test
 {
 protected:
-    // A document whose parts "05", "32" and "38" are empty, with what the checks need.
-    xbase::table& bare(const std::string& stem, int year)
+    // The client's file of the kind `root` read in, its parts "05", "32" and "38" empty, with
+    // what the checks need.
+    xbase::table& bare(const std::string& root, bool v171, const std::string& stem = "dbstk2010",
+                       const std::string& year = {})
     {
-        xbase::table& t = document(stem);
-        loc().s_versie = year;
+        xbase::table& t = received(root, v171, stem, v171 ? "1.71" : "1.5", year);
         for (const char* part : {"10", "11", "21", "22"})
             paragraph(t, part, "01", "TITEL", "Tekst");
         return t;
@@ -35,10 +36,11 @@ struct frame_case
 {
     std::string why, stem;
     bool v171;
-    std::function<void(tarnok::locals&)> kind;
+    std::string client; // the root of the client's file read in
     std::string file, root;
     names parts;
     names info;
+    std::string year{}; // of the client's file, when not the format's
 };
 
 TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
@@ -58,7 +60,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
         {"bestek 1.71: no part 0, empty free parts left out",
          "dbstk2010",
          true,
-         [](tarnok::locals&) {},
+         "raw.bestek",
          "werk.rsx",
          "raw.bestek",
          {"raw.contractinfo", "dlx.koptekst", "dl1.compleet", "dl2.compleet", "dl3.compleet",
@@ -67,7 +69,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
         {"bestek 1.5 has part 0",
          "dbstk2010",
          false,
-         [](tarnok::locals&) {},
+         "raw.bestek",
          "werk.rsx",
          "raw.bestek",
          {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet",
@@ -76,24 +78,27 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
         {"call-off order 1.71",
          "dbstk2010",
          true,
-         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         "raw.deelopdracht.raamovereenkomst",
          "werk.dsx",
          "raw.deelopdracht.raamovereenkomst",
          {"raw.contractinfo.orig", "dlx.koptekst", "dl2.compleet.do"},
          orig_info},
+        // Call-off orders exist from the 2015 catalogue on, in format 1.71 only; one of an
+        // older year, which the 1.5 writer takes, comes only from a file that says so.
         {"a call-off order in 1.5 is a bestek",
          "dbstk2010",
          false,
-         [](tarnok::locals& l) { l.s_deelopdracht = true; },
+         "raw.deelopdracht.raamovereenkomst",
          "werk.rsx",
          "raw.bestek",
          {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet",
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
-         bestek_info},
+         bestek_info,
+         "2010-12"},
         {"statement 1.5: no part 0",
          "dbstk2010",
          false,
-         [](tarnok::locals& l) { l.s_stmeerminder = true; },
+         "raw.stt.meer.minder",
          "werk.rsx",
          "raw.stt.meer.minder",
          {"raw.contractinfo.orig", "dlx.koptekst", "dl1.compleet", "dl2.compleet.meer.minder",
@@ -102,7 +107,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
         {"an RSX path of a notice is a notice; parts 10 and 11 with rows",
          "dnota",
          false,
-         [](tarnok::locals& l) { l.s_nota = true; },
+         "raw.nvi",
          "werk.rsx",
          "raw.nvi",
          {"raw.contractinfo.orig", "dlx.koptekst", "dl0.compleet", "dl1.compleet",
@@ -111,16 +116,16 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
         {"agreement 1.5",
          "dbstk2010",
          false,
-         [](tarnok::locals& l) { l.s_overeenkomst = true; },
+         "raw.overeenkomst",
          "werk.rsx",
          "raw.overeenkomst",
          {"raw.contractinfo", "dlx.koptekst", "dl0.compleet", "dl1.compleet", "dl2.compleet.mop",
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
          bestek_info},
         {"zsx in lower case is a bid form; statement's bid form carries the additional number",
-         "dinschr2010",
+         "dbstk2010",
          true,
-         [](tarnok::locals& l) { l.s_stmeerminder = true; },
+         "raw.stt.meer.minder",
          "werk.zsx",
          "raw.inschrijvingsstaat.meer.minder",
          {"raw.contractinfo.orig", "dlx.koptekst", "ins.stt.voorblad",
@@ -129,7 +134,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
         {"every bid form of 1.5 has one root",
          "dinschr2010",
          false,
-         [](tarnok::locals& l) { l.s_inschr_raamovereenkomst = true; },
+         "raw.inschrijvingsstaat.raamovereenkomst",
          "werk.zsx",
          "raw.inschrijvingsstaat",
          {"raw.contractinfo.orig", "dlx.koptekst", "ins.stt.voorblad", "ins.stt.voorsubtot",
@@ -138,9 +143,8 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        bare(c.stem, c.v171 ? 2015 : 2010);
-        c.kind(loc());
-        if (loc().s_overeenkomst) loc().s_isbstk = false;
+        bare(c.client, c.v171 || !c.year.empty(), c.stem, c.year);
+        ASSERT_EQ(loc().s_versie, c.v171 ? 2015 : 2010);
         ASSERT_TRUE(write(c.file, c.v171))
             << (prompter_.questions.empty() ? "" : prompter_.questions.back().text);
         EXPECT_TRUE(xmllint_accepts(c.file, c.v171 ? "1.71" : "1.5"));
@@ -160,7 +164,8 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
 
 TEST_F(rsx_frame, CarriedHeaderFieldsAndEmptyDescriptionAndHead)
 {
-    xbase::table& t = bare("dbstk2010", 2015);
+    xbase::table& t = bare("raw.bestek", true);
+    heading(t).set("tekstrtf", value(""));
     for (t.go_top(); !t.eof(); t.skip())
         if (t.get("bestekdeel").as_string() == "03" &&
             text::rtrim(t.get("indicatief").as_string()) == "000001")
@@ -179,7 +184,7 @@ TEST_F(rsx_frame, DebugSwitchLocalSchemaAndClipboardAlsoWhenRefused)
 {
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused);
-        xbase::table& t = bare("dbstk2010", 2015);
+        xbase::table& t = bare("raw.bestek", true);
         if (refused) {
             row(t, "23", "02    00", 0, "Kop");
             row(t, "23", "02    00", 1, "Kop");
@@ -194,6 +199,37 @@ TEST_F(rsx_frame, DebugSwitchLocalSchemaAndClipboardAlsoWhenRefused)
                                  "/RSX/1.71/RAWSX.xsd\""),
                   std::string::npos)
             << clipboard.substr(0, 300);
+        session_.close("doc");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every agreement read in has open items: its items are written open, whatever code they
+// hold; a bestek's keep theirs.
+TEST_F(rsx_frame, ItemsOfAnOpenDocumentAreWrittenOpen)
+{
+    for (const auto& [client, kenmerk] : std::vector<std::pair<std::string, std::string>>{
+             {"raw.overeenkomst", "O"}, {"raw.bestek", "V"}}) {
+        SCOPED_TRACE(client);
+        xbase::table& t = bare(client, false);
+        const fields item{{"hoofdcode", value("220101")},
+                          {"eenheid", value("m3")},
+                          {"hoeveelhd", value(1.0)},
+                          {"code_hvh", value("V")},
+                          {"aard_regel", value("1")}};
+        for (double line : {0.0, 1.0}) {
+            row(t, "23", "01    00", line, "Grondwerk");
+            row(t, "23", "01001000", line, "Ontgraven", item);
+        }
+        ASSERT_TRUE(write("werk.rsx", false))
+            << (prompter_.questions.empty() ? "" : prompter_.questions.back().text);
+        const std::string bytes = bytes_of(path("werk.rsx"));
+        EXPECT_NE(bytes.find("kenmerk=\"" + kenmerk + "\""), std::string::npos) << bytes;
+        EXPECT_EQ(bytes.find(kenmerk == "O" ? "kenmerk=\"V\"" : "kenmerk=\"O\""),
+                  std::string::npos);
         session_.close("doc");
     }
 }

@@ -1,8 +1,7 @@
 // The element names of items and headings: the builders of format 1.71 and the
 // composition of format 1.5, row by row.
 
-#include "fixture.h"
-#include "xml_window.h"
+#include "rsx_writer_fixture.h"
 
 #include "rawexchange/rsxw_p.h"
 
@@ -10,32 +9,16 @@ namespace {
 
 using namespace rawexchange_test;
 using namespace tarnok::raw;
+using kind = doc_kind;
 
-enum class kind {
-    bestek,
-    agreement,
-    extra_less,
-    notice,
-    notice_open,
-    call_off,
-    bid_framework,
-    bid_extra_less
-};
-
-class rsx_names : public exchange_test
+class rsx_names : public rsx_writer_test
 {
 protected:
+    // The writer over the document of the client's file of the kind, read in.
     std::unique_ptr<rsxw::writer> writer_for(kind k, const std::string& key, bool v171)
     {
-        window_ = std::make_unique<xml_window>(session_, "doc", data_);
-        tarnok::locals& l = window_->locals();
-        l.s_overeenkomst = k == kind::agreement;
-        l.s_stmeerminder = k == kind::extra_less;
-        l.s_nota = k == kind::notice || k == kind::notice_open;
-        l.s_open = k == kind::notice_open;
-        l.s_deelopdracht = k == kind::call_off;
-        l.s_inschr_raamovereenkomst = k == kind::bid_framework;
-        l.s_inschr_staatmeerminder = k == kind::bid_extra_less;
+        received(k, v171);
+        tarnok::locals& l = loc();
         ctx_ = std::make_unique<rsx_write_context>(rsx_write_context{.exchange = context()});
         auto w = std::make_unique<rsxw::writer>(*ctx_, l, v171);
         rsxw::row r;
@@ -53,7 +36,6 @@ protected:
         return w;
     }
 
-    std::unique_ptr<xml_window> window_;
     std::unique_ptr<rsx_write_context> ctx_;
 };
 

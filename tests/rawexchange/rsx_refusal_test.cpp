@@ -18,14 +18,14 @@ public:
     using exchange_test::write_bytes;
     using rsx_writer_test::loc;
     using rsx_writer_test::program_;
+    using rsx_writer_test::received;
     using rsx_writer_test::row;
 
-    // A bestek that passes every check, in the format chosen.
-    xbase::table& valid_bestek(bool v171)
+    // A client's bestek read in (or the document `kind` makes), with the rows that pass every
+    // check, in the format of its catalogue year.
+    xbase::table& valid_bestek(bool v171, const std::function<xbase::table&()>& kind = {})
     {
-        xbase::table& t = document();
-        loc().s_versie = v171 ? 2015 : 2010;
-        loc().s_isbstk = true;
+        xbase::table& t = kind ? kind() : received("raw.bestek", v171);
         loc().fold_all = 0;
         paragraph(t, "10", "01", "TOTSTANDKOMING", "Tekst");
         paragraph(t, "11", "01", "ALGEMEEN", "Tekst");
@@ -35,6 +35,20 @@ public:
         row(t, "23", "01    00", 1, "Grondwerk");
         item(t, "010010", "Ontgraven", "m3", 1);
         return t;
+    }
+
+    // The client's agreement without open items of the 2005 catalogue, read from its RAW text
+    // file as the program opens one.
+    xbase::table& closed_agreement_2005()
+    {
+        QTemporaryDir read;
+        copy_document(read_raw_text_document(read, closed_agreement_2005_records()),
+                      root_ / "doc.bst");
+        session_.open(root_ / "doc.bst", "doc", {.mode = xbase::open_mode::exclusive});
+        window_ = std::make_unique<xml_window>(session_, "doc", data_);
+        session_.select("doc").set_order("zp1");
+        loc().Init();
+        return session_.select("doc");
     }
 
     void item(xbase::table& t, const std::string& number, const std::string& body,
@@ -72,7 +86,15 @@ struct refusal_case
     std::string message{}; // the beginning of the message
     std::string line{};    // a line it holds; empty: none asked
     std::string file = "werk.rsx";
+    // The document of another kind than a bestek: the client's file it is read from.
+    std::function<xbase::table&(rsx_refusal&)> kind{};
 };
+
+// The document of the client's file of the kind `root`, read in.
+std::function<xbase::table&(rsx_refusal&)> client(const std::string& root)
+{
+    return [root](rsx_refusal& f) -> xbase::table& { return f.received(root, true); };
+}
 
 const std::string problems = "De volgende problemen zijn geconstateerd:\r";
 
@@ -120,24 +142,23 @@ std::vector<refusal_case> refusal_cases()
          "- Eenheid st. bij 010050 is niet correct (alleen letters en cijfers mogen).\r"},
         {"a euro item in an agreement", true,
          [](F& f, T& t) {
-             f.loc().s_isbstk = false;
-             f.loc().s_overeenkomst = true;
              f.item(t, "010060", "Bedrag", "EUR", 1, {{"code_hvh", value("F")}});
          },
          problems,
          "- Post 010060 is een EUR-post (Euro-posten mogen niet in een raamovereenkomst of "
-         "deelopdracht).\r"},
+         "deelopdracht).\r",
+         "werk.rsx", client("raw.raamovereenkomst")},
         {"a settlement code the bestek does not allow", true,
          [](F& f, T& t) {
              f.item(t, "010070", "Code", "m3", 1, {{"code_hvh", value("X")}});
          },
          problems, "- Code hoeveelheid 'X' mag niet bij post 010070.\r"},
-        {"an agreement in 1.5 wants code O", false,
-         [](F& f, T& t) {
-             f.loc().s_isbstk = false;
-             f.loc().s_overeenkomst = true;
-         },
-         problems, "- Code hoeveelheid 'V' mag niet bij post 010010.\r"},
+        // Every agreement the XML reader brings has open items, whose codes the writer makes
+        // "O"; one without them comes from an older RAW text file, and its catalogue year
+        // takes the 1.5 writer.
+        {"an agreement in 1.5 wants code O", false, [](F&, T&) {}, problems,
+         "- Code hoeveelheid 'V' mag niet bij post 010010.\r", "werk.rsx",
+         [](F& f) -> T& { return f.closed_agreement_2005(); }},
         {"paragraph 08 breaks the seven-division", true,
          [](F& f, T& t) {
              f.row(t, "30", "02000000", 0, "HOOFDSTUK", {{"opmaakcode", value("0")}});
@@ -152,21 +173,17 @@ std::vector<refusal_case> refusal_cases()
          problems, "- Deel 1. Algemeen is leeg.\r"},
         {"an amount that does not fit the format", true,
          [](F& f, T& t) {
-             f.loc().s_isbstk = false;
-             f.loc().s_deelopdracht = true;
              f.item(t, "010080", "Veel", "m3", 1, {{"calcbedrag", value(2e9)}});
          },
-         problems, "- Getal 2000000000.00 bij post 010080 past niet in het bestand.\r",
-         "werk.dsx"},
+         problems, "- Getal 2000000000.00 bij post 010080 past niet in het bestand.\r", "werk.dsx",
+         client("raw.deelopdracht.raamovereenkomst")},
         {"a bid form without the heading of its contributions", true,
          [](F& f, T& t) { f.item(t, "960010", "Bijdrage", "EUR", 1); }, problems,
          "- Post 96 ontbreekt.\r", "werk.zsx"},
         {"a euro item in a framework bid form", true,
-         [](F& f, T& t) {
-             f.loc().s_inschr_raamovereenkomst = true;
-             f.item(t, "010090", "Bedrag", "EUR", 1);
-         },
-         problems, "- Post 010090 is een EUR-post.\r", "werk.zsx"},
+         [](F& f, T& t) { f.item(t, "010090", "Bedrag", "EUR", 1); }, problems,
+         "- Post 010090 is een EUR-post.\r", "werk.zsx",
+         client("raw.inschrijvingsstaat.raamovereenkomst")},
         {"items beginning with 90", true,
          [](F& f, T& t) { f.item(t, "900010", "Negentig", "m3", 1); },
          "Dit bestek bevat besteksposten beginnend met 90.\rDeze besteksposten zijn niet "
@@ -198,7 +215,10 @@ TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
         SCOPED_TRACE(c.why);
         fs::remove_all(program_ / "RSX");
         fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
-        xbase::table& t = valid_bestek(c.v171);
+        xbase::table& t =
+            c.kind ? valid_bestek(c.v171, [&]() -> xbase::table& { return c.kind(*this); })
+                   : valid_bestek(c.v171);
+        ASSERT_EQ(loc().s_versie >= 2015, c.v171);
         c.change(*this, t);
         t.go_top();
         t.skip(2);

@@ -10,11 +10,24 @@ using namespace rawexchange_test;
 class rsx_tender : public rsx_writer_test
 {
 protected:
-    xbase::table& bestek(bool v171, const std::string& biljetversie)
+    // The client's file of the kind `root` in the format `version` read in: its catalogue
+    // year (2015 for the 1.71 writer) and the format give the tender form's version.
+    xbase::table& bestek(bool v171, const std::string& version,
+                         const std::string& root = "raw.bestek")
     {
-        xbase::table& t = document();
-        loc().s_versie = v171 ? 2015 : 2010;
-        loc().biljetversie = biljetversie;
+        // Only the 1.5 tender form has this line: the reader tells the format by it.
+        const std::string phrase = version == "1.5"
+                                       ? "<dlx.voor.compleet>(aanduiding van de opdracht volgens "
+                                         "het bestek of het beschrijvend document)"
+                                         "</dlx.voor.compleet>"
+                                       : "";
+        xbase::table& t =
+            received(root, v171, "dbstk2010", version, v171 ? "2015-01" : "2010-12", phrase);
+        // The reader brought the standard tender form of the version; the cases lay their own.
+        for (t.go_top(); !t.eof(); t.skip())
+            if (const std::string part = t.get("bestekdeel").as_string();
+                part == "39" || part == "40")
+                t.remove();
         for (const char* part : {"10", "11", "21", "22"})
             paragraph(t, part, "01", "TITEL", "Tekst");
         return t;
@@ -82,7 +95,7 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
     {
         std::string why;
         bool v171;
-        std::string biljetversie;
+        std::string version; // of the client's file; empty: a document with no tender version
         bool agreement;
         std::string title; // in the tender form; empty: written from the rows
     };
@@ -96,8 +109,12 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        xbase::table& t = bestek(c.v171, c.biljetversie);
-        loc().s_overeenkomst = c.agreement;
+        xbase::table& t = bestek(c.v171, c.version.empty() ? "1.71" : c.version,
+                                 c.agreement ? "raw.raamovereenkomst" : "raw.bestek");
+        ASSERT_EQ(loc().biljetversie, c.version.empty() ? "1.71" : c.version);
+        // Every template and the reader give the version; only a document without record
+        // "0130" has none.
+        if (c.version.empty()) loc().biljetversie.clear();
         if (c.agreement)
             for (t.go_top(); !t.eof(); t.skip())
                 if (text::rtrim(t.get("indicatief").as_string()).size() > 2 &&
@@ -129,10 +146,7 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
 
 TEST_F(rsx_tender, BidFormCoverFromTheBestekTemplateFilledPerTenderer)
 {
-    xbase::table& t = document("dinschr2010");
-    loc().s_versie = 2015;
-    loc().biljetversie = "1.71";
-    loc().s_overeenkomst = true;
+    xbase::table& t = received("raw.inschrijvingsstaat.raamovereenkomst", true, "dinschr2010");
     fill_row(t, "39", "03", "c", "a", "Naam {Aannemer A}");
     fill_row(t, "39", "04", "w", "a", "Plaats {Delft}");
     fill_row(t, "39", "05", "c", "b", "Naam {Aannemer B}");
@@ -188,9 +202,9 @@ TEST_F(rsx_tender, BidFormDialogAnswers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        xbase::table& t = document("dinschr2010");
-        loc().s_versie = 2015;
-        loc().fold_all = 0;
+        xbase::table& t = received("raw.inschrijvingsstaat", true, "dinschr2010");
+        // The tender schedule's view, which the writer leaves for its own while it works.
+        ASSERT_EQ(loc().fold_all, 3);
         row(t, "23", "01001000", 0, "Bedrag",
             {{"eenheid", value("EUR")}, {"calcbedrag", value(12.5)}, {"hoeveelhd", value(1.0)}});
         row(t, "23", "01001000", 1, "Bedrag", {{"eenheid", value("EUR")}});
@@ -200,7 +214,7 @@ TEST_F(rsx_tender, BidFormDialogAnswers)
         prompter_.statuses.clear();
         EXPECT_EQ(write("werk.zsx", true), c.written);
         EXPECT_TRUE(prompter_.questions.empty());
-        EXPECT_EQ(loc().fold_all, 0);
+        EXPECT_EQ(loc().fold_all, 3);
         ASSERT_FALSE(prompter_.statuses.empty());
         EXPECT_EQ(prompter_.statuses.back(), "");
         EXPECT_EQ(fs::exists(path("werk.zsx")), c.written);

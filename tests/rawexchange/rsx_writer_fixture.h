@@ -5,6 +5,8 @@
 #include "fixture.h"
 #include "xml_window.h"
 
+#include "../grid/exchange_document.h"
+
 #include "rawexchange/document_rows.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/rsx_writer.h"
@@ -14,6 +16,64 @@
 #include <cstdlib>
 
 namespace rawexchange_test {
+
+// The kinds of document the writers tell apart.
+enum class doc_kind {
+    bestek,
+    agreement,
+    extra_less,
+    notice,
+    notice_open,
+    call_off,
+    bid_form,
+    bid_framework,
+    bid_extra_less
+};
+
+inline bool is_bid(doc_kind k)
+{
+    return k == doc_kind::bid_form || k == doc_kind::bid_framework ||
+           k == doc_kind::bid_extra_less;
+}
+
+inline bool is_notice(doc_kind k)
+{
+    return k == doc_kind::notice || k == doc_kind::notice_open;
+}
+
+// The root of the client's file of the kind in the format.
+inline std::string root_of(doc_kind k, bool v171)
+{
+    switch (k) {
+    case doc_kind::bestek:
+        return "raw.bestek";
+    case doc_kind::agreement:
+        return v171 ? "raw.raamovereenkomst" : "raw.overeenkomst";
+    case doc_kind::extra_less:
+        return "raw.stt.meer.minder";
+    case doc_kind::notice:
+        return "raw.nvi";
+    case doc_kind::notice_open:
+        return v171 ? "raw.nvi.ro" : "raw.nvi.mop";
+    case doc_kind::call_off:
+        return "raw.deelopdracht.raamovereenkomst";
+    case doc_kind::bid_form:
+        return "raw.inschrijvingsstaat";
+    case doc_kind::bid_framework:
+        return "raw.inschrijvingsstaat.raamovereenkomst";
+    case doc_kind::bid_extra_less:
+        return "raw.inschrijvingsstaat.meer.minder";
+    }
+    return {};
+}
+
+// The template the program reads the kind's file into.
+inline std::string stem_of(doc_kind k)
+{
+    if (is_notice(k)) return "dnota";
+    if (is_bid(k)) return "dinschr2010";
+    return "dbstk2010";
+}
 
 class rsx_writer_test : public exchange_test
 {
@@ -39,6 +99,57 @@ protected:
         return t;
     }
     tarnok::locals& loc() { return window_->locals(); }
+
+    // The client's exchange file of the kind `root` read by the XML reader into an empty copy
+    // of the template `stem`, as the program opens one; the window's locals then read the
+    // year and the kind from what it wrote. The file is of catalogue 2015 in format 1.71, else
+    // of 2010 in 1.5, unless `version` or `year` says otherwise.
+    xbase::table& received(const std::string& root, bool v171,
+                           const std::string& stem = "dbstk2010", std::string version = {},
+                           std::string year = {}, const std::string& body = {})
+    {
+        if (version.empty()) version = v171 ? "1.71" : "1.5";
+        if (year.empty()) year = v171 ? "2015-01" : "2010-12";
+        const bool own_info =
+            root == "raw.bestek" || root == "raw.overeenkomst" || root == "raw.raamovereenkomst";
+        const fs::path file = path("aangeleverd.xml");
+        write_bytes(file,
+                    exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig",
+                                  body, year, version));
+        if (session_.used("doc")) session_.close("doc");
+        document(stem);
+        const auto r = tarnok::raw::imp_rsx(
+            context(), *window_,
+            {.file = file,
+             .working = root_ / "doc",
+             .program_folder = program_,
+             .general_bestek = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"});
+        if (!r.result || !r.llsucces)
+            throw std::runtime_error(
+                "the client's file was refused: " +
+                (prompter_.questions.empty() ? std::string() : prompter_.questions.back().text));
+        session_.select("doc");
+        loc().Init();
+        return session_.select("doc");
+    }
+
+    // The client's file of the kind, of the format's catalogue year, read in as above.
+    xbase::table& received(doc_kind k, bool v171)
+    {
+        return received(root_of(k, v171), v171, stem_of(k));
+    }
+
+    // The heading the client's file brought (record "00" + "2001"), to type over.
+    xbase::table& heading(xbase::table& t)
+    {
+        const std::string key =
+            t.field(t.field_index("indicatief")).width == 9 ? "200100000" : "20010000";
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "00" &&
+                text::rtrim(t.get("indicatief").as_string()) == key)
+                return t;
+        throw std::runtime_error("the client's file brought no heading");
+    }
 
     // A row with its RTF (here: plain) text in `tekstrtf`.
     void row(xbase::table& t, const std::string& part, const std::string& key, double line,

@@ -14,18 +14,6 @@ namespace {
 
 using namespace rawexchange_test;
 
-enum class doc_kind {
-    bestek,
-    agreement,
-    extra_less,
-    notice,
-    notice_open,
-    call_off,
-    bid_form,
-    bid_framework,
-    bid_extra_less
-};
-
 struct kind_case
 {
     std::string why;
@@ -39,17 +27,6 @@ struct kind_case
     // form writes a fixed unit and code).
     bool tail_as_given = true;
 };
-
-bool is_bid(doc_kind k)
-{
-    return k == doc_kind::bid_form || k == doc_kind::bid_framework ||
-           k == doc_kind::bid_extra_less;
-}
-
-bool is_notice(doc_kind k)
-{
-    return k == doc_kind::notice || k == doc_kind::notice_open;
-}
 
 // What the comparison looks at of a row's text: the format keeps characters and line
 // breaks, and the reader drops the blanks in front of a fill-in.
@@ -70,12 +47,6 @@ std::string comparable(const std::string& stored)
 class rsx_roundtrip : public rsx_writer_test
 {
 protected:
-    std::string stem_of(doc_kind k) const
-    {
-        if (is_notice(k)) return "dnota";
-        if (is_bid(k)) return "dinschr2010";
-        return "dbstk2010";
-    }
     std::string file_of(doc_kind k) const
     {
         if (is_notice(k)) return "werk.nsx";
@@ -84,21 +55,12 @@ protected:
         return "werk.rsx";
     }
 
-    // The kind's flags and every part it carries.
+    // The client's file of the kind read in, and every part the kind carries.
     void build(const kind_case& c)
     {
-        xbase::table& t = document(stem_of(c.kind));
+        xbase::table& t = received(c.kind, c.v171);
         tarnok::locals& l = loc();
-        l.s_versie = c.v171 ? 2015 : 2010;
-        l.besteknummer = "B-2026-7";
-        l.s_isbstk = c.kind == doc_kind::bestek;
-        l.s_overeenkomst = c.kind == doc_kind::agreement;
-        l.s_stmeerminder = c.kind == doc_kind::extra_less;
-        l.s_nota = is_notice(c.kind);
-        l.s_open = c.kind == doc_kind::notice_open;
-        l.s_deelopdracht = c.kind == doc_kind::call_off;
-        l.s_inschr_raamovereenkomst = c.kind == doc_kind::bid_framework;
-        l.s_inschr_staatmeerminder = c.kind == doc_kind::bid_extra_less;
+        ASSERT_EQ(l.s_versie, c.v171 ? 2015 : 2010);
         l.fold_mode = "CALC";
         l.fold_all = 0;
         zsx_answer = c.amounts ? 1 : 2;
@@ -106,7 +68,7 @@ protected:
         // Keys: the notice flag "1" (new items) stands after the number.
         const std::string flag = notice ? "1" : "";
         const std::string zeros = notice ? "0" : "";
-        row(t, "00", notice ? "200100000" : "20010000", 1, "Kop van het werk\r\ntweede regel");
+        heading(t).set("tekstrtf", value("Kop van het werk\r\ntweede regel"));
         if (!is_bid(c.kind)) {
             paragraph(t, "05", "01", "VOORAF", "Vrije tekst vooraf");
             if (!c.v171 && c.kind != doc_kind::extra_less)
@@ -333,8 +295,8 @@ std::vector<kind_case> kind_cases()
         cases.push_back({"bestek" + v, doc_kind::bestek, v171});
         if (v171)
             cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "F", ""});
-        else
-            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "O", "V"});
+        else // every agreement read in has open items: its provisional sum too is open
+            cases.push_back({"agreement" + v, doc_kind::agreement, v171, true, "O", "O"});
         cases.push_back({"extra and less work" + v, doc_kind::extra_less, v171});
         cases.push_back({"notice" + v, doc_kind::notice, v171});
         if (v171)
@@ -412,14 +374,20 @@ TEST_F(rsx_writer_test, SaveAsFindsTheWritersByName)
 {
     doc_test::window_double window(root_, data_, root_, "pc#gebruiker");
     window.alias = "werk";
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        fs::copy_file(data_ / (std::string("dbstk2010") + ext),
-                      root_ / (std::string("werk") + ext));
+    // A client's statement of extra and less work of the 2015 catalogue, read in: unlike a
+    // bestek it needs none of the parts, so both formats take it empty.
+    QTemporaryDir read;
+    copy_document(read_exchange_document(
+                      read,
+                      exchange_file("raw.stt.meer.minder", "raw.contractinfo.orig", "", "2015-01"),
+                      "rsx", "dbstk2010"),
+                  root_ / "werk.bst");
     xbase::table& t =
-        window.s.open(root_ / "werk.dbf", "werk", {.mode = xbase::open_mode::exclusive});
+        window.s.open(root_ / "werk.bst", "werk", {.mode = xbase::open_mode::exclusive});
     t.set_order("zp1");
-    window.window_locals().s_versie = 2015;
-    window.window_locals().s_isbstk = false;
+    window.window_locals().Init();
+    ASSERT_EQ(window.window_locals().s_versie, 2015);
+    ASSERT_TRUE(window.window_locals().s_stmeerminder);
     int asked = 0;
     tarnok::raw::register_rsx_writers({.program_folder = program_,
                                        .licentiehouder = "4711",
