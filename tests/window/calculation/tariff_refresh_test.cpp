@@ -119,9 +119,14 @@ TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_rev
     tarnok::frmbestek& w = open_typed();
     w.window_locals().kolommen80 = "tariefnr;posttekst;";
     w.scope();
-    w.window_locals().iscalcauto = 2;
-    // Project tariffs: the switch only drops the list's own-price mark.
-    w.window_locals().tarieveninbestek = 3;
+    // Chosen in the properties: tender prices adjusted, and project tariffs, under which the
+    // switch only drops the list's own-price mark.
+    bool adjusted = false;
+    window_test::choose_in_properties("Inschrijfprijzen wel aanpassen", adjusted);
+    run("gcStatehandler.execute2('eigenschappen')");
+    ASSERT_TRUE(adjusted);
+    ASSERT_EQ(w.window_locals().iscalcauto, 2);
+    link_tariffs(w, "P1");
     const std::vector<item_row> before = heads(w);
     const long list = list_row_of(w, "T100");
     stand_on(w, list);
