@@ -3,6 +3,8 @@
 // open, its radio button with `caption` is clicked and the dialog is closed with OK.
 
 #include "document/forms/frminfobestek.h"
+#include "document/locals.h"
+#include "window/frmbestek.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +50,16 @@ inline void choose_set_in_properties(double set, bool& chosen)
         }
         d->ok_button()->click();
     });
+}
+
+// "Inschrijfprijzen wel aanpassen" chosen in the window's properties dialog, so that tender
+// prices follow the build-up; true when the dialog offered it and the window took it.
+inline bool follow_the_build_up(tarnok::frmbestek& w)
+{
+    bool shown = false;
+    choose_in_properties("Inschrijfprijzen wel aanpassen", shown);
+    w.eigenschappen();
+    return shown && w.window_locals().iscalcauto == 2;
 }
 
 // The calculation page's tariff source set as a user sets it: "Tariefbedragen koppelen aan

@@ -55,11 +55,7 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
     // The administration stays provisional: the estimate's lines are still the user's.
     ASSERT_FALSE(l.s_admin);
     // Items follow their lines as they are typed, as chosen in the properties.
-    bool adjusted = false;
-    window_test::choose_in_properties("Inschrijfprijzen wel aanpassen", adjusted);
-    run("gcStatehandler.execute2('eigenschappen')");
-    ASSERT_TRUE(adjusted);
-    ASSERT_EQ(l.iscalcauto, 2);
+    ASSERT_TRUE(window_test::follow_the_build_up(w));
     ASSERT_EQ(l.fold_mode, "CALC");
 
     const long head = row_of(w, "01003000", 0);

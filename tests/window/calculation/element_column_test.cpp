@@ -194,6 +194,8 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
     app_->global->issap = true;
     tarnok::frmbestek& w = open_calc({}, columns);
     ASSERT_TRUE(table(w).has_field("sapdisp"));
+    // The document's default surcharge: no dialog or command of the program sets it; only
+    // the settings row of a document saved with one gives it.
     w.window_locals().calc_opslag = 7.5;
     struct entry
     {

@@ -121,11 +121,7 @@ TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_rev
     w.scope();
     // Chosen in the properties: tender prices adjusted, and project tariffs, under which the
     // switch only drops the list's own-price mark.
-    bool adjusted = false;
-    window_test::choose_in_properties("Inschrijfprijzen wel aanpassen", adjusted);
-    run("gcStatehandler.execute2('eigenschappen')");
-    ASSERT_TRUE(adjusted);
-    ASSERT_EQ(w.window_locals().iscalcauto, 2);
+    ASSERT_TRUE(window_test::follow_the_build_up(w));
     link_tariffs(w, "P1");
     const std::vector<item_row> before = heads(w);
     const long list = list_row_of(w, "T100");
