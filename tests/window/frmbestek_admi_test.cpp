@@ -39,27 +39,31 @@ text::date day(int d, int m, int y)
 class frmbestek_admi_test : public program_menus_test
 {
 protected:
-    // The document in the administration module with the bestek's view kept, made
-    // definitive in its properties unless `definitive` is false.
+    // The document switched into the administration module, made definitive in its
+    // properties unless `definitive` is false (the properties the switch opens are then
+    // cancelled).
     tarnok::frmbestek& open_admi(bool definitive = true)
     {
         // An item of the one-off costs, for which the opening adds their total 919990, as
         // the item-number cell writes a new one.
         tarnok::frmbestek& w =
             open([](xbase::table& t) { tarnok::document::write_new_item(t, "910010", ""); });
-        w.window_locals().fold_mode = "ADMI";
         if (definitive) {
             EXPECT_TRUE(into_definitive_administration(w, answer_properties_));
+        } else {
+            EXPECT_TRUE(into_administration(w));
+            EXPECT_EQ(w.window_locals().fold_mode, "ADMI");
         }
         return w;
     }
 
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
 
-    // A contract variation numbered `number` on item 010002.
+    // A contract variation numbered `number`, added with the caret on item 910010: the
+    // administration's view shows the main items only, and of this document's just that.
     void add_variation(tarnok::frmbestek& w, const std::string& number)
     {
-        go_row(w, "23", "01000200", 1);
+        go_row(w, "23", "91001000", 1);
         window_test::add_variation(w, *app_->global, number);
     }
 
@@ -230,7 +234,7 @@ TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
 TEST_F(frmbestek_admi_test, next_and_previous_report_dates)
 {
     tarnok::frmbestek& w = open_admi();
-    go_row(w, "23", "01000100", 1);
+    go_row(w, "23", "91001000", 1);
     // No dated rows: the report date stays empty.
     run(w, "setnextday()");
     EXPECT_TRUE(w.window_locals().fold_datum.empty());

@@ -3,6 +3,7 @@
 // undo step of its own, the log in the text window, the prices taken in one step.
 
 #include "program_menus_fixture.h"
+#include "properties_choice.h"
 
 #include "../calc/written_document.h"
 #include "temp_paths_fixture.h"
@@ -69,8 +70,8 @@ protected:
                 }
         });
         tarnok::locals& l = w.window_locals();
-        l.iscalcauto = 2;
         w.mychangefoldmode("CALC");
+        EXPECT_TRUE(window_test::follow_the_build_up(w));
         l.fold_calc = 1;
         {
             tarnok::typed_item_figures figures(app_->session(), w.name(), l,

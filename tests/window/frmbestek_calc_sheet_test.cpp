@@ -3,9 +3,10 @@
 // item amounts, the totals, the calculation toolbar's caption and the undo journal.
 
 #include "program_menus_fixture.h"
-#include "tree_entry_drop.h"
+#include "properties_choice.h"
 #include "temp_paths_fixture.h"
 #include "tests/window/journal/journal_fixture.h"
+#include "tree_entry_drop.h"
 
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
@@ -51,8 +52,8 @@ protected:
             c.insertbestekspost("020020", "711010", {});
         });
         tarnok::locals& l = w.window_locals();
-        l.iscalcauto = 2;
         w.mychangefoldmode("CALC");
+        EXPECT_TRUE(window_test::follow_the_build_up(w));
         l.fold_calc = 1;
         const std::string columns = l.kolommencalc;
         l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
@@ -248,27 +249,61 @@ TEST_F(frmbestek_calc_sheet, raising_a_line_s_tariff_is_one_undo_step_with_the_p
     EXPECT_TRUE(document_snapshot(t) == before);
 }
 
-// After the rounding step changed, the window's rounding question rounds every item's unit
-// price to the new step when its first option is taken, and the totals follow.
+// A rounding step changed in the properties asks the window's rounding question: taken, it
+// rounds every item's unit price to the new step and the totals follow; cancelled, the
+// prices stay.
 TEST_F(frmbestek_calc_sheet, the_rounding_question_rounds_the_unit_prices_to_the_new_step)
 {
     tarnok::frmbestek& w = open_priced();
     tarnok::locals& l = w.window_locals();
-    l.calc_afronding = 5;
-    l.calc_afrondingboven = true;
-    for (const bool accept : {false, true}) {
-        SCOPED_TRACE(accept ? "OK" : "Annuleren");
-        QTimer::singleShot(0, [accept] {
-            auto* d = dynamic_cast<tarnok::frmafronding*>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            EXPECT_TRUE(d->optAfronden->isChecked());
-            (accept ? d->cmdOK : d->cmdAnnuleren)->click();
+    struct rounding_case
+    {
+        const char* step;
+        double stored;
+        bool accept;
+        double rounded, total;
+    };
+    const rounding_case cases[] = {
+        {"1 euro", 1, false, 25.00, 125.00},
+        {"5 euro", 5, true, 50.00, 150.00}, // 2,50 up to 5,00 for 10
+    };
+    for (const rounding_case& c : cases) {
+        SCOPED_TRACE(c.step);
+        bool chosen = false, asked = false;
+        const QString step = c.step;
+        const bool accept = c.accept;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer, &chosen, &asked, step, accept] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* q = dynamic_cast<tarnok::frmafronding*>(modal)) {
+                answer.stop();
+                asked = true;
+                EXPECT_TRUE(q->optAfronden->isChecked());
+                (accept ? q->cmdOK : q->cmdAnnuleren)->click();
+                return;
+            }
+            auto* d = dynamic_cast<tarnok::frminfobestek*>(modal);
+            if (!d || chosen) return;
+            auto* steps = d->findChild<QComboBox*>("cboAfronden");
+            auto* up = d->findChild<QCheckBox*>("chkAfrondingboven");
+            if (!steps || !up) return;
+            steps->setCurrentIndex(steps->findText(step));
+            up->setChecked(true);
+            chosen = true;
+            // Queued, so that this timer answers the question OK opens.
+            QMetaObject::invokeMethod(d->ok_button(), &QPushButton::click, Qt::QueuedConnection);
         });
-        EXPECT_EQ(w.calc_engine().frmafronding(), accept);
+        answer.start(10);
+        w.eigenschappen();
+        answer.stop();
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(asked);
+        EXPECT_DOUBLE_EQ(l.calc_afronding, c.stored);
+        EXPECT_TRUE(l.calc_afrondingboven);
+        EXPECT_DOUBLE_EQ(amount(w, "02001000"), c.rounded);
+        EXPECT_DOUBLE_EQ(amount(w, "02002000"), 100.00);
+        EXPECT_DOUBLE_EQ(l.s_totaal, c.total);
     }
-    EXPECT_DOUBLE_EQ(amount(w, "02001000"), 50.00) << "2,50 up to 5,00 for 10";
-    EXPECT_DOUBLE_EQ(amount(w, "02002000"), 100.00);
-    EXPECT_DOUBLE_EQ(l.s_totaal, 150.00);
 }
 
 // The Edit menu's "Inschrijfprijzen indexeren..." and "Eindtotaal aanpassen..." open their

@@ -11,7 +11,6 @@
 #include "tender_price_takeover.h"
 
 #include "grid/document_window.h"
-#include "tests/saved_settings.h"
 
 #include <QLineEdit>
 
@@ -31,30 +30,23 @@ text::date day(int d, int m, int y)
 class frmbestek_claims_test : public command_window_test
 {
 protected:
-    // An administered document in the administration module, definitive, with period 1
-    // (8 January to 4 February 2024) fixed and the report date, reported on 1 February
-    // before the fixing, in it; `priced` is done before it is made definitive.
+    // An administered document switched into the administration module, definitive, with
+    // period 1 (8 January to 4 February 2024) fixed and the report date, reported on 1
+    // February before the fixing, in it; `priced` is done before it is made definitive. The
+    // window is in the weekly-report view, where the switch and the report leave it.
     tarnok::frmbestek& open_claims(const std::function<void(tarnok::frmbestek&)>& priced = {})
     {
         tarnok::frmbestek& w = open();
         if (priced) priced(w);
         tarnok::locals& l = w.window_locals();
-        l.fold_mode = "ADMI";
         EXPECT_TRUE(into_definitive_administration(
             w, answer_properties_, false,
             [](tarnok::frmInfoAdmi& f) { f.txtDaanvang->setText("10-01-2024"); }));
         EXPECT_EQ(l.admi_startdatum, day(10, 1, 2024));
         w.set_today(20240301);
-        // The report leaves the window in the weekly-report view; the claims are worked in
-        // the view it had.
-        const int all = l.fold_all, romp = l.fold_romp, calc = l.fold_calc;
         EXPECT_TRUE(reported_in_window(w, day(1, 2, 2024)));
         prompts_.questions.clear();
         EXPECT_EQ(l.fold_datum, day(1, 2, 2024));
-        l.fold_all = all;
-        l.fold_romp = romp;
-        l.fold_calc = calc;
-        w.scope();
         EXPECT_EQ(fix_period(w, 1, day(6, 2, 2024), day(8, 1, 2024), day(4, 2, 2024)), 1);
         table(w);
         return w;
@@ -89,12 +81,9 @@ protected:
         ASSERT_GT(drop_cost_centre(w, node), 0) << key << " " << sequence << " " << node;
     }
 
-    // The amount of sub-item 010001 (a quantity of 1) typed in the calculation module,
-    // where the document's properties let sub-items be priced.
+    // The amount of item 010010 (a quantity of 1) typed in the calculation module.
     void priced_in_estimate(tarnok::frmbestek& w, const std::string& amount)
     {
-        saved_settings::save_settings(w.window_locals(), w.session(), w.name(),
-                                      [](tarnok::locals& s) { s.subpostafprijzen = true; });
         w.mychangefoldmode("CALC");
         tarnok::locals& l = w.window_locals();
         l.fold_calc = 1;
@@ -102,7 +91,7 @@ protected:
         l.breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
-        go_row(w, "23", "01000100", 1);
+        go_row(w, "23", "01001000", 1);
         const long item = table(w).recno();
         type_in(w, item, "posthoeveelheid", "1");
         type_in(w, item, "postbedrag", amount);
@@ -209,9 +198,12 @@ TEST_F(frmbestek_claims_test, a_claim_whose_key_is_no_date_can_be_deleted)
 
 TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
 {
-    // The administration took over 800; the calculation has 1000 since.
+    // The administration took over 800 of main item 010010, which its view shows; the
+    // calculation has 1000 since.
     open_program_master_data();
     tarnok::frmbestek& w = open_claims([this](tarnok::frmbestek& priced) {
+        auto& content = dynamic_cast<tarnok::bestek_content&>(*priced.content());
+        ASSERT_TRUE(content.insertbestekspost("010010", "711010", {}));
         priced_in_estimate(priced, "800");
         into_administration(priced);
         take_over_tender_prices(priced, properties_watch_);
@@ -219,34 +211,27 @@ TEST_F(frmbestek_claims_test, budget_lines_share_out_the_tender_amount)
         into_module(priced, "BSTK");
     });
     xbase::table& t = table(w);
-    tarnok::locals& l = w.window_locals();
-    go_row(w, "23", "01000100", 0);
+    go_row(w, "23", "01001000", 0);
     ASSERT_EQ(t.get("calcbedrag").as_number(), 1000);
     ASSERT_EQ(t.get("admibedrag").as_number(), 800);
-    // The budget lines' percentages typed in the cost-split view.
-    const int all = l.fold_all, romp = l.fold_romp;
+    // The budget lines dragged and their percentages typed in "Beeld - Kostenverdeling".
+    w.mychangeview("budgetten administratie");
     for (const char* centre : {"000010 Uitvoering", "000020 Onderhoud", "000030 Beheer"}) {
-        go_row(w, "23", "01000100", 1);
+        go_row(w, "23", "01001000", 1);
         const long split = drop_cost_centre(w, centre);
         ASSERT_GT(split, 0) << centre;
-        l.fold_all = 3;
-        l.fold_romp = 6;
-        w.scope();
         type_in(w, split, "postadmiprijs", "33,333");
         EXPECT_EQ(t.recno(), split);
         EXPECT_EQ(t.get("prijs").as_number(), 33.333) << centre;
-        l.fold_all = all;
-        l.fold_romp = romp;
-        w.scope();
     }
-    go_row(w, "23", "01000100", 0);
+    go_row(w, "23", "01001000", 0);
     w.grid().getadmi().recalcbudget();
     std::vector<double> shares;
     const xbase::position_guard keep(t);
     t.clear_filter();
     t.set_order("zp1");
     for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("indicatief").as_string()) == "010001FF")
+        if (text::rtrim(t.get("indicatief").as_string()) == "010010FF")
             shares.push_back(t.get("hoeveelhd").as_number());
     EXPECT_EQ(shares, (std::vector<double>{333.33, 333.33, 333.34}));
 }

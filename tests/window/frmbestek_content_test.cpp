@@ -4,6 +4,7 @@
 #include "../saved_settings.h"
 #include "command_window_fixture.h"
 #include "day_report_window.h"
+#include "definitive_administration.h"
 #include "open_window_fixture.h"
 #include "provision_rows.h"
 #include "tests/window/journal/journal_fixture.h"
@@ -1160,12 +1161,13 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         // What the window is set to before the command.
         std::function<void(tarnok::frmbestek&)> prepare = {};
     };
-    // The administration module on a report date, as the report window's OK leaves it.
-    auto administration = [](tarnok::frmbestek& w) {
-        tarnok::locals& l = w.window_locals();
-        l.fold_mode = "ADMI";
-        l.s_admin = true;
+    // The administration switched to and made definitive in its properties, on a report
+    // date as the report window's OK leaves it; the caret on the tail item again, which
+    // the administration's view shows.
+    auto administration = [this](tarnok::frmbestek& w) {
+        ASSERT_TRUE(window_test::into_definitive_administration(w, answer_properties_));
         window_test::report_day_confirmed(w, text::date::from_ymd(2024, 3, 12));
+        go_row(w, "23", "91999000", 1);
     };
     const auto agreement = kind::agreement;
     const auto call_off = kind::call_off;

@@ -278,8 +278,12 @@ TEST_F(frmbestek_menus_test, a_right_click_on_a_line_pops_up_the_menu_of_that_li
     EXPECT_EQ(popup->find("mnuKopieren")->caption(), "Kopiëren van bestekspost 010001");
     EXPECT_FALSE(shown("mnuWeekrapport"));
 
-    // The same line in the administration module: no editing items.
-    w.window_locals().fold_mode = "ADMI";
+    // The same line in the administration module, in its view "Werkbeschrijvingen" that
+    // shows it: no editing items.
+    into_administration(w);
+    ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
+    w.mychangeview("admiwerkbeschrijvingen");
+    show_row(w, item);
     QCursor::setPos(w.view_widget()->mapToGlobal(QPoint(x, y_of(w, item))));
     w.grid().rightclick();
     popup->menu()->close();

@@ -429,6 +429,11 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
     const ui::scoped_prompter installed{prompter};
     tarnok::frmbestek& w = open_sample();
     tarnok::locals& l = w.window_locals();
+    // The administration begun once, its offer to take the tender prices over declined:
+    // the first switch writes the administration's fields into the items.
+    prompter.answer(ui::button::no);
+    into_administration(w);
+    into_module(w, "BSTK");
     const auto before = content_snapshot(doc());
     undo();
     redo();
@@ -449,18 +454,24 @@ TEST_F(frmbestek_replay, undo_and_redo_refuse_what_they_cannot_do_and_leave_the_
     app_->global->isundo = false;
     undo();
     app_->global->isundo = true;
-    l.fold_mode = "ADMI";
+    into_administration(w);
+    ASSERT_EQ(l.fold_mode, "ADMI");
     undo();
-    l.fold_mode = "BSTK";
+    into_module(w, "BSTK");
     journal().busy = true;
     undo();
     journal().busy = false;
     EXPECT_EQ(journal().undonummer, 1);
     EXPECT_EQ(snapshot_difference(content_snapshot(doc()), after), "");
 
-    l.s_tari_aut = false;
+    // Fixed by its command and released again after the undo, each question answered Yes.
+    prompter.answer(ui::button::yes);
+    run("gcStatehandler.execute2('calc.fixeren')");
+    ASSERT_FALSE(l.s_tari_aut);
     undo();
-    l.s_tari_aut = true;
+    prompter.answer(ui::button::yes);
+    run("gcStatehandler.execute2('calc.fixeren')");
+    ASSERT_TRUE(l.s_tari_aut);
     EXPECT_EQ(journal().undonummer, 1);
     EXPECT_EQ(snapshot_difference(content_snapshot(doc()), after), "");
     ASSERT_FALSE(prompter.statuses.empty());

@@ -100,14 +100,7 @@ protected:
     }
 
     // "Inschrijfprijzen wel aanpassen" chosen in the document's properties dialog.
-    void follow_the_build_up()
-    {
-        bool shown = false;
-        window_test::choose_in_properties("Inschrijfprijzen wel aanpassen", shown);
-        active()->eigenschappen();
-        ASSERT_TRUE(shown);
-        ASSERT_EQ(active()->window_locals().iscalcauto, 2);
-    }
+    void follow_the_build_up() { ASSERT_TRUE(window_test::follow_the_build_up(*active())); }
 
     // The part "23" rows of the active window, the named fields joined by "|", sorted;
     // `keep` chooses the rows (by default the heads and the build-up lines), and a text

@@ -3,8 +3,11 @@
 // open, its radio button with `caption` is clicked and the dialog is closed with OK.
 
 #include "document/forms/frminfobestek.h"
+#include "document/locals.h"
+#include "window/frmbestek.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,6 +47,38 @@ inline void choose_set_in_properties(double set, bool& chosen)
         if (auto* sets = d->findChild<QComboBox*>("cboCalcset")) {
             sets->setCurrentIndex(sets->findData(set));
             chosen = sets->currentIndex() >= 0;
+        }
+        d->ok_button()->click();
+    });
+}
+
+// "Inschrijfprijzen wel aanpassen" chosen in the window's properties dialog, so that tender
+// prices follow the build-up; true when the dialog offered it and the window took it.
+inline bool follow_the_build_up(tarnok::frmbestek& w)
+{
+    bool shown = false;
+    choose_in_properties("Inschrijfprijzen wel aanpassen", shown);
+    w.eigenschappen();
+    return shown && w.window_locals().iscalcauto == 2;
+}
+
+// The calculation page's tariff source set as a user sets it: "Tariefbedragen koppelen aan
+// project" ticked with `project` typed in its box, or cleared when `project` is empty, and
+// the dialog closed with OK; `set` tells whether the page had the box.
+inline void link_tariffs_in_properties(const QString& project, bool& set)
+{
+    QTimer::singleShot(0, [project, &set] {
+        auto* d = dynamic_cast<tarnok::frminfobestek*>(QApplication::activeModalWidget());
+        if (!d) return;
+        auto* linked = d->findChild<QCheckBox*>("chkTariefAanProject");
+        auto* number = d->findChild<QLineEdit*>("txtProject");
+        if (linked && number) {
+            if (linked->isChecked() == project.isEmpty()) linked->click();
+            if (!project.isEmpty()) {
+                number->clear();
+                QTest::keyClicks(number, project);
+            }
+            set = true;
         }
         d->ok_button()->click();
     });

@@ -81,11 +81,9 @@ protected:
             into_administration(w);
         }
         stand_on(w, row_of(w, "01001000", 1));
+        // The drop leaves the window in the cost-split view.
         const long split = window_test::drop_cost_centre(w, "100 Uitvoering");
         if (split < 0) throw std::logic_error("the drop made no split row");
-        tarnok::locals& l = w.window_locals();
-        l.fold_romp = 6;
-        w.scope();
         stand_on(w, split);
         if (QComboBox* kinds = list_over(w, "postadmikostensoort", split))
             choose(*kinds, "Materiaal");

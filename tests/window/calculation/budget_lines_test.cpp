@@ -46,8 +46,7 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
         const long split = window_test::drop_cost_centre(w, centre);
         ASSERT_GT(split, 0) << centre;
         into_administration(w);
-        l.fold_romp = 6;
-        w.scope();
+        w.mychangeview("budgetten administratie");
         stand_on(w, split);
         enter(w, "postadmiprijs", "33,333");
         ASSERT_EQ(number_of(w, split, "prijs"), 33.333) << centre;
@@ -55,7 +54,8 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
     }
     // The administration stays provisional: the estimate's lines are still the user's.
     ASSERT_FALSE(l.s_admin);
-    l.iscalcauto = 2; // items follow their lines as they are typed
+    // Items follow their lines as they are typed, as chosen in the properties.
+    ASSERT_TRUE(window_test::follow_the_build_up(w));
     ASSERT_EQ(l.fold_mode, "CALC");
 
     const long head = row_of(w, "01003000", 0);

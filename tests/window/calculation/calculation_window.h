@@ -101,6 +101,24 @@ protected:
         ASSERT_TRUE(chosen) << "set " << set << " not offered";
         ASSERT_EQ(w.window_locals().calcset, set);
     }
+    // The document's tariffs linked to project `project` in the calculation's properties,
+    // or to the master data when it is empty.
+    void link_tariffs(tarnok::frmbestek& w, const QString& project)
+    {
+        bool set = false;
+        window_test::link_tariffs_in_properties(project, set);
+        run("gcStatehandler.execute2('eigenschappen')");
+        ASSERT_TRUE(set) << "no project box";
+        ASSERT_EQ(w.window_locals().tarieveninbestek, project.isEmpty() ? 2 : 3);
+    }
+    // The estimate fixed (or released) by its command, its question answered yes.
+    void fix_estimate(tarnok::frmbestek& w)
+    {
+        const bool was = w.window_locals().s_tari_aut;
+        prompts_.answer(ui::button::yes);
+        run("gcStatehandler.execute2('calc.fixeren')");
+        ASSERT_NE(w.window_locals().s_tari_aut, was);
+    }
     // Item `number` added as the new-item command adds it, of the catalogue's main code
     // 711010, and `quantity` (unless empty) typed in its quantity cell; the record of its
     // text row.

@@ -108,8 +108,9 @@ protected:
 
 const char* const columns = "postnr;postwerkpakket;posttekst;";
 
-// Case A: the number as typed, the source of the tariffs and the numbering decide the
-// line's number; master data and tariff list give its text, unit and kinds.
+// Case A: the number as typed, the source of the tariffs (the master data, as the template
+// has it, or a project chosen in the properties) and the numbering decide the line's
+// number; master data and tariff list give its text, unit and kinds.
 TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data)
 {
     enter_elements(0, "00",
@@ -119,7 +120,8 @@ TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data
     {
         const char* reason;
         const char* typed;
-        int source, numbering;
+        bool project;
+        int numbering;
         const char* stored;
         const char* text;
         const char* unit;
@@ -127,19 +129,22 @@ TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data
         bool listed;
     };
     const entry cases[] = {
-        {"an element of the set", "T200", 1, 12, "T200", "Hydraulische kraan 20 ton", "uur", 2, 2,
+        {"an element of the set", "T200", false, 12, "T200", "Hydraulische kraan 20 ton", "uur", 2,
+         2, true},
+        {"no element: no text, tariff kind of type 0", "4711", false, 12, "4711", "", "", -1, 0,
          true},
-        {"no element: no text, tariff kind of type 0", "4711", 1, 12, "4711", "", "", -1, 0, true},
-        {"five characters, no element, six-character numbering", "12345", 1, 6, "12345", "", "",
-         -1, 0, true},
-        {"the same with project tariffs keeps the blank", "12345", 3, 6, " 12345", "", "", -1, 0,
-         false},
+        {"five characters, no element, six-character numbering", "12345", false, 6, "12345", "",
+         "", -1, 0, true},
+        {"the same with project tariffs keeps the blank", "12345", true, 6, " 12345", "", "", -1,
+         0, false},
         // A new element of the element window has no price index: -2.
-        {"five characters of an element take no blank", "T5000", 2, 6, "T5000", "Vijf tekens",
+        {"five characters of an element take no blank", "T5000", false, 6, "T5000", "Vijf tekens",
          "st", -1, -2, true},
     };
     for (const entry& c : cases) {
-        w.window_locals().tarieveninbestek = c.source;
+        SCOPED_TRACE(c.reason);
+        if ((w.window_locals().tarieveninbestek == 3) != c.project)
+            link_tariffs(w, c.project ? "P1" : "");
         w.grid().global.tari = c.numbering;
         new_entry(w, Qt::Key_T);
         type(w, c.typed);
@@ -189,6 +194,8 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
     app_->global->issap = true;
     tarnok::frmbestek& w = open_calc({}, columns);
     ASSERT_TRUE(table(w).has_field("sapdisp"));
+    // The document's default surcharge: no dialog or command of the program sets it; only
+    // the settings row of a document saved with one gives it.
     w.window_locals().calc_opslag = 7.5;
     struct entry
     {

@@ -134,19 +134,19 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
         const char* reason;
         const char* number;
         bool master_first;
-        int source;
+        bool project;
         bool follows;
         const char* code_after;
         double price_after;
         bool step;
     } cases[] = {
-        {"own price back to the element's", "T100", false, 1, true, "", 45, true},
-        {"own price back to the supplier's", "T300", false, 1, true, "", 17.95, true},
-        {"a master price becomes the document's own", "T100", true, 1, true, "1", 45, true},
-        {"the calculation does not follow the master data", "T100", false, 1, false, "1", 50,
+        {"own price back to the element's", "T100", false, false, true, "", 45, true},
+        {"own price back to the supplier's", "T300", false, false, true, "", 17.95, true},
+        {"a master price becomes the document's own", "T100", true, false, true, "1", 45, true},
+        {"the calculation does not follow the master data", "T100", false, false, false, "1", 50,
          false},
-        {"a tariff the master data lacks", "X100", false, 1, true, "1", 0, false},
-        {"project tariffs: only the mark goes", "T100", false, 3, true, "", 50, true},
+        {"a tariff the master data lacks", "X100", false, false, true, "1", 0, false},
+        {"project tariffs: only the mark goes", "T100", false, true, true, "", 50, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -181,8 +181,11 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
             switch_column(w).opslaan();
             ASSERT_EQ(text_of(w, rec, "code_aanw"), "") << c.reason;
         }
-        l.tarieveninbestek = c.source;
-        l.s_tari_aut = c.follows;
+        // Project tariffs chosen in the properties; a calculation that does not follow the
+        // master data is one fixed by its command.
+        if (c.project) link_tariffs(w, "P1");
+        if (!c.follows) fix_estimate(w);
+        ASSERT_EQ(l.s_tari_aut, c.follows);
         stand_on(w, rec);
         tarnok::kolom& k = switch_column(w);
         // A calculation that does not follow the master data is fixed: the click stores

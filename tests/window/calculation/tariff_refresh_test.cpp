@@ -119,9 +119,10 @@ TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_rev
     tarnok::frmbestek& w = open_typed();
     w.window_locals().kolommen80 = "tariefnr;posttekst;";
     w.scope();
-    w.window_locals().iscalcauto = 2;
-    // Project tariffs: the switch only drops the list's own-price mark.
-    w.window_locals().tarieveninbestek = 3;
+    // Chosen in the properties: tender prices adjusted, and project tariffs, under which the
+    // switch only drops the list's own-price mark.
+    ASSERT_TRUE(window_test::follow_the_build_up(w));
+    link_tariffs(w, "P1");
     const std::vector<item_row> before = heads(w);
     const long list = list_row_of(w, "T100");
     stand_on(w, list);
