@@ -4,6 +4,7 @@
 // window: the print copies `zp` and `admi` opened as the window opens them, and the
 // dialog's environment, whose every refusal stops the bench.
 
+#include "begun_administration.h"
 #include "master_rows.h"
 #include "new_document.h"
 
@@ -18,6 +19,7 @@
 #include "tests/calc/typed_item_figures.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,29 +70,50 @@ inline tarnok::statement_env refusing_env(text::date today)
     return env;
 }
 
-// "Termijnstaat" opened in the print dialog on the print copies of `window` with the options
-// `store` holds, printed on `today`, and the preview preparing the period it offers, which
-// must be `period`: the rows and run values it prepares.
+// What the user does in the statement's dialog besides choosing the kind: the boxes ticked
+// on its page, and "Afdrukken" in place of the preview, which fixes the period ("Definitief"
+// answered, the document saved).
+struct statement_choices
+{
+    std::function<void(tarnok::settings&)> ticked;
+    bool print = false;
+};
+
+// "Termijnstaat" opened in the print dialog on the print copies of `window` with the user
+// defaults `store`, printed on `today`, the period it offers, which must be `period`,
+// prepared as `choices` say: the rows and run values it prepares.
 inline void prepare_statement(xbase::session& s, tarnok::fixed_document_host& window,
                               const tarnok::document_settings& ds, tarnok::option_store& store,
                               tarnok::settings& options, text::date today, int period,
-                              tarnok::report_context& run, tarnok::print_rows& rows)
+                              tarnok::report_context& run, tarnok::print_rows& rows,
+                              const statement_choices& choices = {})
 {
+    struct printing_view : tarnok::quiet_admi_view
+    {
+        int frmtermijnvastleggen(int) override { return 1; }
+        bool savebestek(const std::string&, bool) override { return true; }
+    };
     open_print_copies(s, window);
     tarnok::locals l(s, window, ds);
     l.Init();
-    tarnok::quiet_admi_view view;
-    tarnok::admi_object printing(s, window, l, view, ds);
+    tarnok::quiet_admi_view previewing;
+    printing_view printing;
+    tarnok::admi_object a(s, window, l, choices.print ? printing : previewing, ds);
     const tarnok::statement_env env = refusing_env(today);
     options.printdatum = today;
-    tarnok::statement_print dialog(s, printing, store, options,
+    tarnok::statement_print dialog(s, a, store, options,
                                    tarnok::statement_document_of(l, window.alias), env);
     if (!dialog.open("termijnstaat")) throw std::runtime_error("the statement did not open");
     if (dialog.page.termijn != period)
         throw std::runtime_error("period " + std::to_string(dialog.page.termijn) +
                                  " offered, not " + std::to_string(period));
-    if (!dialog.prepare("termijnstaat", tarnok::print_view::preview, run, rows))
+    if (choices.ticked) choices.ticked(options);
+    const tarnok::print_view view =
+        choices.print ? tarnok::print_view::print : tarnok::print_view::preview;
+    if (!dialog.prepare("termijnstaat", view, run, rows))
         throw std::runtime_error("the statement was not prepared");
+    if (choices.print && a.getlaatstetermijn(window.alias + "admi") != period)
+        throw std::runtime_error("period " + std::to_string(period) + " was not fixed");
     s.select(window.alias);
 }
 

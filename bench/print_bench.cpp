@@ -43,7 +43,6 @@
 #include "../tests/admin/typed_claim.h"
 #include "../tests/calc/typed_item_figures.h"
 #include "../tests/print/dialog/dialog_doubles.h"
-#include "../tests/saved_settings.h"
 #include "../tests/shipped_tables.h"
 
 #include <QGuiApplication>
@@ -468,8 +467,7 @@ struct written_statement
             }
         }
         s.select(window.alias).set_order("zp1");
-        saved_settings::save_settings(s, window.alias, saved_settings::work_from(start, 4), data);
-        tarnok::createadmitable(s, window, ds);
+        bench::begin_administration(s, window, ds, start, 4);
         {
             xbase::table& a = s.get(window.alias + "admi");
             for (std::size_t i = 0; i < typed.size(); ++i)
