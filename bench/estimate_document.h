@@ -7,23 +7,24 @@
 // of the document's own; with its engine. With `parts` also the bestek's parts 05 to 40
 // and two more text lines per item, about 25,000 text rows in all.
 
-#include "content/bestek_content.h"
+#include "../tests/calc/dropped_tariff.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
-#include "document/typed_cells.h"
-#include "document/typed_item.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/row_editor_text.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "master_rows.h"
-#include "new_document.h"
 #include "masterdata/data.h"
+#include "new_document.h"
 #include "platform/rtf/rich_edit.h"
-#include "platform/xbase/session.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "typed_lines.h"
 #include "window/editor/line_rows.h"
-#include "../tests/calc/dropped_tariff.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -199,46 +200,6 @@ struct estimate_document
         }
         l->iscalcauto = automatic;
         s.select(host.alias);
-    }
-
-    // The record of line `line` of the rows under `key` (part and number), the layout row
-    // left out; 0 when there is none.
-    static long line_of(xbase::table& t, const std::string& key, double line)
-    {
-        t.set_order(tarnok::document::tag_zp1);
-        if (!tarnok::document::seek_row(t, key)) return 0;
-        for (; !t.eof() && (t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
-                               .starts_with(key);
-             t.skip())
-            if (t.get("regelnr").as_number() == line &&
-                text::rtrim(t.get("opmaakcode").as_string()) != "L")
-                return t.recno();
-        return 0;
-    }
-
-    // Line `line` under `key` typed in the window's text editor, as loaded and stored there;
-    // a line that is not there yet added first by Enter on the line before it.
-    static void type_line(xbase::table& t, const std::string& key, double line,
-                          const std::string& typed)
-    {
-        long at = line_of(t, key, line);
-        if (!at && line > 0 && line_of(t, key, line - 1)) {
-            tarnok::line_rows::regelinvoegen(t, line - 1, false);
-            at = line_of(t, key, line);
-        }
-        if (!at) throw std::runtime_error("no line " + std::to_string(int(line)) + " of " + key);
-        type_text(t, at, typed);
-    }
-
-    // Row `record`'s text replaced by `typed` in the text editor.
-    static void type_text(xbase::table& t, long record, const std::string& typed)
-    {
-        t.go(record);
-        rtf::rich_edit edit;
-        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
-        edit.select(0, edit.length());
-        edit.replace_selection(typed);
-        tarnok::document::store_row_text(t, record, edit.rtf());
     }
 
     // Parts 05 to 40 around the items, each of 60 provisions added as the window adds a

@@ -165,11 +165,11 @@ struct written_provisions
             content->insertparagraaf("21");
             const std::string key = "21" + text::rtrim(t.get("indicatief").as_string());
             for (int line = 1; line <= lines; ++line) {
-                long at = bench::estimate_document::line_of(t, key, line);
+                long at = bench::line_of(t, key, line);
                 // Enter on the line before adds it.
-                if (!at && bench::estimate_document::line_of(t, key, line - 1)) {
+                if (!at && bench::line_of(t, key, line - 1)) {
                     tarnok::line_rows::regelinvoegen(t, line - 1, false);
-                    at = bench::estimate_document::line_of(t, key, line);
+                    at = bench::line_of(t, key, line);
                 }
                 if (!at)
                     throw std::runtime_error("no line " + std::to_string(line) + " of " + key);
