@@ -14,6 +14,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/print_copies.h"
 #include "document/typed_cells.h"
 #include "master_rows.h"
 #include "new_document.h"
@@ -160,18 +161,17 @@ private:
         return n;
     }
 
-    // The print copies `zp` and `admi` as the print path makes them.
+    // The print copies `zp` and `admi` as the print command makes them in the
+    // administration.
     void print_copies()
     {
-        const fs::path zp = root_ / "zpcopy.dbf", admi = root_ / "admicopy.dbf";
-        xbase::copy_to(s_.get(host_.alias), zp);
-        xbase::copy_to(s_.get(host_.alias + "admi"), admi);
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        s_.open(zp, "zp", ex);
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        tarnok::document::print_copy_source from;
+        from.alias = host_.alias;
+        from.temporary = host_.temporary;
+        from.administration = true;
+        from.weeks_per_period = locals_->admi_wekenpertermijn;
+        tarnok::document::make_print_copies(s_, from, tarnok::index_folders{data_, {}});
         s_.get("zp").set_order("zp1");
-        s_.open(admi, "admi", ex).replace_tags(s_.get(host_.alias + "admi").tags());
         s_.select(host_.alias);
     }
 

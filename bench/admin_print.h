@@ -1,8 +1,8 @@
 #pragma once
 // What the administration report benches share: a new document, each item's quantity and price
 // typed in the estimate over fresh master tables, and the print dialog's start on a document
-// window: the print copies `zp` and `admi` opened as the window opens them, and the
-// dialog's environment, whose every refusal stops the bench.
+// window: the print copies `zp` and `admi` made as the window's print command makes them,
+// and the dialog's environment, whose every refusal stops the bench.
 
 #include "begun_administration.h"
 #include "master_rows.h"
@@ -12,6 +12,7 @@
 #include "admin/windowless_admi_view.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/print_copies.h"
 #include "platform/text/date.h"
 #include "platform/xbase/session.h"
 #include "print/dialog/statement_print.h"
@@ -51,12 +52,20 @@ inline void type_figures(xbase::session& s, tarnok::fixed_document_host& window,
     s.select(window.alias).set_order("zp1");
 }
 
-inline void open_print_copies(xbase::session& s, const tarnok::fixed_document_host& window)
+// The print copies `zp` and `admi` made of the document of `window` as its print command
+// makes them in the administration, with the index definitions of `ds`'s data folder.
+inline void make_print_copies(xbase::session& s, tarnok::fixed_document_host& window,
+                              const tarnok::document_settings& ds)
 {
-    xbase::open_options again;
-    again.again = true;
-    s.open(window.temporary + ".bst", "zp", again);
-    s.open(window.temporary + "admi.bwk", "admi", again);
+    s.select(window.alias);
+    tarnok::locals l(s, window, ds);
+    l.Init();
+    tarnok::document::print_copy_source from;
+    from.alias = window.alias;
+    from.temporary = window.temporary;
+    from.administration = true;
+    from.weeks_per_period = l.admi_wekenpertermijn;
+    tarnok::document::make_print_copies(s, from, tarnok::index_folders{ds.data_folder, {}});
     s.select(window.alias);
 }
 
@@ -93,7 +102,7 @@ inline void prepare_statement(xbase::session& s, tarnok::fixed_document_host& wi
         int frmtermijnvastleggen(int) override { return 1; }
         bool savebestek(const std::string&, bool) override { return true; }
     };
-    open_print_copies(s, window);
+    make_print_copies(s, window, ds);
     tarnok::locals l(s, window, ds);
     l.Init();
     tarnok::quiet_admi_view previewing;

@@ -143,7 +143,7 @@ struct books
     // with the items chosen, and "Afdrukken" preparing its rows.
     void prepare_allocation(const tarnok::document_settings& ds, text::date today)
     {
-        bench::open_print_copies(session, window);
+        bench::make_print_copies(session, window, ds);
         tarnok::memory_store store;
         tarnok::settings& options = allocation;
         const tarnok::statement_env env = bench::refusing_env(today);

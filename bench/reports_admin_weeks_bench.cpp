@@ -32,6 +32,7 @@
 #include "tests/admin/report_window_answer.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/document/calculation_properties_ok.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/registered_hours.h"
 #include "tests/typed_work_report.h"
@@ -101,10 +102,12 @@ struct weeks
         for (int i = 1; i <= 3000; ++i)
             tarnok::document::write_new_item(t, item_number(i), "");
         bench::type_figures(session, window, data, all_items(), 100.0, 50.0);
-        // A work-report administration: "Werkadministratie" ticked in its properties.
+        // A work-report administration: "Werkadministratie" ticked in its properties, the
+        // hours project P1 typed there.
         bench::begin_administration(session, window, ds, first_monday, 4,
                                     [](tarnok::admin_properties& p) {
                                         p.info.werkadministratie = true;
+                                        p.info.project = "P1";
                                         return true;
                                     });
         settings = std::make_unique<tarnok::locals>(session, window, ds);
@@ -150,7 +153,7 @@ struct weeks
                                   window, "A", today, today, true))
             throw std::runtime_error("the report day was not confirmed");
         session.select(window.alias);
-        bench::open_print_copies(session, window);
+        bench::make_print_copies(session, window, ds);
         // The user defaults the print dialog keeps its choices in.
         tarnok::memory_store store;
         const tarnok::statement_env env = bench::refusing_env(today);
@@ -228,12 +231,22 @@ struct registered_work
         ds.data_folder = w.data;
         w.session.select(w.window.alias);
         tarnok::locals l(w.session, w.window, ds);
-        l.iscalcauto = 0;
+        l.Init();
         tarnok::data lookup(w.session, w.data);
         tarnok::calc_settings c;
         c.data_folder = w.data;
         tarnok::calc engine(w.session, w.window.alias, l, lookup, c);
         xbase::table& t = w.session.select(w.window.alias);
+        // The calculation properties: tender prices not adjusted, the tariffs of the
+        // project P1; the window saves its settings.
+        calculation_properties_ok(t, l, engine, w.window.original,
+                                  [](tarnok::calculation_properties& p) {
+                                      p.iscalcauto = 1;
+                                      p.project = true;
+                                      p.s_projekt = "P1";
+                                  });
+        w.session.select(w.window.alias);
+        l.save();
         xbase::table& a = w.session.get(w.window.alias + "admi");
         const text::date day = text::date::from_ymd(2024, 3, 11);
         for (int i = 0; i < 5000; ++i) {
@@ -278,6 +291,8 @@ void post_calculation_by_work_kind(benchmark::State& state)
     weeks w;
     registered_work work(w);
     tarnok::data master(w.session, w.data);
+    tarnok::document_settings ds;
+    ds.data_folder = w.data;
     for (auto _ : state) {
         state.PauseTiming();
         tarnok::settings options;
@@ -288,13 +303,15 @@ void post_calculation_by_work_kind(benchmark::State& state)
         c.afrekenstaat = 600000;
         {
             // The print copies the dialog fills from.
-            xbase::open_options again;
-            again.again = true;
-            w.session.open(w.window.temporary + ".bst", "zp", again).set_order("zp1");
-            w.session.open(w.window.temporary + "admi.bwk", "admi", again);
+            bench::make_print_copies(w.session, w.window, ds);
+            w.session.get("zp").set_order("zp1");
+            // What the print command hands the dialog from the window's settings.
+            tarnok::locals window_settings(w.session, w.window, ds);
+            w.session.select(w.window.alias);
+            window_settings.Init();
             tarnok::postcalc_sources src;
-            src.ukrs_project = "P1";
-            src.tarieveninbestek = 3;
+            src.ukrs_project = window_settings.ukrs_project;
+            src.tarieveninbestek = window_settings.tarieveninbestek;
             src.ukrb = w.data / "ukrb.dbf";
             src.data = &master;
             src.temp_folder = w.dir.path().toStdString();
