@@ -8,6 +8,7 @@
 // and two more text lines per item, about 25,000 text rows in all.
 
 #include "../tests/calc/dropped_tariff.h"
+#include "../tests/document/calculation_properties_ok.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
@@ -74,8 +75,6 @@ struct estimate_document
         settings.data_folder = BENCH_DATA_DIR;
         l = open_new_document(s, host, settings, "dbstk2010.dbf");
         xbase::table& t = s.get(host.alias);
-        l->iscalcauto = 2;
-        l->calc_nietdoorrekenen929394 = 0;
         lookup = std::make_unique<tarnok::data>(s, dir);
         fill(t);
         if (parts) fill_parts(t);
@@ -107,6 +106,19 @@ struct estimate_document
                                         {{"opmerking", "Grondwerk"}, {"eenheid_c", "m3"}}))
             throw std::runtime_error("work package P1 refused");
         s.get("tari").set_order("tari_n");
+    }
+
+    // The document's calculation properties as OK leaves them: the tender prices adjusted
+    // ("Inschrijfprijzen aanpassen") or not, and the percentages of items 92, 93 and 94
+    // reckoned.
+    void tender_prices_adjusted(tarnok::calc_interface& engine, bool adjusted)
+    {
+        calculation_properties_ok(s.get(host.alias), *l, engine, host.original,
+                                  [adjusted](tarnok::calculation_properties& p) {
+                                      p.iscalcauto = adjusted ? 2 : 1;
+                                      p.niet929394 = false;
+                                  });
+        s.select(host.alias);
     }
 
     // What the writing engine's window answers: the surcharge-element dialog.
@@ -141,12 +153,12 @@ struct estimate_document
     void fill(xbase::table& t)
     {
         writing_window answers;
-        // Written with the automatic take-over off, as a calculator enters a large estimate;
-        // the benches take the prices over themselves.
-        const int automatic = std::exchange(l->iscalcauto, 0);
         tarnok::calc_settings c;
         c.data_folder = dir;
         tarnok::calc writer(s, host.alias, *l, *lookup, c, &answers);
+        // Written with the tender prices not adjusted, as a calculator enters a large
+        // estimate; the benches take the prices over themselves.
+        tender_prices_adjusted(writer, false);
         // Before the first surcharge element the engine's walk over them finds none; it is
         // deferred as fixing defers it, which spares a scan of the document on every drop.
         writer.geenrecalcopslagelementen = true;
@@ -198,7 +210,7 @@ struct estimate_document
                               "E" + std::to_string(k) + "5", 1.5};
             writer.addopslagelement(true);
         }
-        l->iscalcauto = automatic;
+        tender_prices_adjusted(writer, true);
         s.select(host.alias);
     }
 

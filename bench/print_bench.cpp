@@ -40,6 +40,7 @@
 #include "reports/bestek/bestek_builders.h"
 #include "window/editor/line_rows.h"
 
+#include "../tests/admin/report_window_answer.h"
 #include "../tests/admin/typed_claim.h"
 #include "../tests/calc/typed_item_figures.h"
 #include "../tests/print/dialog/dialog_doubles.h"
@@ -491,8 +492,12 @@ struct written_statement
                     "Extra werk op aanwijzing van de directie, opdracht " + std::to_string(c);
                 type_text(t, t.recno(), plain, 0, 5);
             }
-            // "Gereed" on every seventh item on the report day 20 January.
-            l.fold_datum = start + 19;
+            // "Gereed" on every seventh item on the report day 20 January, moved to in the
+            // report window and confirmed.
+            if (!report_window_answer(l, s.get(window.alias + "admi"), a, window, "A", start + 19,
+                                      start + 19, true) ||
+                l.fold_datum != start + 19)
+                throw std::runtime_error("the report day was not confirmed");
             for (std::size_t i = 0; i < typed.size(); i += 7) {
                 xbase::table& t = s.select(window.alias);
                 t.set_order(tarnok::document::tag_zp1);

@@ -5,6 +5,7 @@
 #include "admin_fixture.h"
 #include "period_fixing.h"
 
+#include "../document/calculation_properties_ok.h"
 #include "../quiet_content_window.h"
 #include "../temp_table_paths.h"
 
@@ -127,18 +128,13 @@ protected:
     // that setting is put on the settings object first.
     void price_decimals(tarnok::locals& l, int decimals)
     {
-        struct quiet_frame : tarnok::calculation_window
-        {
-            void set_caption(const std::string&) override {}
-            void scope(int) override {}
-            std::string getcalcdirname(double) override { return {}; }
-        } frame;
         if (decimals == 5) l.prijs_decimals = 5;
         tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
-        tarnok::calculation_properties p = tarnok::read_calculation_properties(l, {});
-        p.decimals = decimals;
-        p.afronding = tarnok::afronding_steps[0].second;
-        tarnok::write_calculation(doc(), l, p, figures.engine(), frame, host_.original);
+        calculation_properties_ok(doc(), l, figures.engine(), host_.original,
+                                  [decimals](tarnok::calculation_properties& p) {
+                                      p.decimals = decimals;
+                                      p.afronding = tarnok::afronding_steps[0].second;
+                                  });
         session_.select(host_.alias);
         l.save();
     }
