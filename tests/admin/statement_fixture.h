@@ -13,6 +13,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "content/bestek_content.h"
 #include "document/admi_item_records.h"
+#include "document/print_copies.h"
 #include "document/properties_calculation.h"
 #include "platform/xbase/guard.h"
 
@@ -222,38 +223,18 @@ protected:
         session_.select(host_.alias);
     }
 
-    // The print copies the print path makes: `zp` with its tags, `admi` with dp and pd.
+    // The print copies the print command makes in the administration: `zp` of the rows a
+    // report prints, with its tags, `admi` with the administration table's.
     void print_copies()
     {
-        xbase::session& s = session_;
-        for (const char* alias : {"zp", "admi"})
-            s.close(alias);
-        const fs::path zp_file = root_ / "zpcopy.dbf", admi_file = root_ / "admicopy.dbf";
-        for (const fs::path& f : {zp_file, admi_file})
-            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-                std::error_code ec;
-                fs::remove(fs::path(f).replace_extension(ext), ec);
-            }
-        {
-            xbase::table& t = doc();
-            const xbase::position_guard keep(t);
-            t.clear_filter();
-            xbase::copy_to(t, zp_file);
-        }
-        {
-            xbase::table& a = admi();
-            const xbase::position_guard keep(a);
-            a.clear_filter();
-            xbase::copy_to(a, admi_file);
-        }
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        s.open(zp_file, "zp", ex);
-        tarnok::indexbst(s, tarnok::index_folders{data_, {}});
-        s.get("zp").set_order("zp1");
-        xbase::table& ac = s.open(admi_file, "admi", ex);
-        ac.replace_tags(admi().tags());
-        s.select(host_.alias);
+        tarnok::document::print_copy_source from;
+        from.alias = host_.alias;
+        from.temporary = host_.temporary;
+        from.administration = true;
+        from.weeks_per_period = locals_ ? locals_->admi_wekenpertermijn : 0;
+        tarnok::document::make_print_copies(session_, from, tarnok::index_folders{data_, {}});
+        session_.get("zp").set_order("zp1");
+        session_.select(host_.alias);
     }
 
     // Both steps over the span, as the print dialog runs them.
