@@ -8,21 +8,23 @@
 #include "admin/work_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
+#include "begun_administration.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/print_copies.h"
+#include "document/typed_cells.h"
+#include "master_rows.h"
+#include "new_document.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "master_rows.h"
-#include "document/typed_cells.h"
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
-#include "tests/saved_settings.h"
 #include "tests/temp_table_paths.h"
 #include "tests/typed_work_report.h"
 
@@ -68,20 +70,18 @@ public:
         host_.original = (root_ / "bench.bst").string();
         host_.temporary = (root_ / "_bench").string();
 
-        const fs::path file = host_.temporary + ".bst";
-        xbase::table::create(file, tarnok::document::document_fields(),
-                             xbase::table_variant::older);
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        s_.open(file, host_.alias, ex);
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
-        s_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010.
+        tarnok::document_settings sample;
+        sample.data_folder = SAMPLE_DATA_DIR;
+        bench::open_new_document(s_, host_, sample, "dbstk2010.dbf");
         type_estimate();
-        // Work begun on 6 January 2025 in periods of four weeks.
-        saved_settings::save_settings(
-            s_, host_.alias, saved_settings::work_from(text::date::from_ymd(2025, 1, 6), 4),
-            data_);
-        tarnok::createadmitable(s_, host_, settings_);
+        // Work begun on 6 January 2025 in periods of four weeks, and the hours project,
+        // typed in the administration's properties.
+        bench::begin_administration(s_, host_, settings_, text::date::from_ymd(2025, 1, 6), 4,
+                                    [](tarnok::admin_properties& p) {
+                                        p.info.project = "BENCH";
+                                        return true;
+                                    });
         xbase::table& a = s_.get(host_.alias + "admi");
         const text::date start = text::date::from_ymd(2025, 1, 6);
         // Each report day's quantities typed into the day column of its items.
@@ -92,8 +92,8 @@ public:
         s_.select(host_.alias);
         locals_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
         locals_->Init();
-        // The hours project, as the properties' OK leaves it in the settings object.
-        locals_->ukrs_project = "BENCH";
+        if (text::rtrim(locals_->ukrs_project) != "BENCH")
+            throw std::runtime_error("the hours project was not saved");
         object_ = std::make_unique<tarnok::admi_object>(s_, host_, *locals_, view_, settings_);
         print_copies();
     }
@@ -161,18 +161,17 @@ private:
         return n;
     }
 
-    // The print copies `zp` and `admi` as the print path makes them.
+    // The print copies `zp` and `admi` as the print command makes them in the
+    // administration.
     void print_copies()
     {
-        const fs::path zp = root_ / "zpcopy.dbf", admi = root_ / "admicopy.dbf";
-        xbase::copy_to(s_.get(host_.alias), zp);
-        xbase::copy_to(s_.get(host_.alias + "admi"), admi);
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        s_.open(zp, "zp", ex);
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
+        tarnok::document::print_copy_source from;
+        from.alias = host_.alias;
+        from.temporary = host_.temporary;
+        from.administration = true;
+        from.weeks_per_period = locals_->admi_wekenpertermijn;
+        tarnok::document::make_print_copies(s_, from, tarnok::index_folders{data_, {}});
         s_.get("zp").set_order("zp1");
-        s_.open(admi, "admi", ex).replace_tags(s_.get(host_.alias + "admi").tags());
         s_.select(host_.alias);
     }
 

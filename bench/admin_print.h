@@ -1,9 +1,10 @@
 #pragma once
 // What the administration report benches share: a new document, each item's quantity and price
 // typed in the estimate over fresh master tables, and the print dialog's start on a document
-// window: the print copies `zp` and `admi` opened as the window opens them, and the
-// dialog's environment, whose every refusal stops the bench.
+// window: the print copies `zp` and `admi` made as the window's print command makes them,
+// and the dialog's environment, whose every refusal stops the bench.
 
+#include "begun_administration.h"
 #include "master_rows.h"
 #include "new_document.h"
 
@@ -11,6 +12,7 @@
 #include "admin/windowless_admi_view.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/print_copies.h"
 #include "platform/text/date.h"
 #include "platform/xbase/session.h"
 #include "print/dialog/statement_print.h"
@@ -18,6 +20,7 @@
 #include "tests/calc/typed_item_figures.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,12 +52,20 @@ inline void type_figures(xbase::session& s, tarnok::fixed_document_host& window,
     s.select(window.alias).set_order("zp1");
 }
 
-inline void open_print_copies(xbase::session& s, const tarnok::fixed_document_host& window)
+// The print copies `zp` and `admi` made of the document of `window` as its print command
+// makes them in the administration, with the index definitions of `ds`'s data folder.
+inline void make_print_copies(xbase::session& s, tarnok::fixed_document_host& window,
+                              const tarnok::document_settings& ds)
 {
-    xbase::open_options again;
-    again.again = true;
-    s.open(window.temporary + ".bst", "zp", again);
-    s.open(window.temporary + "admi.bwk", "admi", again);
+    s.select(window.alias);
+    tarnok::locals l(s, window, ds);
+    l.Init();
+    tarnok::document::print_copy_source from;
+    from.alias = window.alias;
+    from.temporary = window.temporary;
+    from.administration = true;
+    from.weeks_per_period = l.admi_wekenpertermijn;
+    tarnok::document::make_print_copies(s, from, tarnok::index_folders{ds.data_folder, {}});
     s.select(window.alias);
 }
 
@@ -68,29 +79,50 @@ inline tarnok::statement_env refusing_env(text::date today)
     return env;
 }
 
-// "Termijnstaat" opened in the print dialog on the print copies of `window` with the options
-// `store` holds, printed on `today`, and the preview preparing the period it offers, which
-// must be `period`: the rows and run values it prepares.
+// What the user does in the statement's dialog besides choosing the kind: the boxes ticked
+// on its page, and "Afdrukken" in place of the preview, which fixes the period ("Definitief"
+// answered, the document saved).
+struct statement_choices
+{
+    std::function<void(tarnok::settings&)> ticked;
+    bool print = false;
+};
+
+// "Termijnstaat" opened in the print dialog on the print copies of `window` with the user
+// defaults `store`, printed on `today`, the period it offers, which must be `period`,
+// prepared as `choices` say: the rows and run values it prepares.
 inline void prepare_statement(xbase::session& s, tarnok::fixed_document_host& window,
                               const tarnok::document_settings& ds, tarnok::option_store& store,
                               tarnok::settings& options, text::date today, int period,
-                              tarnok::report_context& run, tarnok::print_rows& rows)
+                              tarnok::report_context& run, tarnok::print_rows& rows,
+                              const statement_choices& choices = {})
 {
-    open_print_copies(s, window);
+    struct printing_view : tarnok::quiet_admi_view
+    {
+        int frmtermijnvastleggen(int) override { return 1; }
+        bool savebestek(const std::string&, bool) override { return true; }
+    };
+    make_print_copies(s, window, ds);
     tarnok::locals l(s, window, ds);
     l.Init();
-    tarnok::quiet_admi_view view;
-    tarnok::admi_object printing(s, window, l, view, ds);
+    tarnok::quiet_admi_view previewing;
+    printing_view printing;
+    tarnok::admi_object a(s, window, l, choices.print ? printing : previewing, ds);
     const tarnok::statement_env env = refusing_env(today);
     options.printdatum = today;
-    tarnok::statement_print dialog(s, printing, store, options,
+    tarnok::statement_print dialog(s, a, store, options,
                                    tarnok::statement_document_of(l, window.alias), env);
     if (!dialog.open("termijnstaat")) throw std::runtime_error("the statement did not open");
     if (dialog.page.termijn != period)
         throw std::runtime_error("period " + std::to_string(dialog.page.termijn) +
                                  " offered, not " + std::to_string(period));
-    if (!dialog.prepare("termijnstaat", tarnok::print_view::preview, run, rows))
+    if (choices.ticked) choices.ticked(options);
+    const tarnok::print_view view =
+        choices.print ? tarnok::print_view::print : tarnok::print_view::preview;
+    if (!dialog.prepare("termijnstaat", view, run, rows))
         throw std::runtime_error("the statement was not prepared");
+    if (choices.print && a.getlaatstetermijn(window.alias + "admi") != period)
+        throw std::runtime_error("period " + std::to_string(period) + " was not fixed");
     s.select(window.alias);
 }
 

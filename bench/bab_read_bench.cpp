@@ -29,6 +29,8 @@ const std::string bab_driver = ODBC_DRIVER_DIR "/libsqlite3odbc.so";
 constexpr int bab_items = 500;
 constexpr int bab_weeks = 100; // 500 items x 100 weeks x 1 day = 50,000 day quantities
 
+// Hand-made: a KPD administration as the KPD program writes it (another party's file,
+// which this program only reads).
 void make_bab(const fs::path& file)
 {
     odbc::connection c("Driver={" + bab_driver + "};Database=" + file.string());
@@ -125,7 +127,9 @@ void read_bab(benchmark::State& state)
 }
 BENCHMARK(read_bab)->Unit(benchmark::kMillisecond);
 
-// A template "export.bab" in `data` with the tables the writer fills.
+// A template "export.bab" in `data` with the tables the writer fills. Hand-made: the
+// shipped template is a Jet file, which the SQLite driver standing in for an Access
+// driver cannot open; its tables here in that driver's form.
 void make_bab_template(const fs::path& data)
 {
     fs::create_directories(data);

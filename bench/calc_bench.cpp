@@ -70,16 +70,21 @@ struct yes_window : tarnok::calc_window
 };
 
 // On a document of its own, as fixing changes the prices the others work with; each round
-// starts from a budget that follows the master data.
+// starts from a budget that follows the master data, released by the same command.
 void fixing_the_budget(benchmark::State& state)
 {
     static yes_window window;
     static document d(&window);
+    bool fixed = true;
     for (auto _ : state) {
-        d.l->s_tari_aut = true;
         d.engine->fixeren();
+        state.PauseTiming();
+        fixed = fixed && !d.l->s_tari_aut;
+        d.engine->fixeren();
+        fixed = fixed && d.l->s_tari_aut;
+        state.ResumeTiming();
     }
-    state.counters["fixed"] = d.l->s_tari_aut ? 0 : 1;
+    state.counters["fixed"] = fixed ? 1 : 0;
 }
 BENCHMARK(fixing_the_budget)->Unit(benchmark::kMillisecond)->Iterations(3);
 

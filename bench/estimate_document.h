@@ -7,23 +7,25 @@
 // of the document's own; with its engine. With `parts` also the bestek's parts 05 to 40
 // and two more text lines per item, about 25,000 text rows in all.
 
-#include "content/bestek_content.h"
+#include "../tests/calc/dropped_tariff.h"
+#include "../tests/document/calculation_properties_ok.h"
 #include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
-#include "document/typed_cells.h"
-#include "document/typed_item.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/row_editor_text.h"
+#include "document/typed_cells.h"
+#include "document/typed_item.h"
 #include "master_rows.h"
-#include "new_document.h"
 #include "masterdata/data.h"
+#include "new_document.h"
 #include "platform/rtf/rich_edit.h"
-#include "platform/xbase/session.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "typed_lines.h"
 #include "window/editor/line_rows.h"
-#include "../tests/calc/dropped_tariff.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -73,8 +75,6 @@ struct estimate_document
         settings.data_folder = BENCH_DATA_DIR;
         l = open_new_document(s, host, settings, "dbstk2010.dbf");
         xbase::table& t = s.get(host.alias);
-        l->iscalcauto = 2;
-        l->calc_nietdoorrekenen929394 = 0;
         lookup = std::make_unique<tarnok::data>(s, dir);
         fill(t);
         if (parts) fill_parts(t);
@@ -106,6 +106,19 @@ struct estimate_document
                                         {{"opmerking", "Grondwerk"}, {"eenheid_c", "m3"}}))
             throw std::runtime_error("work package P1 refused");
         s.get("tari").set_order("tari_n");
+    }
+
+    // The document's calculation properties as OK leaves them: the tender prices adjusted
+    // ("Inschrijfprijzen aanpassen") or not, and the percentages of items 92, 93 and 94
+    // reckoned.
+    void tender_prices_adjusted(tarnok::calc_interface& engine, bool adjusted)
+    {
+        calculation_properties_ok(s.get(host.alias), *l, engine, host.original,
+                                  [adjusted](tarnok::calculation_properties& p) {
+                                      p.iscalcauto = adjusted ? 2 : 1;
+                                      p.niet929394 = false;
+                                  });
+        s.select(host.alias);
     }
 
     // What the writing engine's window answers: the surcharge-element dialog.
@@ -140,12 +153,12 @@ struct estimate_document
     void fill(xbase::table& t)
     {
         writing_window answers;
-        // Written with the automatic take-over off, as a calculator enters a large estimate;
-        // the benches take the prices over themselves.
-        const int automatic = std::exchange(l->iscalcauto, 0);
         tarnok::calc_settings c;
         c.data_folder = dir;
         tarnok::calc writer(s, host.alias, *l, *lookup, c, &answers);
+        // Written with the tender prices not adjusted, as a calculator enters a large
+        // estimate; the benches take the prices over themselves.
+        tender_prices_adjusted(writer, false);
         // Before the first surcharge element the engine's walk over them finds none; it is
         // deferred as fixing defers it, which spares a scan of the document on every drop.
         writer.geenrecalcopslagelementen = true;
@@ -197,48 +210,8 @@ struct estimate_document
                               "E" + std::to_string(k) + "5", 1.5};
             writer.addopslagelement(true);
         }
-        l->iscalcauto = automatic;
+        tender_prices_adjusted(writer, true);
         s.select(host.alias);
-    }
-
-    // The record of line `line` of the rows under `key` (part and number), the layout row
-    // left out; 0 when there is none.
-    static long line_of(xbase::table& t, const std::string& key, double line)
-    {
-        t.set_order(tarnok::document::tag_zp1);
-        if (!tarnok::document::seek_row(t, key)) return 0;
-        for (; !t.eof() && (t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
-                               .starts_with(key);
-             t.skip())
-            if (t.get("regelnr").as_number() == line &&
-                text::rtrim(t.get("opmaakcode").as_string()) != "L")
-                return t.recno();
-        return 0;
-    }
-
-    // Line `line` under `key` typed in the window's text editor, as loaded and stored there;
-    // a line that is not there yet added first by Enter on the line before it.
-    static void type_line(xbase::table& t, const std::string& key, double line,
-                          const std::string& typed)
-    {
-        long at = line_of(t, key, line);
-        if (!at && line > 0 && line_of(t, key, line - 1)) {
-            tarnok::line_rows::regelinvoegen(t, line - 1, false);
-            at = line_of(t, key, line);
-        }
-        if (!at) throw std::runtime_error("no line " + std::to_string(int(line)) + " of " + key);
-        type_text(t, at, typed);
-    }
-
-    // Row `record`'s text replaced by `typed` in the text editor.
-    static void type_text(xbase::table& t, long record, const std::string& typed)
-    {
-        t.go(record);
-        rtf::rich_edit edit;
-        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
-        edit.select(0, edit.length());
-        edit.replace_selection(typed);
-        tarnok::document::store_row_text(t, record, edit.rtf());
     }
 
     // Parts 05 to 40 around the items, each of 60 provisions added as the window adds a

@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -32,6 +33,8 @@ constexpr int rows_per_item = 10;
 
 const std::string driver = ODBC_DRIVER_DIR "/libsqlite3odbc.so";
 
+// Hand-made: a KPD bestek as the KPD program writes it (another party's file, which this
+// program only reads).
 void make_gbb(const fs::path& file)
 {
     odbc::connection c("Driver={" + driver + "};Database=" + file.string());
@@ -116,7 +119,9 @@ void read_gbb(benchmark::State& state)
 }
 BENCHMARK(read_gbb)->Unit(benchmark::kMillisecond);
 
-// A template "export.gbb" in `data` that holds every table the writer fills.
+// A template "export.gbb" in `data` that holds every table the writer fills. Hand-made:
+// the shipped template is a Jet file, which the SQLite driver standing in for an Access
+// driver cannot open; its tables here in that driver's form.
 void make_template(const fs::path& data)
 {
     fs::create_directories(data);
@@ -144,7 +149,10 @@ std::unique_ptr<bench_document> read_for_writing(const fs::path& root, const fs:
     auto d = std::make_unique<bench_document>(root, "_BRON");
     d->c.data_folder = root / "data";
     if (!tarnok::kpd::imp_gwwbestek(d->c, d->host, d->l, file.string())) return nullptr;
-    d->l.s_versie = 2005;
+    // The settings a window reads from the document it has read: the file's year.
+    d->s.select(d->host.alias);
+    d->l.Init();
+    if (d->l.s_versie != 2005) throw std::runtime_error("the bestek read is not of 2005");
     return d;
 }
 

@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -55,9 +56,11 @@ public:
         o.mode = xbase::open_mode::exclusive;
         table_ = &session_.open(file, host_.name(), o);
         table_->set_order("zp1");
+        // The settings the window reads as it opens the document: the bestek module.
         locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
-        locals_->fold_mode = "BSTK";
-        locals_->breedtetekstkolom = 9.119;
+        locals_->Init();
+        table_->set_order("zp1");
+        if (locals_->fold_mode != "BSTK") throw std::runtime_error("not in the bestek module");
         add_claim();
         control_ = std::make_unique<viewctl::zp_window>(viewctl::build::edit, nullptr);
         control_->setGeometry(0, 0, 1920, 1080);

@@ -2,6 +2,7 @@
 // same 5,000 items with 50 day reports of 100 quantities each, written from the shipped
 // templates by the program's own Jet 4 writer, as a user without an ODBC source does.
 
+#include "begun_administration.h"
 #include "master_rows.h"
 #include "tests/app/program/catalogue_items.h"
 #include "tests/calc/dropped_tariff.h"
@@ -59,6 +60,9 @@ struct estimate_document
         s.open(stem + ".bst", "WERK", ex);
         host.alias = "WERK";
         host.temporary = stem;
+        // The settings the window reads as it opens the document.
+        s.select("WERK");
+        l.Init();
         c.data_folder = SAMPLE_DATA_DIR;
         c.temp_folder = root;
         // The excavator entered in the element window, then each item's quantity and price
@@ -83,11 +87,20 @@ struct estimate_document
         }
         s.select("WERK");
         if (!administered) return;
-        l.admi_startdatum = text::date::from_ymd(2026, 1, 5);
-        // With the data folder's index definitions, as the window makes it.
+        // Work begun on 5 January 2026 typed in the administration's properties, with the
+        // data folder's index definitions beside the bench's master tables; the window's
+        // settings then hold it.
+        for (const char* f : {"index.dbf", "index.cdx", "index.fpt"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / f))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root / f,
+                              fs::copy_options::overwrite_existing);
         tarnok::document_settings ds;
-        ds.data_folder = SAMPLE_DATA_DIR;
-        tarnok::createadmitable(s, host, ds, false);
+        ds.data_folder = root;
+        bench::begin_administration(s, host, ds, text::date::from_ymd(2026, 1, 5), 4);
+        s.select("WERK");
+        l.Init();
+        if (l.admi_startdatum != text::date::from_ymd(2026, 1, 5))
+            throw std::runtime_error("the start of work was not saved");
         xbase::table& a = s.select("WERKadmi");
         // Each day report's quantities typed into the day column of its items.
         for (int d = 0; d < day_reports; ++d)

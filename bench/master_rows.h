@@ -5,6 +5,7 @@
 // cells and quantity typed. The window's redraw after each row is left out, and so is the
 // price walk after a typed price: the benches enter components before their composites.
 
+#include "../tests/shipped_tables.h"
 #include "masterdata/build_up.h"
 #include "masterdata/calcsets.h"
 #include "masterdata/element_details.h"
@@ -17,49 +18,44 @@
 #include "platform/xbase/table.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace master_rows {
 
-// The element and build-up layouts of the shipped sample folder.
-inline constexpr const char* element_fields =
-    "calcset N(6); nummer C(22); opmerking M; eenheid_c C(4); bedrag N(16,6); datum D; "
-    "btw_code N(2); kop N(1); prijsindex N(5); hoeveelhd N(12,2); elementsoo C(2); tag C(12); "
-    "nivo C(2); factor N(3); import L; type N(6); fotopad M; uitleg M; indeling M; "
-    "leverancr C(8); jaarlasten N(1); levensduur N(6,1); recalc L; bedragex N(16,6); "
-    "korting N(7,3); pr_intern N(16,6); opslag N(7,3); kostentype N(1); werksoort N(6)";
-inline constexpr const char* build_up_fields =
-    "calcset N(6); nivo C(2); wpakket C(22); tcalcset N(6); tnivo C(2); tarief C(22); "
-    "hoeveelhd N(10,5); productie N(15,7); prod_kader N(8,2); hvrtarief N(12,2); opmerking M; "
-    "elementsoo C(2); prodtype C(1); aant_norm N(10,3)";
-
-// Empty element, build-up and set tables of the sample's layouts in `dir`, open in `s` as
-// `tari` (in order tari_n), `pm` and `calcsets`, with sets 0 to `sets` - 1 added by "Nieuw"
-// in the set window and ticked active.
+// The sample folder's element, build-up and set tables copied into `dir` as they are
+// shipped (their tags the program's), open in `s` as `tari` (in order tari_n), `pm` and
+// `calcsets`, and emptied as a user empties them in the element window: each composite's
+// build-up rows deleted on "Onderbouwing", then every element. Sets 0 to `sets` - 1 are
+// ticked active, those the sample lacks added by "Nieuw" in the set window first.
 inline void master_tables(xbase::session& s, const std::filesystem::path& dir, int sets = 1)
 {
-    const auto create = [&](const char* file, const char* fields) {
-        xbase::table::create(dir / file, xbase::parse_field_list(fields),
-                             xbase::table_variant::visual_foxpro);
-    };
-    create("_element.dbf", element_fields);
-    create("_koppeling.dbf", build_up_fields);
-    create("calcsets.dbf", "nummer N(6); actief L");
+    copy_shipped_tables(dir, {"_element", "_koppeling", "calcsets"});
     xbase::table& calcsets = s.open(dir / "calcsets.dbf", "calcsets");
+    calcsets.set_order("nummer");
     for (int n = 0; n < sets; ++n) {
-        tarnok::append_new_set(calcsets);
+        if (!calcsets.seek(text::str(n, 6))) tarnok::append_new_set(calcsets);
+        if (calcsets.get("nummer").as_number() != n)
+            throw std::runtime_error("set " + std::to_string(n) + " not added");
         tarnok::store_set_active(calcsets, true);
     }
-    calcsets.add_tag({"nummer", "STR(nummer,6)"});
-    xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-    tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
-    tari.add_tag({"tari_c", "STR(calcset,6)+nummer"});
-    tari.set_order("tari_n");
     xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
-    pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
-    pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+    pm.set_order("pmn");
+    xbase::table& tari = s.open(dir / "_element.dbf", "tari");
+    tari.set_order("tari_n");
+    for (tari.go_top(); !tari.eof(); tari.skip()) {
+        const tarnok::element_key_parts composite = tarnok::key_of(tari);
+        for (const long row : tarnok::composite_rows(pm, composite)) {
+            pm.go(row);
+            if (!tarnok::delete_build_up_row(pm, composite))
+                throw std::runtime_error("a build-up row was not deleted");
+        }
+    }
+    for (tari.go_top(); !tari.eof(); tari.go_top())
+        if (const std::string refused = tarnok::delete_element(s); !refused.empty())
+            throw std::runtime_error(refused);
 }
 
 // A figure or set number as a user types it.

@@ -72,18 +72,7 @@ struct chain
     chain()
     {
         fs::create_directories(dir);
-        xbase::table::create(dir / "_element.dbf",
-                             xbase::parse_field_list(master_rows::element_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table::create(dir / "_koppeling.dbf",
-                             xbase::parse_field_list(master_rows::build_up_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
-        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
-        tari.set_order("tari_n");
-        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
-        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        master_rows::master_tables(s, dir);
         const auto element = [&](const std::string& level, const std::string& number,
                                  double quantity, const std::string& clevel = {},
                                  const std::string& component = {}) {
@@ -141,18 +130,8 @@ struct set_of_composites
         : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid())))
     {
         fs::create_directories(dir);
-        xbase::table::create(dir / "_element.dbf",
-                             xbase::parse_field_list(master_rows::element_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table::create(dir / "_koppeling.dbf",
-                             xbase::parse_field_list(master_rows::build_up_fields),
-                             xbase::table_variant::visual_foxpro);
-        xbase::table& tari = s.open(dir / "_element.dbf", "tari");
-        xbase::table& pm = s.open(dir / "_koppeling.dbf", "pm");
-        tari.add_tag({"tari_n", "STR(calcset,6)+nivo+nummer"});
-        tari.set_order("tari_n");
-        pm.add_tag({"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"});
-        pm.add_tag({"pmn2", "STR(tcalcset,6)+tnivo+tarief"});
+        master_rows::master_tables(s, dir);
+        xbase::table& pm = s.get("pm");
         const auto element = [&](const std::string& level, const std::string& number) {
             if (!master_rows::enter_element(
                     s, 0, level, number,

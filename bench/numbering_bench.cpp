@@ -1,7 +1,8 @@
 // The renumbering dialog's apply of every item of a document of 50,000 rows up by ten,
 // and a search through those rows for a text none holds.
 
-#include "tests/window/journal/journal_fixture.h"
+#include "tests/content/content_fixture.h"
+#include "typed_lines.h"
 #include "window/numbering/renumbering_list.h"
 #include "window/search/search_rows.h"
 
@@ -9,22 +10,25 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
-// Main items of ten rows each: 5,000 make 50,000 rows.
-void fill(journal_fixture& f, int items = 5000)
+// Items of ten rows each dropped from the 2010 catalogue into a new document, as the
+// explorer drops a main code, their text filled up with lines typed after Enter; 5,000
+// make some 50,000 rows.
+void fill(content_fixture& f, int items = 5000)
 {
-    char key[16];
-    for (int i = 0; i < items; ++i)
-        for (int line = 0; line < 10; ++line) {
-            std::snprintf(key, sizeof key, "%06d00", 100000 + i * 10);
-            f.add({{"bestekdeel", "23"},
-                   {"indicatief", std::string(key)},
-                   {"regelnr", line},
-                   {"tekst", "Een regel tekst van een bestekspost"},
-                   {"tekstrtf", "{\\rtf1 Een regel tekst van een bestekspost}"}});
-        }
+    static constexpr const char* codes[] = {"711010", "721010", "711020"};
+    xbase::table& t = *f.doc;
+    for (int i = 0; i < items; ++i) {
+        const std::string number = std::to_string(100000 + i * 10);
+        if (!f.bestek->insertbestekspost(number, codes[i % 3], {}))
+            throw std::runtime_error("item " + number + " not inserted");
+        bench::fill_item_text(t, number, 10, "Een regel tekst van een bestekspost");
+    }
+    f.session.select(f.host.alias);
 }
 
 void renumber_every_item(benchmark::State& state)
@@ -32,8 +36,9 @@ void renumber_every_item(benchmark::State& state)
     tarnok::no_calc calc;
     for (auto _ : state) {
         state.PauseTiming();
-        auto f = std::make_unique<journal_fixture>();
+        auto f = std::make_unique<content_fixture>(content_fixture::new_document{});
         fill(*f, int(state.range(0)));
+        state.counters["rows"] = double(bench::held_rows(*f->doc));
         f->go("23");
         tarnok::renumbering_list list(*f->doc, *f->loc);
         for (auto& e : list.entries) {
@@ -59,8 +64,9 @@ BENCHMARK(renumber_every_item)
 
 void search_through_50000_rows(benchmark::State& state)
 {
-    journal_fixture f;
+    content_fixture f(content_fixture::new_document{});
     fill(f);
+    state.counters["rows"] = double(bench::held_rows(*f.doc));
     for (auto _ : state) {
         f.doc->go_top();
         benchmark::DoNotOptimize(tarnok::search::find_row(*f.doc, "nergens te vinden"));

@@ -47,18 +47,12 @@ void import_year_catalogue(plan_fixture& f,
 class plan_bench : public plan_fixture
 {
 public:
-    // The sample's lines of a plan master and their codes taken away.
-    void empty_master(const std::string& stem)
-    {
-        xbase::open_options exclusive;
-        exclusive.mode = xbase::open_mode::exclusive;
-        xbase::table::open(data / (stem + ".dbf"), exclusive)->zap();
-    }
-    // The plan masters of a large office, entered through their windows.
+    // The plan masters of a large office, entered through their windows once the sample's
+    // lines and codes are deleted there.
     plan_bench()
     {
-        for (const char* stem : {"plandir", "plandirh", "planopz", "planopzh"})
-            empty_master(stem);
+        for (const bool opzichter : {false, true})
+            plan_master_entry::empty_plan_master(data, opzichter);
         std::vector<plan_master_entry::line> dir_lines, opz_lines;
         const char* chapters[] = {"22", "31", "41", "51", "61"};
         for (int i = 1; i <= 400; ++i) {

@@ -40,10 +40,10 @@
 #include "reports/bestek/bestek_builders.h"
 #include "window/editor/line_rows.h"
 
+#include "../tests/admin/report_window_answer.h"
 #include "../tests/admin/typed_claim.h"
 #include "../tests/calc/typed_item_figures.h"
 #include "../tests/print/dialog/dialog_doubles.h"
-#include "../tests/saved_settings.h"
 #include "../tests/shipped_tables.h"
 
 #include <QGuiApplication>
@@ -166,11 +166,11 @@ struct written_provisions
             content->insertparagraaf("21");
             const std::string key = "21" + text::rtrim(t.get("indicatief").as_string());
             for (int line = 1; line <= lines; ++line) {
-                long at = bench::estimate_document::line_of(t, key, line);
+                long at = bench::line_of(t, key, line);
                 // Enter on the line before adds it.
-                if (!at && bench::estimate_document::line_of(t, key, line - 1)) {
+                if (!at && bench::line_of(t, key, line - 1)) {
                     tarnok::line_rows::regelinvoegen(t, line - 1, false);
-                    at = bench::estimate_document::line_of(t, key, line);
+                    at = bench::line_of(t, key, line);
                 }
                 if (!at)
                     throw std::runtime_error("no line " + std::to_string(line) + " of " + key);
@@ -468,8 +468,7 @@ struct written_statement
             }
         }
         s.select(window.alias).set_order("zp1");
-        saved_settings::save_settings(s, window.alias, saved_settings::work_from(start, 4), data);
-        tarnok::createadmitable(s, window, ds);
+        bench::begin_administration(s, window, ds, start, 4);
         {
             xbase::table& a = s.get(window.alias + "admi");
             for (std::size_t i = 0; i < typed.size(); ++i)
@@ -493,8 +492,12 @@ struct written_statement
                     "Extra werk op aanwijzing van de directie, opdracht " + std::to_string(c);
                 type_text(t, t.recno(), plain, 0, 5);
             }
-            // "Gereed" on every seventh item on the report day 20 January.
-            l.fold_datum = start + 19;
+            // "Gereed" on every seventh item on the report day 20 January, moved to in the
+            // report window and confirmed.
+            if (!report_window_answer(l, s.get(window.alias + "admi"), a, window, "A", start + 19,
+                                      start + 19, true) ||
+                l.fold_datum != start + 19)
+                throw std::runtime_error("the report day was not confirmed");
             for (std::size_t i = 0; i < typed.size(); i += 7) {
                 xbase::table& t = s.select(window.alias);
                 t.set_order(tarnok::document::tag_zp1);

@@ -1,8 +1,8 @@
-// A progress statement of 3,000 items with a remark on each and 84,000 day records (each
-// day of the period booked, a remark in each of its four weeks), with its overview of 40
-// periods, prepared by the print dialog, drawn through the administration report frame and
-// saved as a PDF file. The items are typed with quantity and price into a new document of
-// the empty bestek of catalogue 2010.
+// A progress statement of 3,000 items with a remark on each and 87,000 day records (each
+// day of the period booked, a remark in each of its four weeks, and one day in one of the
+// 40 periods before), with its overview of those 40 periods, prepared by the print dialog,
+// drawn through the administration report frame and saved as a PDF file. The items are
+// typed with quantity and price into a new document of the empty bestek of catalogue 2010.
 
 #include "admi_remarks.h"
 #include "admin/admi_object.h"
@@ -25,7 +25,6 @@
 #include "session_host.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/dialog/dialog_doubles.h"
-#include "tests/saved_settings.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -66,6 +65,8 @@ struct administration
     tarnok::print_rows rows;
     tarnok::report_context run;
     tarnok::settings options;
+    // The user defaults the print dialog keeps its choices in.
+    tarnok::memory_store defaults;
     text::date start = text::date::from_ymd(2024, 1, 1);
     // The first day of period 41, the one printed.
     text::date period_start = start + 28 * 40;
@@ -90,10 +91,13 @@ struct administration
         for (int i = 1; i <= 3000; ++i)
             tarnok::document::write_new_item(t, number(i), "");
         bench::type_figures(session, window, data, all_items(), 100.0, 12.5);
-        saved_settings::save_settings(session, window.alias, saved_settings::work_from(start, 4),
-                                      data);
-        tarnok::createadmitable(session, window, ds);
+        bench::begin_administration(session, window, ds, start, 4);
         xbase::table& a = session.get(window.alias + "admi");
+        // Each item worked one day in one of the periods before, so that each has an amount.
+        for (int i = 1; i <= 3000; ++i)
+            tarnok::document::store_day_quantity(a, {number(i), ""},
+                                                 start + 28 * (i % 40) + i % 28, 1.0);
+        fix_periods(ds);
         // Each day of period 41 (weeks 161 to 164 of the work) booked; the program keeps one
         // remark a week.
         for (int i = 1; i <= 3000; ++i) {
@@ -105,7 +109,6 @@ struct administration
         bench::remark_items(session, window, ds, [](const std::string& item) {
             return "Let op de kabels en leidingen bij post " + item;
         });
-        fix_periods(ds);
         prepare(ds);
     }
     ~administration() { session.close_all(); }
@@ -114,37 +117,31 @@ struct administration
     // and the overview of payments ticked, and the preview preparing period 41.
     void prepare(const tarnok::document_settings& ds)
     {
-        tarnok::memory_store store;
-        store.set("a_opmerkingen", "algemeen", "1");
-        store.set("a_overzichtbetalingen", "algemeen", "1");
-        bench::prepare_statement(session, window, ds, store, options, period_start + 30, 41, run,
-                                 rows);
+        bench::statement_choices choices;
+        choices.ticked = [](tarnok::settings& o) {
+            o.a_opmerkingen = 1;
+            o.a_overzichtbetalingen = 1;
+        };
+        bench::prepare_statement(session, window, ds, defaults, options, period_start + 30, 41,
+                                 run, rows, choices);
         // Each item's 28 days of 1 m3 at 12.50 earned in the period.
         bench::check_earned(rows, 3000 * 28 * 12.5, "28 m3 an item");
     }
 
-    // Billing periods 1 to 40 of four weeks each fixed as the print of their progress
-    // statements fixes them: "Definitief" answered, the document saved.
+    // Billing periods 1 to 40 of four weeks each fixed by the print of their progress
+    // statements, each printed the day after it ends.
     void fix_periods(const tarnok::document_settings& ds)
     {
-        struct fixing_view : quiet_admi_view
-        {
-            int frmtermijnvastleggen(int) override { return 1; }
-            bool savebestek(const std::string&, bool) override { return true; }
-        } view;
-        tarnok::locals l(session, window, ds);
-        l.Init();
-        tarnok::admi_object fixing(session, window, l, view, ds);
+        bench::statement_choices printed;
+        printed.print = true;
         for (int p = 1; p <= 40; ++p) {
-            tarnok::termijn_vastleggen period;
-            period.ntermijn = p;
-            period.printdatum = start + 28 * p;
-            period.startdatum = start + 28 * (p - 1);
-            period.enddatum = start + 28 * p - 1;
-            period.alias = window.alias;
-            period.subtotaal = 1000.0 * p;
-            if (fixing.savetermijn(period) != 1)
-                throw std::runtime_error("period " + std::to_string(p) + " not fixed");
+            tarnok::settings fixing;
+            tarnok::report_context values;
+            tarnok::print_rows statement;
+            bench::prepare_statement(session, window, ds, defaults, fixing, start + 28 * p, p,
+                                     values, statement, printed);
+            for (const char* alias : {"zp", "admi"})
+                session.close(alias);
         }
         session.select(window.alias);
     }

@@ -3,9 +3,9 @@
 // of those items with 60,000 day records, drawn through the administration report frame
 // and saved as PDF files.
 
-#include "admin_print.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
+#include "admin_print.h"
 #include "app/datafolder/index_rebuild.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
@@ -14,17 +14,16 @@
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
+#include "master_rows.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/dialog/admin_kinds_print.h"
 #include "reports/admin/admi_report.h"
-#include "master_rows.h"
 #include "session_host.h"
 #include "tests/app/program/catalogue_items.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/dialog/dialog_doubles.h"
-#include "tests/saved_settings.h"
 
 #include <QTemporaryDir>
 
@@ -104,7 +103,9 @@ struct books
         bench::type_figures(session, window, data, all_items(), 100.0, 10.0);
         tarnok::document_settings ds;
         ds.data_folder = data;
-        tarnok::createadmitable(session, window, ds);
+        // Work begun on 3 January in periods of four weeks typed in the administration's
+        // properties.
+        bench::begin_administration(session, window, ds, text::date::from_ymd(2024, 1, 3), 4);
         // Three cost centres dropped on each item, their cost kind chosen and share typed.
         const char* centres[] = {"100", "200", "300"};
         const char* names[] = {"Uitvoering", "Werkvoorbereiding", "Onderhoud"};
@@ -129,17 +130,12 @@ struct books
             for (int d = 0; d < 20; ++d)
                 tarnok::document::store_day_quantity(a, {item_number(i), ""}, start + 7 * d,
                                                      2.5);
-        // The start of work and four weeks a period as the administration's properties
-        // leave them, saved with the document's settings; the window's object reads them.
-        saved_settings::save_settings(
-            session, window.alias,
-            saved_settings::work_from(text::date::from_ymd(2024, 1, 3), 4), data);
-        session.select(window.alias);
+        // "Definitief" in the properties: the dialog offers the cost allocation's other views.
+        bench::definitive_administration(session, window, ds);
         settings = std::make_unique<tarnok::locals>(session, window, ds);
         settings->Init();
-        administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
-        // "Administratie definitief": the dialog offers the cost allocation's other views.
-        administratie->setadmidefinitief(true);
+        administratie =
+            std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
         prepare_allocation(ds, start + 7 * 20);
     }
 
@@ -147,7 +143,7 @@ struct books
     // with the items chosen, and "Afdrukken" preparing its rows.
     void prepare_allocation(const tarnok::document_settings& ds, text::date today)
     {
-        bench::open_print_copies(session, window);
+        bench::make_print_copies(session, window, ds);
         tarnok::memory_store store;
         tarnok::settings& options = allocation;
         const tarnok::statement_env env = bench::refusing_env(today);

@@ -5,35 +5,36 @@
 // catalogue 2010; the weekly report's rows are prepared by the print dialog.
 
 #include "admi_remarks.h"
-#include "admin_print.h"
-#include "master_rows.h"
 #include "admin/admi_object.h"
 #include "admin/windowless_admi_view.h"
 #include "admin/work_report.h"
+#include "admin_print.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/temp_tables.h"
 #include "calc/calc.h"
 #include "document/admi.h"
 #include "document/admi_check.h"
+#include "document/admi_item_records.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
-#include "document/admi_item_records.h"
+#include "master_rows.h"
 #include "masterdata/data.h"
-#include "print/dialog/postcalc_table.h"
-#include "print/dialog/site_report_print.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "print/dialog/postcalc_table.h"
+#include "print/dialog/site_report_print.h"
 #include "reports/admin/admi_report.h"
 #include "session_host.h"
+#include "tests/admin/report_window_answer.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/document/calculation_properties_ok.h"
 #include "tests/print/dialog/dialog_doubles.h"
 #include "tests/registered_hours.h"
-#include "tests/saved_settings.h"
 #include "tests/typed_work_report.h"
 
 #include <QTemporaryDir>
@@ -101,10 +102,14 @@ struct weeks
         for (int i = 1; i <= 3000; ++i)
             tarnok::document::write_new_item(t, item_number(i), "");
         bench::type_figures(session, window, data, all_items(), 100.0, 50.0);
-        saved_settings::save_settings(session, window.alias,
-                                      saved_settings::work_from(first_monday, 4), data);
-        tarnok::createadmitable(session, window, ds);
-        session.select(window.alias);
+        // A work-report administration: "Werkadministratie" ticked in its properties, the
+        // hours project P1 typed there.
+        bench::begin_administration(session, window, ds, first_monday, 4,
+                                    [](tarnok::admin_properties& p) {
+                                        p.info.werkadministratie = true;
+                                        p.info.project = "P1";
+                                        return true;
+                                    });
         settings = std::make_unique<tarnok::locals>(session, window, ds);
         settings->Init();
         administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
@@ -142,20 +147,25 @@ struct weeks
     // ticked, week 52 chosen and "Afdrukken" preparing its rows.
     void prepare_week(const tarnok::document_settings& ds)
     {
-        bench::open_print_copies(session, window);
-        tarnok::memory_store store;
-        store.set("a_opmerkingen", "algemeen", "1");
         const text::date today = first_monday + 7 * 52;
+        // The report day moved to today in the report window and confirmed.
+        if (!report_window_answer(*settings, session.get(window.alias + "admi"), *administratie,
+                                  window, "A", today, today, true))
+            throw std::runtime_error("the report day was not confirmed");
+        session.select(window.alias);
+        bench::make_print_copies(session, window, ds);
+        // The user defaults the print dialog keeps its choices in.
+        tarnok::memory_store store;
         const tarnok::statement_env env = bench::refusing_env(today);
-        tarnok::site_report_document d;
-        d.alias = window.alias;
-        d.fold_datum = today;
-        d.admi_nacalc3 = true;
+        const tarnok::site_report_document d =
+            tarnok::site_report_document_of(*settings, window.alias);
+        if (!d.admi_nacalc3) throw std::runtime_error("no work-report administration");
         {
             // The dialog's own administration object, as the print command makes one.
             tarnok::admi_object printing(session, window, *settings, view, ds);
             tarnok::site_report_print dialog(session, printing, store, items_options, d, env);
             if (!dialog.open("weekrapport")) throw std::runtime_error("the report did not open");
+            items_options.a_opmerkingen = 1; // "Opmerkingen afdrukken" ticked
             dialog.choose_week(52);
             if (!dialog.prepare("weekrapport", items_run, items))
                 throw std::runtime_error("the weekly report was not prepared");
@@ -221,12 +231,22 @@ struct registered_work
         ds.data_folder = w.data;
         w.session.select(w.window.alias);
         tarnok::locals l(w.session, w.window, ds);
-        l.iscalcauto = 0;
+        l.Init();
         tarnok::data lookup(w.session, w.data);
         tarnok::calc_settings c;
         c.data_folder = w.data;
         tarnok::calc engine(w.session, w.window.alias, l, lookup, c);
         xbase::table& t = w.session.select(w.window.alias);
+        // The calculation properties: tender prices not adjusted, the tariffs of the
+        // project P1; the window saves its settings.
+        calculation_properties_ok(t, l, engine, w.window.original,
+                                  [](tarnok::calculation_properties& p) {
+                                      p.iscalcauto = 1;
+                                      p.project = true;
+                                      p.s_projekt = "P1";
+                                  });
+        w.session.select(w.window.alias);
+        l.save();
         xbase::table& a = w.session.get(w.window.alias + "admi");
         const text::date day = text::date::from_ymd(2024, 3, 11);
         for (int i = 0; i < 5000; ++i) {
@@ -271,6 +291,8 @@ void post_calculation_by_work_kind(benchmark::State& state)
     weeks w;
     registered_work work(w);
     tarnok::data master(w.session, w.data);
+    tarnok::document_settings ds;
+    ds.data_folder = w.data;
     for (auto _ : state) {
         state.PauseTiming();
         tarnok::settings options;
@@ -281,13 +303,15 @@ void post_calculation_by_work_kind(benchmark::State& state)
         c.afrekenstaat = 600000;
         {
             // The print copies the dialog fills from.
-            xbase::open_options again;
-            again.again = true;
-            w.session.open(w.window.temporary + ".bst", "zp", again).set_order("zp1");
-            w.session.open(w.window.temporary + "admi.bwk", "admi", again);
+            bench::make_print_copies(w.session, w.window, ds);
+            w.session.get("zp").set_order("zp1");
+            // What the print command hands the dialog from the window's settings.
+            tarnok::locals window_settings(w.session, w.window, ds);
+            w.session.select(w.window.alias);
+            window_settings.Init();
             tarnok::postcalc_sources src;
-            src.ukrs_project = "P1";
-            src.tarieveninbestek = 3;
+            src.ukrs_project = window_settings.ukrs_project;
+            src.tarieveninbestek = window_settings.tarieveninbestek;
             src.ukrb = w.data / "ukrb.dbf";
             src.data = &master;
             src.temp_folder = w.dir.path().toStdString();

@@ -61,7 +61,7 @@ bench::estimate_document& tender_estimate()
         for (long r : rows) {
             t.go(r);
             const std::string ind = t.get("indicatief").as_string();
-            bench::estimate_document::type_text(
+            bench::type_text(
                 t, r,
                 "Post " + ind.substr(0, 6) +
                     ": leveren en aanbrengen van materiaal volgens de tekeningen, "

@@ -11,6 +11,7 @@
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/print_copies.h"
 #include "document/row_plain_text.h"
 #include "document/save_document.h"
 #include "grid/rtfedit.h"
@@ -30,43 +31,6 @@ namespace tarnok {
 namespace fs = std::filesystem;
 
 namespace {
-
-void remove_table_files(const fs::path& table)
-{
-    std::error_code ec;
-    fs::remove(table, ec);
-    for (const char* ext : {".fpt", ".cdx"})
-        fs::remove(fs::path(table).replace_extension(ext), ec);
-}
-
-// The rows of the document that a report prints: no free rows, no bare fill-in marks of
-// items, no instruction rows, and outside the administration no changed versions.
-bool printed_row(const xbase::table& t, bool admi)
-{
-    const std::string part = text::alltrim(t.get("bestekdeel").as_string());
-    if (part.empty()) return false;
-    if (admi && part != "23" && part >= "05") return false;
-    if (part == "23" && document::row_plain_text(t) == "{") return false;
-    if (t.has_field("code_aanw") && t.get("code_aanw").as_string() == "A") return false;
-    if (!admi && t.has_field("versie_rb") && t.get("versie_rb").as_string() == "*") return false;
-    return true;
-}
-
-// Settings record "03020007" of the copy carries the weeks per billing period at 27.
-void write_weeks(xbase::table& zp, int weeks)
-{
-    const xbase::position_guard keep(zp);
-    zp.set_order(document::tag_zp1);
-    if (!document::seek_row(zp, "03020007")) {
-        zp.append_blank();
-        zp.set("bestekdeel", xbase::value(std::string("03")));
-        zp.set("indicatief", xbase::value(std::string("020007")));
-        zp.set("regelnr", xbase::value(1.0));
-    }
-    std::string tekst = text::padr(zp.get("tekst").as_string(), 27);
-    tekst = text::stuff(tekst, 27, 1, std::to_string(weeks % 10));
-    zp.set("tekst", xbase::value(tekst));
-}
 
 std::string unique_eight()
 {
@@ -93,58 +57,26 @@ void remove_mail_copy(const fs::path& base)
 } // namespace
 
 // The print copies made afresh from the window's rows: `zp` (and in the administration
-// module, or when asked, `admi`), indexed.
+// module, or when asked, `admi`), indexed; the tenderers in the estimate's copy.
 void frmbestek::make_print_copies(bool administration)
 {
-    xbase::session& s = session();
-    xbase::table& t = doc();
-    for (const char* alias : {"zp", "admi"})
-        if (s.used(alias)) s.close(alias);
-
-    const bool admi_module = administration || locals_->fold_mode == "ADMI";
-    const std::string companion = name_ + "admi";
-    const bool admi = admi_module && s.used(companion);
-    const fs::path copy = fs::u8path(temporyfilename_ + "tmp.tmp");
-    const fs::path admi_copy = fs::u8path(temporyfilename_ + "admitmp.tmp");
-    {
-        const xbase::position_guard keep(t);
-        t.set_filter(nullptr);
-        t.set_order(document::tag_zp1);
-        xbase::copy_options rows;
-        rows.condition = [&t, admi_module] { return printed_row(t, admi_module); };
-        xbase::copy_to(t, copy, rows);
-    }
-    xbase::open_options ex;
-    ex.mode = xbase::open_mode::exclusive;
-    s.open(copy, "zp", ex);
-    s.select("zp");
-    indexbst(s);
+    document::print_copy_source from;
+    from.alias = name_;
+    from.temporary = temporyfilename_;
+    from.administration = administration || locals_->fold_mode == "ADMI";
+    from.weeks_per_period = locals_->admi_wekenpertermijn;
+    document::make_print_copies(session(), from);
     // The tenderers go into the print copy's tender form, never into the document.
     if (locals_->fold_mode == "CALC" && !administration) {
+        session().select("zp");
         calc_engine().plaatsinschrijvers();
-        s.select("zp");
-    }
-    if (admi) {
-        xbase::table& a = s.select(companion);
-        {
-            const xbase::position_guard keep(a);
-            a.set_filter(nullptr);
-            xbase::copy_to(a, admi_copy);
-        }
-        xbase::table& ac = s.open(admi_copy, "admi", ex);
-        ac.replace_tags(a.tags());
-        if (locals_->admi_wekenpertermijn > 0)
-            write_weeks(s.select("zp"), locals_->admi_wekenpertermijn);
+        session().select("zp");
     }
 }
 
 void frmbestek::remove_print_copies()
 {
-    xbase::session& s = session();
-    for (const char* alias : {"zp", "admi"})
-        if (s.used(alias)) s.close(alias);
-    remove_table_files(fs::u8path(temporyfilename_ + "tmp.tmp"));
-    remove_table_files(fs::u8path(temporyfilename_ + "admitmp.tmp"));
+    document::remove_print_copies(session(), temporyfilename_);
 }
 
 void frmbestek::printbestek(const std::string& kind, const std::string& view_in)

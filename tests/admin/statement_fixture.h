@@ -5,6 +5,7 @@
 #include "admin_fixture.h"
 #include "period_fixing.h"
 
+#include "../document/calculation_properties_ok.h"
 #include "../quiet_content_window.h"
 #include "../temp_table_paths.h"
 
@@ -12,6 +13,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "content/bestek_content.h"
 #include "document/admi_item_records.h"
+#include "document/print_copies.h"
 #include "document/properties_calculation.h"
 #include "platform/xbase/guard.h"
 
@@ -127,18 +129,13 @@ protected:
     // that setting is put on the settings object first.
     void price_decimals(tarnok::locals& l, int decimals)
     {
-        struct quiet_frame : tarnok::calculation_window
-        {
-            void set_caption(const std::string&) override {}
-            void scope(int) override {}
-            std::string getcalcdirname(double) override { return {}; }
-        } frame;
         if (decimals == 5) l.prijs_decimals = 5;
         tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
-        tarnok::calculation_properties p = tarnok::read_calculation_properties(l, {});
-        p.decimals = decimals;
-        p.afronding = tarnok::afronding_steps[0].second;
-        tarnok::write_calculation(doc(), l, p, figures.engine(), frame, host_.original);
+        calculation_properties_ok(doc(), l, figures.engine(), host_.original,
+                                  [decimals](tarnok::calculation_properties& p) {
+                                      p.decimals = decimals;
+                                      p.afronding = tarnok::afronding_steps[0].second;
+                                  });
         session_.select(host_.alias);
         l.save();
     }
@@ -231,38 +228,18 @@ protected:
         session_.select(host_.alias);
     }
 
-    // The print copies the print path makes: `zp` with its tags, `admi` with dp and pd.
+    // The print copies the print command makes in the administration: `zp` of the rows a
+    // report prints, with its tags, `admi` with the administration table's.
     void print_copies()
     {
-        xbase::session& s = session_;
-        for (const char* alias : {"zp", "admi"})
-            s.close(alias);
-        const fs::path zp_file = root_ / "zpcopy.dbf", admi_file = root_ / "admicopy.dbf";
-        for (const fs::path& f : {zp_file, admi_file})
-            for (const char* ext : {".dbf", ".cdx", ".fpt"}) {
-                std::error_code ec;
-                fs::remove(fs::path(f).replace_extension(ext), ec);
-            }
-        {
-            xbase::table& t = doc();
-            const xbase::position_guard keep(t);
-            t.clear_filter();
-            xbase::copy_to(t, zp_file);
-        }
-        {
-            xbase::table& a = admi();
-            const xbase::position_guard keep(a);
-            a.clear_filter();
-            xbase::copy_to(a, admi_file);
-        }
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        s.open(zp_file, "zp", ex);
-        tarnok::indexbst(s, tarnok::index_folders{data_, {}});
-        s.get("zp").set_order("zp1");
-        xbase::table& ac = s.open(admi_file, "admi", ex);
-        ac.replace_tags(admi().tags());
-        s.select(host_.alias);
+        tarnok::document::print_copy_source from;
+        from.alias = host_.alias;
+        from.temporary = host_.temporary;
+        from.administration = true;
+        from.weeks_per_period = locals_ ? locals_->admi_wekenpertermijn : 0;
+        tarnok::document::make_print_copies(session_, from, tarnok::index_folders{data_, {}});
+        session_.get("zp").set_order("zp1");
+        session_.select(host_.alias);
     }
 
     // Both steps over the span, as the print dialog runs them.

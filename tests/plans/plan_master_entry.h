@@ -58,11 +58,7 @@ public:
     // numbers in `gone` deleted afterwards, their codes left as the window leaves them.
     void enter(const std::vector<line>& lines, const std::vector<std::string>& gone = {})
     {
-        std::unique_ptr<tarnok::frmkeuringsplan> w;
-        if (opzichter_)
-            w = std::make_unique<tarnok::frmkeuringsplanopzichter>(menus_, env_);
-        else
-            w = std::make_unique<tarnok::frmkeuringsplandirectie>(menus_, env_);
+        const std::unique_ptr<tarnok::frmkeuringsplan> w = window();
         ASSERT_TRUE(w->Init());
         for (const line& l : lines) {
             w->PageFrame1->setCurrentWidget(w->pgEdit);
@@ -102,7 +98,36 @@ public:
         ASSERT_TRUE(w->cmdClose());
     }
 
+    // Every line deleted as a user empties the master: each one's main codes deleted on
+    // "Hoofdcodes" first, since deleting a line leaves them, then the line on "Details".
+    void empty()
+    {
+        const std::unique_ptr<tarnok::frmkeuringsplan> w = window();
+        ASSERT_TRUE(w->Init());
+        xbase::table& t = w->lines();
+        for (t.go_top(); !t.eof(); t.go_top()) {
+            const long line = t.recno();
+            w->refresh();
+            w->PageFrame1->setCurrentWidget(w->pgHoofdcodes);
+            for (xbase::table& k = w->links(); !k.eof();) {
+                const long code = k.recno();
+                w->run("cmddelete");
+                ASSERT_TRUE(k.eof() || k.recno() != code) << "code not deleted";
+            }
+            w->PageFrame1->setCurrentWidget(w->pgEdit);
+            w->run("cmddelete");
+            t.go_top();
+            ASSERT_TRUE(t.eof() || t.recno() != line) << "line not deleted";
+        }
+        ASSERT_TRUE(w->cmdClose());
+    }
+
 private:
+    std::unique_ptr<tarnok::frmkeuringsplan> window()
+    {
+        if (opzichter_) return std::make_unique<tarnok::frmkeuringsplanopzichter>(menus_, env_);
+        return std::make_unique<tarnok::frmkeuringsplandirectie>(menus_, env_);
+    }
     static void type(QLineEdit* box, const std::string& text)
     {
         box->setText(QString::fromStdString(text));
@@ -131,6 +156,13 @@ inline void enter_plan_lines(const std::filesystem::path& data, bool opzichter,
                              const std::vector<std::string>& gone = {})
 {
     window_session(data, opzichter).enter(lines, gone);
+}
+
+// The supervisor's master (`opzichter` false) or the site inspector's emptied through its
+// window, its main codes with its lines.
+inline void empty_plan_master(const std::filesystem::path& data, bool opzichter)
+{
+    window_session(data, opzichter).empty();
 }
 
 } // namespace plan_master_entry

@@ -12,6 +12,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/print_copies.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
@@ -107,31 +108,17 @@ administered_sample(const std::filesystem::path& folder,
     return made;
 }
 
-// The print copy `admi` of the administered document's administration table, as the
-// window makes it before a print; the document selected again.
-inline void make_admi_print_copy(made_administration& made, const std::filesystem::path& folder)
-{
-    xbase::session& s = made.session();
-    xbase::open_options exclusive;
-    exclusive.mode = xbase::open_mode::exclusive;
-    xbase::table& companion = s.get(made.administration().admi_alias());
-    xbase::copy_to(companion, folder / "voorbeeldadmitmp.tmp");
-    s.open(folder / "voorbeeldadmitmp.tmp", "admi", exclusive).replace_tags(companion.tags());
-    s.select("doc");
-}
-
-// The print copies `zp` and `admi` of the administered document, as the window makes them
-// before a print; the document selected again.
+// The print copies `zp` and `admi` of the administered document, as the window's print
+// command makes them in the administration; the document selected again.
 inline void make_print_copies(made_administration& made, const std::filesystem::path& folder)
 {
-    xbase::session& s = made.session();
-    xbase::open_options exclusive;
-    exclusive.mode = xbase::open_mode::exclusive;
-    xbase::copy_to(s.get("doc"), folder / "voorbeeldtmp.tmp");
-    s.open(folder / "voorbeeldtmp.tmp", "zp", exclusive);
-    s.select("zp");
-    indexbst(s, index_folders{folder / "data", {}});
-    make_admi_print_copy(made, folder);
+    document::print_copy_source from;
+    from.alias = "doc";
+    from.temporary = (folder / "voorbeeld").string();
+    from.administration = true;
+    from.weeks_per_period = made.settings().admi_wekenpertermijn;
+    document::make_print_copies(made.session(), from, index_folders{folder / "data", {}});
+    made.session().select("doc");
 }
 
 } // namespace tarnok

@@ -20,18 +20,19 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/print_copies.h"
 #include "document/properties_general.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/text/strings.h"
-#include "print/engine/document_values.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "print/engine/document_values.h"
 #include "reports/admin/admi_report.h"
 #include "tests/admin/period_fixing.h"
-#include "tests/app/sample_data_lock.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/app/sample_data_lock.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/quiet_content_window.h"
@@ -295,14 +296,21 @@ struct report_fixture : layout_fixture
         written.admi_wekenpertermijn = weeks;
         written.save();
     }
-    // The print copies `zp` and `admi` of the window's print operation, here the window's
-    // own files opened once more.
+    // The print copies `zp` and `admi` as the window's print command makes them in the
+    // administration.
     void print_copies()
     {
-        xbase::open_options again;
-        again.again = true;
-        session.open(window.temporary + ".bst", "zp", again);
-        session.open(window.temporary + "admi.bwk", "admi", again);
+        document_settings ds;
+        ds.data_folder = data;
+        session.select(window.alias);
+        locals l(session, window, ds);
+        l.Init();
+        document::print_copy_source from;
+        from.alias = window.alias;
+        from.temporary = window.temporary;
+        from.administration = true;
+        from.weeks_per_period = l.admi_wekenpertermijn;
+        document::make_print_copies(session, from, index_folders{data, {}});
         session.select(window.alias);
     }
     // `write` run on the administration object a window makes on the document, with the
