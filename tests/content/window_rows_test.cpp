@@ -38,13 +38,13 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
             read_raw_text_document_as(file, records);
         };
     };
-    // The rows without a document read in set the settings as the caption's input: a bestek
-    // and the modules, on the bare document.
+    // A bestek as "Nieuw bestek" makes one; the rows' other settings (module, read-only
+    // opening, the window's facts) are the caption's input.
+    const document_maker bestek = new_of_template("2015 bestek.zps");
     const caption_case cases[] = {
-        {"a bestek", [](auto& l, auto&) { l.s_isbstk = true; }, "werk.bst - bestek"},
-        {"calculation only",
-         [](auto& l, auto& f) { l.s_isbstk = true, f.calculation_only = true; },
-         "werk.bst - calculatie"},
+        {"a bestek", {}, "werk.bst - bestek", bestek},
+        {"calculation only", [](auto&, auto& f) { f.calculation_only = true; },
+         "werk.bst - calculatie", bestek},
         {"framework bid form",
          {},
          "werk.bst - inschrijvingsstaat raamovereenkomst",
@@ -98,12 +98,12 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
          [](auto& l, auto& f) { l.fold_mode = "CALC", f.calcset_name = "2 Wegen"; },
          "werk.bst - raamovereenkomst (nog niet definitief) - calculatieset 2 Wegen",
          read_in(framework_agreement_file())},
-        {"administration module", [](auto& l, auto&) { l.fold_mode = "ADMI", l.s_isbstk = true; },
-         "werk.bst"},
-        {"opened read-only", [](auto& l, auto&) { l.s_isbstk = l.readonlygeopend = true; },
-         "werk.bst - bestek (alleen-lezen)"},
-        {"without the application",
-         [](auto& l, auto& f) { l.s_isbstk = true, f.application = false; }, "werk.bst"},
+        {"administration module", [](auto& l, auto&) { l.fold_mode = "ADMI"; }, "werk.bst",
+         bestek},
+        {"opened read-only", [](auto& l, auto&) { l.readonlygeopend = true; },
+         "werk.bst - bestek (alleen-lezen)", bestek},
+        {"without the application", [](auto&, auto& f) { f.application = false; }, "werk.bst",
+         bestek},
     };
     for (const auto& c : cases) {
         const auto f = c.document ? std::make_unique<content_fixture>(c.document)
