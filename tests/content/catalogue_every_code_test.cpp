@@ -2,8 +2,8 @@
 // document of that year, with instruction rows shown and hidden: what the catalogue holds
 // for the code is what the item gets (its text, the first content of every position, the
 // instruction rows only when shown), and undo takes it back exactly.
-#include "content_fixture.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 
 #include <QTemporaryDir>
 
@@ -178,14 +178,14 @@ protected:
         catalogue = to / "cat2015.dbf";
     }
 
-    // A document of 2015 on the built catalogue.
-    std::unique_ptr<content_fixture> document()
+    // A document of 2015 on the built catalogue: the client's file `xml` read in, or a bestek.
+    std::unique_ptr<content_fixture> document(const std::string& xml = {})
     {
-        auto f = std::make_unique<content_fixture>(2015);
+        auto f = xml.empty() ? std::make_unique<content_fixture>(2015) : received(xml);
         f->session.close("cat");
         f->session.open(catalogue, "cat");
         f->session.select(f->host.alias);
-        f->loc->valuta_short = "EUR";
+        if (xml.empty()) f->loc->valuta_short = "EUR";
         f->window_face.default_code = "N";
         return f;
     }
@@ -213,8 +213,7 @@ TEST_F(built_catalogue, a_provisional_sum_and_a_euro_code)
     };
     for (const euro_case& c : cases) {
         SCOPED_TRACE(c.reason);
-        auto f = document();
-        f->loc->s_overeenkomst = c.agreement;
+        auto f = c.agreement ? document(framework_agreement_file()) : document();
         const auto before = document_snapshot(*f->doc);
         prompts.questions.clear();
         if (c.head.empty()) prompts.answer(ui::button::ok);

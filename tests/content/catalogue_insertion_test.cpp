@@ -1,10 +1,9 @@
 // Items and deficodes inserted from the sample catalogue: the main code's text, the
 // settlement code and unit rules, the default deficodes, own-text and fill-in deficodes,
 // free items, refusals and the caller's undo step.
-#include "../grid/exchange_document.h"
 #include "app/procedures/questions.h"
-#include "content_fixture.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 
 #include <gtest/gtest.h>
 
@@ -215,24 +214,23 @@ TEST_F(catalogue_insertion, euro_items_are_refused_in_agreements_and_call_off_or
     struct euro_case
     {
         const char* reason;
-        bool agreement, call_off;
-        int year;
+        std::string received; // the client's file read in; empty: a bestek of 2015
         bool refused;
     };
     const euro_case cases[] = {
-        {"agreement", true, false, 2015, true},
-        {"call-off order", false, true, 2015, true},
-        {"agreement before 2015", true, false, 2010, false},
-        {"bestek", false, false, 2015, false},
+        {"agreement", framework_agreement_file(), true},
+        {"call-off order", call_off_order_file(), true},
+        {"agreement before 2015", open_agreement_2010_file(), false},
+        {"bestek", {}, false},
     };
     for (const auto& c : cases) {
-        content_fixture g(c.year);
+        const auto made =
+            c.received.empty() ? std::make_unique<content_fixture>(2015) : received(c.received);
+        content_fixture& g = *made;
         ui::scripted_prompter asked;
         ui::scoped_prompter on{asked};
         if (c.refused) asked.answer(ui::button::ok);
-        g.loc->valuta_short = "EUR";
-        g.loc->s_overeenkomst = c.agreement;
-        g.loc->s_deelopdracht = c.call_off;
+        if (c.received.empty()) g.loc->valuta_short = "EUR";
         const auto before = document_snapshot(*g.doc);
         EXPECT_EQ(g.bestek->insertbestekspost("930010", "711010", ""), !c.refused) << c.reason;
         if (!c.refused) continue;

@@ -19,37 +19,69 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         std::function<void(tarnok::locals&, tarnok::caption_facts&)> set;
         const char* caption;
         document_maker document{}; // the document read in, when not the bare one
+        bool made_definitive = false; // the agreement's status command answered yes
     };
+    // A bid form or schedule of the 2015 catalogue from the client's file of root `root`,
+    // read into the empty template `templ`.
+    const auto schedule = [](const std::string& root, const std::string& templ) -> document_maker {
+        return [=](const std::filesystem::path& file) {
+            read_exchange_document_as(file, exchange_file(root, "raw.contractinfo.orig", ""),
+                                      "rsx", templ);
+        };
+    };
+    // A statement of only extra or only less work comes in another party's older RAW text
+    // file: the closed agreement's header with that variation (column 20).
+    const auto statement = [](char variation) -> document_maker {
+        return [=](const std::filesystem::path& file) {
+            std::vector<std::string> records = closed_agreement_2005_records();
+            records[0][19] = variation;
+            read_raw_text_document_as(file, records);
+        };
+    };
+    // A bestek as "Nieuw bestek" makes one; the rows' other settings (module, read-only
+    // opening, the window's facts) are the caption's input.
+    const document_maker bestek = new_of_template("2015 bestek.zps");
     const caption_case cases[] = {
-        {"a bestek", [](auto& l, auto&) { l.s_isbstk = true; }, "werk.bst - bestek"},
-        {"calculation only",
-         [](auto& l, auto& f) { l.s_isbstk = true, f.calculation_only = true; },
-         "werk.bst - calculatie"},
+        {"a bestek", {}, "werk.bst - bestek", bestek},
+        {"calculation only", [](auto&, auto& f) { f.calculation_only = true; },
+         "werk.bst - calculatie", bestek},
         {"framework bid form",
-         [](auto& l, auto&) { l.s_inschr_raamovereenkomst = l.s_inschr = true; },
-         "werk.bst - inschrijvingsstaat raamovereenkomst"},
+         {},
+         "werk.bst - inschrijvingsstaat raamovereenkomst",
+         schedule("raw.inschrijvingsstaat.raamovereenkomst", "dinschr2015")},
         {"bid form of extra and less work",
-         [](auto& l, auto&) { l.s_inschr_staatmeerminder = l.s_inschr = true; },
-         "werk.bst - inschrijvingsstaat staat van meer- en minderwerk"},
-        {"stand-alone bid form", [](auto& l, auto&) { l.s_inschr = true; },
-         "werk.bst - zelfstandige inschrijvingsstaat"},
-        {"call-off order", [](auto& l, auto&) { l.s_deelopdracht = true; },
-         "werk.bst - deelopdracht raamovereenkomst"},
-        {"provisional agreement, read-only",
-         [](auto& l, auto& f) { l.s_overeenkomst = true, f.read_only_file = true; },
-         "werk.bst - raamovereenkomst (nog niet definitief) (alleen-lezen)"},
-        {"definitive agreement", [](auto& l, auto&) { l.s_overeenkomst = true, l.statusraam = 2; },
-         "werk.bst - raamovereenkomst (definitief)"},
+         {},
+         "werk.bst - inschrijvingsstaat staat van meer- en minderwerk",
+         schedule("raw.inschrijvingsstaat.meer.minder", "dinschr2015")},
+        {"stand-alone bid form",
+         {},
+         "werk.bst - zelfstandige inschrijvingsstaat",
+         schedule("raw.inschrijvingsstaat", "dinschr2015")},
+        {"call-off order",
+         {},
+         "werk.bst - deelopdracht raamovereenkomst",
+         read_in(call_off_order_file())},
+        {"provisional agreement, read-only", [](auto&, auto& f) { f.read_only_file = true; },
+         "werk.bst - raamovereenkomst (nog niet definitief) (alleen-lezen)",
+         read_in(framework_agreement_file())},
+        {"definitive agreement",
+         {},
+         "werk.bst - raamovereenkomst (definitief)",
+         read_in(framework_agreement_file()),
+         true},
         {"older agreement with open items",
          {},
          "werk.bst - overeenkomst met open posten",
          read_in(open_agreement_2010_file())},
-        {"statement of less work", [](auto& l, auto&) { l.s_stminder = true; },
-         "werk.bst - staat van minderwerk"},
-        {"statement of extra work", [](auto& l, auto&) { l.s_stmeer = true; },
-         "werk.bst - staat van meerwerk zonder open posten"},
-        {"extra and less work without open items", [](auto& l, auto&) { l.s_stmeerminder = true; },
-         "werk.bst - staat van meer- en minderwerk"},
+        {"statement of less work", {}, "werk.bst - staat van minderwerk", statement('3')},
+        {"statement of extra work",
+         {},
+         "werk.bst - staat van meerwerk zonder open posten",
+         statement('2')},
+        {"extra and less work without open items",
+         {},
+         "werk.bst - staat van meer- en minderwerk",
+         schedule("raw.stt.meer.minder", "dbstk2010")},
         {"notice 2010 with open items",
          {},
          "werk.bst - nota van inlichtingen met open posten",
@@ -63,22 +95,27 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
          "werk.bst - nota van inlichtingen bestek",
          read_in(closed_notice_file(), true)},
         {"calculation module of an agreement",
-         [](auto& l, auto& f) {
-             l.fold_mode = "CALC", l.s_overeenkomst = true, f.calcset_name = "2 Wegen";
-         },
-         "werk.bst - raamovereenkomst (nog niet definitief) - calculatieset 2 Wegen"},
-        {"administration module", [](auto& l, auto&) { l.fold_mode = "ADMI", l.s_isbstk = true; },
-         "werk.bst"},
-        {"opened read-only", [](auto& l, auto&) { l.s_isbstk = l.readonlygeopend = true; },
-         "werk.bst - bestek (alleen-lezen)"},
-        {"without the application",
-         [](auto& l, auto& f) { l.s_isbstk = true, f.application = false; }, "werk.bst"},
+         [](auto& l, auto& f) { l.fold_mode = "CALC", f.calcset_name = "2 Wegen"; },
+         "werk.bst - raamovereenkomst (nog niet definitief) - calculatieset 2 Wegen",
+         read_in(framework_agreement_file())},
+        {"administration module", [](auto& l, auto&) { l.fold_mode = "ADMI"; }, "werk.bst",
+         bestek},
+        {"opened read-only", [](auto& l, auto&) { l.readonlygeopend = true; },
+         "werk.bst - bestek (alleen-lezen)", bestek},
+        {"without the application", [](auto&, auto& f) { f.application = false; }, "werk.bst",
+         bestek},
     };
     for (const auto& c : cases) {
         const auto f = c.document ? std::make_unique<content_fixture>(c.document)
                                   : std::make_unique<content_fixture>();
         tarnok::caption_facts facts;
         f->loc->fold_mode = "BSTK";
+        if (c.made_definitive) {
+            ui::scripted_prompter yes;
+            ui::scoped_prompter on{yes};
+            yes.answer(ui::button::yes);
+            ASSERT_TRUE(f->bestek->raamovereenkomststatus()) << c.reason;
+        }
         if (c.set) c.set(*f->loc, facts);
         EXPECT_EQ(tarnok::bestek_caption("/docs/werk.bst", *f->loc, facts), c.caption) << c.reason;
     }
@@ -128,10 +165,12 @@ TEST(free_item_split, the_rest_of_the_text_moves_to_a_new_row_below)
 
 TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_yes)
 {
-    content_fixture f;
+    // The client's framework agreement read in, provisional as every one the reader gives.
+    const auto received_agreement = received(framework_agreement_file());
+    content_fixture& f = *received_agreement;
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
-    f.loc->s_overeenkomst = true;
+    ASSERT_EQ(f.loc->statusraam, 1);
     // An item with a deficode chosen, inserted while the agreement is provisional.
     f.item("220010", "711010", "1001");
     prompts.answer(ui::button::yes);
@@ -154,7 +193,8 @@ TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_ye
     std::vector<std::string> stamps;
     f.doc->set_order("zp1");
     for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-        if (journal_fixture::text_of(*f.doc, "bestekdeel") == "23")
+        if (journal_fixture::text_of(*f.doc, "bestekdeel") == "23" &&
+            !journal_fixture::text_of(*f.doc, "indicatief").empty()) // not the part's title
             stamps.push_back(journal_fixture::text_of(*f.doc, "indicatief") + " " +
                              content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
                              content_fixture::number(f.doc->get("inraam").as_number()));

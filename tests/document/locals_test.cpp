@@ -328,6 +328,8 @@ TEST_F(locals_test, save_and_init_give_the_same_properties)
 {
     // The properties' extra information is a row of another owner.
     tarnok::write_extra_info(new_document(), {{1, "", "Opdrachtgever", "Gemeente Ede", false}});
+    // Every value below is the save's input: what is tested is that the opening reads back
+    // what the save wrote, whatever set it.
     auto l = init();
     l->fold_mode = "ADMI";
     l->fold_all = 3;

@@ -160,6 +160,8 @@ TEST_F(view_menu_test, the_hub_refreshes_the_file_menu_for_the_window)
 {
     auto k = build();
     fake_menu_window w;
+    // The menu state a window hands the hub, its input: which documents give it is the
+    // window's own test of the file menu.
     w.locals.s_overeenkomst = true;
     w.locals.s_versie = 2015;
     tarnok::menu_beeld(*k, &w);

@@ -1362,30 +1362,67 @@ TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
     struct caption_case
     {
         const char* name;
-        std::function<void(tarnok::locals&)> set;
-        const char* kind; // what follows the file name
+        kind k;                                       // what the document is read in as
+        std::function<void(tarnok::frmbestek&)> step; // what the user does once it is open
+        const char* caption;                          // what follows the file name
+    };
+    const auto definitive_in_calculation = [this](tarnok::frmbestek& w) {
+        prompts_.answer(ui::button::yes);
+        ASSERT_TRUE(w.member("bestek")->run("raamovereenkomststatus"));
+        w.mychangefoldmode("CALC");
+        ASSERT_EQ(w.window_locals().fold_mode, "CALC");
     };
     const caption_case cases[] = {
-        {"a bestek", [](tarnok::locals&) {}, " - bestek"},
+        {"a bestek", kind::bestek, {}, " - bestek"},
         {"a framework agreement, provisional",
-         [](tarnok::locals& l) { l.s_isbstk = false, l.s_overeenkomst = true, l.s_versie = 2015; },
+         kind::agreement,
+         {},
          " - raamovereenkomst (nog niet definitief)"},
-        {"a framework agreement in the calculation module, definitive",
-         [](tarnok::locals& l) {
-             l.s_isbstk = false, l.s_overeenkomst = true, l.s_versie = 2015, l.statusraam = 2;
-             l.fold_mode = "CALC";
-         },
-         " - raamovereenkomst (definitief)"},
-        {"opened read-only", [](tarnok::locals& l) { l.readonlygeopend = true; },
+        {"a framework agreement in the calculation module, definitive", kind::agreement,
+         definitive_in_calculation, " - raamovereenkomst (definitief)"},
+        {"opened read-only", kind::bestek,
+         [](tarnok::frmbestek& w) { w.window_locals().readonlygeopend = true; },
          " - bestek (alleen-lezen)"},
     };
     for (const caption_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open();
-        c.set(w.window_locals());
+        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010");
+        if (c.step) c.step(w);
         ASSERT_TRUE(w.member("bestek")->run("setwindowcaption"));
         EXPECT_EQ(w.windowTitle().toStdString(),
-                  fs::path(w.originalfilename()).filename().string() + c.kind);
+                  fs::path(w.originalfilename()).filename().string() + c.caption);
+        cleanup();
+    }
+}
+
+// Save as, through the common dialog, offers the exchange file of the document's kind: a
+// call-off order read in its DSX file, a bestek its RSX file.
+TEST_F(frmbestek_content_operations, save_as_offers_the_exchange_file_of_the_kind)
+{
+    const struct
+    {
+        const char* name;
+        kind k;
+        const char *offered, *not_offered;
+    } cases[] = {
+        {"a call-off order", kind::call_off, "DSX-bestand (RAW Uitwisselformaat)",
+         "RSX-bestand (RAW Uitwisselformaat)"},
+        {"a bestek", kind::bestek, "RSX-bestand (RAW Uitwisselformaat)",
+         "DSX-bestand (RAW Uitwisselformaat)"},
+    };
+    app_->global->comdlg32 = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010");
+        prompts_.file_requests.clear();
+        prompts_.answer_file(std::nullopt);
+        w.methods().run("savebestekas");
+        ASSERT_EQ(prompts_.file_requests.size(), 1u);
+        std::vector<std::string> entries;
+        for (const auto& f : prompts_.file_requests[0].filters)
+            entries.push_back(f.first);
+        EXPECT_NE(std::find(entries.begin(), entries.end(), c.offered), entries.end());
+        EXPECT_EQ(std::find(entries.begin(), entries.end(), c.not_offered), entries.end());
         cleanup();
     }
 }

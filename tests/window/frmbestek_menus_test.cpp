@@ -1,6 +1,7 @@
 // The toolbars and the Format menu on a real document window: what they show follows the
 // window's document, module and caret, and their commands reach the window.
 
+#include "../grid/exchange_document.h"
 #include "definitive_administration.h"
 #include "program_menus_fixture.h"
 #include "tests/saved_settings.h"
@@ -494,6 +495,31 @@ std::string shown_entries(const commandbar::item& popup)
 
 // The View, Insert and Format menus and the print popup follow the document's kind, its
 // module and its state: one row per document the test builds, each with its reason.
+// "Overeenkomst definitief" shows in the file menu of the client's framework agreement read
+// in, not in that of a bestek of the same year or of an older agreement.
+TEST_F(frmbestek_menus_test, the_file_menu_offers_making_a_framework_agreement_definitive)
+{
+    const struct
+    {
+        const char* stem;
+        std::string received; // the client's file
+        bool shown;
+    } cases[] = {
+        {"bestek", exchange_file("raw.bestek", "raw.contractinfo", "<dl2.compleet/>"), false},
+        {"raam", framework_agreement_file(), true},
+        {"ovk2010", open_agreement_2010_file(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const std::string xml = c.received;
+        tarnok::frmbestek& w = open_received(c.stem, [&xml](const fs::path& bst) {
+            read_exchange_document_as(bst, xml, "rsx", "dbstk2010");
+        });
+        ASSERT_EQ(w.window_locals().s_versie, std::string(c.stem) == "ovk2010" ? 2010 : 2015);
+        w.menubeeld();
+        EXPECT_EQ(menus_->omenupad(1)->find("mnuOvereenkomstDefinitief")->visible(), c.shown);
+    }
+}
+
 TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_document_kind)
 {
     using fill = std::function<void(xbase::table&)>;

@@ -1,6 +1,7 @@
 // The properties, footer-lines, signature and site-hut dialogs offscreen, on a document
 // of the administration fixture: what they show, what their buttons store.
 
+#include "../../grid/exchange_document.h"
 #include "../admin_fixture.h"
 
 #include "admin/forms/frmInfoAdmi.h"
@@ -89,7 +90,7 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
         const char* why;
         bool with_admi;
         const char* currency;
-        bool sub_order;
+        bool sub_order; // the client's call-off order read in
         int price_decimals;
         int totaal_width;
         QStringList decimals;
@@ -103,7 +104,15 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fresh();
+        QTemporaryDir read;
+        if (c.sub_order) {
+            const fs::path bst =
+                read_exchange_document(read, call_off_order_file(), "rsx", "dbstk2010");
+            received_ = fs::path(bst).replace_extension(".dbf");
+            fs::rename(bst, received_);
+        }
         administered_typed(typed(), {}, c.with_admi);
+        ASSERT_EQ(locals_->s_deelopdracht, c.sub_order);
         if (c.with_admi && c.totaal_width != 16) {
             auto fields = admi().fields();
             for (auto& f : fields)
@@ -117,7 +126,6 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
             tarnok::indexrebuild(session_, "admi", false, tarnok::index_folders{data_, {}});
         }
         locals_->valuta_short = c.currency;
-        locals_->s_deelopdracht = c.sub_order;
         locals_->prijs_decimals = c.price_decimals;
         if (!c.with_admi) prompts_.answer(ui::button::yes);
         tarnok::admin_properties& m = model();

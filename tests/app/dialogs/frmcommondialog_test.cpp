@@ -51,6 +51,8 @@ TEST_F(frmcommondialog_test, debug_mode_offers_the_old_format_and_the_document_i
     std::ofstream(ini) << "[diversen]\ndebug=1\n";
     tarnok::set_rawini_file(ini);
 
+    // What a window of a call-off order hands the dialog, its input: the window, a layer
+    // above, fills it from its settings.
     tarnok::commondialog_document sub_order;
     sub_order.s_deelopdracht = true;
     prompter.answer_file(ui::file_choice{"/w/deel.doc", 4});

@@ -457,6 +457,22 @@ std::string call_off_of_an_agreement_item()
         "</dl22.vsub.compleet.do></dl22.compleet.do></dl2.compleet.do>");
 }
 
+// The client's 2015 framework agreement read in, made definitive by its status command and
+// saved; answers the saved document's path.
+std::filesystem::path definitive_agreement(const QTemporaryDir& dir)
+{
+    const std::filesystem::path document =
+        read_exchange_document(dir, framework_agreement_file(), "rsx", "dbstk2010");
+    columns_fixture made(document, false);
+    made.prompts.answer(ui::button::yes);
+    if (!made.w.content.raamovereenkomststatus()) throw std::logic_error("not made definitive");
+    made.w.session().select(made.w.host.alias);
+    made.l().save();
+    made.t().flush();
+    copy_document(made.w.recording_window::host().temporyfilename() + ".bst", document);
+    return document;
+}
+
 TEST(framework_column, shows_the_default_without_storing_it)
 {
     enum class received { agreement, call_off, call_off_of_agreement_item };
@@ -465,7 +481,7 @@ TEST(framework_column, shows_the_default_without_storing_it)
         const char* reason;
         // An agreement or call-off order as the user gets one: read from the client's file.
         received document;
-        int statusraam;
+        bool definitive; // the agreement made definitive and saved before the items are typed
         // The status command stamps the items (under `statusraam`), then, when `set_back`,
         // sets the agreement back to provisional.
         bool stamped, set_back;
@@ -473,29 +489,32 @@ TEST(framework_column, shows_the_default_without_storing_it)
         const char* shown;
     };
     const std::vector<frame_case> cases{
-        {"a sub-order without status", received::call_off, 1, false, false, 0, "extra post"},
+        {"a sub-order without status", received::call_off, false, false, false, 0, "extra post"},
         {"a sub-order of an item the agreement holds, saved", received::call_off_of_agreement_item,
-         1, true, false, 1, "binnen"},
-        {"an agreement without status, outside by default", received::agreement, 2, false, false,
-         0, "buiten"},
-        {"an agreement without status", received::agreement, 1, false, false, 0, "binnen"},
-        {"an agreement set back to provisional, its items stamped outside", received::agreement, 2,
-         true, true, 2, "buiten"},
+         false, true, false, 1, "binnen"},
+        {"an agreement without status, outside by default", received::agreement, true, false,
+         false, 0, "buiten"},
+        {"an agreement without status", received::agreement, false, false, false, 0, "binnen"},
+        {"an agreement set back to provisional, its items stamped outside", received::agreement,
+         true, true, true, 2, "buiten"},
     };
     for (const auto& c : cases) {
         QTemporaryDir read;
-        const std::filesystem::path document = read_exchange_document(
-            read,
-            c.document == received::agreement  ? framework_agreement_file()
-            : c.document == received::call_off ? call_off_order_file()
-                                               : call_off_of_an_agreement_item(),
-            "rsx", "dbstk2010");
+        const std::filesystem::path document =
+            c.definitive ? definitive_agreement(read)
+                         : read_exchange_document(read,
+                                                  c.document == received::agreement
+                                                      ? framework_agreement_file()
+                                                  : c.document == received::call_off
+                                                      ? call_off_order_file()
+                                                      : call_off_of_an_agreement_item(),
+                                                  "rsx", "dbstk2010");
         // The item of the client's file stands alone; the others have the standard document.
         columns_fixture f(document, c.document != received::call_off_of_agreement_item);
         ASSERT_EQ(f.l().s_versie, 2015) << c.reason;
         ASSERT_EQ(f.l().s_deelopdracht, c.document != received::agreement) << c.reason;
         ASSERT_EQ(f.l().s_overeenkomst, c.document == received::agreement) << c.reason;
-        f.l().statusraam = c.statusraam;
+        ASSERT_EQ(f.l().statusraam, c.definitive ? 2 : 1) << c.reason;
         if (c.stamped) f.w.content.zetraamovereenkomststatus();
         if (c.set_back) {
             f.prompts.answer(ui::button::yes);

@@ -1,5 +1,6 @@
 #include "platform/ui/scripted_prompter.h"
 #include "tests/print/engine/job_fixture.h"
+#include "tests/print/layouts/agreement_document.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(column_tables, the_bestek_table_keeps_its_proportions_and_indexes)
 {
     for (bool l2015 : {false, true}) {
         tabs_fixture f;
-        f.host.v.s_deelopdracht = l2015;
+        if (l2015) f.host.v = received_values(call_off_order_file(), f.host.v);
         f.r.fold_all = 1;
         f.r.settabs();
         const double total = l2015 ? 20.962 : 20.832;
@@ -141,8 +142,9 @@ TEST(column_tables, the_completion_column_depends_on_reporting_and_the_2015_layo
         tabs_fixture f;
         f.options.afdruk = c.kind;
         f.job.gereedmelden = c.reporting;
-        f.host.v.s_overeenkomst = c.l2015;
-        f.host.v.s_versie = 2015;
+        // A framework agreement or a bestek of 2015.
+        f.host.v = c.l2015 ? received_values(framework_agreement_file(), f.host.v)
+                           : template_values("2015 bestek.zps", f.host.v);
         f.r.settabs();
         // Fitted tables start at 0: widths keep their proportion to the whole.
         double total = 0;

@@ -179,8 +179,7 @@ TEST(item_line, quantities_codes_and_amounts_by_item_kind)
          "CALC",
          {"92010000", 0, "EUR", "N", "Winst", 50},
          [](item_fixture& f) {
-             f.host.v.s_overeenkomst = true;
-             f.host.v.s_versie = 2015;
+             f.host.v = received_values(framework_agreement_file(), f.host.v);
              f.host.v.s_totaalbinnen = 1000;
              f.host.v.s_totaalbuiten = 200;
          },
@@ -194,8 +193,7 @@ TEST(item_line, quantities_codes_and_amounts_by_item_kind)
          "CALC",
          {"96010000", 0, "EUR", "N", "Risico", 50},
          [](item_fixture& f) {
-             f.host.v.s_overeenkomst = true;
-             f.host.v.s_versie = 2015;
+             f.host.v = received_values(framework_agreement_file(), f.host.v);
              f.host.v.s_totaalbinnen = 1000;
          },
          {{"50,00", 8}},

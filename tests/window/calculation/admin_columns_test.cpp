@@ -3,6 +3,7 @@
 // overrun question, the processed totals, the expected figure spread over the computed
 // tail items, and the cost-split columns.
 
+#include "../../grid/exchange_document.h"
 #include "../cost_centre_drop.h"
 #include "../day_report_window.h"
 #include "../definitive_administration.h"
@@ -342,16 +343,16 @@ TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
     {
         const char* reason;
         const char* item;
-        bool no_day, sub_order, by_hand, quantity, percentage;
+        bool no_day, by_hand, quantity, percentage;
     } cases[] = {
-        {"a main item", "010010", false, false, false, true, true},
-        {"a sub-item", "010011", false, false, false, false, false},
-        {"a completed item", "020010", false, false, false, false, false},
-        {"no day chosen", "010010", true, false, false, false, false},
-        {"the settlement item", "919990", false, false, false, false, false},
-        {"a computed tail item", "929990", false, false, false, false, false},
-        {"the same booked by hand", "929990", false, false, true, true, true},
-        {"the discount item in a sub-order", "918870", false, true, false, false, true},
+        {"a main item", "010010", false, false, true, true},
+        {"a sub-item", "010011", false, false, false, false},
+        {"a completed item", "020010", false, false, false, false},
+        {"no day chosen", "010010", true, false, false, false},
+        {"the settlement item", "919990", false, false, false, false},
+        {"a computed tail item", "929990", false, false, false, false},
+        {"the same booked by hand", "929990", false, true, true, true},
+        {"the discount item", "918870", false, false, true, true},
     };
     for (const auto& c : cases) {
         // A definitive administration has no report day before its first report; nothing
@@ -360,11 +361,44 @@ TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
             l.fold_datum = {};
         else
             window_test::report_day_confirmed(w, day);
-        l.s_deelopdracht = c.sub_order;
         l.admi_ukakwr = c.by_hand ? 1 : 0;
         stand_on(w, text_row(w, c.item));
         EXPECT_EQ(may_edit(w, "postverwerkt"), c.quantity) << c.reason;
         EXPECT_EQ(may_edit(w, "postpercdagverwerkt"), c.percentage) << c.reason;
+    }
+}
+
+// In the client's call-off order the discount and the execution costs, percentages of the
+// file's own, take progress by percentage only, also with the tail items booked by hand; its
+// items by quantity too.
+TEST_F(admin_columns, a_call_off_orders_discount_takes_progress_by_percentage_only)
+{
+    // Its opening reports the template's tender rows it may not hold.
+    prompts_.answer(ui::button::ok);
+    tarnok::frmbestek& w = open_received("deel", [](const fs::path& bst) {
+        read_exchange_document_as(
+            bst,
+            call_off_order_with(agreement_parts(".do", agreement_item(".do", "010010", "ja"),
+                                                agreement_fixed_tail("918870", 2) +
+                                                    agreement_fixed_tail("929990", 8))),
+            "rsx", "dbstk2010");
+    });
+    ASSERT_EQ(prompts_.answers_left(), 0u);
+    ASSERT_TRUE(w.window_locals().s_deelopdracht);
+    ASSERT_TRUE(window_test::into_definitive_administration(
+        w, answer_properties_, false,
+        [](tarnok::frmInfoAdmi& f) { f.optUkakwrHand->setChecked(true); }));
+    ASSERT_EQ(w.window_locals().admi_ukakwr, 1);
+    weekly_report_on(w, day);
+    const struct
+    {
+        const char* item;
+        bool quantity, percentage;
+    } cases[] = {{"010010", true, true}, {"918870", false, true}, {"929990", false, true}};
+    for (const auto& c : cases) {
+        stand_on(w, text_row(w, c.item));
+        EXPECT_EQ(may_edit(w, "postverwerkt"), c.quantity) << c.item;
+        EXPECT_EQ(may_edit(w, "postpercdagverwerkt"), c.percentage) << c.item;
     }
 }
 
