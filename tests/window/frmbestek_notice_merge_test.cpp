@@ -2,6 +2,7 @@
 // Insert command, the central file dialog and the RAW readers the window hands the
 // notice to: an NSU for a document of catalogue 2005, an NSX for one of 2015.
 
+#include "../grid/exchange_document.h"
 #include "../rawexchange/raw_text_record.h"
 #include "command_window_fixture.h"
 #include "typed_cell.h"
@@ -77,6 +78,67 @@ void write_nsu(const fs::path& target)
                 "\r\n";
     }
     std::ofstream(target, std::ios::binary) << text << "500000000000N\r\n";
+}
+
+// One item line of an RSU of format 3.13: key of eight characters, line, text, main code,
+// deficode content, unit, quantity and settlement digit.
+struct rsu_line
+{
+    const char *key, *line, *text, *main, *content, *unit;
+    double quantity;
+    const char* digit;
+};
+
+// The records of a client's bestek of catalogue 2005, laid as the RSU writer lays them: a
+// main item's head line carries only its settlement digit and its first text line the unit,
+// the quantity and "1"; a free item (main code 000000) is numbered one lower, its head
+// written as line 00, which the reader gives to its first line too.
+std::vector<std::string> bestek_2005_records()
+{
+    // The header by its columns: 7 format version, 13 catalogue release, 19 kind "B"
+    // (bestek), 20 variation "0", 21 open items "N", 22 "B", 23 number, 62 release, 68 date,
+    // 76 licence, 80 currency.
+    std::vector<std::string> records = {raw_text_record({{1, "001001031300200507B0NB"},
+                                                         {23, text::padr("BST-2005-07", 37)},
+                                                         {62, "200507202601050077EUR"}})};
+    // Each paragraph's title and line, left blank.
+    for (const char* line : {"000", "001"}) {
+        records.push_back(raw_text_record({{1, "0501000000"}, {11, line}, {14, "00"}, {81, "1"}}));
+        records.push_back(raw_text_record({{1, "2101000000"}, {11, line}, {14, "0"}, {80, "1"}}));
+    }
+    const rsu_line lines[] = {
+        {"01000100", "00", "Ontgraven van proefgrond", "711010", "00", "", 0, "0"},
+        {"01000100", "01", "Ontgraven van proefgrond", "711010", "00", "m3", 0, "1"},
+        {"01000200", "00", "Aanbrengen van proefbestrating", "721010", "00", "", 0, "0"},
+        {"01000200", "01", "Aanbrengen van proefbestrating", "721010", "00", "m2", 0, "1"},
+        {"01000300", "00", "Kop C", "000000", "00", "", 0, ""},
+        {"01000300", "01", "Tekst C", "000000", "00", "", 0, ""},
+        {"01001000", "00", "Zand", "220101", "00", "", 0, "0"},
+        {"01001000", "01", "Zand", "220101", "00", "m3", 4, "1"},
+        {"01001010", "01", "klei", "220101", "02", "", 0, ""},
+        // Its sixth digit makes it a sub-item of 010010.
+        {"01001100", "00", "Zand", "220101", "00", "m3", 4, "0"},
+        {"01001100", "01", "Zand", "220101", "00", "m3", 4, "0"},
+        {"01002000", "00", "Kade", "220101", "00", "", 0, "0"},
+        {"01002000", "01", "Kade", "220101", "00", "m3", 5, "1"},
+        {"01002000", "02", "tweede regel", "220101", "00", "", 0, ""},
+    };
+    for (const rsu_line& r : lines) {
+        const std::string quantity =
+            r.quantity == 0 ? "" : std::to_string(static_cast<long>(r.quantity * 100));
+        records.push_back(raw_text_record({{1, std::string("23") + r.key + r.line + "0" +
+                                                   (r.main == std::string("000000") ? "9" : "0")},
+                                           {15, r.text},
+                                           {65, std::string(r.line) == "00" ? "0" : "1"},
+                                           {66, std::string(r.main) + r.content},
+                                           {74, r.unit},
+                                           {78, text::padl(quantity, 9)},
+                                           {87, r.digit},
+                                           {89, "D"},
+                                           {90, "200507"}}));
+    }
+    records.push_back("500000000000B");
+    return records;
 }
 
 // One item of an NSX notice of format 1.71, the version as it was marked as the change item.
@@ -165,34 +227,15 @@ protected:
         return out;
     }
 
-    // A document of catalogue 2005 as an older version left it, laid by hand: heading item
-    // 010003, items 010010 (with a deficode), 010011 and 010020 (with a second line) of
-    // main code 220101.
+    // The bestek of catalogue 2005 as the client's package sends it in an RSU and the
+    // program opens it: an empty paragraph of parts 05 and 21, items 010001 (main code 711010)
+    // and 010002 (721010), free item 010003, items 010010 (with a deficode), 010011 and 010020
+    // (with a second line) of main code 220101.
     tarnok::frmbestek& older_document()
     {
-        return open(
-            [](xbase::table& t) {
-                set_row(t, "00", "10", "eenheid", xbase::value(std::string("2005")));
-                add_text_row(t, "23", "01000300", 0, "Kop C");
-                add_text_row(t, "23", "01000300", 1, "Tekst C");
-                auto item = [&t](const char* key, double line, const char* text, double q) {
-                    add_text_row(t, "23", key, line, text);
-                    t.set("hoofdcode", xbase::value(std::string("220101")));
-                    t.set("eenheid", xbase::value(std::string("m3")));
-                    t.set("code_hvh", xbase::value(std::string("V")));
-                    t.set("hoeveelhd", xbase::value(q));
-                };
-                item("01001000", 0, "Zand", 4);
-                item("01001000", 1, "Zand", 4);
-                item("01001010", 1, "klei", 0);
-                // Its sixth digit gives it the code "I" when the document opens.
-                item("01001100", 0, "Zand", 4);
-                item("01001100", 1, "Zand", 4);
-                item("01002000", 0, "Kade", 5);
-                item("01002000", 1, "Kade", 5);
-                item("01002000", 2, "tweede regel", 0);
-            },
-            "dbstk", "werk2005");
+        return open_received("werk2005", [](const fs::path& bst) {
+            read_raw_text_document_as(bst, bestek_2005_records());
+        });
     }
     // A document of the 2015 template: items 010003, 010010, 010011 and 010020 inserted
     // from the catalogue with main code 711010, the quantities of the last three typed
@@ -268,7 +311,9 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         {2005,
          "nota.nsu",
          "*.BST;*.NSU",
-         {"23:01000300 0 Kop C", "23:01000300 1 Tekst C"},
+         // The free item's head is copied to its first line, and its lines, all free
+         // text, are joined there into one fill-in text.
+         {"23:01000300 0 Kop C", "23:01000300 1 {Kop C Tekst C"},
          {"23:01001000 0 Zand", "23:01001000 1 Zand", "23:01001010 1 leem", "23:01001100 0 Zand",
           "23:01001100 1 Zand", "23:01002000 0 Kade", "23:01002000 1 Kade",
           "23:01002000 2 tweede regel"}},
@@ -293,6 +338,7 @@ TEST_F(frmbestek_notice_merge, a_notice_is_read_by_the_raw_reader_of_the_catalog
         const std::string before = bytes_of(file);
         tarnok::frmbestek& w = c.year == 2005 ? older_document() : document_2015();
         ASSERT_EQ(w.window_locals().s_versie, c.year);
+        ASSERT_TRUE(w.window_locals().s_isbstk);
         const auto files = temp_files();
         const long unchanged_head = record_at(w, "2301001100", 0);
         ASSERT_GT(unchanged_head, 0);
