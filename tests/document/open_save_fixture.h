@@ -102,8 +102,7 @@ public:
         return {};
     }
 
-    // The working copy opened as the window's start would, with its tags, its locals read
-    // from it.
+    // The working copy opened as the window's start would, with its tags.
     static void start(window_double& w)
     {
         xbase::open_options ex;
@@ -112,7 +111,6 @@ public:
         tarnok::indexbst(w.s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
         w.settings.data_folder = SAMPLE_DATA_DIR;
         w.s.select(w.alias);
-        w.window_locals().Init();
     }
 
     QTemporaryDir dir;
