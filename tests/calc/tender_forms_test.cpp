@@ -8,6 +8,7 @@
 
 #include "document/locals.h"
 #include "document/properties_general.h"
+#include "document/row_editor_text.h"
 
 #include <fstream>
 
@@ -328,16 +329,41 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
     ASSERT_EQ(form_rows(doc()), template_rows("insbestek2013"));
     window.asked.clear();
 
-    locals().biljetversie = "1.6";
+    // An agreement read from a file of version 1.6 gets the agreement's own form; a word
+    // typed into it stays after "no" and goes after yes.
+    open_document(read_exchange_document(dir_,
+                                         exchange_file("raw.raamovereenkomst", "raw.contractinfo",
+                                                       "<dl2.compleet.ro/>", "2015-01", "1.6"),
+                                         "rsx", "dbstk2010"),
+                  &window);
+    ASSERT_EQ(locals().biljetversie, "1.6");
+    add_item("220100", 1);
+    window.answers = {true};
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "an agreement's";
+    EXPECT_EQ(version_record(), "1.6");
+    window.asked.clear();
+    {
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.set_order("");
+        for (t.go_top(); !t.eof() && text::rtrim(t.get("bestekdeel").as_string()) != "40";)
+            t.skip(1);
+        ASSERT_FALSE(t.eof());
+        tarnok::document::store_row_text(t, t.recno(), "getypt");
+    }
+    const std::vector<std::string> typed = form_rows(doc());
+    ASSERT_NE(typed, template_rows("insomop2015"));
+
     window.answers = {false};
     calc().invoegeninschrijvingsbiljet();
     EXPECT_EQ(window.asked, std::vector<std::string>{"Inschrijvingsbiljet: Inschrijvingsbiljet "
                                                      "overschrijven?"});
-    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "no keeps the form";
+    EXPECT_EQ(form_rows(doc()), typed) << "no keeps the form";
 
     window.answers = {true};
     calc().invoegeninschrijvingsbiljet();
-    EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "an agreement's, replaced";
+    EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "replaced after yes";
     EXPECT_EQ(version_record(), "1.6");
 }
 

@@ -49,11 +49,21 @@ public:
 
     // A working set under `stem` in the build folder of one heading whose text is `marker`:
     // added as the item-number column has the content object add it, its text typed and
-    // stored as the text editor stores it, the head row kept equal.
-    std::string make_set(const std::string& stem, const std::string& marker)
+    // stored as the text editor stores it, the head row kept equal. `templ`: a new document
+    // of that shipped template, as "Nieuw bestek" copies one; none: an empty 2010 table.
+    std::string make_set(const std::string& stem, const std::string& marker,
+                         const std::string& templ = {})
     {
         const std::string set = (build / stem).string();
-        tarnok::document::create_document_table(set + ".bst");
+        if (templ.empty()) {
+            tarnok::document::create_document_table(set + ".bst");
+        } else {
+            const fs::path from = fs::path(SAMPLE_DATA_DIR) / templ;
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::copy_file(fs::path(from).concat(ext),
+                              std::string(ext) == ".dbf" ? set + ".bst" : set + ext,
+                              fs::copy_options::overwrite_existing);
+        }
         {
             xbase::session s;
             xbase::open_options o;
@@ -72,10 +82,11 @@ public:
     }
 
     // A document container `docs/<stem>.bst` (or `file` given in full).
-    fs::path make_document(const std::string& stem, const std::string& marker = "origineel")
+    fs::path make_document(const std::string& stem, const std::string& marker = "origineel",
+                           const std::string& templ = {})
     {
         tarnok::zipfll zip;
-        EXPECT_TRUE(zip.inpakken(make_set("_SET" + stem, marker), (docs / stem).string()));
+        EXPECT_TRUE(zip.inpakken(make_set("_SET" + stem, marker, templ), (docs / stem).string()));
         return docs / (stem + ".bst");
     }
 

@@ -136,6 +136,7 @@ protected:
         document_folder::SetUp();
         cfg_.alias = host_.alias;
         cfg_.data_folder = data_;
+        // The year is the repair's input: the window hands it its own locals' year.
         cfg_.s_versie = 2010;
     }
     xbase::table& document(const std::vector<row_t>& rows, bool notice = false)
@@ -661,7 +662,7 @@ TEST_F(repair_test, catalogue_versions_are_taken_over_unless_a_deficode_differs)
         written_items({{"711010", "711010"}});
         if (c.with_catalogue) catalogue();
         stamp("2371101000", 0, "200801");
-        cfg_.s_versie = c.year;
+        cfg_.s_versie = c.year; // the repair's input, as the window hands it over
         ASSERT_TRUE(repair("oudehoofdcodes"));
         xbase::table& t = session_.get(host_.alias);
         ASSERT_TRUE(tarnok::document::seek_row(t, "2371101000"));
@@ -805,7 +806,7 @@ TEST_F(repair_test, the_tender_form_is_rebuilt_with_the_fill_ins)
         row("40", "00000004", 1,
             {{"maxvrij", "37"}, {"tekstrtf", "na ondertekening dezes {J. Jansen}"}}),
     });
-    cfg_.s_versie = 2005;
+    cfg_.s_versie = 2005; // the repair's input, as the window hands it over
     ASSERT_TRUE(repair("inschrijvingsbiljet"));
     EXPECT_EQ(rows({"bestekdeel", "indicatief", "code_hvh", "tekstrtf"}),
               (std::vector<std::string>{

@@ -60,12 +60,14 @@ public:
     void TearDown() override { tarnok::document_testing::fail_copy_after(-1); }
 
     // Weg.bst opened and started in `w`, with a new item typed in ("nieuw") and the rows
-    // of another one cut, which leaves them free with their text ("vrije regel").
-    void opened(window_double& w)
+    // of another one cut, which leaves them free with their text ("vrije regel"). `templ`:
+    // a new document of that shipped template; none: an empty 2010 one.
+    void opened(window_double& w, const std::string& templ = {})
     {
-        make_document("Weg");
+        make_document("Weg", "origineel", templ);
         EXPECT_TRUE(tarnok::openbestek(w, "Weg"));
         start(w);
+        w.window_locals().Init(); // as the window's start reads them
         auto& t = w.s.get(w.alias);
         const auto typed = [&t](const std::string& number, const std::string& text) {
             tarnok::document::write_new_item(t, number, "");
@@ -123,13 +125,14 @@ TEST_F(saving, mail_copies_go_to_their_target_and_change_nothing_of_the_window)
         {"mapirsx", "Mail3.RSX", 2010, false, "exp_rsx Mail3.RSX"},
         {"mapizsx", "Mail4.ZSX", 2015, false, "exp_rsx2015 Mail4.ZSX"},
     };
-    auto w = window();
-    opened(w);
-    const std::string before = bytes_of(docs / "Weg.bst");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
+        // The year as the document gives it: a new one of the 2015 template, or 2010.
+        auto w = window();
+        opened(w, c.s_versie == 2015 ? "dbstk2015" : "");
+        ASSERT_EQ(w.window_locals().s_versie, c.s_versie);
+        const std::string before = bytes_of(docs / "Weg.bst");
         xml.clear();
-        w.window_locals().s_versie = c.s_versie;
         w.mail_target = (temp / c.target).string();
         ASSERT_TRUE(tarnok::savebestek(w, c.action));
         if (c.written.empty()) {
@@ -143,6 +146,9 @@ TEST_F(saving, mail_copies_go_to_their_target_and_change_nothing_of_the_window)
         EXPECT_EQ(w.original, (docs / "Weg.bst").string());
         EXPECT_EQ(bytes_of(docs / "Weg.bst"), before);
         EXPECT_TRUE(w.s.used(w.alias));
+        w.s.close_all();
+        fs::remove_all(docs);
+        fs::create_directories(docs);
     }
     for (const char* name : {"exp_rsx", "exp_rsx2015"})
         tarnok::unregister_format(name);
@@ -294,6 +300,8 @@ TEST_F(saving, the_version_warning_and_a_new_document)
 {
     auto w = window();
     opened(w);
+    // A version 7 table (no rtf text) is written by no writer of this program: the flag and
+    // year its opening gives are set.
     w.v7 = true;
     w.window_locals().s_versie = 2005;
     prompts.answer(ui::button::cancel);
@@ -353,14 +361,15 @@ TEST_F(save_as, exports_by_extension_change_nothing_of_the_window)
         {"Weg.smt", 2010, "expxcalc Weg.smt"},    {"Weg.adm", 2010, "exp_cuf Weg.adm"},
         {"Weg.4ps", 2010, "exp_4ps Weg.4ps"},     {"Weg.atx", 2010, ""},
     };
-    auto w = window();
-    opened(w);
-    w.recent.clear();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
+        // The year as the document gives it: a new one of the 2015 template, or 2010.
+        auto w = window();
+        opened(w, c.s_versie == 2015 ? "dbstk2015" : "");
+        ASSERT_EQ(w.window_locals().s_versie, c.s_versie);
+        w.recent.clear();
         written.clear();
         prompts.questions.clear();
-        w.window_locals().s_versie = c.s_versie;
         w.dialog_answers.push_back((docs / c.target).string());
         if (c.call.empty()) prompts.answer(ui::button::ok);
         EXPECT_FALSE(tarnok::savebestekas(w));
@@ -371,6 +380,9 @@ TEST_F(save_as, exports_by_extension_change_nothing_of_the_window)
         EXPECT_TRUE(w.changed);
         EXPECT_TRUE(w.recent.empty());
         EXPECT_TRUE(w.s.used(w.alias));
+        w.s.close_all();
+        fs::remove_all(docs);
+        fs::create_directories(docs);
     }
     for (const auto& name : writers)
         tarnok::unregister_format(name);
@@ -415,7 +427,6 @@ TEST_F(save_as, the_icon_the_contents_tree_and_the_tariff_export)
     auto w = window();
     w.cfg.tarievencvsdirectory = root / "tarieven";
     opened(w);
-    w.window_locals().s_versie = 2010;
     const auto icons = [&] {
         std::vector<std::string> out;
         for (const auto& c : w.calls)

@@ -66,7 +66,8 @@ TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_m
          with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
                     "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
                     "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
-        // The program no longer makes documents of catalogue 2000: a 2010 one read as one.
+        // A window holds catalogue 2000 only right after converting a 1995 document, which
+        // needs the 2000 catalogue the sample does not ship: a 2010 one read as one.
         {"a 2000 document has no part 11 and calls part 10 part 1", "dbstk2010", 2000, "BSTK",
          with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
                     "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
@@ -77,7 +78,9 @@ TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_m
                     "Deel 2.2. Nadere beschrijving", "Extra declaraties", "Kortingen",
                     "Deel 3. Bepalingen"})},
         {"a calculation-only document shows the estimate's names and its own titles",
-         "dcalcraw", 0, "CALC",
+         "dcalcraw",
+         0,
+         "CALC",
          {"Begroting", "Veiligheids- en gezondheidsplan", "Keuringsplandocumenten",
           "Tarieven in dit bestek", "Documenten"}},
     };

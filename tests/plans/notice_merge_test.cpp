@@ -61,7 +61,6 @@ class notice_merge : public ::testing::Test
 protected:
     notice_merge()
     {
-        f.loc->s_versie = 2015;
         // The document as the program writes it: items from the 2015 catalogue (A an
         // excavation; B and D fillings; each with its default deficodes), free items of
         // their own text (C, E, G), paragraphs of parts 1 and 2.1 and a provision.
@@ -94,8 +93,6 @@ protected:
     void write_notice(bool exchange_files = false)
     {
         plan_fixture principal{true};
-        principal.loc->s_versie = 2015;
-        principal.loc->s_nota = true;
         insert_items(principal, {{"100010", excavation},
                                  {"100020", filling},
                                  {"100040", excavation},
@@ -150,11 +147,15 @@ protected:
         xbase::position_guard keep(*f.doc);
         f.doc->clear_filter();
         f.doc->set_order("zp1");
-        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-            out.push_back(text::rtrim(f.doc->get("bestekdeel").as_string()) + ":" +
-                          text::rtrim(f.doc->get("indicatief").as_string()) + " " +
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip()) {
+            const std::string part = text::rtrim(f.doc->get("bestekdeel").as_string()),
+                              key = text::rtrim(f.doc->get("indicatief").as_string());
+            // The template's settings, part headings and tender form are not merged.
+            if (part < "10" || part >= "39" || key.empty()) continue;
+            out.push_back(part + ":" + key + " " +
                           content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
                           tarnok::document::row_plain_text(*f.doc));
+        }
         return out;
     }
     // The files of the folder the working copy lies in.

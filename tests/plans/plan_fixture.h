@@ -1,7 +1,8 @@
 #pragma once
-// A document table with its journal and the content object's recording window (the
-// content fixture's), a data folder of its own with index.dbf and the sample's plan
-// master tables, and the plan operations over them on a recording plan window.
+// A new document of the 2015 bestek template (or of the notice template) with its journal
+// and the content object's recording window (the content fixture's), a data folder of its
+// own with index.dbf and the sample's plan master tables, and the plan operations over them
+// on a recording plan window.
 
 #include "../content/content_fixture.h"
 #include "../free_table.h"
@@ -156,12 +157,30 @@ public:
         fs::create_directories(data);
         sample_tables(
             {"index", "plandir", "plandirh", "planopz", "planopzh", "planfreq", "planvers"});
-        loc->s_versie = 2015;
+        new_of_template(notice ? "dnota" : "dbstk2015");
         session.open(fs::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
         session.select(host.alias);
         window_face.journal = journal.get();
         host.original = dir.filePath("weg.bst").toStdString();
         make_plans();
+    }
+
+    // The document a new one of the shipped template `name`, as "Nieuw bestek" copies one,
+    // its locals read from it.
+    void new_of_template(const std::string& name)
+    {
+        namespace fs = std::filesystem;
+        session.close(host.alias);
+        const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(from).concat(ext),
+                          host.temporary + (std::string(ext) == ".dbf" ? ".bst" : ext),
+                          fs::copy_options::overwrite_existing);
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        doc = &session.open(host.temporary + ".bst", host.alias, o);
+        doc->set_order("zp1");
+        loc->Init();
     }
 
     // `folder`: another data folder than the test's own (the sample one).

@@ -5,7 +5,8 @@
 
 namespace {
 
-// The rows of part "30" in main order as "key line layout text".
+// The rows of part "30" in main order as "key line layout text", the part's heading left
+// out.
 std::vector<std::string> provisions(xbase::table& t)
 {
     std::vector<std::string> out;
@@ -13,7 +14,8 @@ std::vector<std::string> provisions(xbase::table& t)
     t.clear_filter();
     t.set_order("zp1");
     for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("bestekdeel").as_string() == "30")
+        if (t.get("bestekdeel").as_string() == "30" &&
+            !text::rtrim(t.get("indicatief").as_string()).empty())
             out.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
                           content_fixture::number(t.get("regelnr").as_number()) + " " +
                           text::rtrim(t.get("opmaakcode").as_string()) + " " +
@@ -165,7 +167,8 @@ TEST_F(notice_provision, the_seventh_character_is_the_change_flag)
     EXPECT_EQ(prompts.questions.back().text, "Dit nummer bestaat al.");
 }
 
-// The clause numbers of an article's rows in main order (other rows as they are).
+// The clause numbers of an article's rows in main order (other rows of parts 23 and 30 as
+// they are; the template's settings, headings and tender form left out).
 std::vector<std::string> keys_of(xbase::table& t)
 {
     std::vector<std::string> out;
@@ -173,8 +176,10 @@ std::vector<std::string> keys_of(xbase::table& t)
     t.set_order("zp1");
     std::string last;
     for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string k = text::rtrim(t.get("bestekdeel").as_string()) + ":" +
-                              text::rtrim(t.get("indicatief").as_string());
+        const std::string part = text::rtrim(t.get("bestekdeel").as_string()),
+                          key = text::rtrim(t.get("indicatief").as_string());
+        if ((part != "23" && part != "30") || key.empty()) continue;
+        const std::string k = part + ":" + key;
         if (k != last) out.push_back(k);
         last = k;
     }
@@ -214,12 +219,12 @@ TEST_F(provision, clauses_are_numbered_one_after_another)
 
 TEST_F(notice_provision, a_renumbered_clause_keeps_its_change_flag)
 {
-    row("021401000");
+    const long first = row("021401000");
     row("021401105");
     row("021401102");
     row("021401105", 1);
     row("021401109");
-    f.doc->go(1);
+    f.doc->go(first);
     f.plan->ledenopeenvolgendnummeren();
     EXPECT_EQ(keys_of(*f.doc), (std::vector<std::string>{"30:021401000", "30:021401101",
                                                          "30:021401102", "30:021401103"}));

@@ -345,7 +345,7 @@ TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
 class notice_rows : public ::testing::Test, public safety_fixture
 {
 protected:
-    notice_rows() : safety_fixture(true) { loc->s_nota = true; }
+    notice_rows() : safety_fixture(true) {}
 };
 
 TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
