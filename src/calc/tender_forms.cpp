@@ -104,7 +104,8 @@ void calc::invoegeninschrijvingsbiljet()
     const bool calc_only = calculation_only(t);
     const bool agreement = l_.s_overeenkomst && !calc_only;
     std::string templ;
-    if (l_.biljetversie == "1.6" || calc_only) {
+    // 1.71 is the later format of 1.6: the XML reader and writers give both the 2015 forms.
+    if (l_.biljetversie == "1.6" || l_.biljetversie == "1.71" || calc_only) {
         templ = agreement ? "insomop2015" : "insbestek2015";
     } else {
         l_.biljetversie = "1.5";

@@ -321,8 +321,12 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
 
     // Only another party's package writes an agreement; the program reads one. Without the
     // agreement's own form file, version 1.5 gives it the bestek's form too.
-    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx", "dbstk2010"),
+    open_document(read_exchange_document(dir_,
+                                         exchange_file("raw.overeenkomst", "raw.contractinfo",
+                                                       "<dl2.compleet.mop/>", "2010-01", "1.5"),
+                                         "rsx", "dbstk2010"),
                   &window);
+    ASSERT_TRUE(locals().s_overeenkomst);
     add_item("220100", 1);
     window.answers = {true};
     calc().invoegeninschrijvingsbiljet();
@@ -365,6 +369,20 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
     calc().invoegeninschrijvingsbiljet();
     EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "replaced after yes";
     EXPECT_EQ(version_record(), "1.6");
+
+    // Version 1.71, the later format, gets the same form and keeps its version.
+    open_document(read_exchange_document(dir_,
+                                         exchange_file("raw.raamovereenkomst", "raw.contractinfo",
+                                                       "<dl2.compleet.ro/>", "2015-01", "1.71"),
+                                         "rsx", "dbstk2010"),
+                  &window);
+    ASSERT_EQ(locals().biljetversie, "1.71");
+    add_item("220100", 1);
+    window.answers = {true};
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "a 1.71 agreement's";
+    EXPECT_EQ(locals().biljetversie, "1.71");
+    EXPECT_EQ(version_record(), "1.71");
 }
 
 TEST_F(tender_form, a_notice_with_open_items_has_no_tender_form)
