@@ -308,6 +308,20 @@ public:
 
 TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_after_yes)
 {
+    // A framework agreement read from a file of format `version`, an item added and the
+    // form inserted.
+    const auto inserted_into_agreement_of_version = [this](const std::string& version) {
+        open_document(read_exchange_document(dir_,
+                                             exchange_file("raw.raamovereenkomst",
+                                                           "raw.contractinfo", "<dl2.compleet.ro/>",
+                                                           "2015-01", version),
+                                             "rsx", "dbstk2010"),
+                      &window);
+        ASSERT_EQ(locals().biljetversie, version);
+        add_item("220100", 1);
+        window.answers = {true};
+        calc().invoegeninschrijvingsbiljet();
+    };
     add_item("220100", 1);
     ASSERT_FALSE(template_rows("insbestek2013").empty());
     ASSERT_NE(template_rows("insbestek2013"), template_rows("insomop2015"));
@@ -335,15 +349,7 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
 
     // An agreement read from a file of version 1.6 gets the agreement's own form; a word
     // typed into it stays after "no" and goes after yes.
-    open_document(read_exchange_document(dir_,
-                                         exchange_file("raw.raamovereenkomst", "raw.contractinfo",
-                                                       "<dl2.compleet.ro/>", "2015-01", "1.6"),
-                                         "rsx", "dbstk2010"),
-                  &window);
-    ASSERT_EQ(locals().biljetversie, "1.6");
-    add_item("220100", 1);
-    window.answers = {true};
-    calc().invoegeninschrijvingsbiljet();
+    inserted_into_agreement_of_version("1.6");
     EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "an agreement's";
     EXPECT_EQ(version_record(), "1.6");
     window.asked.clear();
@@ -371,15 +377,7 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
     EXPECT_EQ(version_record(), "1.6");
 
     // Version 1.71, the later format, gets the same form and keeps its version.
-    open_document(read_exchange_document(dir_,
-                                         exchange_file("raw.raamovereenkomst", "raw.contractinfo",
-                                                       "<dl2.compleet.ro/>", "2015-01", "1.71"),
-                                         "rsx", "dbstk2010"),
-                  &window);
-    ASSERT_EQ(locals().biljetversie, "1.71");
-    add_item("220100", 1);
-    window.answers = {true};
-    calc().invoegeninschrijvingsbiljet();
+    inserted_into_agreement_of_version("1.71");
     EXPECT_EQ(form_rows(doc()), template_rows("insomop2015")) << "a 1.71 agreement's";
     EXPECT_EQ(locals().biljetversie, "1.71");
     EXPECT_EQ(version_record(), "1.71");
