@@ -1,4 +1,7 @@
 #include "fixture.h"
+#include "made_document.h"
+
+#include "../app/program/catalogue_items.h"
 
 #include "document/cost_split_row.h"
 #include "document/document_table.h"
@@ -14,29 +17,54 @@ using tarnok::raw::rsu_write_target;
 class writer : public exchange_test
 {
 protected:
-    // A small bestek in line form: a free part, a paragraph of part 21, a heading,
-    // a catalogue item with a deficode, a free item, a provision and the tender form.
-    void fill(xbase::table& t)
+    // A small bestek made of the shipped template as the user makes one: a paragraph of the
+    // free part and of part 21, a heading, a catalogue item with its default deficodes and
+    // its fill-in typed, an own item, a free main code and a provision with a clause, each
+    // text typed in its row. Answers the document, open as "DOC".
+    xbase::table& made_bestek(const std::string& templ = "dbstk")
     {
-        add_line(t, "05", "01      ", 0, "");
-        add_line(t, "05", "01000100", 1, "Vrije tekst die doorloopt\n");
-        add_line(t, "05", "01000100", 2, "en hier eindigt.\r");
-        add_line(t, "21", "01      ", 0, "");
-        add_line(t, "21", "01000100", 1, "Algemene gegevens van het werk.\r",
-                 {{"jaarmaand", "201007"}});
-        add_item(t, "22    00", "GRONDWERK", "000000", "", 0, "", {{"aard_regel", "9"}});
-        add_item(t, "22001000", "Ontgraven van proefgrond", "711010", "m3", 125.5, "V",
-                 {{"aard_regel", "0"}, {"jaarmaand", "201007"}},
-                 {{"tekst", "Ontgraven van grond in den droge, volgens {tek 1}\r"}});
-        add_line(t, "23", "22001010", 1, "grondsoort: klei\r",
-                 {{"hoofdcode", "711010"}, {"defi_inh", "01"}, {"aard_regel", "0"}});
-        add_item(t, "22002000", "Eigen post", "000000", "st", 3, "N", {{"aard_regel", "9"}});
-        add_line(t, "23", "22002000", 2, "met een tweede regel\r",
-                 {{"hoofdcode", "000000"}, {"aard_regel", "9"}});
-        add_line(t, "30", "01020300", 0, "", {{"opmaakcode", "L"}});
-        add_line(t, "30", "01020300", 0, "VERREKENING\r", {{"aard_regel", "1"}});
-        add_line(t, "30", "01020300", 1, "De verrekening geschiedt per maand.\r",
-                 {{"aard_regel", "1"}});
+        const fs::path file = path("werk.bst");
+        // The master data the calculation line's tariff comes from.
+        for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR))
+            for (const char* stem : {"_element", "_koppeling", "calcsets", "nivo"})
+                if (entry.path().stem() == stem)
+                    fs::copy_file(entry.path(), data_ / entry.path().filename(),
+                                  fs::copy_options::overwrite_existing);
+        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+            fs::path to = file;
+            if (fs::exists(data_ / (templ + ext)))
+                fs::copy_file(data_ / (templ + ext),
+                              std::string(ext) == ".dbf" ? to : to.replace_extension(ext));
+        }
+        {
+            document_at_work w(file, data_);
+            tarnok::bestek_content& c = w.content();
+            c.insertparagraaf("05");
+            EXPECT_TRUE(w.typed("0501000000", 1, "Vrije tekst die doorloopt en hier eindigt."));
+            c.insertparagraaf("21");
+            EXPECT_TRUE(w.typed("2101000000", 1, "Algemene gegevens van het werk."));
+            EXPECT_TRUE(c.addtussenhoofd("22"));
+            EXPECT_TRUE(w.typed("2322    00", 1, "GRONDWERK"));
+            EXPECT_TRUE(c.insertbestekspost("220010", "711010", {}));
+            EXPECT_TRUE(w.filled_in("2322001000", 1, "12"));
+            EXPECT_TRUE(w.item_cells("220010", "", "", 125.5));
+            EXPECT_TRUE(w.calculation_line("220010", "T200", 8));
+        }
+        EXPECT_EQ(typed_item_numbers(file, data_, {"220020"}), std::vector<std::string>{""});
+        {
+            document_at_work w(file, data_);
+            tarnok::bestek_content& c = w.content();
+            EXPECT_TRUE(w.typed("2322002000", 1, "Eigen post\r\nmet een tweede regel"));
+            EXPECT_TRUE(w.item_cells("220020", "st", "N", 3));
+            EXPECT_TRUE(c.insertbestekspost("220030", "711099", "Onbekende code"));
+            EXPECT_TRUE(w.item_cells("220030", "m2", "", 9999999.99));
+            EXPECT_TRUE(c.insertbepaling("01", "Verrekening"));
+            EXPECT_TRUE(c.insertbepaling(2));
+            EXPECT_TRUE(c.insertbepaling(3));
+            EXPECT_TRUE(c.insertbepaling(4));
+            EXPECT_TRUE(w.typed("3001010101", 1, "De verrekening geschiedt per maand."));
+        }
+        return session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     }
 };
 
@@ -79,8 +107,7 @@ protected:
 
 TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    fill(doc);
+    made_bestek();
     const auto lines =
         write("dbstk", "rsu", {.tnversie = 2005, .tccrownr = "12", .reg = {"7", "AB", "sleutel"}});
     ASSERT_GE(lines.size(), 3u);
@@ -135,18 +162,9 @@ TEST_F(written, HeaderDataGroupsAreCompleted)
 
 TEST_F(written, ItemsFreeAndFromTheCatalogue)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    fill(doc);
-    // A free item whose main code is not in the catalogue keeps its numbers and line 0.
-    add_item(doc, "22003000", "Onbekende code", "999910", "m2", 9999999.99, "V",
-             {{"aard_regel", "9"}});
-    // Special line kinds stay home, among them the cost split of a cost centre dropped on
-    // the item.
-    for (const char* code : {"VG", "ZZ", "OA", "CC"})
-        add(doc, {{"bestekdeel", "23"},
-                  {"indicatief", std::string("220010") + code},
-                  {"regelnr", 1},
-                  {"tekst", "niet mee"}});
+    // Special line kinds stay home: the filler rows, the calculation line and the cost split
+    // of a cost centre dropped on the item.
+    auto& doc = made_bestek();
     ASSERT_TRUE(tarnok::document::seek_row(doc, "2322001000"));
     ASSERT_TRUE(tarnok::document::add_cost_split_row(doc, "100", "niet mee"));
     const auto items = starting(write("dbstk", "rsu"), "23");
@@ -154,15 +172,21 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
     for (const auto& l : items)
         keys.push_back(text::substr(l, 3, 10));
     const std::vector<std::string> expected = {
-        "22    0000",                             // the heading's line 1, one lower
-        "2200100000", "2200100001", "2200101001", // catalogue item: own numbers
-        "2200200000", "2200200001",               // free "000000": one lower, no line 0
-        "2200300000", "2200300001"};              // not in the catalogue: as they are
+        "22    0000", // the heading's line 1, one lower
+        // The catalogue item on its own numbers, its first text line broken where it passes
+        // the field, then the later lines and the default deficodes.
+        "2200100000", "2200100001", "2200100002", "2200100003", "2200101001", "2200102001",
+        "2200200000", "2200200001",  // the own item: one lower, no line 0
+        "2200300000", "2200300001"}; // a main code not in the catalogue: as they are
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(text::substr(items[7], 78, 9), "*********");
+    ASSERT_EQ(items.size(), expected.size());
+    EXPECT_EQ(text::substr(items[10], 78, 9), "*********");
     EXPECT_EQ(text::substr(items[1], 89, 1), "D"); // version mark of a catalogue item
     EXPECT_EQ(text::substr(items[2], 74, 4), "m3  ");
     EXPECT_EQ(text::substr(items[2], 78, 9), "    12550");
+    EXPECT_EQ(text::rtrim(text::substr(items[3], 15, 50)), "tekening {12}.");
+    EXPECT_EQ(text::substr(items[7], 74, 4), "st  ");
+    EXPECT_EQ(text::substr(items[7], 78, 9), "      300");
 }
 
 TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
@@ -234,8 +258,7 @@ TEST_F(written, CodePageBytes)
 
 TEST_F(written, FailuresLeaveTheFormerFile)
 {
-    auto& doc = from_template("dinschr", "DOC");
-    fill(doc);
+    auto& doc = made_bestek("dinschr");
     doc.set_order("zp1");
     const fs::path file = path("oud.zsu");
     write_bytes(file, "vorige inhoud");
@@ -259,8 +282,7 @@ TEST_F(written, FailuresLeaveTheFormerFile)
 // keeps the permissions of the one it replaces.
 TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 {
-    auto& doc = from_template("dinschr", "DOC");
-    fill(doc);
+    auto& doc = made_bestek("dinschr");
     doc.set_order("zp1");
     const fs::path folder = path("uit");
     fs::create_directories(folder / "oud.zsu" / "inhoud");
@@ -287,18 +309,7 @@ TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 
 TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    fill(doc);
-    add(doc, {{"bestekdeel", "23"},
-              {"indicatief", "220010CC"},
-              {"regelnr", 1},
-              {"tekst", "Graafmachine"},
-              {"hoofdcode", "ELEMENT-NUMMER-LANG"},
-              {"eenheid", "uur"},
-              {"hoeveelhd", 8},
-              {"calcset", 123},
-              {"wpakket", "WP1"},
-              {"aard_regel", "W"}});
+    auto& doc = made_bestek();
     doc.set_order("zp1");
     doc.set_filter(
         [&doc] { return text::left(doc.get("indicatief").as_string(), 6) == "220010"; });
@@ -310,10 +321,11 @@ TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)
     EXPECT_EQ(lines[1], "00FILTER  00mijn filter");
     EXPECT_NE(lines.back().rfind("23", 0), std::string::npos); // no end record
     const auto calc = starting(lines, "23220010CC");
+    // The tariff dropped on the item: its number, quantity and calculation set.
     ASSERT_EQ(calc.size(), 1u);
-    EXPECT_EQ(text::substr(calc[0], 80, 12), "ELEMENT-NUMM");
+    EXPECT_EQ(text::substr(calc[0], 80, 12), "T200        ");
     EXPECT_EQ(text::substr(calc[0], 96, 9), "      800");
-    EXPECT_EQ(text::substr(calc[0], 105, 2), "**"); // a set above 99 does not fit
+    EXPECT_EQ(text::substr(calc[0], 105, 2), " 0");
     EXPECT_EQ(starting(lines, "2322002").size(), 0u);
 }
 

@@ -1,0 +1,112 @@
+#pragma once
+// A document file as its window holds it while the user works in it: the content object on
+// the catalogue of the document's year, the calculation engine over the data folder's master
+// data, and the cells' own stores for what is typed. Rows are saved when it goes.
+
+#include "../calc/dropped_tariff.h"
+#include "../opened_document.h"
+#include "../plans/retyped_row.h"
+#include "../quiet_content_window.h"
+
+#include "calc/calc.h"
+#include "content/bestek_content.h"
+#include "document/document_table.h"
+#include "document/typed_cells.h"
+#include "masterdata/data.h"
+
+#include "platform/rtf/rich_edit.h"
+#include "platform/text/strings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace rawexchange_test {
+
+class document_at_work
+{
+public:
+    document_at_work(const std::filesystem::path& file, const std::filesystem::path& data)
+        : opened_(file, data), catalogue_(open_catalogue(data)),
+          content_(opened_.s, opened_.host, *opened_.l, shown_), master_(opened_.s, data),
+          engine_(opened_.s, opened_.host.alias, *opened_.l, master_, tarnok::calc_settings{})
+    {
+        opened_.s.select(opened_.host.alias);
+    }
+
+    tarnok::bestek_content& content() { return content_; }
+    xbase::table& doc() { return opened_.doc(); }
+    tarnok::locals& locals() { return *opened_.l; }
+
+    // The row of `part_and_key` from line `line` on, current; false when there is none.
+    bool at(const std::string& part_and_key, double line)
+    {
+        xbase::table& t = doc();
+        t.set_order("zp1");
+        if (!tarnok::document::seek_row(t, part_and_key)) return false;
+        while (!t.eof() && t.get("regelnr").as_number() < line)
+            t.skip(1);
+        return !t.eof() && (t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
+                               .starts_with(part_and_key);
+    }
+
+    // The row's whole text typed over in the editor.
+    bool typed(const std::string& part_and_key, double line, const std::string& text)
+    {
+        return retype_row(doc(), part_and_key, text, line);
+    }
+    // The dots of the row's first fill-in field typed over.
+    bool filled_in(const std::string& part_and_key, double line, const std::string& text)
+    {
+        if (!at(part_and_key, line)) return false;
+        xbase::table& t = doc();
+        rtf::rich_edit edit;
+        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+        const long dots = text::at("{.....", edit.text());
+        if (dots == 0) return false;
+        edit.select(dots, 5);
+        edit.replace_selection(text);
+        tarnok::document::store_row_text(t, t.recno(), edit.rtf());
+        return true;
+    }
+    // An item's unit, settlement code and quantity typed in their cells of its text row.
+    bool item_cells(const std::string& item, const std::string& unit, const std::string& code,
+                    double quantity)
+    {
+        xbase::table& t = doc();
+        if (!at("23" + item + "00", 1)) return false;
+        if (!unit.empty())
+            tarnok::document::store_unit(
+                t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
+        if (!code.empty()) {
+            const auto offered = tarnok::document::settlement_choices(t, locals());
+            if (std::find(offered.begin(), offered.end(), code) == offered.end()) return false;
+            tarnok::document::store_settlement_code(t, code);
+        }
+        if (!tarnok::document::quantity_refusal(locals(), quantity).empty()) return false;
+        tarnok::document::store_row_quantity(t, engine_, t.get("hoeveelhd").as_number(), quantity);
+        return true;
+    }
+
+    // A tariff of the master data dropped on the item from the tariff list, with its quantity.
+    bool calculation_line(const std::string& item, const std::string& tariff, double quantity)
+    {
+        return drop_tariff(engine_, opened_.s, opened_.host.alias, tariff, item, quantity) != 0;
+    }
+
+private:
+    bool open_catalogue(const std::filesystem::path& data)
+    {
+        opened_.s.open(data / ("cat" + std::to_string(opened_.l->s_versie) + ".dbf"), "cat");
+        return true;
+    }
+
+    opened_document opened_;
+    bool catalogue_;
+    quiet_content_window shown_;
+    tarnok::bestek_content content_;
+    tarnok::data master_;
+    tarnok::calc engine_;
+};
+
+} // namespace rawexchange_test
