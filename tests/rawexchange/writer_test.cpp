@@ -23,19 +23,13 @@ protected:
     // text typed in its row. Answers the document, open as "DOC".
     xbase::table& made_bestek(const std::string& templ = "dbstk")
     {
-        const fs::path file = path("werk.bst");
+        const fs::path file = new_document(templ);
         // The master data the calculation line's tariff comes from.
         for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR))
             for (const char* stem : {"_element", "_koppeling", "calcsets", "nivo"})
                 if (entry.path().stem() == stem)
                     fs::copy_file(entry.path(), data_ / entry.path().filename(),
                                   fs::copy_options::overwrite_existing);
-        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-            fs::path to = file;
-            if (fs::exists(data_ / (templ + ext)))
-                fs::copy_file(data_ / (templ + ext),
-                              std::string(ext) == ".dbf" ? to : to.replace_extension(ext));
-        }
         {
             document_at_work w(file, data_);
             tarnok::bestek_content& c = w.content();
@@ -65,6 +59,19 @@ protected:
             EXPECT_TRUE(w.typed("3001010101", 1, "De verrekening geschiedt per maand."));
         }
         return session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
+    }
+
+    // A new document of the template `templ`, its table, memo and index copied.
+    fs::path new_document(const std::string& templ)
+    {
+        const fs::path file = path("werk.bst");
+        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+            fs::path to = file;
+            if (fs::exists(data_ / (templ + ext)))
+                fs::copy_file(data_ / (templ + ext),
+                              std::string(ext) == ".dbf" ? to : to.replace_extension(ext));
+        }
+        return file;
     }
 };
 
@@ -240,11 +247,13 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
 
 TEST_F(written, CodePageBytes)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    add(doc, {{"bestekdeel", "05"},
-              {"indicatief", "01000100"},
-              {"regelnr", 1},
-              {"tekst", "financiële € ½ straße \u0141\r"}});
+    const fs::path file = new_document("dbstk");
+    {
+        document_at_work w(file, data_);
+        w.content().insertparagraaf("05");
+        ASSERT_TRUE(w.typed("0501000000", 1, "financiële € ½ straße \u0141"));
+    }
+    auto& doc = session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     rsu_write_target target{.path = path("cp.rsu"), .pcextensie = "rsu"};
     doc.set_order("zp1");
     ASSERT_TRUE(tarnok::raw::exp_rsu(context(), target, {.tnversie = 2005}));
