@@ -773,6 +773,25 @@ bool passes_filter(const doc_row& r, rsu_kind kind, bool iscopy)
     return true;
 }
 
+// A header text of the rich-text layout holds its group's three lines in one text (the
+// opening road joins them): each line under the next number of the group.
+bool header_lines(const doc_row& r, std::vector<doc_row>& out)
+{
+    if (r.bestekdeel != "00" || left(r.indicatief, 2) != "20" || !is_blank(r.tekst) ||
+        r.tekstrtf.empty())
+        return false;
+    const auto lines = break_into_lines(rtf::rtf2tekst(r.tekstrtf), 65);
+    const long number = static_cast<long>(text::val(substr(r.indicatief, 3, 2)));
+    for (std::size_t k = 0; k < lines.size() && k < 3; ++k) {
+        doc_row copy = r;
+        copy.indicatief =
+            "20" + digits(number + static_cast<long>(k), 2) + substr(r.indicatief, 5);
+        copy.tekst = lines[k];
+        out.push_back(std::move(copy));
+    }
+    return !lines.empty();
+}
+
 // Rows of rich-text layout carry their text in `tekstrtf` only: broken into lines of the
 // part's width, each line a row of the line form, later rows of the key numbered on.
 std::vector<doc_row> as_line_rows(std::vector<doc_row> rows)
@@ -782,6 +801,7 @@ std::vector<doc_row> as_line_rows(std::vector<doc_row> rows)
     std::string last_key;
     long shift = 0;
     for (auto& r : rows) {
+        if (header_lines(r, out)) continue;
         const std::string key = r.bestekdeel + r.indicatief;
         if (key != last_key) {
             last_key = key;

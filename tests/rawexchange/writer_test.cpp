@@ -3,6 +3,7 @@
 
 #include "../app/program/catalogue_items.h"
 
+#include "content/header_lines.h"
 #include "document/cost_split_row.h"
 #include "document/document_table.h"
 
@@ -151,20 +152,29 @@ TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
 
 TEST_F(written, HeaderDataGroupsAreCompleted)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    add(doc, {{"bestekdeel", "00"}, {"indicatief", "20810000"}, {"tekst", "Opdrachtgever"}});
-    add(doc, {{"bestekdeel", "00"}, {"indicatief", "20860000"}, {"tekst", "Directie"}});
+    // The header texts of the tender schedule and of the free part after the bestek, as the
+    // header-lines editor stores them: each holds its group's lines in one text.
+    auto& doc = session_.open(new_document("dbstk"), "DOC", {.mode = xbase::open_mode::exclusive});
+    tarnok::write_header(doc, "0020810000", "Opdrachtgever");
+    tarnok::write_header(doc, "0020870000",
+                         "Directie: de dienst die namens de opdrachtgever het toezicht op de "
+                         "uitvoering houdt");
     const auto lines = write("dbstk", "rsu");
     const auto data = starting(lines, "0020");
     std::vector<std::string> keys;
     for (const auto& l : data)
         keys.push_back(text::substr(l, 3, 8));
-    const std::vector<std::string> expected = {"20810000", "20820000", "20830000", "20860000",
+    const std::vector<std::string> expected = {"20810000", "20820000", "20830000",
                                                "20870000", "20880000", "20890000"};
-    EXPECT_EQ(keys, expected);
-    EXPECT_EQ(text::substr(data[0], 13, 13), "Opdrachtgever");
+    ASSERT_EQ(keys, expected);
+    EXPECT_EQ(text::rtrim(text::substr(data[0], 13, 65)), "Opdrachtgever");
     EXPECT_EQ(text::rtrim(text::substr(data[1], 13, 65)), "");
     EXPECT_EQ(text::substr(data[1], 78, 1), "1");
+    // A text longer than the field goes on under the next number of its group.
+    EXPECT_EQ(text::rtrim(text::substr(data[3], 13, 65)),
+              "Directie: de dienst die namens de opdrachtgever het toezicht op");
+    EXPECT_EQ(text::rtrim(text::substr(data[4], 13, 65)), "de uitvoering houdt");
+    EXPECT_EQ(text::rtrim(text::substr(data[5], 13, 65)), "");
 }
 
 TEST_F(written, ItemsFreeAndFromTheCatalogue)
