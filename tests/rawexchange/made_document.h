@@ -23,6 +23,17 @@
 
 namespace rawexchange_test {
 
+// The sample master data a calculation line's tariff comes from, copied into the data folder
+// `data`.
+inline void copy_master_data(const std::filesystem::path& data)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(SAMPLE_DATA_DIR))
+        for (const char* stem : {"_element", "_koppeling", "calcsets", "nivo"})
+            if (entry.path().stem() == stem)
+                std::filesystem::copy_file(entry.path(), data / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+}
+
 class document_at_work
 {
 public:
@@ -74,7 +85,7 @@ public:
                     double quantity)
     {
         xbase::table& t = doc();
-        if (!at("23" + item + "00", 1)) return false;
+        if (!at("23" + item, 1)) return false;
         if (!unit.empty())
             tarnok::document::store_unit(
                 t, tarnok::document::typed_unit(unit, t.get("indicatief").as_string()));
@@ -86,6 +97,15 @@ public:
         if (!tarnok::document::quantity_refusal(locals(), quantity).empty()) return false;
         tarnok::document::store_row_quantity(t, engine_, t.get("hoeveelhd").as_number(), quantity);
         return true;
+    }
+
+    // The price typed in the estimate's price column of the item's text row.
+    bool item_price(const std::string& item, double price)
+    {
+        xbase::table& t = doc();
+        if (!at("23" + item, 1)) return false;
+        return tarnok::document::store_item_price(
+            t, locals(), engine_, item, text::rtrim(t.get("eenheid").as_string()), price, false);
     }
 
     // A tariff of the master data dropped on the item from the tariff list, with its quantity.

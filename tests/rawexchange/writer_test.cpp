@@ -25,12 +25,7 @@ protected:
     xbase::table& made_bestek(const std::string& templ = "dbstk")
     {
         const fs::path file = new_document(templ);
-        // The master data the calculation line's tariff comes from.
-        for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR))
-            for (const char* stem : {"_element", "_koppeling", "calcsets", "nivo"})
-                if (entry.path().stem() == stem)
-                    fs::copy_file(entry.path(), data_ / entry.path().filename(),
-                                  fs::copy_options::overwrite_existing);
+        copy_master_data(data_);
         {
             document_at_work w(file, data_);
             tarnok::bestek_content& c = w.content();
