@@ -1,7 +1,10 @@
 #include "fixture.h"
 #include "made_document.h"
 
+#include "raw_text_record.h"
+
 #include "../app/program/catalogue_items.h"
+#include "../grid/exchange_document.h"
 
 #include "content/header_lines.h"
 #include "document/cost_split_row.h"
@@ -232,22 +235,52 @@ TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
 
 TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    add_item(doc, "22005000", "Open post", "999910", "m", 10, "O");
-    add(doc, {{"bestekdeel", "40"},
-              {"indicatief", "00000000"},
-              {"regelnr", 5},
-              {"tekst", "voor een bedrag van (in GULDEN) {.....}\r"}});
+    // An agreement with open items, as only the client's exchange file brings one, with an
+    // item whose settlement code "O" is chosen in its cell and whose quantity is typed.
+    QTemporaryDir read;
+    const fs::path agreement =
+        read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010");
+    {
+        document_at_work w(agreement, data_);
+        ASSERT_TRUE(w.content().insertbestekspost("220050", "711010", {}));
+        ASSERT_TRUE(w.item_cells("220050", "", "O", 10));
+    }
+    session_.open(agreement, "DOC", {.mode = xbase::open_mode::exclusive});
     auto closed = starting(write("dbstk", "rsu"), "2322005000");
     EXPECT_EQ(text::substr(closed[1], 78, 9), std::string(9, ' '));
     auto open = starting(write("dbstk", "rsu", {.tnversie = 2005, .llomop = true}), "23220050");
     EXPECT_EQ(text::substr(open[1], 78, 9), "     1000");
-    const auto tender = starting(write("dbstk", "rsu"), "40");
-    ASSERT_EQ(tender.size(), 1u);
-    EXPECT_EQ(text::rtrim(text::substr(tender[0], 15, 65)),
+    session_.close("DOC");
+
+    // The client's older bestek whose tender form names the guilder, read as a tender
+    // schedule is read into an estimate, keeping its printed lines (opened as a document, the
+    // standard tender form takes the place of the client's).
+    write_bytes(path("ouder.rsu"),
+                raw_text_file({bestek_2005_header(),
+                               raw_text_record({{1, "40"},
+                                                {3, "00000000"},
+                                                {11, "001"},
+                                                {14, "0"},
+                                                {15, "Behoort bij bestek BESTEK-2005-11"},
+                                                {80, "1"},
+                                                {81, "200507"}}),
+                               raw_text_record({{1, "40"},
+                                                {3, "00000000"},
+                                                {11, "005"},
+                                                {14, "0"},
+                                                {15, "voor een bedrag van (in GULDEN) {.....}"},
+                                                {80, "1"},
+                                                {81, "200507"}}),
+                               "500000000000B"}));
+    ASSERT_TRUE(tarnok::raw::open_rsu(context(), path("ouder.rsu"), path("DOC")).result);
+    const auto lines = write("dbstk", "rsu");
+    const auto tender = starting(lines, "40");
+    ASSERT_EQ(tender.size(), 2u);
+    EXPECT_EQ(text::rtrim(text::substr(tender[0], 15, 65)), "Behoort bij bestek BESTEK-2005-11");
+    EXPECT_EQ(text::rtrim(text::substr(tender[1], 15, 65)),
               "voor een bedrag van (in euro)    .....}");
     // The 28 cover lines stand in front of the tender form.
-    EXPECT_EQ(starting(write("dbstk", "rsu"), "2000000000").size(), 28u);
+    EXPECT_EQ(starting(lines, "2000000000").size(), 28u);
 }
 
 TEST_F(written, CodePageBytes)
