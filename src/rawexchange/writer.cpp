@@ -15,6 +15,7 @@
 
 #include "platform/xbase/guard.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -300,7 +301,12 @@ void rsu_writer::header(const std::vector<doc_row>& rows)
     }
     number = text_field(number, 37);
     std::string kind_cols, doc_kind = " ", variation = " ", open_items = " ";
-    if (auto kind_row = find_setting(doc_, "00", "10")) {
+    // The kind record's key is "10" in a template and the header's "1001" and format version
+    // in a document read from a RAW text file.
+    const auto kind_row = std::find_if(rows.begin(), rows.end(), [](const doc_row& r) {
+        return r.bestekdeel == "00" && left(r.indicatief, 2) == "10";
+    });
+    if (kind_row != rows.end()) {
         doc_kind = padr(kind_row->opmaakcode, 1);
         variation = padr(kind_row->aard_regel, 1);
         open_items = padr(kind_row->code_aanw, 1);

@@ -131,6 +131,29 @@ TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
     EXPECT_EQ(blank[1], "001002000000000" + std::string(32, '0'));
 }
 
+// The header carries the document's kind, variation and open items, whether its kind record
+// is the template's or the one the reader made of another party's file.
+TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
+{
+    QTemporaryDir read;
+    const struct
+    {
+        const char* name;
+        fs::path document;
+        const char* kind;
+    } cases[] = {
+        {"a new bestek", new_document("dbstk"), "B0N"},
+        {"an agreement read from an older RSU file",
+         read_raw_text_document(read, closed_agreement_2005_records()), "O0N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.open(c.document, "DOC", {.mode = xbase::open_mode::exclusive});
+        EXPECT_EQ(text::substr(write("dbstk", "rsu")[0], 19, 3), c.kind);
+        session_.close("DOC");
+    }
+}
+
 TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
 {
     auto& doc = from_template("dnota", "DOC");
