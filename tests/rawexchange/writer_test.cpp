@@ -156,19 +156,27 @@ TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
 
 TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
 {
-    auto& doc = from_template("dnota", "DOC");
-    add(doc, {{"bestekdeel", "30"},
-              {"indicatief", "010203100"},
-              {"regelnr", 1},
-              {"tekst", "Bepaling\r"}});
+    // A new notice with a provision: chapter, paragraph, article and a clause typed.
+    const fs::path file = new_document("dnota");
+    {
+        document_at_work w(file, data_);
+        ASSERT_TRUE(w.content().insertbepaling("01", "ALGEMEEN"));
+        for (int level : {2, 3, 4})
+            ASSERT_TRUE(w.content().insertbepaling(level)) << level;
+        ASSERT_TRUE(w.typed("30010101001", 1, "Bepaling"));
+    }
+    session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     const auto lines = write("dnota", "rsu");
     EXPECT_EQ(text::substr(lines[0], 22, 1), "N");
     EXPECT_EQ(lines.back(), "500000000000N");
     EXPECT_TRUE(starting(lines, "001002").empty()); // no registration record
-    // The provision key loses its seventh character and gets a "0" at the end.
+    // The provision key loses its seventh character, the notice's mark, and gets a "0" at
+    // the end.
     const auto provisions = starting(lines, "30");
-    ASSERT_EQ(provisions.size(), 1u);
-    EXPECT_EQ(text::left(provisions[0], 14), "30010203000010");
+    ASSERT_EQ(provisions.size(), 4u);
+    EXPECT_EQ(text::left(provisions[0], 14), "30010000000000");
+    EXPECT_EQ(text::left(provisions[3], 14), "30010101010010");
+    EXPECT_EQ(text::rtrim(text::substr(provisions[3], 15, 59)), "Bepaling");
 }
 
 TEST_F(written, HeaderDataGroupsAreCompleted)
@@ -229,22 +237,27 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
 
 TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
 {
-    auto& doc = from_template("dbstk", "DOC");
-    add(doc, {{"bestekdeel", "23"},
-              {"indicatief", "22001020"},
-              {"regelnr", 1},
-              {"tekst", "ontgraven grond {.....}\r"},
-              {"hoofdcode", "711010"},
-              {"defi_inh", "01"},
-              {"aard_regel", "4"},
-              {"code_aanw", "3"}});
-    add(doc, {{"bestekdeel", "23"},
-              {"indicatief", "22001020"},
-              {"regelnr", 2},
-              {"tekst", "eerste invulregel\r"},
-              {"hoofdcode", "711010"},
-              {"defi_inh", "01"},
-              {"aard_regel", "9"}});
+    // Another party's bestek whose deficode line declares a block of three fill-in lines and
+    // fills one, read as a tender schedule is read (its printed lines kept); the sample
+    // catalogue declares no such block.
+    auto item_line = [](const std::string& line, const std::string& kind, const std::string& t,
+                        const std::string& declared) {
+        return raw_text_record({{1, "23"},
+                                {3, "22001020"},
+                                {11, line},
+                                {13, "0"},
+                                {14, kind},
+                                {15, t},
+                                {65, "1"},
+                                {66, "711010"},
+                                {72, "01"},
+                                {88, declared}});
+    };
+    write_bytes(
+        path("blok.rsu"),
+        raw_text_file({bestek_2005_header(), item_line("01", "4", "ontgraven grond {.....}", "3"),
+                       item_line("02", "9", "eerste invulregel", ""), "500000000000B"}));
+    ASSERT_TRUE(tarnok::raw::open_rsu(context(), path("blok.rsu"), path("DOC")).result);
     const auto items = starting(write("dbstk", "rsu"), "23");
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(text::substr(items[0], 88, 1), "3");
