@@ -4,6 +4,7 @@
 // data, and the cells' own stores for what is typed. Rows are saved when it goes.
 
 #include "../calc/dropped_tariff.h"
+#include "../masterdata/details_entry.h"
 #include "../opened_document.h"
 #include "../plans/retyped_row.h"
 #include "../quiet_content_window.h"
@@ -108,16 +109,34 @@ public:
             t, locals(), engine_, item, text::rtrim(t.get("eenheid").as_string()), price, false);
     }
 
-    // A tariff of the master data dropped on the item from the tariff list, with its quantity.
-    bool calculation_line(const std::string& item, const std::string& tariff, double quantity)
+    // A tariff of the master data (of calculation set `set`) dropped on the item from the
+    // tariff list, with its quantity.
+    bool calculation_line(const std::string& item, const std::string& tariff, double quantity,
+                          double set = 0)
     {
-        return drop_tariff(engine_, opened_.s, opened_.host.alias, tariff, item, quantity) != 0;
+        tarnok::calc::tariff_insertion d = tariff_drop(tariff, item, quantity);
+        d.calcset = set;
+        return drop_tariff(engine_, opened_.s, opened_.host.alias, d) != 0;
+    }
+    // A calculation set and an element of it entered as the master-data windows enter them.
+    bool entered_element(int set, const details_entry::element& e)
+    {
+        details_entry::enter_set(opened_.s, set, "Eigen prijzen", true);
+        const bool entered = details_entry::enter_element(opened_.s, e) != 0;
+        opened_.s.select(opened_.host.alias);
+        return entered;
     }
 
 private:
+    // The catalogue of the document's year and the master data the window works with.
     bool open_catalogue(const std::filesystem::path& data)
     {
         opened_.s.open(data / ("cat" + std::to_string(opened_.l->s_versie) + ".dbf"), "cat");
+        if (std::filesystem::exists(data / "_element.dbf")) {
+            opened_.s.open(data / "_element.dbf", "tari").set_order("tari_n");
+            opened_.s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+            opened_.s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+        }
         return true;
     }
 

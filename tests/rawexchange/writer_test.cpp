@@ -392,7 +392,20 @@ TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 
 TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)
 {
-    auto& doc = made_bestek();
+    // Besides the tariff of the sample's set, an element of a set above 99 with a number longer
+    // than the record's field, entered in the master data and dropped on the item.
+    made_bestek();
+    session_.close("DOC");
+    {
+        document_at_work w(path("werk.bst"), data_);
+        ASSERT_TRUE(
+            w.entered_element(123, {123,
+                                    "00",
+                                    "ELEMENT-NUMMER-LANG",
+                                    {{"opmerking", "Graafmachine"}, {"eenheid_c", "uur"}}}));
+        ASSERT_TRUE(w.calculation_line("220010", "ELEMENT-NUMMER-LANG", 4, 123));
+    }
+    auto& doc = session_.open(path("werk.bst"), "DOC", {.mode = xbase::open_mode::exclusive});
     doc.set_order("zp1");
     doc.set_filter(
         [&doc] { return text::left(doc.get("indicatief").as_string(), 6) == "220010"; });
@@ -404,11 +417,17 @@ TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)
     EXPECT_EQ(lines[1], "00FILTER  00mijn filter");
     EXPECT_NE(lines.back().rfind("23", 0), std::string::npos); // no end record
     const auto calc = starting(lines, "23220010CC");
-    // The tariff dropped on the item: its number, quantity and calculation set.
-    ASSERT_EQ(calc.size(), 1u);
-    EXPECT_EQ(text::substr(calc[0], 80, 12), "T200        ");
-    EXPECT_EQ(text::substr(calc[0], 96, 9), "      800");
-    EXPECT_EQ(text::substr(calc[0], 105, 2), " 0");
+    // The lines dropped on the item: element number cut to its twelve columns, quantity, and
+    // the set, which does not fit above 99.
+    ASSERT_EQ(calc.size(), 2u);
+    EXPECT_EQ(text::rtrim(text::substr(calc[0], 15, 65)), "Graafmachine");
+    EXPECT_EQ(text::substr(calc[0], 80, 12), "ELEMENT-NUMM");
+    EXPECT_EQ(text::substr(calc[0], 92, 4), "uur ");
+    EXPECT_EQ(text::substr(calc[0], 96, 9), "      400");
+    EXPECT_EQ(text::substr(calc[0], 105, 2), "**");
+    EXPECT_EQ(text::substr(calc[1], 80, 12), "T200        ");
+    EXPECT_EQ(text::substr(calc[1], 96, 9), "      800");
+    EXPECT_EQ(text::substr(calc[1], 105, 2), " 0");
     EXPECT_EQ(starting(lines, "2322002").size(), 0u);
 }
 
