@@ -39,7 +39,7 @@ class document_at_work
 {
 public:
     document_at_work(const std::filesystem::path& file, const std::filesystem::path& data)
-        : opened_(file, data), catalogue_(open_catalogue(data)),
+        : opened_(file, data), tables_(open_tables(data)),
           content_(opened_.s, opened_.host, *opened_.l, shown_), master_(opened_.s, data),
           engine_(opened_.s, opened_.host.alias, *opened_.l, master_, tarnok::calc_settings{})
     {
@@ -129,7 +129,7 @@ public:
 
 private:
     // The catalogue of the document's year and the master data the window works with.
-    bool open_catalogue(const std::filesystem::path& data)
+    bool open_tables(const std::filesystem::path& data)
     {
         opened_.s.open(data / ("cat" + std::to_string(opened_.l->s_versie) + ".dbf"), "cat");
         if (std::filesystem::exists(data / "_element.dbf")) {
@@ -141,7 +141,7 @@ private:
     }
 
     opened_document opened_;
-    bool catalogue_;
+    bool tables_;
     quiet_content_window shown_;
     tarnok::bestek_content content_;
     tarnok::data master_;
