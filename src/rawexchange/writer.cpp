@@ -15,6 +15,7 @@
 
 #include "platform/xbase/guard.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -300,7 +301,12 @@ void rsu_writer::header(const std::vector<doc_row>& rows)
     }
     number = text_field(number, 37);
     std::string kind_cols, doc_kind = " ", variation = " ", open_items = " ";
-    if (auto kind_row = find_setting(doc_, "00", "10")) {
+    // The kind record's key is "10" in a template and the header's "1001" and format version
+    // in a document read from a RAW text file.
+    const auto kind_row = std::find_if(rows.begin(), rows.end(), [](const doc_row& r) {
+        return r.bestekdeel == "00" && left(r.indicatief, 2) == "10";
+    });
+    if (kind_row != rows.end()) {
         doc_kind = padr(kind_row->opmaakcode, 1);
         variation = padr(kind_row->aard_regel, 1);
         open_items = padr(kind_row->code_aanw, 1);
@@ -773,6 +779,25 @@ bool passes_filter(const doc_row& r, rsu_kind kind, bool iscopy)
     return true;
 }
 
+// A header text of the rich-text layout holds its group's three lines in one text (the
+// opening road joins them): each line under the next number of the group.
+bool header_lines(const doc_row& r, std::vector<doc_row>& out)
+{
+    if (r.bestekdeel != "00" || left(r.indicatief, 2) != "20" || !is_blank(r.tekst) ||
+        r.tekstrtf.empty())
+        return false;
+    const auto lines = break_into_lines(rtf::rtf2tekst(r.tekstrtf), 65);
+    const long number = static_cast<long>(text::val(substr(r.indicatief, 3, 2)));
+    for (std::size_t k = 0; k < lines.size() && k < 3; ++k) {
+        doc_row copy = r;
+        copy.indicatief =
+            "20" + digits(number + static_cast<long>(k), 2) + substr(r.indicatief, 5);
+        copy.tekst = lines[k];
+        out.push_back(std::move(copy));
+    }
+    return !lines.empty();
+}
+
 // Rows of rich-text layout carry their text in `tekstrtf` only: broken into lines of the
 // part's width, each line a row of the line form, later rows of the key numbered on.
 std::vector<doc_row> as_line_rows(std::vector<doc_row> rows)
@@ -782,6 +807,7 @@ std::vector<doc_row> as_line_rows(std::vector<doc_row> rows)
     std::string last_key;
     long shift = 0;
     for (auto& r : rows) {
+        if (header_lines(r, out)) continue;
         const std::string key = r.bestekdeel + r.indicatief;
         if (key != last_key) {
             last_key = key;

@@ -111,35 +111,6 @@ protected:
             t.set(name, v);
     }
 
-    // A text row of a part: key, line number and text, and what else it names.
-    void add_line(xbase::table& t, const std::string& part, const std::string& key, double line,
-                  const std::string& tekst, fields extra = {})
-    {
-        extra["bestekdeel"] = part;
-        extra["indicatief"] = key;
-        extra["regelnr"] = line;
-        extra["tekst"] = tekst;
-        add(t, extra);
-    }
-
-    // The two head rows of an item: line 0 with the title, line 1 with the title ended in
-    // CR (or `line1` when given), both with main code, unit, quantity and code.
-    void add_item(xbase::table& t, const std::string& key, const std::string& title,
-                  const std::string& main, const std::string& unit, double quantity,
-                  const std::string& code, fields extra = {}, fields line1 = {})
-    {
-        fields f = extra;
-        f["hoofdcode"] = main;
-        f["eenheid"] = unit;
-        f["hoeveelhd"] = quantity;
-        f["code_hvh"] = code;
-        add_line(t, "23", key, 0, title, f);
-        for (const auto& [name, v] : line1)
-            f[name] = v;
-        add_line(t, "23", key, 1,
-                 line1.count("tekst") ? line1.at("tekst").as_string() : title + "\r", f);
-    }
-
     fs::path path(const std::string& name) const { return root_ / name; }
     std::string target_of(const std::string& alias) const { return (root_ / alias).string(); }
 

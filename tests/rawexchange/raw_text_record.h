@@ -31,3 +31,20 @@ inline std::string raw_text_file(const std::vector<std::string>& records)
         out += r + "\r\n";
     return text::to_cp1252(out);
 }
+
+// The header record of another party's bestek of the 2005 catalogue, without variation or
+// open items, numbered BESTEK-2005-11.
+inline std::string bestek_2005_header()
+{
+    return raw_text_record({{1, "001001"},
+                            {7, "0313"},
+                            {11, "00"},
+                            {13, "200507"},
+                            {19, "B0N"},
+                            {22, "B"},
+                            {23, "BESTEK-2005-11"},
+                            {62, "200507"},
+                            {68, "20261103"},
+                            {76, "0041"},
+                            {80, "EUR"}});
+}

@@ -131,17 +131,7 @@ TEST_F(roads, OpeningAnRsuFileReadsItIntoAWorkingCopyOfTheTemplate)
     // line 1 repeats the text and carries the unit and quantity.
     write_bytes(path("in.rsu"),
                 raw_text_file(
-                    {raw_text_record({{1, "001001"},
-                                      {7, "0313"},
-                                      {11, "00"},
-                                      {13, "200507"},
-                                      {19, "B0N"}, // a bestek without variation or open items
-                                      {22, "B"},
-                                      {23, "BESTEK-2005-11"},
-                                      {62, "200507"},
-                                      {68, "20261103"},
-                                      {76, "0041"},
-                                      {80, "EUR"}}),
+                    {bestek_2005_header(),
                      raw_text_record({{1, "001002"}, {7, "0007"}, {11, "AB   "}, {16, "sleutel"}}),
                      raw_text_record({{1, "23"},
                                       {3, "22001000"},

@@ -2,13 +2,18 @@
 // template copy, gives the same rows on what the records carry.
 
 #include "fixture.h"
+#include "made_document.h"
+
+#include "../app/program/catalogue_items.h"
+#include "../grid/exchange_document.h"
+
+#include "content/header_lines.h"
 
 #include "rawexchange/document_rows.h"
 
 #include "document/conversion.h"
 
 #include "platform/rtf/reader.h"
-#include "platform/rtf/writer.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 
@@ -18,11 +23,6 @@ using namespace rawexchange_test;
 using tarnok::raw::doc_row;
 using tarnok::raw::rsu_write_args;
 using tarnok::raw::rsu_write_target;
-
-std::string rich(std::string_view plain)
-{
-    return rtf::write(rtf::read_plain(plain));
-}
 
 // The plain text of a key's rows: line-form rows joined (a line feed goes on with a
 // blank, a carriage return ends a paragraph), rich-text rows by their plain text.
@@ -60,92 +60,118 @@ class roundtrip : public exchange_test, public ::testing::WithParamInterface<kin
 protected:
     bool nsu() const { return std::string(GetParam().templ) == "dnota"; }
     bool zsu() const { return std::string(GetParam().templ) == "dinschr"; }
-    std::string key(std::string k) const
+    // The keys the program gives a new row of a notice, whose keys are one wider: an item's
+    // seventh character "1" (a new item), a paragraph's "0" at the end, a provision's "0"
+    // before its last two.
+    std::string item_key(const std::string& k) const
     {
-        // A notice's keys are one wider: the seventh character "0" before the position.
+        return nsu() ? k.substr(0, 6) + "1" + k.substr(6) : k;
+    }
+    std::string paragraph_key(const std::string& k) const { return nsu() ? k + "0" : k; }
+    std::string provision_key(const std::string& k) const
+    {
         return nsu() ? k.substr(0, 6) + "0" + k.substr(6) : k;
     }
-    std::string text_key(std::string k) const { return nsu() ? k + " " : k; }
 
-    void build(xbase::table& t)
+    // The document as the user makes it: a new document of the kind's template (a bestek
+    // is the client's, with its declaration paragraph of part 22), a header text, a
+    // paragraph of each paragraph part, a heading, a catalogue item with its default
+    // deficodes and a tariff dropped on it, an own item and a provision chapter with a
+    // clause, every text typed in its row.
+    xbase::table& build(const QTemporaryDir& dir)
     {
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const std::string part = t.get("bestekdeel").as_string();
-            if (part == "39" || part == "40") t.remove();
-        }
+        const fs::path file = path("werk.bst");
+        if (std::string(GetParam().templ) == "dbstk")
+            copy_document(read_client_bestek(dir, declaration_only), file);
+        else
+            copy_template(std::string(GetParam().templ) + ".dbf", file);
+        copy_master_data(data_);
         const std::string long_text =
             "Deze alinea is langer dan een regel van het veld, zodat de schrijver haar bij "
             "een woordgrens moet breken.\r\nEen tweede alinea volgt.";
-        add(t, {{"bestekdeel", "00"},
-                {"indicatief", nsu() ? "208100000" : "20810000"},
-                {"tekst", "Opdrachtgever"}});
-        // Part 22 holds one line a row; the other text parts whole paragraphs.
-        add_line(t, "22", text_key("01      "), 0, "");
-        add_line(t, "22", text_key("01000100"), 1, "",
-                 {{"tekstrtf", rich("Deel 22 in een regel.")}});
-        for (const char* part : {"05", "10", "21", "32", "38"}) {
-            add_line(t, part, text_key("01      "), 0, "");
-            add_line(t, part, text_key("01000100"), 1, "",
-                     {{"tekstrtf", rich(std::string("Deel ") + part + ". " + long_text)},
-                      {"aard_regel", "0"},
-                      {"jaarmaand", "200507"}});
+        {
+            document_at_work w(file, data_);
+            tarnok::bestek_content& c = w.content();
+            tarnok::write_header(w.doc(), "0020810000", "Opdrachtgever");
+            for (const char* part : {"05", "10", "21", "38"}) {
+                c.insertparagraaf(part);
+                EXPECT_TRUE(w.typed(part + paragraph_key("01000000"), 0, "ALGEMEEN")) << part;
+                EXPECT_TRUE(w.typed(part + paragraph_key("01000000"), 1,
+                                    std::string("Deel ") + part + ". " + long_text))
+                    << part;
+            }
+            EXPECT_TRUE(c.addtussenhoofd("22"));
+            EXPECT_TRUE(w.typed("23" + item_key("22    00"), 1, "GRONDWERK"));
+            // A fixed catalogue line ends a paragraph on every record it gets, so its text is
+            // one that fits the record.
+            EXPECT_TRUE(c.insertbestekspost("220010", "721010", {}));
+            EXPECT_TRUE(w.item_cells("220010", "", "", 125.5));
+            EXPECT_TRUE(w.calculation_line("220010", "T200", 8));
+            EXPECT_TRUE(w.item_price("220010", 20));
+            EXPECT_TRUE(c.insertbepaling("01", "VERREKENING"));
+            EXPECT_TRUE(c.insertbepaling(2));
+            EXPECT_TRUE(c.insertbepaling(3));
+            EXPECT_TRUE(c.insertbepaling(4));
+            EXPECT_TRUE(w.typed("30" + provision_key("01010101"), 1,
+                                "De verrekening geschiedt per maand, op de wijze die het "
+                                "bestek voorschrijft."));
         }
-        // A heading, a catalogue item with a deficode line and a free item.
-        add_item(t, key("22    00"), "GRONDWERK", "000000", "", 0, "",
-                 {{"aard_regel", "9"}, {"defi_inh", "00"}},
-                 {{"tekst", ""}, {"tekstrtf", rich("GRONDWERK")}});
-        // A fixed catalogue row ends a paragraph on every line it gets.
-        add_item(
-            t, key("22001000"), "Ontgraven van proefgrond", "711010", "m3", 125.5, "V",
-            {{"aard_regel", "0"}, {"defi_inh", "00"}, {"calcbedrag", 2510.0}},
-            {{"tekst", ""}, {"tekstrtf", rich("Ontgraven van grond in den droge, tekening 12")}});
-        add_line(t, "23", key("22001010"), 1, "",
-                 {{"tekstrtf", rich("grondsoort: klei")},
-                  {"hoofdcode", "711010"},
-                  {"defi_inh", "01"},
-                  {"aard_regel", "0"}});
-        add_item(t, key("22002000"), "Eigen post", "000000", "st", 3, "N",
-                 {{"aard_regel", "9"}, {"defi_inh", "00"}, {"calcbedrag", 45.0}},
-                 {{"tekst", ""},
-                  {"tekstrtf", rich("{Eigen post met een langere omschrijving die over meer dan "
-                                    "vijftig tekens loopt")}});
-        add_line(t, "30", text_key("01020300"), 0, "", {{"opmaakcode", "L"}});
-        add_line(t, "30", text_key("01020300"), 0, "VERREKENING\r", {{"aard_regel", "1"}});
-        add_line(t, "30", text_key("01020301"), 0, "", {{"opmaakcode", "L"}});
-        add_line(t, "30", text_key("01020301"), 1, "",
-                 {{"tekstrtf", rich("De verrekening geschiedt per maand, op de wijze die het "
-                                    "bestek voorschrijft.")},
-                  {"aard_regel", "1"}});
-        // The tender form's keys are zeros; "Behoort bij" tells its three-digit numbers.
-        add_line(t, "40", "00000000", 1, "Behoort bij bestek 2026-01\r");
-        add_line(t, "40", "00000000", 2, "Inschrijvingsbiljet\r");
-        add_line(t, "40", "00000000", 3, "voor het bedrag van\r");
+        EXPECT_EQ(typed_item_numbers(file, data_, {"220020"}), std::vector<std::string>{""});
+        {
+            document_at_work w(file, data_);
+            EXPECT_TRUE(w.typed("23" + item_key("22002000"), 1,
+                                "Eigen post met een langere omschrijving die over meer dan "
+                                "vijftig tekens loopt"));
+            EXPECT_TRUE(w.item_cells("220020", "st", "N", 3));
+            EXPECT_TRUE(w.item_price("220020", 15));
+        }
+        xbase::table& t = session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
         t.set_order("zp1");
+        return t;
     }
 };
 
-// Rows by part and key, the heading rows that are never written left out.
+// Rows by part and key, the heading rows that are never written, the tariff list and the
+// item's own line kinds, which stay home, left out. A header text's key is filled with zeros, as
+// the readers write it in a notice, whose keys are one wider than the editor's.
 std::map<std::string, std::vector<doc_row>> by_key(xbase::table& t, bool zsu)
 {
     std::map<std::string, std::vector<doc_row>> out;
     t.set_order("zp1");
+    const long width = t.field(t.field_index("indicatief")).width;
     for (auto& r : tarnok::raw::read_rows(t)) {
         const std::string part = r.bestekdeel;
         const std::string k = text::rtrim(r.indicatief);
-        if (part == "01" || part == "02" || part == "03" || part == "39" || k.empty() ||
-            (part == "00" && text::left(k, 2) == "10") || (part != "23" && text::len(k) <= 2))
+        if (part == "01" || part == "02" || part == "03" || part == "39" || part == "80" ||
+            k.empty() || (part == "00" && text::left(k, 2) == "10") ||
+            (part != "23" && text::len(k) <= 2))
+            continue;
+        if (part == "23" && static_cast<long>(text::len(k)) == width &&
+            text::right(k, 2).find_first_not_of("0123456789") != std::string::npos)
             continue;
         if (zsu && !(part == "23" && r.regelnr == 0)) continue;
-        out[part + r.indicatief].push_back(r);
+        out[part + (part == "00" ? text::padr(k, width, U'0') : r.indicatief)].push_back(r);
     }
     return out;
+}
+
+// A deficode content and a main code as the writer writes them: "00" and "000000" for none.
+std::string content_of(const doc_row& r)
+{
+    const std::string c = text::rtrim(r.defi_inh);
+    return c.empty() ? "00" : c;
+}
+std::string main_of(const doc_row& r)
+{
+    const std::string c = text::rtrim(r.hoofdcode);
+    return c.empty() ? "000000" : c;
 }
 
 TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
 {
     const kind_case& c = GetParam();
-    auto& doc = from_template(c.templ, "DOC");
-    build(doc);
+    QTemporaryDir read;
+    auto& doc = build(read);
     zsu_answer = c.zsu_answer;
     const fs::path file = path(std::string("uit.") + c.extension);
     rsu_write_target target{.path = file, .pcextensie = c.extension};
@@ -219,14 +245,19 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
                     if (r.regelnr >= 1) out.push_back(r);
                 return out;
             };
-            EXPECT_EQ(plain_of(from_line_1(got)), plain_of(from_line_1(rows)));
-            if (text::rtrim(rows.front().hoofdcode) != "000000" && rows.front().regelnr == 0) {
+            // A free item's text is shown without the fill-in mark the conversion puts in
+            // front of it.
+            auto shown = [free = main_of(rows.front()) == "000000"](std::string t) {
+                return free && t.starts_with("{") ? t.substr(1) : t;
+            };
+            EXPECT_EQ(shown(plain_of(from_line_1(got))), shown(plain_of(from_line_1(rows))));
+            if (main_of(rows.front()) != "000000" && rows.front().regelnr == 0) {
                 EXPECT_EQ(plain_of({got.front()}), plain_of({rows.front()}));
             }
         } else {
             EXPECT_EQ(plain_of(got), plain_of(rows));
         }
-        EXPECT_EQ(text::rtrim(got.front().hoofdcode), text::rtrim(rows.front().hoofdcode));
+        EXPECT_EQ(main_of(got.front()), main_of(rows.front()));
         for (const auto& g : got) {
             EXPECT_LE(g.inspring, 1);
             if (part == "23" && text::right(text::rtrim(k), 2) == "00" && g.regelnr <= 1 &&
@@ -237,7 +268,7 @@ TEST_P(roundtrip, RowsComeBackOnWhatTheRecordsCarry)
             }
         }
         if (part == "23") {
-            EXPECT_EQ(text::rtrim(got.front().defi_inh), text::rtrim(rows.front().defi_inh));
+            EXPECT_EQ(content_of(got.front()), content_of(rows.front()));
         }
     }
     // Nothing comes back that was not written.

@@ -1,7 +1,12 @@
 #include "fixture.h"
+#include "made_document.h"
+
 #include "raw_text_record.h"
 
-#include "document/conversion.h"
+#include "../app/program/catalogue_items.h"
+#include "../grid/exchange_document.h"
+
+#include "content/header_lines.h"
 #include "document/cost_split_row.h"
 #include "document/document_table.h"
 
@@ -16,55 +21,56 @@ using tarnok::raw::rsu_write_target;
 class writer : public exchange_test
 {
 protected:
-    // A document of the 2005 catalogue, which the program has only from the client's older
-    // RAW text file: the file of its header alone (`ext` "rsu" a bestek, "nsu" a notice,
-    // "zsu" a tender form; licence holder 0012) read in under `DOC` as the opening does, in
-    // the line layout the writer works on.
-    xbase::table& received_2005(const std::string& ext = "rsu")
+    // A small bestek made of the shipped template as the user makes one: a paragraph of the
+    // free part and of part 21, a heading, a catalogue item with its default deficodes and
+    // its fill-in typed, an own item, a free main code and a provision with a clause, each
+    // text typed in its row. Answers the document, open as "DOC".
+    xbase::table& made_bestek(const std::string& templ = "dbstk")
     {
-        std::string header =
-            "001001031300200507B0NB" + text::padr("BST-2005-07", 37) + "  200507202612270012EUR";
-        if (ext == "nsu")
-            header = raw_text_record(
-                {{1, "001001"}, {7, "0313"}, {14, "2005"}, {20, "N"}, {76, "0012"}, {80, "EUR"}});
-        if (ext == "zsu")
-            header = raw_text_record(
-                {{1, "001001"}, {7, "0313"}, {11, "2005"}, {24, "Z"}, {78, "0012"}, {82, "EUR"}});
-        const fs::path file = path("aangeleverd." + ext);
-        write_bytes(file, header + "\r\n500000000000" + text::upper(ext.substr(0, 1)) + "\r\n");
-        EXPECT_TRUE(tarnok::raw::open_rsu(context(), file, root_ / "DOC",
-                                          tarnok::raw::rsu_layout::printed_lines)
-                        .result);
-        xbase::table& t = session_.select("DOC");
-        EXPECT_EQ(year(), 2005);
-        return t;
+        const fs::path file = new_document(templ);
+        copy_master_data(data_);
+        {
+            document_at_work w(file, data_);
+            tarnok::bestek_content& c = w.content();
+            c.insertparagraaf("05");
+            EXPECT_TRUE(w.typed("0501000000", 1, "Vrije tekst die doorloopt en hier eindigt."));
+            c.insertparagraaf("21");
+            EXPECT_TRUE(w.typed("2101000000", 1, "Algemene gegevens van het werk."));
+            EXPECT_TRUE(c.addtussenhoofd("22"));
+            EXPECT_TRUE(w.typed("2322    00", 1, "GRONDWERK"));
+            EXPECT_TRUE(c.insertbestekspost("220010", "711010", {}));
+            EXPECT_TRUE(w.filled_in("2322001000", 1, "12"));
+            EXPECT_TRUE(w.item_cells("220010", "", "", 125.5));
+            EXPECT_TRUE(w.calculation_line("220010", "T200", 8));
+        }
+        EXPECT_EQ(typed_item_numbers(file, data_, {"220020"}), std::vector<std::string>{""});
+        {
+            document_at_work w(file, data_);
+            tarnok::bestek_content& c = w.content();
+            EXPECT_TRUE(w.typed("2322002000", 1, "Eigen post\r\nmet een tweede regel"));
+            EXPECT_TRUE(w.item_cells("220020", "st", "N", 3));
+            EXPECT_TRUE(c.insertbestekspost("220030", "711099", "Onbekende code"));
+            EXPECT_TRUE(w.item_cells("220030", "m2", "", 9999999.99));
+            EXPECT_TRUE(c.insertbepaling("01", "Verrekening"));
+            EXPECT_TRUE(c.insertbepaling(2));
+            EXPECT_TRUE(c.insertbepaling(3));
+            EXPECT_TRUE(c.insertbepaling(4));
+            EXPECT_TRUE(w.typed("3001010101", 1, "De verrekening geschiedt per maand."));
+        }
+        return session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     }
-    // The catalogue year the window reads of the document's type record.
-    int year() { return tarnok::document::catalogue_year(session_.get("DOC")); }
 
-    // A small bestek in line form: a free part, a paragraph of part 21, a heading,
-    // a catalogue item with a deficode, a free item, a provision and the tender form.
-    void fill(xbase::table& t)
+    // A new document of the template `templ`, its table, memo and index copied.
+    fs::path new_document(const std::string& templ)
     {
-        add_line(t, "05", "01      ", 0, "");
-        add_line(t, "05", "01000100", 1, "Vrije tekst die doorloopt\n");
-        add_line(t, "05", "01000100", 2, "en hier eindigt.\r");
-        add_line(t, "21", "01      ", 0, "");
-        add_line(t, "21", "01000100", 1, "Algemene gegevens van het werk.\r",
-                 {{"jaarmaand", "201007"}});
-        add_item(t, "22    00", "GRONDWERK", "000000", "", 0, "", {{"aard_regel", "9"}});
-        add_item(t, "22001000", "Ontgraven van proefgrond", "711010", "m3", 125.5, "V",
-                 {{"aard_regel", "0"}, {"jaarmaand", "201007"}},
-                 {{"tekst", "Ontgraven van grond in den droge, volgens {tek 1}\r"}});
-        add_line(t, "23", "22001010", 1, "grondsoort: klei\r",
-                 {{"hoofdcode", "711010"}, {"defi_inh", "01"}, {"aard_regel", "0"}});
-        add_item(t, "22002000", "Eigen post", "000000", "st", 3, "N", {{"aard_regel", "9"}});
-        add_line(t, "23", "22002000", 2, "met een tweede regel\r",
-                 {{"hoofdcode", "000000"}, {"aard_regel", "9"}});
-        add_line(t, "30", "01020300", 0, "", {{"opmaakcode", "L"}});
-        add_line(t, "30", "01020300", 0, "VERREKENING\r", {{"aard_regel", "1"}});
-        add_line(t, "30", "01020300", 1, "De verrekening geschiedt per maand.\r",
-                 {{"aard_regel", "1"}});
+        const fs::path file = path("werk.bst");
+        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
+            fs::path to = file;
+            if (fs::exists(data_ / (templ + ext)))
+                fs::copy_file(data_ / (templ + ext),
+                              std::string(ext) == ".dbf" ? to : to.replace_extension(ext));
+        }
+        return file;
     }
 };
 
@@ -93,11 +99,9 @@ std::vector<std::string> starting(const std::vector<std::string>& lines, std::st
 class written : public writer
 {
 protected:
-    // Written in the document's own catalogue year unless `args` names one.
     std::vector<std::string> write(const std::string& templ, const std::string& extension,
-                                   rsu_write_args args = {})
+                                   rsu_write_args args = {.tnversie = 2005})
     {
-        if (args.tnversie == 0) args.tnversie = year();
         auto& doc = session_.select("DOC");
         doc.set_order("zp1");
         (void)templ;
@@ -109,9 +113,9 @@ protected:
 
 TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
 {
-    auto& doc = received_2005();
-    fill(doc);
-    const auto lines = write("dbstk", "rsu", {.tccrownr = "12", .reg = {"7", "AB", "sleutel"}});
+    made_bestek();
+    const auto lines =
+        write("dbstk", "rsu", {.tnversie = 2005, .tccrownr = "12", .reg = {"7", "AB", "sleutel"}});
     ASSERT_GE(lines.size(), 3u);
     const std::string& h = lines[0];
     EXPECT_EQ(text::left(h, 12), "001001031300");
@@ -123,59 +127,90 @@ TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
     EXPECT_EQ(lines[1], "0010020007AB   sleutel                         ");
     EXPECT_EQ(lines.back(), "500000000000B");
     // The blank registration fields are filled with zeros; field 1 goes with field 2.
-    const auto blank = write("dbstk", "rsu", {.reg = {"7", "", ""}});
+    const auto blank = write("dbstk", "rsu", {.tnversie = 2005, .reg = {"7", "", ""}});
     EXPECT_EQ(blank[1], "001002000000000" + std::string(32, '0'));
+}
+
+// The header carries the document's kind, variation and open items, whether its kind record
+// is the template's or the one the reader made of another party's file.
+TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
+{
+    QTemporaryDir read;
+    const struct
+    {
+        const char* name;
+        fs::path document;
+        const char* kind;
+    } cases[] = {
+        {"a new bestek", new_document("dbstk"), "B0N"},
+        {"an agreement read from an older RSU file",
+         read_raw_text_document(read, closed_agreement_2005_records()), "O0N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.open(c.document, "DOC", {.mode = xbase::open_mode::exclusive});
+        EXPECT_EQ(text::substr(write("dbstk", "rsu")[0], 19, 3), c.kind);
+        session_.close("DOC");
+    }
 }
 
 TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
 {
-    auto& doc = received_2005("nsu");
-    add(doc, {{"bestekdeel", "30"},
-              {"indicatief", "010203100"},
-              {"regelnr", 1},
-              {"tekst", "Bepaling\r"}});
+    // A new notice with a provision: chapter, paragraph, article and a clause typed.
+    const fs::path file = new_document("dnota");
+    {
+        document_at_work w(file, data_);
+        ASSERT_TRUE(w.content().insertbepaling("01", "ALGEMEEN"));
+        for (int level : {2, 3, 4})
+            ASSERT_TRUE(w.content().insertbepaling(level)) << level;
+        ASSERT_TRUE(w.typed("30010101001", 1, "Bepaling"));
+    }
+    session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     const auto lines = write("dnota", "rsu");
     EXPECT_EQ(text::substr(lines[0], 22, 1), "N");
     EXPECT_EQ(lines.back(), "500000000000N");
     EXPECT_TRUE(starting(lines, "001002").empty()); // no registration record
-    // The provision key loses its seventh character and gets a "0" at the end.
+    // The provision key loses its seventh character, the notice's mark, and gets a "0" at
+    // the end.
     const auto provisions = starting(lines, "30");
-    ASSERT_EQ(provisions.size(), 1u);
-    EXPECT_EQ(text::left(provisions[0], 14), "30010203000010");
+    ASSERT_EQ(provisions.size(), 4u);
+    EXPECT_EQ(text::left(provisions[0], 14), "30010000000000");
+    EXPECT_EQ(text::left(provisions[3], 14), "30010101010010");
+    EXPECT_EQ(text::rtrim(text::substr(provisions[3], 15, 59)), "Bepaling");
 }
 
 TEST_F(written, HeaderDataGroupsAreCompleted)
 {
-    auto& doc = received_2005();
-    add(doc, {{"bestekdeel", "00"}, {"indicatief", "20810000"}, {"tekst", "Opdrachtgever"}});
-    add(doc, {{"bestekdeel", "00"}, {"indicatief", "20860000"}, {"tekst", "Directie"}});
+    // The header texts of the tender schedule and of the free part after the bestek, as the
+    // header-lines editor stores them: each holds its group's lines in one text.
+    auto& doc = session_.open(new_document("dbstk"), "DOC", {.mode = xbase::open_mode::exclusive});
+    tarnok::write_header(doc, "0020810000", "Opdrachtgever");
+    tarnok::write_header(doc, "0020870000",
+                         "Directie: de dienst die namens de opdrachtgever het toezicht op de "
+                         "uitvoering houdt");
     const auto lines = write("dbstk", "rsu");
     const auto data = starting(lines, "0020");
     std::vector<std::string> keys;
     for (const auto& l : data)
         keys.push_back(text::substr(l, 3, 8));
-    const std::vector<std::string> expected = {"20810000", "20820000", "20830000", "20860000",
+    const std::vector<std::string> expected = {"20810000", "20820000", "20830000",
                                                "20870000", "20880000", "20890000"};
-    EXPECT_EQ(keys, expected);
-    EXPECT_EQ(text::substr(data[0], 13, 13), "Opdrachtgever");
+    ASSERT_EQ(keys, expected);
+    EXPECT_EQ(text::rtrim(text::substr(data[0], 13, 65)), "Opdrachtgever");
     EXPECT_EQ(text::rtrim(text::substr(data[1], 13, 65)), "");
     EXPECT_EQ(text::substr(data[1], 78, 1), "1");
+    // A text longer than the field goes on under the next number of its group.
+    EXPECT_EQ(text::rtrim(text::substr(data[3], 13, 65)),
+              "Directie: de dienst die namens de opdrachtgever het toezicht op");
+    EXPECT_EQ(text::rtrim(text::substr(data[4], 13, 65)), "de uitvoering houdt");
+    EXPECT_EQ(text::rtrim(text::substr(data[5], 13, 65)), "");
 }
 
 TEST_F(written, ItemsFreeAndFromTheCatalogue)
 {
-    auto& doc = received_2005();
-    fill(doc);
-    // A free item whose main code is not in the catalogue keeps its numbers and line 0.
-    add_item(doc, "22003000", "Onbekende code", "999910", "m2", 9999999.99, "V",
-             {{"aard_regel", "9"}});
-    // Special line kinds stay home, among them the cost split of a cost centre dropped on
-    // the item.
-    for (const char* code : {"VG", "ZZ", "OA", "CC"})
-        add(doc, {{"bestekdeel", "23"},
-                  {"indicatief", std::string("220010") + code},
-                  {"regelnr", 1},
-                  {"tekst", "niet mee"}});
+    // Special line kinds stay home: the filler rows, the calculation line and the cost split
+    // of a cost centre dropped on the item.
+    auto& doc = made_bestek();
     ASSERT_TRUE(tarnok::document::seek_row(doc, "2322001000"));
     ASSERT_TRUE(tarnok::document::add_cost_split_row(doc, "100", "niet mee"));
     const auto items = starting(write("dbstk", "rsu"), "23");
@@ -183,35 +218,46 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
     for (const auto& l : items)
         keys.push_back(text::substr(l, 3, 10));
     const std::vector<std::string> expected = {
-        "22    0000",                             // the heading's line 1, one lower
-        "2200100000", "2200100001", "2200101001", // catalogue item: own numbers
-        "2200200000", "2200200001",               // free "000000": one lower, no line 0
-        "2200300000", "2200300001"};              // not in the catalogue: as they are
+        "22    0000", // the heading's line 1, one lower
+        // The catalogue item on its own numbers, its first text line broken where it passes
+        // the field, then the later lines and the default deficodes.
+        "2200100000", "2200100001", "2200100002", "2200100003", "2200101001", "2200102001",
+        "2200200000", "2200200001",  // the own item: one lower, no line 0
+        "2200300000", "2200300001"}; // a main code not in the catalogue: as they are
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(text::substr(items[7], 78, 9), "*********");
+    ASSERT_EQ(items.size(), expected.size());
+    EXPECT_EQ(text::substr(items[10], 78, 9), "*********");
     EXPECT_EQ(text::substr(items[1], 89, 1), "D"); // version mark of a catalogue item
     EXPECT_EQ(text::substr(items[2], 74, 4), "m3  ");
     EXPECT_EQ(text::substr(items[2], 78, 9), "    12550");
+    EXPECT_EQ(text::rtrim(text::substr(items[3], 15, 50)), "tekening {12}.");
+    EXPECT_EQ(text::substr(items[7], 74, 4), "st  ");
+    EXPECT_EQ(text::substr(items[7], 78, 9), "      300");
 }
 
 TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
 {
-    auto& doc = received_2005();
-    add(doc, {{"bestekdeel", "23"},
-              {"indicatief", "22001020"},
-              {"regelnr", 1},
-              {"tekst", "ontgraven grond {.....}\r"},
-              {"hoofdcode", "711010"},
-              {"defi_inh", "01"},
-              {"aard_regel", "4"},
-              {"code_aanw", "3"}});
-    add(doc, {{"bestekdeel", "23"},
-              {"indicatief", "22001020"},
-              {"regelnr", 2},
-              {"tekst", "eerste invulregel\r"},
-              {"hoofdcode", "711010"},
-              {"defi_inh", "01"},
-              {"aard_regel", "9"}});
+    // Another party's bestek whose deficode line declares a block of three fill-in lines and
+    // fills one, read as a tender schedule is read (its printed lines kept); the sample
+    // catalogue declares no such block.
+    auto item_line = [](const std::string& line, const std::string& kind, const std::string& t,
+                        const std::string& declared) {
+        return raw_text_record({{1, "23"},
+                                {3, "22001020"},
+                                {11, line},
+                                {13, "0"},
+                                {14, kind},
+                                {15, t},
+                                {65, "1"},
+                                {66, "711010"},
+                                {72, "01"},
+                                {88, declared}});
+    };
+    write_bytes(
+        path("blok.rsu"),
+        raw_text_file({bestek_2005_header(), item_line("01", "4", "ontgraven grond {.....}", "3"),
+                       item_line("02", "9", "eerste invulregel", ""), "500000000000B"}));
+    ASSERT_TRUE(tarnok::raw::open_rsu(context(), path("blok.rsu"), path("DOC")).result);
     const auto items = starting(write("dbstk", "rsu"), "23");
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(text::substr(items[0], 88, 1), "3");
@@ -225,34 +271,66 @@ TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
 
 TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
 {
-    auto& doc = received_2005();
-    add_item(doc, "22005000", "Open post", "999910", "m", 10, "O");
-    add(doc, {{"bestekdeel", "40"},
-              {"indicatief", "00000000"},
-              {"regelnr", 5},
-              {"tekst", "voor een bedrag van (in GULDEN) {.....}\r"}});
+    // An agreement with open items, as only the client's exchange file brings one, with an
+    // item whose settlement code "O" is chosen in its cell and whose quantity is typed.
+    QTemporaryDir read;
+    const fs::path agreement =
+        read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010");
+    {
+        document_at_work w(agreement, data_);
+        ASSERT_TRUE(w.content().insertbestekspost("220050", "711010", {}));
+        ASSERT_TRUE(w.item_cells("220050", "", "O", 10));
+    }
+    session_.open(agreement, "DOC", {.mode = xbase::open_mode::exclusive});
     auto closed = starting(write("dbstk", "rsu"), "2322005000");
     EXPECT_EQ(text::substr(closed[1], 78, 9), std::string(9, ' '));
-    auto open = starting(write("dbstk", "rsu", {.llomop = true}), "23220050");
+    auto open = starting(write("dbstk", "rsu", {.tnversie = 2005, .llomop = true}), "23220050");
     EXPECT_EQ(text::substr(open[1], 78, 9), "     1000");
-    const auto tender = starting(write("dbstk", "rsu"), "40");
-    ASSERT_EQ(tender.size(), 1u);
-    EXPECT_EQ(text::rtrim(text::substr(tender[0], 15, 65)),
+    session_.close("DOC");
+
+    // The client's older bestek whose tender form names the guilder, read as a tender
+    // schedule is read into an estimate, keeping its printed lines (opened as a document, the
+    // standard tender form takes the place of the client's).
+    write_bytes(path("ouder.rsu"),
+                raw_text_file({bestek_2005_header(),
+                               raw_text_record({{1, "40"},
+                                                {3, "00000000"},
+                                                {11, "001"},
+                                                {14, "0"},
+                                                {15, "Behoort bij bestek BESTEK-2005-11"},
+                                                {80, "1"},
+                                                {81, "200507"}}),
+                               raw_text_record({{1, "40"},
+                                                {3, "00000000"},
+                                                {11, "005"},
+                                                {14, "0"},
+                                                {15, "voor een bedrag van (in GULDEN) {.....}"},
+                                                {80, "1"},
+                                                {81, "200507"}}),
+                               "500000000000B"}));
+    ASSERT_TRUE(tarnok::raw::open_rsu(context(), path("ouder.rsu"), path("DOC")).result);
+    const auto lines = write("dbstk", "rsu");
+    const auto tender = starting(lines, "40");
+    ASSERT_EQ(tender.size(), 2u);
+    EXPECT_EQ(text::rtrim(text::substr(tender[0], 15, 65)), "Behoort bij bestek BESTEK-2005-11");
+    EXPECT_EQ(text::rtrim(text::substr(tender[1], 15, 65)),
               "voor een bedrag van (in euro)    .....}");
     // The 28 cover lines stand in front of the tender form.
-    EXPECT_EQ(starting(write("dbstk", "rsu"), "2000000000").size(), 28u);
+    EXPECT_EQ(starting(lines, "2000000000").size(), 28u);
 }
 
 TEST_F(written, CodePageBytes)
 {
-    auto& doc = received_2005();
-    add(doc, {{"bestekdeel", "05"},
-              {"indicatief", "01000100"},
-              {"regelnr", 1},
-              {"tekst", "financiële € ½ straße \u0141\r"}});
+    const fs::path file = new_document("dbstk");
+    {
+        document_at_work w(file, data_);
+        w.content().insertparagraaf("05");
+        ASSERT_TRUE(w.typed("0501000000", 1, "financiële € ½ straße \u0141"));
+    }
+    auto& doc = session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     rsu_write_target target{.path = path("cp.rsu"), .pcextensie = "rsu"};
     doc.set_order("zp1");
-    ASSERT_TRUE(tarnok::raw::exp_rsu(context(), target, {.tnversie = year()}));
+    ASSERT_TRUE(tarnok::raw::exp_rsu(context(), target, {.tnversie = 2005}));
     const std::string bytes = bytes_of(target.path);
     EXPECT_NE(bytes.find("financi\xEB"
                          "le \x80 \xBD stra\xDF"
@@ -263,19 +341,18 @@ TEST_F(written, CodePageBytes)
 
 TEST_F(written, FailuresLeaveTheFormerFile)
 {
-    auto& doc = received_2005("zsu");
-    fill(doc);
+    auto& doc = made_bestek("dinschr");
     doc.set_order("zp1");
     const fs::path file = path("oud.zsu");
     write_bytes(file, "vorige inhoud");
     rsu_write_target target{.path = file, .pcextensie = "zsu"};
     zsu_answer = 0; // the dialog cancelled
-    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = year()}));
+    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = 2005}));
     EXPECT_EQ(bytes_of(file), "vorige inhoud");
     zsu_answer = 1;
     context().free_space = [](const fs::path&) { return std::uintmax_t{200}; };
     prompter_.answer(ui::button::ok);
-    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = year()}));
+    EXPECT_FALSE(tarnok::raw::exp_rsu(context(), target, {.tnversie = 2005}));
     EXPECT_EQ(bytes_of(file), "vorige inhoud");
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_NE(prompter_.questions[0].text.find("Er is niet voldoende ruimte op schijf "),
@@ -288,14 +365,13 @@ TEST_F(written, FailuresLeaveTheFormerFile)
 // keeps the permissions of the one it replaces.
 TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 {
-    auto& doc = received_2005("zsu");
-    fill(doc);
+    auto& doc = made_bestek("dinschr");
     doc.set_order("zp1");
     const fs::path folder = path("uit");
     fs::create_directories(folder / "oud.zsu" / "inhoud");
     prompter_.answer(ui::button::ok);
     EXPECT_FALSE(tarnok::raw::exp_rsu(context(), {.path = folder / "oud.zsu", .pcextensie = "zsu"},
-                                      {.tnversie = year()}));
+                                      {.tnversie = 2005}));
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_EQ(prompter_.questions[0].text,
               "Het ZSU-bestand kan niet worden geschreven: " + (folder / "oud.zsu").string());
@@ -307,8 +383,8 @@ TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
     write_bytes(file, "vorige inhoud");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write);
-    EXPECT_TRUE(tarnok::raw::exp_rsu(context(), {.path = file, .pcextensie = "zsu"},
-                                     {.tnversie = year()}));
+    EXPECT_TRUE(
+        tarnok::raw::exp_rsu(context(), {.path = file, .pcextensie = "zsu"}, {.tnversie = 2005}));
     EXPECT_NE(bytes_of(file), "vorige inhoud");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                   fs::perms::group_read | fs::perms::group_write);
@@ -316,33 +392,42 @@ TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 
 TEST_F(written, ClipboardCarriesTheFilteredRowsAndCalculationLines)
 {
-    auto& doc = received_2005();
-    fill(doc);
-    add(doc, {{"bestekdeel", "23"},
-              {"indicatief", "220010CC"},
-              {"regelnr", 1},
-              {"tekst", "Graafmachine"},
-              {"hoofdcode", "ELEMENT-NUMMER-LANG"},
-              {"eenheid", "uur"},
-              {"hoeveelhd", 8},
-              {"calcset", 123},
-              {"wpakket", "WP1"},
-              {"aard_regel", "W"}});
+    // Besides the tariff of the sample's set, an element of a set above 99 with a number longer
+    // than the record's field, entered in the master data and dropped on the item.
+    made_bestek();
+    session_.close("DOC");
+    {
+        document_at_work w(path("werk.bst"), data_);
+        ASSERT_TRUE(
+            w.entered_element(123, {123,
+                                    "00",
+                                    "ELEMENT-NUMMER-LANG",
+                                    {{"opmerking", "Graafmachine"}, {"eenheid_c", "uur"}}}));
+        ASSERT_TRUE(w.calculation_line("220010", "ELEMENT-NUMMER-LANG", 4, 123));
+    }
+    auto& doc = session_.open(path("werk.bst"), "DOC", {.mode = xbase::open_mode::exclusive});
     doc.set_order("zp1");
     doc.set_filter(
         [&doc] { return text::left(doc.get("indicatief").as_string(), 6) == "220010"; });
     rsu_write_target target{};
     ASSERT_TRUE(tarnok::raw::exp_rsu(
-        context(), target, {.iscopy = true, .tcfilter = "mijn filter", .tnversie = year()}));
+        context(), target, {.iscopy = true, .tcfilter = "mijn filter", .tnversie = 2005}));
     const auto lines = lines_of(clipboard);
     EXPECT_EQ(lines[0], "99000003130100000000");
     EXPECT_EQ(lines[1], "00FILTER  00mijn filter");
     EXPECT_NE(lines.back().rfind("23", 0), std::string::npos); // no end record
     const auto calc = starting(lines, "23220010CC");
-    ASSERT_EQ(calc.size(), 1u);
+    // The lines dropped on the item: element number cut to its twelve columns, quantity, and
+    // the set, which does not fit above 99.
+    ASSERT_EQ(calc.size(), 2u);
+    EXPECT_EQ(text::rtrim(text::substr(calc[0], 15, 65)), "Graafmachine");
     EXPECT_EQ(text::substr(calc[0], 80, 12), "ELEMENT-NUMM");
-    EXPECT_EQ(text::substr(calc[0], 96, 9), "      800");
-    EXPECT_EQ(text::substr(calc[0], 105, 2), "**"); // a set above 99 does not fit
+    EXPECT_EQ(text::substr(calc[0], 92, 4), "uur ");
+    EXPECT_EQ(text::substr(calc[0], 96, 9), "      400");
+    EXPECT_EQ(text::substr(calc[0], 105, 2), "**");
+    EXPECT_EQ(text::substr(calc[1], 80, 12), "T200        ");
+    EXPECT_EQ(text::substr(calc[1], 96, 9), "      800");
+    EXPECT_EQ(text::substr(calc[1], 105, 2), " 0");
     EXPECT_EQ(starting(lines, "2322002").size(), 0u);
 }
 
