@@ -311,12 +311,12 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
     // A framework agreement read from a file of format `version`, an item added and the
     // form inserted.
     const auto inserted_into_agreement_of_version = [this](const std::string& version) {
-        open_document(read_exchange_document(dir_,
-                                             exchange_file("raw.raamovereenkomst",
-                                                           "raw.contractinfo", "<dl2.compleet.ro/>",
-                                                           "2015-01", version),
-                                             "rsx", "dbstk2010"),
-                      &window);
+        open_document(
+            read_exchange_document(dir_,
+                                   exchange_file("raw.raamovereenkomst", "raw.contractinfo",
+                                                 "<dl2.compleet.ro/>", "2015-01", version),
+                                   "rsx", "dbstk2010"),
+            &window);
         ASSERT_EQ(locals().biljetversie, version);
         add_item("220100", 1);
         window.answers = {true};
