@@ -780,7 +780,7 @@ bool passes_filter(const doc_row& r, rsu_kind kind, bool iscopy)
 }
 
 // A header text of the rich-text layout holds its group's three lines in one text (the
-// opening road joins them): each line under the next number of the group.
+// opening joins them): each line under the next number of the group.
 bool header_lines(const doc_row& r, std::vector<doc_row>& out)
 {
     if (r.bestekdeel != "00" || left(r.indicatief, 2) != "20" || !is_blank(r.tekst) ||
