@@ -102,7 +102,7 @@ public:
         return {};
     }
 
-    // The working copy opened as the window's start would, with its tags.
+    // The working copy opened as the window's start would, with its tags and its settings read.
     static void start(window_double& w)
     {
         xbase::open_options ex;
@@ -111,6 +111,7 @@ public:
         tarnok::indexbst(w.s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
         w.settings.data_folder = SAMPLE_DATA_DIR;
         w.s.select(w.alias);
+        w.window_locals().Init();
     }
 
     QTemporaryDir dir;

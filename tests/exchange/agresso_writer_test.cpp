@@ -104,8 +104,8 @@ TEST_F(agresso, one_record_of_106_characters_per_build_up_line)
         const std::string p = c.written;
         // In the table's order: by code within the item, the package's lines after. A
         // record of kind 2 carries the item's text, its first 50 characters with the line
-        // break as one blank; the others their own, cut at 30.
-        const std::string item_text = "Ontgraven van de sleuf over de hele lengte van h";
+        // break dropped; the others their own, cut at 30.
+        const std::string item_text = "Ontgraven van de sleufover de hele lengte van he";
         const std::vector<std::string> want = {
             p + "000001" + l("12345", 15) + r("1235", 10) + "uur" + r("350", 10) +
                 l("Grondwerker met een omschrijvi", 50),

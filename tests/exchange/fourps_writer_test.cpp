@@ -45,7 +45,7 @@ TEST_F(fourps, items_headings_and_build_up_lines_in_item_order)
                               "\r\n"
                               "\r\n"
                               "P;10    ;GRONDWERK  SLOOP;;;;\r\n"
-                              "P;100010;Ontgraven  grond, \xc3\xab;m3;12.50;4.20;V\r\n"
+                              "P;100010;Ontgraven grond, \xc3\xab;m3;12.50;4.20;V\r\n"
                               "T;100010;T300;Zand 0/2 mm, geleverd;m3;17.96;1.25\r\n"
                               "T;100010;T400;Grondwerker \textra;uur;40.00;10.00\r\n"
                               "T;100010;T100;Grondwerker;uur;45.00;0.63\r\n"

@@ -114,9 +114,10 @@ TEST_F(tariff_writers, every_save_and_save_as_leaves_a_new_file_and_an_export_no
     const std::vector<fs::path> want = {"calc20260304050607-1.cvs", "calc20260304050607-2.cvs",
                                         "calc20260304050607.cvs"};
     ASSERT_EQ(cvs_files(folder), want);
-    // The item's text and the lines' with ";" as a blank; the last field the tariff's kind
-    // in the master data, 0 where it is not found. The package's lines after.
-    const std::string item = "100010;Ontgraven  sleuf lang;m3;12.50;";
+    // The item's text and the lines' with ";" as a blank and the line break dropped; the
+    // last field the tariff's kind in the master data, 0 where it is not found. The
+    // package's lines after.
+    const std::string item = "100010;Ontgraven  sleuflang;m3;12.50;";
     const std::vector<std::string> lines = {
         item + "ABCDEFGHIJ;Lang;st;1.00;0;",
         item + "B2;Zand \tgeel;ton;1.25;0;",
