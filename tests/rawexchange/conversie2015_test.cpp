@@ -2,10 +2,19 @@
 // item, the choice of a split code, the text rows and the log, and Cancel.
 
 #include "fixture.h"
+#include "made_document.h"
+#include "moved_catalogue_codes.h"
 
 #include "rawexchange/conversie2015.h"
 
+#include "content/program_clipboard.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "window/selection/line_selection.h"
+
 #include "platform/rtf/reader.h"
+
+#include <functional>
 
 namespace {
 
@@ -33,7 +42,49 @@ protected:
 
     xbase::table& clipboard() { return session_.select("_rawcopytemp"); }
 
-    // An item of the clipboard: head row, text row and, when given, one deficode row.
+    // Items of a 2010 document made by the program, inserted from the catalogue (`fill`
+    // types into them), each item marked as a click in the margin marks it and copied as the
+    // copy command writes its buffer, in place of the fixture's empty one.
+    void copied(const std::vector<std::string>& numbers, const std::vector<std::string>& codes,
+                const std::function<void(document_at_work&)>& fill = {})
+    {
+        add_moved_catalogue_codes(data_ / "cat2010.dbf");
+        const fs::path file = path("werk2010.dbf");
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(data_ / (std::string("dbstk2010") + ext)))
+                fs::copy_file(data_ / (std::string("dbstk2010") + ext),
+                              path(std::string("werk2010") + ext));
+        {
+            document_at_work w(file, data_);
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                ASSERT_TRUE(w.content().insertbestekspost(numbers[i], codes[i], {})) << numbers[i];
+            if (fill) fill(w);
+        }
+        session_.close("_rawcopytemp");
+        tarnok::fixed_document_host host;
+        host.alias = "werk2010";
+        host.original = file.string();
+        host.temporary = path("werk2010").string();
+        tarnok::document_settings settings;
+        settings.data_folder = data_;
+        xbase::table& doc = session_.open(file, host.alias, {.mode = xbase::open_mode::exclusive});
+        doc.set_order(tarnok::document::tag_zp1);
+        tarnok::locals l(session_, host, settings);
+        l.Init();
+        ASSERT_EQ(l.s_versie, 2010);
+        tarnok::line_selection selection;
+        for (const std::string& number : numbers) {
+            ASSERT_TRUE(tarnok::document::seek_row(doc, "23" + number + "00")) << number;
+            selection.myselect(doc, l, {}, false, false);
+        }
+        tarnok::write_copy_buffer(session_, doc, path("rawcopy.dbf"));
+        session_.close(host.alias);
+    }
+
+    // An item of the clipboard: head row, text row and, when given, one deficode row. Laid
+    // by hand where `copied` cannot make the buffer: items of one main code with different
+    // release stamps (a document made on one catalogue stamps them alike), and 2015 items
+    // (no 2015 document is made here).
     void item(const std::string& number, const std::string& code, const std::string& jaarmaand,
               const std::string& vmutatie, const std::string& text,
               const std::string& deficode = "")
@@ -167,8 +218,8 @@ TEST_F(conversion, EachItemClassified)
 
 TEST_F(conversion, ChoosingASplitCodeAndTheLog)
 {
-    item("010010", "712010", "201007", "2010-07-01", "Ontgraven {klei}", "01");
-    item("010030", "712030", "201007", "2010-07-01", "Weg");
+    copied({"010010", "010030"}, {"712010", "712030"},
+           [](document_at_work& w) { ASSERT_TRUE(w.filled_in("2301001000", 1, "klei")); });
     conversie2015 d(ctx());
     ASSERT_TRUE(d.vullen());
     const auto offered = d.candidates(d.rows()[0]);
@@ -243,10 +294,10 @@ TEST_F(conversion, DialogAnswersAndCancel)
 TEST_F(conversion, WithoutConv1015EveryCandidateCountsAsChanged)
 {
     session_.close("conv1015");
-    item("010010", "712010", "201007", "2010-07-01", "Tekst", "01");
-    item("010020", "711010", "201007", "2010-07-01", "Tekst");
+    copied({"010010", "010020"}, {"712010", "711010"});
     conversie2015 d(ctx());
     EXPECT_TRUE(d.vullen());
+    ASSERT_EQ(d.rows().size(), 2u);
     for (const auto& r : d.rows()) {
         SCOPED_TRACE(r.post);
         EXPECT_EQ(r.vlag, 1);
@@ -258,7 +309,7 @@ TEST_F(conversion, WithoutConv1015EveryCandidateCountsAsChanged)
 TEST_F(conversion, WithoutConv2015NothingCountsAsMoved)
 {
     session_.close("conv2015");
-    item("010010", "712010", "201007", "2010-07-01", "Tekst");
+    copied({"010010"}, {"712010"});
     conversie2015 d(ctx());
     EXPECT_TRUE(d.vullen());
     EXPECT_EQ(d.rows()[0].opmerking, "Hoofdcode bestaat niet meer.");
