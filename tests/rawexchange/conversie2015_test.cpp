@@ -42,18 +42,21 @@ protected:
 
     xbase::table& clipboard() { return session_.select("_rawcopytemp"); }
 
-    // Items of a 2010 document made by the program, inserted from the catalogue (`fill`
-    // types into them), each item marked as a click in the margin marks it and copied as the
-    // copy command writes its buffer, in place of the fixture's empty one.
+    // Items of a document of `year` (2010 or 2015) made by the program, inserted from the
+    // catalogue (`fill` types into them), each item marked as a click in the margin marks it
+    // and copied as the copy command writes its buffer, in place of the fixture's.
     void copied(const std::vector<std::string>& numbers, const std::vector<std::string>& codes,
-                const std::function<void(document_at_work&)>& fill = {})
+                const std::function<void(document_at_work&)>& fill = {}, int year = 2010)
     {
-        add_moved_catalogue_codes(data_ / "cat2010.dbf");
-        const fs::path file = path("werk2010.dbf");
+        if (!moved_codes_laid) add_moved_catalogue_codes(data_ / "cat2010.dbf");
+        moved_codes_laid = true;
+        const std::string stem = "werk" + std::to_string(year);
+        const std::string templ = "dbstk" + std::to_string(year);
+        const fs::path file = path(stem + ".dbf");
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(data_ / (std::string("dbstk2010") + ext)))
-                fs::copy_file(data_ / (std::string("dbstk2010") + ext),
-                              path(std::string("werk2010") + ext));
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (templ + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext), path(stem + ext),
+                              fs::copy_options::overwrite_existing);
         {
             document_at_work w(file, data_);
             for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -62,16 +65,16 @@ protected:
         }
         session_.close("_rawcopytemp");
         tarnok::fixed_document_host host;
-        host.alias = "werk2010";
+        host.alias = stem;
         host.original = file.string();
-        host.temporary = path("werk2010").string();
+        host.temporary = path(stem).string();
         tarnok::document_settings settings;
         settings.data_folder = data_;
         xbase::table& doc = session_.open(file, host.alias, {.mode = xbase::open_mode::exclusive});
         doc.set_order(tarnok::document::tag_zp1);
         tarnok::locals l(session_, host, settings);
         l.Init();
-        ASSERT_EQ(l.s_versie, 2010);
+        ASSERT_EQ(l.s_versie, year);
         tarnok::line_selection selection;
         for (const std::string& number : numbers) {
             ASSERT_TRUE(tarnok::document::seek_row(doc, "23" + number + "00")) << number;
@@ -83,8 +86,7 @@ protected:
 
     // An item of the clipboard: head row, text row and, when given, one deficode row. Laid
     // by hand where `copied` cannot make the buffer: items of one main code with different
-    // release stamps (a document made on one catalogue stamps them alike), and 2015 items
-    // (no 2015 document is made here).
+    // release stamps (a document made on one catalogue stamps them alike).
     void item(const std::string& number, const std::string& code, const std::string& jaarmaand,
               const std::string& vmutatie, const std::string& text,
               const std::string& deficode = "")
@@ -128,6 +130,7 @@ protected:
         std::string hoofdcode, jaarmaand, vmutatie, text;
         bool present = false;
     };
+    // The item's head row and its first text row, the one the conversion rewrites.
     head_fields head_of(const std::string& number)
     {
         head_fields h;
@@ -139,7 +142,7 @@ protected:
                 h.hoofdcode = text::rtrim(c.get("hoofdcode").as_string());
                 h.jaarmaand = text::rtrim(c.get("jaarmaand").as_string());
                 h.vmutatie = text::rtrim(c.get("vmutatie").as_string());
-            } else {
+            } else if (c.get("regelnr").as_number() == 1) {
                 h.text = rtf::rtf2tekst(c.get("tekstrtf").as_string());
             }
         }
@@ -158,6 +161,7 @@ protected:
     }
 
     std::string memo, memo_caption;
+    bool moved_codes_laid = false;
 };
 
 TEST_F(conversion, EachItemClassified)
@@ -254,24 +258,27 @@ TEST_F(conversion, DialogAnswersAndCancel)
     {
         std::string why;
         int target_year;
-        std::string code, jaarmaand;
+        std::string code;
+        int source_year; // of the document the item is copied from
         bool shown, answer;
         std::string hoofdcode_after, text_after;
     };
     const std::vector<dialog_case> cases = {
-        {"one catalogue year keeps the user's text, no dialog", 2015, "711010", "201507", false,
-         true, "711010", "Eigen tekst {zand}"},
-        {"a 2015 item in a 2010 document is refused and gone", 2010, "711010", "201507", true,
-         true, "", ""},
-        {"cancel leaves the clipboard", 2015, "712010", "201007", true, false, "712010",
+        {"one catalogue year keeps the user's text, no dialog", 2015, "711010", 2015, false, true,
+         "711010", "Eigen tekst {zand}"},
+        {"a 2015 item in a 2010 document is refused and gone", 2010, "711010", 2015, true, true,
+         "", ""},
+        {"cancel leaves the clipboard", 2015, "712010", 2010, true, false, "712010",
          "Eigen tekst {zand}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        xbase::table& cb = clipboard();
-        for (cb.go_top(); !cb.eof(); cb.skip())
-            cb.remove();
-        item("010010", c.code, c.jaarmaand, "2015-07-01", "Eigen tekst {zand}", "01");
+        copied(
+            {"010010"}, {c.code},
+            [](document_at_work& w) {
+                ASSERT_TRUE(w.typed("2301001000", 1, "Eigen tekst {zand}"));
+            },
+            c.source_year);
         const auto before = image();
         bool shown = false;
         const bool answer =
