@@ -239,6 +239,13 @@ TEST_F(written, SafetyPlanRisksAndNotesStayHome)
 {
     made_bestek();
     const auto before = write("dbstk", "rsu");
+    // The clipboard's copy too, which keeps the rows whose key holds a "C".
+    const auto copy = [this] {
+        rsu_write_target target{};
+        EXPECT_TRUE(tarnok::raw::exp_rsu(context(), target, {.iscopy = true, .tnversie = 2005}));
+        return clipboard;
+    };
+    const std::string copied = copy();
     session_.close("DOC");
     // A risk of the shipped library on the item and a note of each module beside it.
     for (const char* stem : {"vgplan31", "vgplan32"})
@@ -260,6 +267,8 @@ TEST_F(written, SafetyPlanRisksAndNotesStayHome)
     for (const char* key : {"220010OA", "220010OB", "220010OC"})
         ASSERT_EQ(made[key], 1) << key;
     EXPECT_EQ(write("dbstk", "rsu"), before);
+    doc.set_order("zp1");
+    EXPECT_EQ(copy(), copied);
 }
 
 TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
