@@ -2,10 +2,19 @@
 // item, the choice of a split code, the text rows and the log, and Cancel.
 
 #include "fixture.h"
+#include "made_document.h"
+#include "moved_catalogue_codes.h"
 
 #include "rawexchange/conversie2015.h"
 
+#include "content/program_clipboard.h"
+#include "document/fixed_document_host.h"
+#include "document/locals.h"
+#include "window/selection/line_selection.h"
+
 #include "platform/rtf/reader.h"
+
+#include <functional>
 
 namespace {
 
@@ -33,7 +42,51 @@ protected:
 
     xbase::table& clipboard() { return session_.select("_rawcopytemp"); }
 
-    // An item of the clipboard: head row, text row and, when given, one deficode row.
+    // Items of a document of `year` (2010 or 2015) made by the program, inserted from the
+    // catalogue (`fill` types into them), each item marked as a click in the margin marks it
+    // and copied as the copy command writes its buffer, in place of the fixture's.
+    void copied(const std::vector<std::string>& numbers, const std::vector<std::string>& codes,
+                const std::function<void(document_at_work&)>& fill = {}, int year = 2010)
+    {
+        if (!moved_codes_laid) add_moved_catalogue_codes(data_ / "cat2010.dbf");
+        moved_codes_laid = true;
+        const std::string stem = "werk" + std::to_string(year);
+        const std::string templ = "dbstk" + std::to_string(year);
+        const fs::path file = path(stem + ".dbf");
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (templ + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext), path(stem + ext),
+                              fs::copy_options::overwrite_existing);
+        {
+            document_at_work w(file, data_);
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                ASSERT_TRUE(w.content().insertbestekspost(numbers[i], codes[i], {})) << numbers[i];
+            if (fill) fill(w);
+        }
+        session_.close("_rawcopytemp");
+        tarnok::fixed_document_host host;
+        host.alias = stem;
+        host.original = file.string();
+        host.temporary = path(stem).string();
+        tarnok::document_settings settings;
+        settings.data_folder = data_;
+        xbase::table& doc = session_.open(file, host.alias, {.mode = xbase::open_mode::exclusive});
+        doc.set_order(tarnok::document::tag_zp1);
+        tarnok::locals l(session_, host, settings);
+        l.Init();
+        ASSERT_EQ(l.s_versie, year);
+        tarnok::line_selection selection;
+        for (const std::string& number : numbers) {
+            ASSERT_TRUE(tarnok::document::seek_row(doc, "23" + number + "00")) << number;
+            selection.myselect(doc, l, {}, false, false);
+        }
+        tarnok::write_copy_buffer(session_, doc, path("rawcopy.dbf"));
+        session_.close(host.alias);
+    }
+
+    // An item of the clipboard: head row, text row and, when given, one deficode row. Laid
+    // by hand where `copied` cannot make the buffer: items of one main code with different
+    // release stamps (a document made on one catalogue stamps them alike).
     void item(const std::string& number, const std::string& code, const std::string& jaarmaand,
               const std::string& vmutatie, const std::string& text,
               const std::string& deficode = "")
@@ -77,6 +130,7 @@ protected:
         std::string hoofdcode, jaarmaand, vmutatie, text;
         bool present = false;
     };
+    // The item's head row and its first text row, the one the conversion rewrites.
     head_fields head_of(const std::string& number)
     {
         head_fields h;
@@ -88,7 +142,7 @@ protected:
                 h.hoofdcode = text::rtrim(c.get("hoofdcode").as_string());
                 h.jaarmaand = text::rtrim(c.get("jaarmaand").as_string());
                 h.vmutatie = text::rtrim(c.get("vmutatie").as_string());
-            } else {
+            } else if (c.get("regelnr").as_number() == 1) {
                 h.text = rtf::rtf2tekst(c.get("tekstrtf").as_string());
             }
         }
@@ -107,6 +161,7 @@ protected:
     }
 
     std::string memo, memo_caption;
+    bool moved_codes_laid = false;
 };
 
 TEST_F(conversion, EachItemClassified)
@@ -167,8 +222,8 @@ TEST_F(conversion, EachItemClassified)
 
 TEST_F(conversion, ChoosingASplitCodeAndTheLog)
 {
-    item("010010", "712010", "201007", "2010-07-01", "Ontgraven {klei}", "01");
-    item("010030", "712030", "201007", "2010-07-01", "Weg");
+    copied({"010010", "010030"}, {"712010", "712030"},
+           [](document_at_work& w) { ASSERT_TRUE(w.filled_in("2301001000", 1, "klei")); });
     conversie2015 d(ctx());
     ASSERT_TRUE(d.vullen());
     const auto offered = d.candidates(d.rows()[0]);
@@ -203,24 +258,27 @@ TEST_F(conversion, DialogAnswersAndCancel)
     {
         std::string why;
         int target_year;
-        std::string code, jaarmaand;
+        std::string code;
+        int source_year; // of the document the item is copied from
         bool shown, answer;
         std::string hoofdcode_after, text_after;
     };
     const std::vector<dialog_case> cases = {
-        {"one catalogue year keeps the user's text, no dialog", 2015, "711010", "201507", false,
-         true, "711010", "Eigen tekst {zand}"},
-        {"a 2015 item in a 2010 document is refused and gone", 2010, "711010", "201507", true,
-         true, "", ""},
-        {"cancel leaves the clipboard", 2015, "712010", "201007", true, false, "712010",
+        {"one catalogue year keeps the user's text, no dialog", 2015, "711010", 2015, false, true,
+         "711010", "Eigen tekst {zand}"},
+        {"a 2015 item in a 2010 document is refused and gone", 2010, "711010", 2015, true, true,
+         "", ""},
+        {"cancel leaves the clipboard", 2015, "712010", 2010, true, false, "712010",
          "Eigen tekst {zand}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        xbase::table& cb = clipboard();
-        for (cb.go_top(); !cb.eof(); cb.skip())
-            cb.remove();
-        item("010010", c.code, c.jaarmaand, "2015-07-01", "Eigen tekst {zand}", "01");
+        copied(
+            {"010010"}, {c.code},
+            [](document_at_work& w) {
+                ASSERT_TRUE(w.typed("2301001000", 1, "Eigen tekst {zand}"));
+            },
+            c.source_year);
         const auto before = image();
         bool shown = false;
         const bool answer =
@@ -243,10 +301,10 @@ TEST_F(conversion, DialogAnswersAndCancel)
 TEST_F(conversion, WithoutConv1015EveryCandidateCountsAsChanged)
 {
     session_.close("conv1015");
-    item("010010", "712010", "201007", "2010-07-01", "Tekst", "01");
-    item("010020", "711010", "201007", "2010-07-01", "Tekst");
+    copied({"010010", "010020"}, {"712010", "711010"});
     conversie2015 d(ctx());
     EXPECT_TRUE(d.vullen());
+    ASSERT_EQ(d.rows().size(), 2u);
     for (const auto& r : d.rows()) {
         SCOPED_TRACE(r.post);
         EXPECT_EQ(r.vlag, 1);
@@ -258,7 +316,7 @@ TEST_F(conversion, WithoutConv1015EveryCandidateCountsAsChanged)
 TEST_F(conversion, WithoutConv2015NothingCountsAsMoved)
 {
     session_.close("conv2015");
-    item("010010", "712010", "201007", "2010-07-01", "Tekst");
+    copied({"010010"}, {"712010"});
     conversie2015 d(ctx());
     EXPECT_TRUE(d.vullen());
     EXPECT_EQ(d.rows()[0].opmerking, "Hoofdcode bestaat niet meer.");

@@ -1,7 +1,7 @@
 #pragma once
-// A document file as its window holds it while the user works in it: the content object on
-// the catalogue of the document's year, the calculation engine over the data folder's master
-// data, and the cells' own stores for what is typed. Rows are saved when it goes.
+// A document file as its window holds it while the user works in it: the content object (with
+// its plans) on the catalogue of the document's year, the calculation engine over the data
+// folder's master data, and the cells' own stores for what is typed. Rows are saved when it goes.
 
 #include "../calc/dropped_tariff.h"
 #include "../masterdata/details_entry.h"
@@ -12,8 +12,10 @@
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
+#include "document/risk_library.h"
 #include "document/typed_cells.h"
 #include "masterdata/data.h"
+#include "plans/plans.h"
 
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
@@ -40,7 +42,8 @@ class document_at_work
 public:
     document_at_work(const std::filesystem::path& file, const std::filesystem::path& data)
         : opened_(file, data), tables_(open_tables(data)),
-          content_(opened_.s, opened_.host, *opened_.l, shown_), master_(opened_.s, data),
+          content_(opened_.s, opened_.host, *opened_.l, shown_, plan_window_, opened_.settings),
+          master_(opened_.s, data),
           engine_(opened_.s, opened_.host.alias, *opened_.l, master_, tarnok::calc_settings{})
     {
         opened_.s.select(opened_.host.alias);
@@ -60,6 +63,26 @@ public:
             t.skip(1);
         return !t.eof() && (t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
                                .starts_with(part_and_key);
+    }
+
+    // Risk `number` of the data folder's own risk library dropped on `item`, as the explorer
+    // drops one from the library's tree.
+    void risk(const std::string& item, const std::string& number)
+    {
+        tarnok::document::open_risk_library(opened_.s, opened_.settings.data_folder, false);
+        content_.addvgplanknelpunt(number, item, {}, {}, 500);
+        opened_.s.select(opened_.host.alias);
+    }
+    // The note of the row's owner added in `module` ("BSTK", "CALC", "ADMI") by "Notitie
+    // toevoegen", the window switched to that module for it.
+    bool note(const std::string& part_and_key, double line, const std::string& module)
+    {
+        if (!at(part_and_key, line)) return false;
+        const std::string was = locals().fold_mode;
+        locals().fold_mode = module;
+        content_.aantekeninginvoegen();
+        locals().fold_mode = was;
+        return true;
     }
 
     // The row's whole text typed over in the editor.
@@ -143,7 +166,8 @@ private:
     opened_document opened_;
     bool tables_;
     quiet_content_window shown_;
-    tarnok::bestek_content content_;
+    tarnok::plan_window plan_window_;
+    tarnok::plans content_;
     tarnok::data master_;
     tarnok::calc engine_;
 };

@@ -235,6 +235,42 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
     EXPECT_EQ(text::substr(items[7], 78, 9), "      300");
 }
 
+TEST_F(written, SafetyPlanRisksAndNotesStayHome)
+{
+    made_bestek();
+    const auto before = write("dbstk", "rsu");
+    // The clipboard's copy too, which keeps the rows whose key holds a "C".
+    const auto copy = [this] {
+        rsu_write_target target{};
+        EXPECT_TRUE(tarnok::raw::exp_rsu(context(), target, {.iscopy = true, .tnversie = 2005}));
+        return clipboard;
+    };
+    const std::string copied = copy();
+    session_.close("DOC");
+    // A risk of the shipped library on the item and a note of each module beside it.
+    for (const char* stem : {"vgplan31", "vgplan32"})
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext)))
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
+                              data_ / (std::string(stem) + ext));
+    {
+        document_at_work w(path("werk.bst"), data_);
+        w.risk("220010", "1.2");
+        for (const char* module : {"BSTK", "CALC", "ADMI"})
+            ASSERT_TRUE(w.note("2322001000", 1, module)) << module;
+    }
+    auto& doc = session_.open(path("werk.bst"), "DOC", {.mode = xbase::open_mode::exclusive});
+    std::map<std::string, int> made;
+    for (doc.go_top(); !doc.eof(); doc.skip())
+        ++made[text::rtrim(doc.get("indicatief").as_string())];
+    ASSERT_EQ(made["220010VG"], 5) << "the risk's five rows";
+    for (const char* key : {"220010OA", "220010OB", "220010OC"})
+        ASSERT_EQ(made[key], 1) << key;
+    EXPECT_EQ(write("dbstk", "rsu"), before);
+    doc.set_order("zp1");
+    EXPECT_EQ(copy(), copied);
+}
+
 TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
 {
     // Another party's bestek whose deficode line declares a block of three fill-in lines and

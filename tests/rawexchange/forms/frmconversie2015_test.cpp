@@ -7,6 +7,7 @@
 #include "../../admin/forms/forms_app.h"
 #include "../../app/program/catalogue_items.h"
 #include "../../shipped_tables.h"
+#include "../moved_catalogue_codes.h"
 
 #include "content/bestek_content.h"
 #include "content/program_clipboard.h"
@@ -29,7 +30,6 @@
 
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,31 +88,7 @@ protected:
         const fs::path folder = root_ / "2010";
         fs::create_directories(folder);
         copy_shipped_tables(folder, {"cat2010", "dbstk2010"});
-        {
-            // Main code 712010, which the 2015 conversion splits, as the standards body's
-            // 2010 catalogue has it; the shipped catalogue lacks it. Laid by hand: catalogue
-            // rows are the standards body's.
-            xbase::session s;
-            xbase::table& cat = s.open(folder / "cat2010.dbf", "cat",
-                                       {.mode = xbase::open_mode::exclusive});
-            for (const auto& [kind, position, content, line, words] :
-                 std::vector<std::tuple<std::string, std::string, std::string, double,
-                                        std::string>>{
-                     {"43", "00", "00", 0, "Ontgraven"},
-                     {"44", "00", "00", 1, "Ontgraven {klei}"},
-                     {"45", "01", "01", 1, "deficode"}}) {
-                cat.append_blank();
-                cat.set("soortregel", value(kind));
-                cat.set("hoofdcode", value("712010"));
-                cat.set("defi_pos", value(position));
-                cat.set("defi_inh", value(content));
-                cat.set("regelnr", value(line));
-                cat.set("tekst", value(words));
-                cat.set("muteer", value("0"));
-                cat.set("jaarmaand", value("201007"));
-                cat.set("mutatie", value("2010-07-01"));
-            }
-        }
+        add_moved_catalogue_codes(folder / "cat2010.dbf");
         const fs::path document = root_ / "werk.dbf";
         for (const char* ext : {".dbf", ".fpt", ".cdx"})
             if (fs::exists(folder / (std::string("dbstk2010") + ext)))
