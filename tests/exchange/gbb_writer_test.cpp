@@ -401,68 +401,33 @@ TEST(gbb_writer, fill_in_marks_become_a_code)
 
 namespace {
 
-// A row of a document in guilders, laid by hand: only versions before the euro wrote one,
-// and the writer still takes it.
-struct put_row
-{
-    std::string part{}, key{};
-    double regelnr = 0;
-    std::string tekst{}, hoofdcode{}, eenheid{};
-    double hoeveelhd = 0;
-    std::string defi_inh{}, code_hvh{}, code_aanw{}, aard_regel{}, versie_rb{};
-};
-
 class gbb_writer_cases : public gbb_writer_test
 {
 protected:
-    // The template's document rows of the parts go; `rows` come in their place.
-    void fill(document& d, const std::vector<put_row>& rows)
+    // A bestek of the 1995 catalogue in guilders, in the file the other package writes with
+    // the items `inschr` and their text rows `result`, read into `d` as the window's open
+    // does: the year, the currency and the licence holder's number are the file's.
+    void read_guilder_bestek_1995(document& d, std::vector<std::vector<std::string>> inschr,
+                                  std::vector<std::vector<std::string>> result)
     {
-        xbase::table& t = session_.get(d.host.alias);
-        t.set_order("");
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string()) >= "05") t.remove();
-        t.pack();
-        for (const put_row& r : rows) {
-            t.append_blank();
-            auto set = [&t](const char* f, const std::string& v) {
-                if (t.has_field(f)) t.set(f, xbase::value(v));
-            };
-            set("bestekdeel", r.part);
-            set("indicatief", r.key);
-            t.set("regelnr", xbase::value(r.regelnr));
-            set("tekst", r.tekst);
-            set("hoofdcode", r.hoofdcode);
-            set("eenheid", r.eenheid);
-            t.set("hoeveelhd", xbase::value(r.hoeveelhd));
-            set("defi_inh", r.defi_inh);
-            set("code_hvh", r.code_hvh);
-            set("code_aanw", r.code_aanw);
-            set("aard_regel", r.aard_regel);
-            set("versie_rb", r.versie_rb);
-        }
-        t.set_order("zp1");
-    }
-
-    // A bestek of the 1995 catalogue in guilders, in the file the other package writes,
-    // read into `d` as the window's open does: the year, the currency and the licence
-    // holder's number are the file's.
-    void read_guilder_bestek_1995(document& d)
-    {
-        gbb_tables older = bestek_2005();
+        gbb_tables older;
         older["Ini"] = ini({{"Jaarversie", "199510"},
                             {"Besteksvorm", "Bestek"},
                             {"Eurobestek", "0"},
                             {"Besteknummer", "B-95"},
                             {"RAWnummer", "RAW9"}});
+        older["Info"] = {{"besteksvorm", "jaarversie"}, {{"", ""}}};
+        older["22Inschr"] = {inschr_columns, std::move(inschr)};
+        older["22Result"] = {result_columns, std::move(result)};
         const fs::path file = root_ / "gulden.gbb";
         gbb_jet_fixture::write_gbb(file, older);
         read_file(d, file);
         d.locals.Init();
     }
 
-    // The catalogue of the document's year under the alias `cat`, laid by hand as the
-    // publisher's 1995 catalogue holds such cases; the shipped stand-in has none of them.
+    // The catalogue of the document's year under the alias `cat`, laid as the publisher's
+    // 1995 catalogue holds such cases: it comes as this table, the program converts only the
+    // 2010 catalogue's XML, and the shipped stand-in has none of these cases.
     void catalogue(const std::vector<std::vector<std::string>>& rows)
     {
         const fs::path file = root_ / "cat.dbf";
@@ -485,7 +450,33 @@ protected:
 TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
 {
     document d(session_, root_, "WERK");
-    read_guilder_bestek_1995(d);
+    // Items and text rows as the other package writes them: a heading, an older version's
+    // item, an information and a skipped item, a provisional sum, an item of 99 the writer
+    // leaves out, a fill-in field with a remark behind it, the content chosen of a catalogue
+    // position, a line after a gap, three rows of line 99 that the reader numbers on past it,
+    // six fields in a text the fill-in code does not mark.
+    read_guilder_bestek_1995(
+        d,
+        {{"22", "1", "", "GRONDWERK", "", "", "", "", "", "", "", ""},
+         {"220010", "1", "220101", "Ontgraven", "m3", "40.00", "V", "199811", "D", "", "", ""},
+         {"230010", "1", "230101", "Lang", "", "", "", "199811", "D", "", "", ""},
+         {"240010", "1", "240101", "Velden", "", "", "", "199811", "D", "", "", ""},
+         {"250010", "1", "250101", "Oude versie", "", "", "", "199811", "*", "", "", ""},
+         {"918880", "1", "910000", "Informatie", "st", "3.00", "", "199811", "", "", "", ""},
+         {"919990", "1", "000000", "Overgeslagen", "", "", "", "", "", "", "", ""},
+         {"950010", "1", "950101", "Stelpost", "EUR", "500.00", "", "199811", "D", "", "", ""},
+         {"990010", "1", "990101", "Nooit", "", "", "", "199811", "D", "", "", ""}},
+        {{"220010", "1", "0000", "010", "Ontgraven  xx  m3 [let op]", "", "S", "98", "199811",
+          "1213", ""},
+         {"220010", "1", "0000", "040", "Buiten de tekst", "", "S", "98", "199811", "0000", ""},
+         {"220010", "1", "0102", "010",
+          "Gekozen tekst die langer is dan de vijftig tekens van een regel", "T", "S", "98",
+          "199811", "0000", ""},
+         {"230010", "1", "0501", "990", "r99", "T", "S", "98", "199811", "0000", ""},
+         {"230010", "1", "0501", "990", "r100", "T", "S", "98", "199811", "0000", ""},
+         {"230010", "1", "0501", "990", "r101", "T", "S", "98", "199811", "0000", ""},
+         {"240010", "1", "0000", "010", "{a}{b}{c}{d}{e}{f}", "", "S", "98", "199811", "0000",
+          ""}});
     ASSERT_EQ(d.locals.s_versie, 95);
     ASSERT_EQ(d.locals.valuta_short, "gld");
     ASSERT_EQ(d.locals.crownrvanbestek, "RAW9");
@@ -496,28 +487,6 @@ TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
                {"220101", "01", "02", "0", "Aanwijzing", "A", "", "199811"},
                {"220101", "01", "0-", "1", "Nooit", "", "", "199811"},
                {"220101", "02", "01", "1", "Met {eenheid}", "", "m2", "199811"}});
-    std::vector<put_row> rows = {
-        {"23", "22    00", 0, "GRONDWERK", "000000"},
-        {"23", "22    00", 1, "GRONDWERK", "000000", "", 0, "00"},
-        {"23", "22001000", 0, "Ontgraven", "220101", "m3", 40, "00", "V"},
-        {"23", "22001000", 1, "Ontgraven {xx} m3 [let op]\n", "220101", "m3", 40, "00", "V", "",
-         "4"},
-        {"23", "22001001", 1, "Gekozen tekst\n", "220101", "", 0, "02", "", "", "0"},
-        {"23", "22001001", 2, "vervolg\r", "220101", "", 0, "02", "", "", "9"},
-        {"23", "22001000", 4, "Buiten de tekst", "220101", "", 0, "00", "", "", "0"},
-        {"23", "23001000", 0, "Lang", "230101"},
-        {"23", "23001005", 99, "r99\n", "230101", "", 0, "01", "", "", "0"},
-        {"23", "23001005", 100, "r100\n", "230101", "", 0, "01", "", "", "0"},
-        {"23", "23001005", 101, "r101\n", "230101", "", 0, "01", "", "", "0"},
-        {"23", "24001000", 0, "Velden", "240101"},
-        {"23", "24001000", 1, "{a}{b}{c}{d}{e}{f}", "240101", "", 0, "00", "", "", "4"},
-        {"23", "25001000", 0, "Oude versie", "250101", "", 0, "00", "", "", "", "*"},
-        {"23", "91888000", 0, "Informatie", "910000", "st", 3},
-        {"23", "91999000", 0, "Overgeslagen", "000000"},
-        {"23", "95001000", 0, "Stelpost", "950101", "EUR", 500},
-        {"23", "99001000", 0, "Nooit", "990101"},
-    };
-    fill(d, rows);
     const fs::path target = root_ / "uit.gbb";
     prompts_.answer(ui::button::ok);
     ASSERT_TRUE(write(d, target));
@@ -529,11 +498,12 @@ TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
     EXPECT_NE(closing.find("regel 99"), std::string::npos) << closing;
     EXPECT_NE(closing.find("230010"), std::string::npos) << closing;
 
+    // The information item without the unit the window's open takes from a tail item.
     EXPECT_EQ(rows_of(target, "22Inschr",
                       {"post", "hoofdcode", "eenheid", "hoeveelheid", "type", "status"}),
               (std::vector<std::string>{"22|||||", "220010|220101|m3|40.00||D",
                                         "230010|230101||0.00||D", "240010|240101||0.00||D",
-                                        "918880|910000|st||I|", "950010|950101|gld|500.00||D"}));
+                                        "918880|910000|||I|", "950010|950101|gld|500.00||D"}));
     EXPECT_EQ(rows_of(target, "22Result",
                       {"post", "deficode", "regelnr", "tekst", "selekt", "type", "aanwijzing",
                        "vrij", "bouwstof"}),
@@ -549,11 +519,14 @@ TEST_F(gbb_writer_cases, the_rows_of_the_documents_cases)
                   // A fill-in field and the remark after it as a comment row.
                   "220010|0000|010|Ontgraven  xx  m3||S||1213|",
                   "220010|0000|015|  [let op]||C|||",
-                  "220010|0000|040|Buiten de tekst||S||0000|",
-                  "220010|0102|010|Gekozen tekst vervolg|T|S||0000|",
+                  "220010|0000|040|Buiten de tekst ||S||0000|",
+                  "220010|0102|010|Gekozen tekst die langer is dan de vijftig tekens van een "
+                  "regel |T|S||0000|",
                   // Lines past 99 join line 99; past five fields the marks go and the text stays.
                   "230010|0501|990|r99 r100 r101 |T|S||0000|",
-                  "240010|0000|010|a   b  c  d  e  f||S||01020505080811111414|",
+                  "240010|0000|010|a   b  c  d  e  f  ||S||01020505080811111414|",
+                  // The information item's own line is not a heading's: its text stays.
+                  "918880|0000|010|Informatie||S||0150|",
               }));
     EXPECT_EQ(setting(target, "EuroBestek"), "0");
     EXPECT_EQ(setting(target, "Jaarversie"), "199510");
