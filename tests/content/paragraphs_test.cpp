@@ -1,8 +1,8 @@
 // New paragraphs of the paragraph parts and new chapters, paragraphs, articles and
 // clauses of the provisions, with their numbering rules, titles and refusals.
 #include "app/procedures/questions.h"
-#include "content_fixture.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +217,7 @@ TEST_F(paragraphs, a_chapter_from_the_menu_is_added_once)
 
 TEST(paragraphs_notice, a_notice_chapter_has_the_change_flag)
 {
-    content_fixture f(2015, true);
+    content_fixture f(new_of_template("dnota.dbf"));
     ASSERT_TRUE(f.bestek->insertbepaling("12", ""));
     f.go("30");
     EXPECT_EQ(f.doc->get("indicatief").as_string(), "120000000");
