@@ -223,6 +223,8 @@ TEST(header_keys, every_part_has_its_key_and_caption)
         {"48", false, 2015, "given", "as given"},
     };
     for (const auto& c : cases) {
+        // The year is the key table's input, not a document's state: no document is read
+        // (and no catalogue of 1995 is shipped to open beside it).
         content_fixture f(c.year == 2015 ? 2015 : 2005);
         f.loc->s_versie = c.year;
         std::string key = "given", caption = "as given";
