@@ -245,15 +245,15 @@ TEST_F(catalogue_insertion, euro_items_are_refused_in_agreements_and_call_off_or
 
 TEST_F(catalogue_insertion, a_notice_marks_new_rows_and_keeps_a_given_flag)
 {
-    content_fixture g(2015, true);
-    g.loc->s_nota = true;
+    content_fixture g(new_of_template("dnota.dbf"));
     g.window_face.chosen = "";
     ASSERT_TRUE(g.bestek->insertbestekspost("220010", "711010", ""));
     ASSERT_TRUE(g.bestek->addfromcatalogus("711010", "10", "01", "2200101"));
     rows keys;
     for (const std::string& r : g.part23())
         keys.push_back(r.substr(0, 9));
-    EXPECT_EQ(keys, (rows{"220010100", "220010100", "220010100", "220010110", "2200101ZZ"}));
+    EXPECT_EQ(keys, (rows{" 0  0 ", " 1  0 Dee", "220010100", "220010100", "220010100",
+                          "220010110", "2200101ZZ"}));
 }
 
 TEST(catalogue_insertion_2005, old_documents_get_their_text_made_rich)

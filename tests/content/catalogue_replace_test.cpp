@@ -1,9 +1,9 @@
 // An item's main code replaced through the tree picker, and a text group rewritten from
 // the catalogue, each one undo step.
 #include "app/procedures/questions.h"
-#include "content_fixture.h"
 #include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 #include "window/editor/line_rows.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +104,7 @@ TEST_F(catalogue_replace, a_text_group_is_rewritten_from_the_catalogue)
 
 TEST(catalogue_replace_notice, a_notice_rewrites_under_the_rows_own_key)
 {
-    content_fixture f(2015, true);
+    content_fixture f(new_of_template("dnota.dbf"));
     f.window_face.chosen = "";
     f.bestek->insertbestekspost("220010", "711010", "");
     f.go("23220010100");
@@ -113,7 +113,8 @@ TEST(catalogue_replace_notice, a_notice_rewrites_under_the_rows_own_key)
     rows keys;
     for (const std::string& r : f.part23())
         keys.push_back(r.substr(0, 11));
-    EXPECT_EQ(keys, (rows{"220010100 0", "220010100 1", "220010100 2", "2200101ZZ 9"}));
+    EXPECT_EQ(keys, (rows{" 0  0 ", " 1  0 Deel ", "220010100 0", "220010100 1", "220010100 2",
+                          "2200101ZZ 9"}));
 }
 
 } // namespace

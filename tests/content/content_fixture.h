@@ -96,14 +96,9 @@ inline void opened_as_new(const std::filesystem::path& file)
 class content_fixture : public journal_fixture
 {
 public:
-    explicit content_fixture(int year = 2015, bool notice = false) : journal_fixture(notice)
-    {
-        start(year, notice);
-    }
-    void start(int year, bool notice)
+    explicit content_fixture(int year = 2015)
     {
         loc->s_versie = year;
-        loc->s_nota = notice;
         start();
     }
     // The sample folder's empty 2010 document as a new one opens, its settings read.

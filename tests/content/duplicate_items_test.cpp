@@ -1,6 +1,7 @@
 // The check for an item number that heads two posts, on its own and on the road of an
 // export through save-as.
 #include "../document/open_save_fixture.h"
+#include "../grid/exchange_document.h"
 #include "content_fixture.h"
 #include "document/file_formats.h"
 #include "document/open_document.h"
@@ -97,6 +98,20 @@ public:
 
 class duplicate_export : public doc_test::open_save
 {
+protected:
+    // The template a document of `year` starts from: the shipped one of that year, or, for
+    // 2005, of which none is shipped, the client's RAW text bestek read in (in `dir`).
+    static std::string document_of_year(const QTemporaryDir& dir, int year)
+    {
+        if (year != 2005) return "dbstk" + std::to_string(year);
+        namespace fs = std::filesystem;
+        const fs::path read = read_raw_text_document(dir, {bestek_2005_header(), "500000000000B"});
+        const fs::path stem = dir.filePath("bestek2005").toStdString();
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(read).replace_extension(ext),
+                          fs::path(stem).concat(std::string(ext) == ".bst" ? ".dbf" : ext));
+        return stem.string(); // whole: the data folder's path does not prefix it
+    }
 };
 
 TEST_F(duplicate_export, an_export_through_save_as_stops_on_a_duplicate)
@@ -120,17 +135,22 @@ TEST_F(duplicate_export, an_export_through_save_as_stops_on_a_duplicate)
             return true;
         });
         const std::string stem = "Weg" + std::to_string(c.year);
-        make_document(stem);
+        QTemporaryDir received;
+        make_document(stem, "origineel", document_of_year(received, c.year));
         checked_window w(docs, data, temp, "pc1#anna");
         ASSERT_TRUE(tarnok::openbestek(w, stem));
         start(w);
-        w.window_locals().s_versie = c.year;
+        // The window's start reads its locals from the opened document.
+        w.s.select(w.alias);
+        w.window_locals().Init();
+        ASSERT_EQ(w.window_locals().s_versie, c.year);
         auto& t = w.s.get(w.alias);
         for (int i = 0; i < 2; ++i) { // as a file from outside holds them (see above)
             t.append_blank();
             t.set("bestekdeel", xbase::value(std::string("23")));
             t.set("indicatief", xbase::value(std::string("10001000")));
         }
+        const long second = t.recno();
         prompts.questions.clear();
         prompts.answer(ui::button::ok);
         w.dialog_answers.push_back((docs / c.asked).string());
@@ -141,7 +161,7 @@ TEST_F(duplicate_export, an_export_through_save_as_stops_on_a_duplicate)
         EXPECT_EQ(w.original, (docs / (stem + ".bst")).string());
 
         // Mended, the same export is written.
-        t.go_bottom();
+        t.go(second);
         t.set("indicatief", xbase::value(std::string("10002000")));
         prompts.questions.clear();
         w.dialog_answers.push_back((docs / c.asked).string());

@@ -1,8 +1,8 @@
 // New paragraphs of the paragraph parts and new chapters, paragraphs, articles and
 // clauses of the provisions, with their numbering rules, titles and refusals.
 #include "app/procedures/questions.h"
-#include "content_fixture.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,7 @@ class paragraphs : public ::testing::Test
 protected:
     paragraphs() = default;
     explicit paragraphs(content_fixture::new_document d) : f(d) {}
-    // A part's title row of a 1995 document, laid by hand: a document of that year comes
-    // only from an older version's file.
-    void part_row(const char* part, const char* text = "")
-    {
-        f.add({{"bestekdeel", part}, {"regelnr", 0.0}, {"tekst", text}});
-    }
+    explicit paragraphs(const document_maker& made) : f(made) {}
     // Paragraphs of a part as the user adds them, the undo steps they leave cleared.
     void paragraphs_of(const char* part, int count)
     {
@@ -114,20 +109,32 @@ TEST_F(new_document_paragraphs, the_next_paragraph_of_a_part_with_its_standard_t
     EXPECT_EQ(part("05"), free_title);
 }
 
-TEST_F(paragraphs, old_documents_free_parts_and_a_full_part)
+// A client's bestek of 1995 as the program reads it in: a document of that year comes only
+// from another party's older file.
+class old_document_paragraphs : public paragraphs
 {
-    f.loc->s_versie = 95;
-    part_row("10");
-    part_row("38");
-    part_row("21");
+protected:
+    old_document_paragraphs()
+        : paragraphs([](const std::filesystem::path& file) {
+              read_raw_text_document_as(file, bestek_1995_records());
+          })
+    {
+    }
+};
+
+TEST_F(old_document_paragraphs, old_documents_free_parts_and_a_full_part)
+{
+    ASSERT_EQ(f.loc->s_versie, 95);
     paragraphs_of("21", 99);
     prompts.answer(ui::button::ok);
     f.bestek->insertparagraaf("10");
     refused("Deel 0 bestaat niet in dit bestek.");
     f.bestek->insertparagraaf("11"); // stored in part 10
     f.bestek->insertparagraaf("32"); // no part 32: part 38
-    EXPECT_EQ(part("10").size(), 4u);
-    EXPECT_EQ(part("38").size(), 4u);
+    // The read document has no title rows in these parts: only the new paragraph's rows.
+    const rows paragraph{"01 0", "01000000 0", "01000000 1"};
+    EXPECT_EQ(part("10"), paragraph);
+    EXPECT_EQ(part("38"), paragraph);
     const auto before = document_snapshot(*f.doc);
     prompts.answer(ui::button::ok);
     f.bestek->insertparagraaf("21");
@@ -217,7 +224,7 @@ TEST_F(paragraphs, a_chapter_from_the_menu_is_added_once)
 
 TEST(paragraphs_notice, a_notice_chapter_has_the_change_flag)
 {
-    content_fixture f(2015, true);
+    content_fixture f(new_of_template("dnota.dbf"));
     ASSERT_TRUE(f.bestek->insertbepaling("12", ""));
     f.go("30");
     EXPECT_EQ(f.doc->get("indicatief").as_string(), "120000000");

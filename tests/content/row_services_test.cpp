@@ -1,11 +1,13 @@
 // The filler rows, the company unit of an item and the header-line keys of the parts.
-#include "content_fixture.h"
 #include "document/schema_upgrade.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
+#include "received_content.h"
 #include "sample_engine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,14 +44,37 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
 
 TEST(filler_rows, a_notice_keeps_the_change_flag_in_the_key)
 {
-    content_fixture f(2015, true);
+    content_fixture f(new_of_template("dnota.dbf"));
     // The item as it stood and as the notice changes it.
     for (const char* flag : {"0", "1"})
         tarnok::document::write_new_item(*f.doc, "100010", flag);
     f.bestek->legeregelsinvoegen();
-    EXPECT_EQ(f.part23(), (std::vector<std::string>{"100010000 0  0 ", "100010000 1  0 ",
-                                                    "1000100ZZ 99  0 ", "100010100 0  0 ",
-                                                    "100010100 1  0 ", "1000101ZZ 99  0 "}));
+    EXPECT_EQ(f.part23(), (std::vector<std::string>{
+                              " 0  0 ", " 1  0 Deel 2.2. Nadere beschrijving", "100010000 0  0 ",
+                              "100010000 1  0 ", "1000100ZZ 99  0 ", "100010100 0  0 ",
+                              "100010100 1  0 ", "1000101ZZ 99  0 "}));
+}
+
+// The removed records of a document and its filler rows' keys, sorted: a new document
+// already holds some of each.
+struct removed_and_fillers
+{
+    long removed = 0;
+    std::vector<std::string> fillers;
+};
+removed_and_fillers count_removed_and_fillers(xbase::table& t)
+{
+    removed_and_fillers out;
+    for (long r = 1; r <= t.reccount(); ++r) {
+        t.go(r);
+        if (t.deleted())
+            ++out.removed;
+        else if (const std::string ind = text::rtrim(t.get("indicatief").as_string());
+                 ind.ends_with("ZZ"))
+            out.fillers.push_back(ind);
+    }
+    std::sort(out.fillers.begin(), out.fillers.end());
+    return out;
 }
 
 // Items dropped from the catalogue one after another: each keeps one filler row and no other
@@ -59,19 +84,13 @@ TEST(filler_rows, a_dropped_item_leaves_the_other_items_rows_alone)
 {
     for (const bool notice : {false, true}) {
         SCOPED_TRACE(notice ? "notice" : "bestek");
-        content_fixture f(2015, notice);
+        content_fixture f(new_of_template(notice ? "dnota.dbf" : "2015 bestek.zps"));
+        const removed_and_fillers before = count_removed_and_fillers(*f.doc);
         for (const char* item : {"100010", "100020", "100030", "100040"})
             ASSERT_TRUE(f.bestek->insertbestekspost(item, "711010", {})) << item;
-        long removed = 0, fillers = 0;
-        for (long r = 1; r <= f.doc->reccount(); ++r) {
-            f.doc->go(r);
-            if (f.doc->deleted())
-                ++removed;
-            else
-                fillers += text::rtrim(f.doc->get("indicatief").as_string()).ends_with("ZZ");
-        }
-        EXPECT_EQ(removed, 0);
-        EXPECT_EQ(fillers, 4);
+        const removed_and_fillers after = count_removed_and_fillers(*f.doc);
+        EXPECT_EQ(after.removed, before.removed);
+        EXPECT_EQ(after.fillers.size() - before.fillers.size(), 4u);
     }
 }
 
@@ -79,22 +98,15 @@ TEST(filler_rows, a_dropped_item_leaves_the_other_items_rows_alone)
 // not grow by a removed record per heading with every new one.
 TEST(filler_rows, new_headings_leave_the_fillers_laid_before)
 {
-    content_fixture f(2015, false);
-    for (const char* heading : {"10", "20", "30", "40", "91"})
+    content_fixture f(new_of_template("2015 bestek.zps"));
+    const removed_and_fillers before = count_removed_and_fillers(*f.doc);
+    for (const char* heading : {"10", "20", "30", "40"})
         ASSERT_TRUE(f.bestek->addtussenhoofd(heading)) << heading;
-    long removed = 0;
-    std::vector<std::string> fillers;
-    for (long r = 1; r <= f.doc->reccount(); ++r) {
-        f.doc->go(r);
-        if (f.doc->deleted())
-            ++removed;
-        else if (const std::string ind = text::rtrim(f.doc->get("indicatief").as_string());
-                 ind.ends_with("ZZ"))
-            fillers.push_back(ind);
-    }
-    EXPECT_EQ(removed, 0);
-    EXPECT_EQ(fillers, (std::vector<std::string>{"10    ZZ", "20    ZZ", "30    ZZ", "40    ZZ",
-                                                 "91    ZZ"}));
+    const removed_and_fillers after = count_removed_and_fillers(*f.doc);
+    EXPECT_EQ(after.removed, before.removed);
+    // The new document's own headings 9 and 91 get theirs with the first heading's rebuild.
+    EXPECT_EQ(after.fillers, (std::vector<std::string>{"10    ZZ", "20    ZZ", "30    ZZ",
+                                                       "40    ZZ", "9     ZZ", "91    ZZ"}));
 }
 
 // A document opened with the ERP switch on, whose open adds the company-unit column;
@@ -211,6 +223,8 @@ TEST(header_keys, every_part_has_its_key_and_caption)
         {"48", false, 2015, "given", "as given"},
     };
     for (const auto& c : cases) {
+        // The year is the key table's input, not a document's state: no document is read
+        // (and no catalogue of 1995 is shipped to open beside it).
         content_fixture f(c.year == 2015 ? 2015 : 2005);
         f.loc->s_versie = c.year;
         std::string key = "given", caption = "as given";

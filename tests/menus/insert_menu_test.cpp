@@ -130,6 +130,8 @@ TEST_F(insert_menu_test,
     EXPECT_EQ(pad.find("mnuVrij2")->caption(), "Paragraaf in het vrije gedeelte &na begroting");
     EXPECT_EQ(pad.find("mnu22")->caption(), "&Bestekspost in de werkbeschrijvingen");
 
+    // The kind flags are the menu builder's input (the window copies them from the
+    // document's locals), not a document's state: set as the state the menu is built for.
     w.line.defi_inh_width = 2;
     w.locals.s_nota = true;
     tarnok::menu_invoegen(*k, &w);
