@@ -114,7 +114,7 @@ protected:
     tarnok::weekrapport_env hours_window_env()
     {
         tarnok::make_hours_table(data_);
-        locals_->ukrs_project = "P1";
+        properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
         auto e = env();
         e.temp_folder = root_;
         e.username = "tester";
@@ -737,7 +737,7 @@ TEST_F(report_window, the_delete_button_removes_a_row_and_an_emptied_grid_gets_a
 TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)
 {
     tarnok::make_hours_table(data_);
-    locals_->ukrs_project = "P1";
+    properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
     auto e = env();
     e.temp_folder = root_;
     {
@@ -832,7 +832,7 @@ protected:
         tarnok::tabellenopenen(session_, tables);
         session_.select(host_.alias);
         locals_->fold_mode = "ADMI";
-        locals_->ukrs_project = "P1";
+        properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
         master_ = std::make_unique<tarnok::data>(session_, data_);
         calc = std::make_unique<tariff_calc>(session_, host_.alias, *locals_, *master_,
                                              tarnok::calc_settings{});
