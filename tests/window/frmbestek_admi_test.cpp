@@ -379,7 +379,7 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
 {
     tarnok::frmbestek& w = open_admi();
     tarnok::locals& l = w.window_locals();
-    l.admi_startdatum = day(8, 1, 2024);
+    ASSERT_TRUE(definitive_from(w, "08-01-2024"));
     w.set_today(20240301);
     properties_watch_.stop();
     struct report_case
