@@ -15,6 +15,7 @@
 #include "document/save_document.h"
 #include "document/typed_item.h"
 #include "grid/lineaal.h"
+#include "platform/text/strings.h"
 #include "print/dialog/print_dialog.h"
 #include "print/engine/print_job.h"
 #include "program/parts/print_dialog.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +58,14 @@ protected:
             EXPECT_EQ(w.window_locals().fold_mode, "ADMI");
         }
         return w;
+    }
+
+    // The provisional administration made definitive, `start` typed as the start of work.
+    bool definitive_from(tarnok::frmbestek& w, const char* start)
+    {
+        return into_definitive_administration(
+            w, answer_properties_, false,
+            [start](tarnok::frmInfoAdmi& f) { f.txtDaanvang->setText(start); });
     }
 
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
@@ -136,10 +147,7 @@ protected:
 TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
 {
     tarnok::frmbestek& w = open_admi(false);
-    ASSERT_TRUE(
-        into_definitive_administration(w, answer_properties_, false, [](tarnok::frmInfoAdmi& f) {
-            f.txtDaanvang->setText("04-03-2024");
-        }));
+    ASSERT_TRUE(definitive_from(w, "04-03-2024"));
     w.set_today(20240401);
     add_variation(w, "010010");
 
@@ -233,15 +241,20 @@ TEST_F(frmbestek_admi_test, gereed_sets_lifts_and_refuses_by_the_report_date)
 
 TEST_F(frmbestek_admi_test, next_and_previous_report_dates)
 {
-    tarnok::frmbestek& w = open_admi();
+    tarnok::frmbestek& w = open_admi(false);
+    ASSERT_TRUE(definitive_from(w, "04-03-2024"));
+    w.set_today(20240401);
     go_row(w, "23", "91001000", 1);
     // No dated rows: the report date stays empty.
     run(w, "setnextday()");
     EXPECT_TRUE(w.window_locals().fold_datum.empty());
     for (const text::date d : {day(4, 3, 2024), day(11, 3, 2024), day(18, 3, 2024)}) {
+        ASSERT_TRUE(reported_in_window(w, d));
         dated_row(w, "010001", d);
         dated_row(w, "010002", d);
     }
+    // A report day without rows is what a report in a fixed period leaves.
+    ASSERT_EQ(fix_period(w, 1, day(1, 4, 2024), day(4, 3, 2024), day(31, 3, 2024)), 1);
     struct day_case
     {
         const char* why;
@@ -261,15 +274,20 @@ TEST_F(frmbestek_admi_test, next_and_previous_report_dates)
     };
     for (const day_case& c : cases) {
         SCOPED_TRACE(c.why);
-        w.window_locals().fold_datum = c.from;
+        prompts_.answer(ui::button::ok);
+        ASSERT_TRUE(reported_in_window(w, c.from));
+        ASSERT_EQ(w.window_locals().fold_datum, c.from);
+        go_row(w, "23", "91001000", 1);
         run(w, c.command);
         EXPECT_EQ(w.window_locals().fold_datum, c.to);
         EXPECT_EQ(app_->session().selected_alias(), w.name());
-        EXPECT_EQ(admi(w).order(), "dp");
+        // The index file keeps tag names in capitals, so a saved document reads back "DP".
+        EXPECT_EQ(text::upper(admi(w).order()), "DP");
     }
     // A change of date shows in the status line.
-    w.window_locals().admi_startdatum = day(4, 3, 2024);
-    w.window_locals().fold_datum = day(4, 3, 2024);
+    prompts_.answer(ui::button::ok);
+    ASSERT_TRUE(reported_in_window(w, day(4, 3, 2024)));
+    go_row(w, "23", "91001000", 1);
     run(w, "setnextday()");
     ASSERT_NE(w.sheetlineaal(), nullptr);
     EXPECT_EQ(w.sheetlineaal()->lblAdmi->text().toStdString(),
@@ -278,34 +296,31 @@ TEST_F(frmbestek_admi_test, next_and_previous_report_dates)
 
 TEST_F(frmbestek_admi_test, caption_and_status_line)
 {
-    tarnok::frmbestek& w = open_admi();
+    tarnok::frmbestek& w = open_admi(false);
     tarnok::locals& l = w.window_locals();
-    l.admi_startdatum = day(1, 1, 2020);
+    // The caption before and after the properties' "definitief", then on two report days.
+    const auto definitive = [&] { return definitive_from(w, "01-01-2020"); };
+    w.set_today(20250101);
     struct caption_case
     {
         const char* why;
-        bool definitive;
-        text::date on;
+        std::function<bool()> step;
         bool read_only;
         std::string status;
     };
     const caption_case cases[] = {
-        {"not definitive", false, day(30, 12, 2024), false,
-         "Administratie is nog niet definitief"},
-        {"definitive without a date",
-         true,
-         {},
-         false,
+        {"not definitive", [] { return true; }, false, "Administratie is nog niet definitief"},
+        {"definitive without a date", definitive, false,
          "Administratie is definitief  |  Nog geen week geopend"},
-        {"ISO week 1 of the next year", true, day(30, 12, 2024), false,
-         "Weeknummer: 262  |  Datum: 30-12-2024  |  Week: 2025 1"},
-        {"ISO week 53 of the year before", true, day(1, 1, 2021), true,
-         "Weeknummer: 53  |  Datum: 01-01-2021  |  Week: 2020 53"},
+        {"ISO week 1 of the next year", [&] { return reported_in_window(w, day(30, 12, 2024)); },
+         false, "Weeknummer: 262  |  Datum: 30-12-2024  |  Week: 2025 1"},
+        {"ISO week 53 of the year before", [&] { return reported_in_window(w, day(1, 1, 2021)); },
+         true, "Weeknummer: 53  |  Datum: 01-01-2021  |  Week: 2020 53"},
     };
     for (const caption_case& c : cases) {
         SCOPED_TRACE(c.why);
-        l.s_admin = c.definitive;
-        l.fold_datum = c.on;
+        ASSERT_TRUE(c.step());
+        // How the document was opened is an input of the caption, not a state it reaches.
         l.readonlygeopend = c.read_only;
         run(w, "setwindowcaption()");
         EXPECT_EQ(w.windowTitle().toStdString(),
@@ -364,7 +379,7 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
 {
     tarnok::frmbestek& w = open_admi();
     tarnok::locals& l = w.window_locals();
-    l.admi_startdatum = day(8, 1, 2024);
+    ASSERT_TRUE(definitive_from(w, "08-01-2024"));
     w.set_today(20240301);
     properties_watch_.stop();
     struct report_case

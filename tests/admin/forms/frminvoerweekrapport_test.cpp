@@ -66,9 +66,14 @@ protected:
     {
         forms_app();
         admin_folder::SetUp();
-        administered({}, work_from("08-01-2025"));
-        locals_->admi_startdatum = day(8, 1, 2025);
+        administered({});
+        work_begun(day(8, 1, 2025));
         locals_->fold_mode = "ADMI";
+    }
+    // The start of work typed in the administration's properties (empty: none), OK.
+    void work_begun(text::date start)
+    {
+        properties_ok([start](tarnok::admin_info& i) { i.aanvang = start; });
     }
     tarnok::weekrapport_env env()
     {
@@ -109,7 +114,7 @@ protected:
     tarnok::weekrapport_env hours_window_env()
     {
         tarnok::make_hours_table(data_);
-        locals_->ukrs_project = "P1";
+        properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
         auto e = env();
         e.temp_folder = root_;
         e.username = "tester";
@@ -195,7 +200,7 @@ TEST_F(report_window, it_opens_on_today_or_after_the_last_reported_week_or_not_a
     EXPECT_EQ(b->weeknr, 6);
 
     // Without a start of work it does not open.
-    locals_->admi_startdatum = {};
+    work_begun({});
     prompts_.answer(ui::button::ok);
     FRMINVOERWEEKRAPPORT none(env());
     EXPECT_FALSE(none.prepare("A"));
@@ -204,7 +209,7 @@ TEST_F(report_window, it_opens_on_today_or_after_the_last_reported_week_or_not_a
               std::string::npos);
 
     // Today the Monday of the start: the week list holds 1 only.
-    locals_->admi_startdatum = day(8, 1, 2025);
+    work_begun(day(8, 1, 2025));
     today = day(6, 1, 2025);
     EXPECT_EQ(window()->cboWeeknr->count(), 1);
     today = day(13, 1, 2025);
@@ -310,7 +315,7 @@ TEST_F(report_window, the_date_and_week_controls_move_store_and_load)
 
 TEST_F(report_window, the_week_forward_crosses_the_years)
 {
-    locals_->admi_startdatum = day(1, 12, 2025);
+    work_begun(day(1, 12, 2025));
     today = day(1, 6, 2027);
     reported_in_window(day(22, 12, 2025));
     auto w = window("B");
@@ -445,9 +450,7 @@ TEST_F(report_window, the_close_question_yes_no_cancel)
 
 TEST_F(report_window, the_period_message_names_the_next_period)
 {
-    locals_->admi_wekenpertermijn = 4;
-    session_.select(host_.alias);
-    locals_->save();
+    properties_ok([](tarnok::admin_info& i) { i.weken = 4; });
     fix_period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
     auto w = window();
     prompts_.answer(ui::button::ok);
@@ -463,9 +466,20 @@ TEST_F(report_window, the_period_message_names_the_next_period)
 TEST_F(report_window, a_fixed_date_is_read_only_and_ok_leaves_the_table_as_it_was)
 {
     fix_period(1, day(7, 2, 2025), day(6, 1, 2025), day(2, 2, 2025));
+    {
+        // Reported on 12 February while period 2 was still open, its V&G-plan page typed.
+        auto w = window("A");
+        w->txtDatum->setText("12-02-2025");
+        w->datum_ingevoerd();
+        text_of(*w, "afspraken")->setPlainText("afspraak van 12 februari");
+        w->extra_pages[0].edit->setPlainText("van voor het vastleggen");
+        w->cmdOK->click();
+    }
     fix_period(2, day(7, 3, 2025), day(3, 2, 2025), day(2, 3, 2025));
-    reported_in_window(day(12, 2, 2025)); // its V&G-plan column made
-    ASSERT_EQ(day_records(), 0) << "nothing written on a fixed date";
+    const long records = day_records();
+    ASSERT_EQ(records, 1);
+    reported_in_window(day(19, 2, 2025));
+    ASSERT_EQ(day_records(), records) << "nothing written on a fixed date";
     admi().flush();
     const std::string before = bytes_of(host_.temporary + "admi.bwk");
     auto w = window("B");
@@ -480,10 +494,9 @@ TEST_F(report_window, a_fixed_date_is_read_only_and_ok_leaves_the_table_as_it_wa
     EXPECT_EQ(bytes_of(host_.temporary + "admi.bwk"), before);
 
     // A page holding text written on a fixed date before the fixing stays.
-    tarnok::dagrapport r = tarnok::load_dagrapport(admi(), day(12, 2, 2025));
-    r.tabs[0] = "van voor het vastleggen";
-    ASSERT_TRUE(tarnok::store_dagrapport(admi(), day(12, 2, 2025), r, false));
+    reported_in_window(day(12, 2, 2025));
     w = window("B");
+    ASSERT_EQ(w->extra_pages[0].edit->toPlainText(), "van voor het vastleggen");
     w->pgfRapport->setCurrentWidget(w->extra_pages[0].page);
     prompts_.answer(ui::button::yes);
     prompts_.answer(ui::button::ok);
@@ -498,8 +511,8 @@ TEST_F(report_window, a_second_user_keeps_the_window_closed)
 {
     settings_.isdirectaccess = true;
     fresh();
-    administered({}, work_from("08-01-2025"));
-    locals_->admi_startdatum = day(8, 1, 2025);
+    administered({});
+    work_begun(day(8, 1, 2025));
     locals_->fold_mode = "ADMI";
     const fs::path file = host_.temporary + "admi.bwk";
     // Under direct access the document window holds its administration shared.
@@ -724,7 +737,7 @@ TEST_F(report_window, the_delete_button_removes_a_row_and_an_emptied_grid_gets_a
 TEST_F(report_window, the_hours_per_tariff_store_what_is_typed_for_the_shown_week)
 {
     tarnok::make_hours_table(data_);
-    locals_->ukrs_project = "P1";
+    properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
     auto e = env();
     e.temp_folder = root_;
     {
@@ -800,28 +813,26 @@ protected:
             data_, 1, "00",
             {{"T700", {{"opmerking", "Vrachtwagen"}, {"eenheid_c", "uur"}, {"bedrag", "70"}}}});
         fresh();
-        administered_typed(
-            [this](tarnok::locals&) {
-                namespace dc = tarnok::document;
-                xbase::table& d = doc();
-                dc::write_new_item(d, "020010", "");
-                // The text as the text cell's editor stores it; the work kind typed in the
-                // sheet's work-kind cell of the item's text row.
-                ASSERT_TRUE(dc::seek_row(d, "2302001000"));
-                dc::store_row_text(d, d.recno(), "Ontgraven\r\nen afvoeren");
-                d.skip(1);
-                ASSERT_EQ(d.get("regelnr").as_number(), 1);
-                dc::store_work_kind(d, 1.0);
-            },
-            work_from("08-01-2025"));
+        administered_typed([this](tarnok::locals&) {
+            namespace dc = tarnok::document;
+            xbase::table& d = doc();
+            dc::write_new_item(d, "020010", "");
+            // The text as the text cell's editor stores it; the work kind typed in the
+            // sheet's work-kind cell of the item's text row.
+            ASSERT_TRUE(dc::seek_row(d, "2302001000"));
+            dc::store_row_text(d, d.recno(), "Ontgraven\r\nen afvoeren");
+            d.skip(1);
+            ASSERT_EQ(d.get("regelnr").as_number(), 1);
+            dc::store_work_kind(d, 1.0);
+        });
+        work_begun(day(8, 1, 2025));
         tarnok::tabellen_context tables;
         tables.data_folder = data_;
         tables.temp_folder = root_;
         tarnok::tabellenopenen(session_, tables);
         session_.select(host_.alias);
-        locals_->admi_startdatum = day(8, 1, 2025);
         locals_->fold_mode = "ADMI";
-        locals_->ukrs_project = "P1";
+        properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
         master_ = std::make_unique<tarnok::data>(session_, data_);
         calc = std::make_unique<tariff_calc>(session_, host_.alias, *locals_, *master_,
                                              tarnok::calc_settings{});
