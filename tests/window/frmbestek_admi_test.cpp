@@ -410,8 +410,6 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
         go_row(w, "23", "01000100", 1);
         run(w, "setwindowcaption()");
         prompts_.questions.clear();
-        // The first report makes the administration definitive after its question.
-        if (&c == &cases[0]) prompts_.answer(ui::button::yes);
         for (std::size_t n = 0; n < c.messages.size(); ++n)
             prompts_.answer(ui::button::ok);
         enter_report(c.on);
