@@ -750,6 +750,16 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         const char* target; // the row dropped on, as part, key and line "23 01000200/1"
         std::function<void(tariff_tree&, tarnok::locals&)> arrange;
         explorer_outcome expected;
+        std::function<void(tarnok::frmbestek&)> viewed{}; // what the user chose in the window
+    };
+    // The administration's cost-split view, as "Beeld" > "Kostenverdeling" gives it. It
+    // shows main items only, so main item 010010 is inserted first.
+    const auto cost_split_view = [](tarnok::frmbestek& w) {
+        ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w.content())
+                        .insertbestekspost("010010", "711010", {}));
+        w.mychangefoldmode("ADMI");
+        w.mychangeview("budgetten administratie");
+        ASSERT_EQ(w.window_locals().fold_romp, 6);
     };
     // The long description of inspection point 2.1 of the sample's inspector's plan.
     const std::string shipped_point = "Controle van de vrijkomende grond op soort en klasse "
@@ -912,13 +922,10 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         {"L: a cost centre in the cost-split view",
          "KOSTPLAATS",
          "",
-         "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals& l) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 6;
-             s.text = "4711 Onderhoud";
-         },
-         {{"010002FF/1 Onderhoud"}}},
+         "23 01001000/1",
+         [](tariff_tree& s, tarnok::locals&) { s.text = "4711 Onderhoud"; },
+         {{"010010FF/1 Onderhoud"}},
+         cost_split_view},
         {"L: a cost centre elsewhere",
          "KOSTPLAATS",
          "",
@@ -962,11 +969,16 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                                   : "";
             source.tag = "     0T100";
             if (c.arrange) c.arrange(source, w.window_locals());
+            if (c.viewed) c.viewed(w);
             const std::string target = c.target;
             const std::string part = target.substr(0, 2);
             const std::size_t slash = target.find('/');
             const std::string key = target.substr(3, slash - 3);
             go_row(w, part, key, std::stod(target.substr(slash + 1)));
+            if (c.viewed) {
+                xbase::table& shown = table(w);
+                EXPECT_TRUE(!shown.has_filter() || shown.filter()()) << "a row the view shows";
+            }
             const auto before = rows_of(w, "23");
             const int journal = steps(w);
             prompts_.questions.clear();

@@ -522,9 +522,12 @@ TEST_F(frmbestek_menus_test, the_file_menu_offers_making_a_framework_agreement_d
 
 TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_document_kind)
 {
-    using fill = std::function<void(xbase::table&)>;
+    // How the document reaches the window: a copy of the template, or a client's file read in.
+    using opening = std::function<tarnok::frmbestek&(const char* templ)>;
     using state = std::function<void(tarnok::locals&)>;
-    const fill plain = [](xbase::table&) {};
+    const opening plain = [this](const char* templ) -> tarnok::frmbestek& {
+        return open({}, templ);
+    };
     const state as_built = [](tarnok::locals&) {};
     // An administration begun on 1 March 2026 with a risk settlement (of a framework
     // agreement), as its properties leave the settings before the window saves them.
@@ -567,16 +570,18 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenkeuringsplan(1));
         w.set_ischanged(false);
     };
-    // A bestek of the 2005 catalogue: no template of ours makes one any more; it comes from
-    // an older program's document.
-    const fill of_2005 = [](xbase::table& t) {
-        set_row(t, "00", "10", "eenheid", xbase::value("2005"));
+    // A bestek of the 2005 catalogue: no template of ours makes one any more; the client's
+    // RSU brings it.
+    const opening of_2005 = [this](const char*) -> tarnok::frmbestek& {
+        return open_received("werk2005", [](const fs::path& bst) {
+            read_raw_text_document_as(bst, bestek_2005_records());
+        });
     };
     struct kind_case
     {
         const char* why;
         const char* templ;
-        fill rows;
+        opening opened;
         made before;
         const char* module;
         state after_open;
@@ -703,7 +708,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         // A notice opened as a file reports the tender rows it may not hold.
         const bool notice = std::string(c.templ) == "dnota";
         if (notice) prompts_.answer(ui::button::ok);
-        tarnok::frmbestek& w = open(c.rows, c.templ);
+        tarnok::frmbestek& w = c.opened(c.templ);
         if (notice) {
             ASSERT_FALSE(prompts_.questions.empty());
             EXPECT_NE(prompts_.questions.back().text.find("verwijderd"), std::string::npos);

@@ -80,67 +80,6 @@ void write_nsu(const fs::path& target)
     std::ofstream(target, std::ios::binary) << text << "500000000000N\r\n";
 }
 
-// One item line of an RSU of format 3.13: key of eight characters, line, text, main code,
-// deficode content, unit, quantity and settlement digit.
-struct rsu_line
-{
-    const char *key, *line, *text, *main, *content, *unit;
-    double quantity;
-    const char* digit;
-};
-
-// The records of a client's bestek of catalogue 2005, laid as the RSU writer lays them: a
-// main item's head line carries only its settlement digit and its first text line the unit,
-// the quantity and "1"; a free item (main code 000000) is numbered one lower, its head
-// written as line 00, which the reader gives to its first line too.
-std::vector<std::string> bestek_2005_records()
-{
-    // The header by its columns: 7 format version, 13 catalogue release, 19 kind "B"
-    // (bestek), 20 variation "0", 21 open items "N", 22 "B", 23 number, 62 release, 68 date,
-    // 76 licence, 80 currency.
-    std::vector<std::string> records = {raw_text_record({{1, "001001031300200507B0NB"},
-                                                         {23, text::padr("BST-2005-07", 37)},
-                                                         {62, "200507202601050077EUR"}})};
-    // Each paragraph's title and line, left blank.
-    for (const char* line : {"000", "001"}) {
-        records.push_back(raw_text_record({{1, "0501000000"}, {11, line}, {14, "00"}, {81, "1"}}));
-        records.push_back(raw_text_record({{1, "2101000000"}, {11, line}, {14, "0"}, {80, "1"}}));
-    }
-    const rsu_line lines[] = {
-        {"01000100", "00", "Ontgraven van proefgrond", "711010", "00", "", 0, "0"},
-        {"01000100", "01", "Ontgraven van proefgrond", "711010", "00", "m3", 0, "1"},
-        {"01000200", "00", "Aanbrengen van proefbestrating", "721010", "00", "", 0, "0"},
-        {"01000200", "01", "Aanbrengen van proefbestrating", "721010", "00", "m2", 0, "1"},
-        {"01000300", "00", "Kop C", "000000", "00", "", 0, ""},
-        {"01000300", "01", "Tekst C", "000000", "00", "", 0, ""},
-        {"01001000", "00", "Zand", "220101", "00", "", 0, "0"},
-        {"01001000", "01", "Zand", "220101", "00", "m3", 4, "1"},
-        {"01001010", "01", "klei", "220101", "02", "", 0, ""},
-        // Its sixth digit makes it a sub-item of 010010.
-        {"01001100", "00", "Zand", "220101", "00", "m3", 4, "0"},
-        {"01001100", "01", "Zand", "220101", "00", "m3", 4, "0"},
-        {"01002000", "00", "Kade", "220101", "00", "", 0, "0"},
-        {"01002000", "01", "Kade", "220101", "00", "m3", 5, "1"},
-        {"01002000", "02", "tweede regel", "220101", "00", "", 0, ""},
-    };
-    for (const rsu_line& r : lines) {
-        const std::string quantity =
-            r.quantity == 0 ? "" : std::to_string(static_cast<long>(r.quantity * 100));
-        records.push_back(raw_text_record({{1, std::string("23") + r.key + r.line + "0" +
-                                                   (r.main == std::string("000000") ? "9" : "0")},
-                                           {15, r.text},
-                                           {65, std::string(r.line) == "00" ? "0" : "1"},
-                                           {66, std::string(r.main) + r.content},
-                                           {74, r.unit},
-                                           {78, text::padl(quantity, 9)},
-                                           {87, r.digit},
-                                           {89, "D"},
-                                           {90, "200507"}}));
-    }
-    records.push_back("500000000000B");
-    return records;
-}
-
 // One item of an NSX notice of format 1.71, the version as it was marked as the change item.
 // Its main code `code` (six digits).
 std::string nsx_item(const std::string& number, bool was, const std::string& head,

@@ -367,11 +367,14 @@ TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
         go_to_line(t, c.code, c.line);
         EXPECT_EQ(mr::on_double_click(t, l, false, true), c.expected);
     }
+    // The read-only mark and the catalogue year are what the routing reads, not a document
+    // it is handed: they are set as a read-only or older document's opening leaves them
+    // (1995 is the oldest year a client's RAW text file gives).
     l.isreadonly = true;
     EXPECT_EQ(mr::on_double_click(session_.get("_BESTEK1"), l, false, true),
               double_click::nothing);
     l.isreadonly = false;
-    l.s_versie = 2000;
+    l.s_versie = 1995;
     EXPECT_EQ(mr::paragraph_part("10", l), "11");
     l.s_versie = 2015;
     EXPECT_EQ(mr::paragraph_part("10", l), "10");
