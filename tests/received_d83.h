@@ -28,7 +28,7 @@ inline std::filesystem::path write_bill(const std::filesystem::path& file)
     return file;
 }
 
-// A bill of `sections` first-level sections, each with one item of 1 piece; the import
+// A bill of `sections` first-level sections, each with one item of quantity 1; the import
 // numbers them 10, 11, … on. Answers `file`.
 inline std::filesystem::path write_sections_bill(const std::filesystem::path& file, int sections)
 {
