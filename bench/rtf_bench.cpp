@@ -113,9 +113,13 @@ void type_fill_ins(xbase::table& t, long record, int n, const std::string& font,
         edit.set_sel_hidden(true);
     }
     if (n % 3 == 0) {
+        // Enter at the end of a text gives the new paragraph a blank, before which the caret
+        // stands.
         edit.select(edit.length(), 0);
-        edit.replace_selection("\r\nTweede alinea, financiële afhandeling per m3.");
-        edit.select(edit.length() - 2, 1);
+        edit.replace_selection("\r\n ");
+        edit.select(edit.length() - 1, 0);
+        edit.replace_selection("Tweede alinea, financiële afhandeling per m3.");
+        edit.select(edit.length() - 3, 1);
         edit.set_sel_script(rtf::script::superscript);
     }
     tarnok::document::store_row_text(t, record, edit.rtf());
