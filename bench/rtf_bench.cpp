@@ -126,7 +126,7 @@ void type_fill_ins(xbase::table& t, long record, int n, const std::string& font,
 }
 
 // A new document of the shipped empty bestek of catalogue 2010 with items inserted from a
-// catalogue of the RAW 2010 import (main codes 711000 to 719990), the fill-ins of each
+// catalogue of the RAW 2010 import (main codes 710100 to 710999), the fill-ins of each
 // item's rows typed until 10,000 rows are typed; those rows' stored texts.
 std::vector<std::string> item_texts()
 {
@@ -158,7 +158,8 @@ std::vector<std::string> item_texts()
         std::vector<long> rows;
         t.set_order(tarnok::document::tag_zp1);
         tarnok::document::seek_row(t, std::string("23") + number);
-        for (; !t.eof() && text::rtrim(t.get("indicatief").as_string()).starts_with(number);
+        for (; !t.eof() && t.get("bestekdeel").as_string() == "23" &&
+               t.get("indicatief").as_string().starts_with(number);
              t.skip())
             if (t.get("tekstrtf").as_string().find("{.....") != std::string::npos)
                 rows.push_back(t.recno());
