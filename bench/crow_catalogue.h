@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,8 +20,9 @@ namespace bench {
 
 // Work category `category` with `subs` subcategories numbered from `first_sub`, each of
 // `mains` main codes numbered by `step` from 0; every main code has a main text and four
-// lines of its text block.
-inline std::string crow_chapter(int category, int first_sub, int subs, int mains, int step)
+// lines of its text block, or the main text and text block `texts` gives its code.
+inline std::string crow_chapter(int category, int first_sub, int subs, int mains, int step,
+                                const std::function<std::string(const std::string&)>& texts = {})
 {
     const auto two = [](int n) {
         char s[12];
@@ -44,9 +46,11 @@ inline std::string crow_chapter(int category, int first_sub, int subs, int mains
                  "<versie.datum>2015-07-01</versie.datum>"
                  "<versie.status>definitief vastgesteld</versie.status>"
                  "<versie.laatste.mutatie>2015-06-15</versie.laatste.mutatie>"
-                 "</versie.informatie><hoofdcode.hoofdtekst>Tekstregel 0"
-                 "</hoofdcode.hoofdtekst><hoofdcode.tekstblok>Tekstregel 1<br/>Tekstregel 2"
-                 "<br/>Tekstregel 3<br/>Tekstregel 4</hoofdcode.tekstblok>"
+                 "</versie.informatie>" +
+                 (texts ? texts(paragraph + number)
+                        : "<hoofdcode.hoofdtekst>Tekstregel 0</hoofdcode.hoofdtekst>"
+                          "<hoofdcode.tekstblok>Tekstregel 1<br/>Tekstregel 2<br/>Tekstregel 3"
+                          "<br/>Tekstregel 4</hoofdcode.tekstblok>") +
                  "</cat.resultaatsbeschrijving>\n";
         }
         x += "</cat.subwerkcategorie>\n";

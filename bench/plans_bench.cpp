@@ -257,8 +257,8 @@ struct written_notice
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
         plan_fixture principal{true};
-        principal.loc->s_versie = 2015;
-        principal.loc->s_nota = true;
+        if (principal.loc->s_versie != 2015 || !principal.loc->s_nota)
+            throw std::runtime_error("the notice template read as no notice of 2015");
         catalogue_items(principal, 3000, true);
         const notice_files files = write_notice_files(principal, dir.path().toStdString(),
                                                       RSX_SOURCE_DIR, SAMPLE_DATA_DIR);
@@ -280,7 +280,7 @@ class notice_bench : public plan_fixture
 public:
     explicit notice_bench(const fs::path& file)
     {
-        loc->s_versie = 2015;
+        if (loc->s_versie != 2015) throw std::runtime_error("the template read as no 2015 bestek");
         catalogue_items(*this, 3000, false);
         table().flush();
         copy_shipped_tables(data, {"dnota"});
