@@ -39,7 +39,8 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         };
     };
     // A bestek as "Nieuw bestek" makes one; the rows' other settings (module, read-only
-    // opening, the window's facts) are the caption's input.
+    // opening, the window's facts) are the caption's input, since this library opens no
+    // window: the window's own caption tests open a document read-only as a user does.
     const document_maker bestek = new_of_template("2015 bestek.zps");
     const caption_case cases[] = {
         {"a bestek", {}, "werk.bst - bestek", bestek},

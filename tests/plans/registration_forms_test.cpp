@@ -314,8 +314,11 @@ TEST_F(registration_forms, variation_entries_take_the_first_free_number_in_steps
     EXPECT_EQ(prompts.questions[0].text, "Er kan geen volgnummer meer worden toegevoegd.");
     EXPECT_EQ(entries("10").size(), 5u);
 
-    // A locked row adds nothing and says nothing. Hand-made: a row locked ("1" in its
-    // version column) comes only with a document read from an exchange file.
+    // A locked row adds nothing and says nothing. Set by hand: no path of ours writes "1"
+    // in a part-60 row's version column (the RSU reader gives such a line its key and line
+    // number only, the XML readers write the column on no row, the other packages' readers
+    // mark variations on part 23, the insertion does not take the column from the master,
+    // and a stored version brings back only what the document held).
     on("10", 0);
     table().set("versie_rb", xbase::value("1"));
     plan->addregistratiemeerminder();

@@ -296,11 +296,22 @@ TEST_F(frmbestek_admi_test, next_and_previous_report_dates)
 
 TEST_F(frmbestek_admi_test, caption_and_status_line)
 {
-    tarnok::frmbestek& w = open_admi(false);
-    tarnok::locals& l = w.window_locals();
-    // The caption before and after the properties' "definitief", then on two report days.
-    const auto definitive = [&] { return definitive_from(w, "01-01-2020"); };
-    w.set_today(20250101);
+    tarnok::frmbestek* shown = &open_admi(false);
+    // The caption before and after the properties' "definitief", on two report days, and
+    // once the document is saved and opened again with the open dialog's read-only box.
+    const auto definitive = [&] { return definitive_from(*shown, "01-01-2020"); };
+    const auto reported = [&](text::date d) {
+        return [&, d] { return reported_in_window(*shown, d); };
+    };
+    const auto opened_read_only = [&] {
+        const fs::path file = shown->originalfilename();
+        if (!tarnok::savebestek(*shown) || !shown->close()) return false;
+        QApplication::processEvents();
+        shown = &open_chosen(file, true);
+        shown->mychangefoldmode("ADMI");
+        return shown->window_locals().fold_mode == "ADMI";
+    };
+    shown->set_today(20250101);
     struct caption_case
     {
         const char* why;
@@ -312,20 +323,20 @@ TEST_F(frmbestek_admi_test, caption_and_status_line)
         {"not definitive", [] { return true; }, false, "Administratie is nog niet definitief"},
         {"definitive without a date", definitive, false,
          "Administratie is definitief  |  Nog geen week geopend"},
-        {"ISO week 1 of the next year", [&] { return reported_in_window(w, day(30, 12, 2024)); },
-         false, "Weeknummer: 262  |  Datum: 30-12-2024  |  Week: 2025 1"},
-        {"ISO week 53 of the year before", [&] { return reported_in_window(w, day(1, 1, 2021)); },
-         true, "Weeknummer: 53  |  Datum: 01-01-2021  |  Week: 2020 53"},
+        {"ISO week 1 of the next year", reported(day(30, 12, 2024)), false,
+         "Weeknummer: 262  |  Datum: 30-12-2024  |  Week: 2025 1"},
+        {"ISO week 53 of the year before", reported(day(1, 1, 2021)), false,
+         "Weeknummer: 53  |  Datum: 01-01-2021  |  Week: 2020 53"},
+        {"opened read-only, on the report day it was saved with", opened_read_only, true,
+         "Weeknummer: 53  |  Datum: 01-01-2021  |  Week: 2020 53"},
     };
     for (const caption_case& c : cases) {
         SCOPED_TRACE(c.why);
         ASSERT_TRUE(c.step());
-        // How the document was opened is an input of the caption, not a state it reaches.
-        l.readonlygeopend = c.read_only;
-        run(w, "setwindowcaption()");
-        EXPECT_EQ(w.windowTitle().toStdString(),
+        run(*shown, "setwindowcaption()");
+        EXPECT_EQ(shown->windowTitle().toStdString(),
                   std::string("werk.bst") + (c.read_only ? " (alleen-lezen)" : ""));
-        EXPECT_EQ(w.sheetlineaal()->lblAdmi->text().toStdString(), c.status);
+        EXPECT_EQ(shown->sheetlineaal()->lblAdmi->text().toStdString(), c.status);
     }
 }
 
@@ -349,6 +360,7 @@ TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_repor
     QTimer::singleShot(0, [&taken] {
         auto* d = dynamic_cast<tarnok::frmInfoAdmi*>(QApplication::activeModalWidget());
         if (!d) return;
+        d->txtDaanvang->setText("04-03-2024");
         d->cboVersie->setCurrentIndex(1);
         emit d->cboVersie->activated(1);
         taken = d->cboVersie->currentText() == "definitief";
@@ -360,15 +372,18 @@ TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_repor
     EXPECT_TRUE(l.s_admin);
     EXPECT_TRUE(termijnstaat()) << "after the properties' OK";
 
-    // The menus greyed as for a provisional administration while it is definitive, which
-    // no path of the program leaves: the next report is to set them right.
-    l.s_admin = false;
-    w.menubeeld();
-    l.s_admin = true;
-    for (const text::date d : {day(4, 3, 2024), day(11, 3, 2024)})
-        dated_row(w, "010001", d);
-    l.fold_datum = day(4, 3, 2024);
+    for (const text::date d : {day(11, 3, 2024), day(4, 3, 2024)})
+        ASSERT_TRUE(reported_in_window(w, d));
+    ASSERT_EQ(l.fold_datum, day(4, 3, 2024));
+    // A second document, its administration still provisional (its properties cancelled),
+    // draws the shared menus greyed; the first one's next report is to set them right.
+    properties_watch_.start(10);
+    tarnok::frmbestek& other = open({}, "dbstk2010", "ander");
+    ASSERT_TRUE(into_administration(other));
+    ASSERT_FALSE(other.window_locals().s_admin);
+    ASSERT_FALSE(termijnstaat()) << "drawn for the other document";
     run(w, "setnextday()");
+    EXPECT_EQ(l.fold_datum, day(11, 3, 2024));
     EXPECT_TRUE(termijnstaat()) << "after the next report";
 }
 

@@ -310,7 +310,10 @@ protected:
     // Opens the fixture document made from `templ`, of the setup's kind, `written` making
     // more rows through the content object. A notice or call-off order opened as a file
     // reports the fixture's rows it may not hold (tender rows, part 21).
-    tarnok::frmbestek& open_kind(const document_setup& setup, const std::string& templ)
+    // With `read_only`, the document is picked in the open dialog with its read-only box
+    // ticked.
+    tarnok::frmbestek& open_kind(const document_setup& setup, const std::string& templ,
+                                 bool read_only = false)
     {
         const kind k = setup.k;
         const bool reports = templ == "dnota" || k == kind::call_off;
@@ -325,8 +328,10 @@ protected:
                           std::vector<std::string>(setup.typed.size()));
             }
         });
-        tarnok::frmbestek& w =
-            open_file(app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc);
+        tarnok::frmbestek& w = read_only ? open_chosen(doc, true)
+                                         : open_file(app_->global && app_->global->isdirectaccess
+                                                         ? as_direct_table(stem)
+                                                         : doc);
         if (reports) {
             EXPECT_EQ(prompts_.answers_left(), 0u) << templ << ": nothing reported";
             EXPECT_NE(prompts_.questions.back().text.find("verwijderd"), std::string::npos);
@@ -1365,6 +1370,7 @@ TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
         kind k;                                       // what the document is read in as
         std::function<void(tarnok::frmbestek&)> step; // what the user does once it is open
         const char* caption;                          // what follows the file name
+        bool read_only = false; // opened with the open dialog's read-only box ticked
     };
     const auto definitive_in_calculation = [this](tarnok::frmbestek& w) {
         prompts_.answer(ui::button::yes);
@@ -1380,13 +1386,11 @@ TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
          " - raamovereenkomst (nog niet definitief)"},
         {"a framework agreement in the calculation module, definitive", kind::agreement,
          definitive_in_calculation, " - raamovereenkomst (definitief)"},
-        {"opened read-only", kind::bestek,
-         [](tarnok::frmbestek& w) { w.window_locals().readonlygeopend = true; },
-         " - bestek (alleen-lezen)"},
+        {"opened read-only", kind::bestek, {}, " - bestek (alleen-lezen)", true},
     };
     for (const caption_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010");
+        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010", c.read_only);
         if (c.step) c.step(w);
         ASSERT_TRUE(w.member("bestek")->run("setwindowcaption"));
         EXPECT_EQ(w.windowTitle().toStdString(),

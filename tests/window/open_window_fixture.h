@@ -235,6 +235,19 @@ protected:
     tarnok::frmbestek& open_file(const fs::path& opened)
     {
         app_->doform("bestek1", {opened.string()});
+        return opened_window();
+    }
+    // Opens `file` as "Openen..." does, the user picking it in the open dialog, its
+    // read-only box ticked when `read_only`; then as `open_file` does.
+    tarnok::frmbestek& open_chosen(const fs::path& file, bool read_only)
+    {
+        prompts_.answer_file(ui::file_choice{file.string(), 1, read_only});
+        app_->doform("bestek1", {std::string("open")});
+        return opened_window();
+    }
+    // The window just opened, sized, shown and activated.
+    tarnok::frmbestek& opened_window()
+    {
         tarnok::frmbestek* w = active();
         EXPECT_NE(w, nullptr);
         w->resize(800, 600);

@@ -23,7 +23,8 @@ struct admin_kinds : statement_fixture
     {
         statement_fixture::SetUp();
         kinds_doc.alias = "doc";
-        kinds_doc.s_admin = true;
+        // What the print dialog hands on of the window's settings.
+        kinds_doc.s_admin = made->settings().s_admin;
     }
     admin_kinds_print make_kinds()
     {
@@ -142,7 +143,11 @@ TEST_F(admin_kinds, the_cost_split_of_a_period_shows_that_period_alone)
     ASSERT_TRUE(p.prepare("kostenverdeling", run, rows));
     EXPECT_EQ(items(rows), (std::vector<shown>{{"23", "010010", 40}})) << "period 1 alone";
 
-    kinds_doc.s_admin = false;
+    // Back to "voorlopig" in the properties, as for a change of the tender schedule.
+    made->prompts().answer(ui::button::ok);
+    ASSERT_TRUE(made->properties(1));
+    kinds_doc.s_admin = made->settings().s_admin;
+    ASSERT_FALSE(kinds_doc.s_admin);
     admin_kinds_print open = make_kinds();
     ASSERT_TRUE(open.open("kostenverdeling"));
     EXPECT_FALSE(open.page.budget_choices);

@@ -83,7 +83,8 @@ struct no_report_print : ::testing::Test
         }
         admin_kinds_document d;
         d.alias = "doc";
-        d.s_admin = true;
+        // What the print dialog hands on of the window's settings.
+        d.s_admin = made->settings().s_admin;
         return admin_kinds_print(s, a, store, o, d, env).open(kind);
     }
 };

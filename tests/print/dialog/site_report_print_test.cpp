@@ -12,7 +12,6 @@
 #include "rawexchange/writer.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace tarnok {
 
@@ -81,15 +80,13 @@ struct sample_site_reports : statement_fixture
     }
 
     // The print on the print copies made anew, with an administration of its own, as the
-    // window makes them before a print; `shown` for the window's administration date when
-    // given.
-    site_report_print make_site(std::optional<date> shown = {})
+    // window makes them before a print.
+    site_report_print make_site()
     {
         copy_again();
         a = made->new_administration_as<pricing_recording_admi>();
         // What the print command hands on of the window's settings.
         site = site_report_document_of(made->settings(), "doc");
-        if (shown) site.fold_datum = *shown;
         return site_report_print(s, *a, store, o, site, env);
     }
 
@@ -202,10 +199,15 @@ TEST_F(sample_site_reports, the_weekly_report_opens_on_the_current_week_and_day)
     EXPECT_EQ(p.page.lntonen3, "Alleen posten met verwerkte hoeveelheden in week");
 
     // A current date without entries shows the last day; a start in the future week 1 only.
-    // (A report day without a record is left only by a report in a fixed period; the
-    // window's date is given here instead.)
+    // A report in a fixed period leaves such a date: period 1 (5 January to 1 February)
+    // fixed, then 9 January reported.
+    ASSERT_EQ(made->fix_period(1, date::from_ymd(2026, 2, 2), jan(5), date::from_ymd(2026, 2, 1)),
+              1);
+    made->prompts().answer(ui::button::ok);
+    ASSERT_TRUE(made->day_report(jan(9), "afspraak van de dag"));
     env.today = [] { return jan(2); };
-    site_report_print later = make_site(jan(9));
+    site_report_print later = make_site();
+    ASSERT_EQ(site.fold_datum, jan(9));
     ASSERT_TRUE(later.open("weekrapport"));
     EXPECT_EQ(later.page.dag, jan(14));
     EXPECT_EQ(later.page.aweek, (std::vector<int>{1}));

@@ -58,6 +58,15 @@ protected:
     tarnok::frmbestek& open_admin(const std::function<void(tarnok::frmbestek&)>& calculated = {},
                                   const std::function<void(tarnok::frmbestek&)>& recalculated = {})
     {
+        tarnok::frmbestek& w = administered(calculated, recalculated);
+        weekly_report_on(w, day);
+        return w;
+    }
+    // The same before the first report: the administration definitive, no report day.
+    tarnok::frmbestek&
+    administered(const std::function<void(tarnok::frmbestek&)>& calculated = {},
+                 const std::function<void(tarnok::frmbestek&)>& recalculated = {})
+    {
         if (!app_->session().used("kostsoort")) {
             xbase::open_options ro;
             ro.read_only = true;
@@ -91,7 +100,6 @@ protected:
         else
             throw std::logic_error("no list of cost kinds on the split row");
         definitive(w);
-        weekly_report_on(w, day);
         return w;
     }
     // Cells of the item's text row typed in the calculation module, in order.
@@ -112,6 +120,20 @@ protected:
         list.setCurrentIndex(at);
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(&list, &e);
+    }
+    // "Staartkosten handmatig" chosen in the administration's properties, and OK.
+    void tail_costs_by_hand(tarnok::frmbestek& w)
+    {
+        answer_properties_ = [](QDialog& d) {
+            auto& f = dynamic_cast<tarnok::frmInfoAdmi&>(d);
+            f.optUkakwrHand->setChecked(true);
+            f.cmdOK->click();
+            if (f.isVisible()) d.reject();
+        };
+        w.eigenschappen();
+        answer_properties_ = {};
+        if (w.window_locals().admi_ukakwr != 1)
+            throw std::logic_error("the properties did not take the tail costs by hand");
     }
     // A command of the window's administration, as its menu runs it.
     void run_admi(tarnok::frmbestek& w, const std::string& command)
@@ -152,9 +174,13 @@ protected:
     // report day as the report window's OK on `on` leaves it.
     static void weekly_report_on(tarnok::frmbestek& w, text::date on)
     {
+        window_test::report_day_confirmed(w, on);
+        weekly_report_view(w);
+    }
+    static void weekly_report_view(tarnok::frmbestek& w)
+    {
         tarnok::locals& l = w.window_locals();
         l.fold_romp = 3;
-        window_test::report_day_confirmed(w, on);
         l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
                           "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
                           "postpercdagverwerkt;postverwachting;";
@@ -336,32 +362,32 @@ TEST_F(admin_columns, a_store_carries_the_completion_or_clears_it)
 
 TEST_F(admin_columns, the_day_columns_open_only_on_items_that_take_progress)
 {
-    tarnok::frmbestek& w = open_admin();
+    // Before the first report no day is chosen: no day cell opens.
+    tarnok::frmbestek& w = administered();
+    weekly_report_view(w);
+    ASSERT_TRUE(w.window_locals().fold_datum.empty());
+    stand_on(w, text_row(w, "010010"));
+    EXPECT_FALSE(may_edit(w, "postverwerkt")) << "no day chosen";
+    EXPECT_FALSE(may_edit(w, "postpercdagverwerkt")) << "no day chosen";
+
+    weekly_report_on(w, day);
     done(w, "020010");
-    tarnok::locals& l = w.window_locals();
     const struct
     {
         const char* reason;
         const char* item;
-        bool no_day, by_hand, quantity, percentage;
+        bool by_hand, quantity, percentage;
     } cases[] = {
-        {"a main item", "010010", false, false, true, true},
-        {"a sub-item", "010011", false, false, false, false},
-        {"a completed item", "020010", false, false, false, false},
-        {"no day chosen", "010010", true, false, false, false},
-        {"the settlement item", "919990", false, false, false, false},
-        {"a computed tail item", "929990", false, false, false, false},
-        {"the same booked by hand", "929990", false, true, true, true},
-        {"the discount item", "918870", false, false, true, true},
+        {"a main item", "010010", false, true, true},
+        {"a sub-item", "010011", false, false, false},
+        {"a completed item", "020010", false, false, false},
+        {"the settlement item", "919990", false, false, false},
+        {"a computed tail item", "929990", false, false, false},
+        {"the discount item", "918870", false, true, true},
+        {"the same booked by hand", "929990", true, true, true},
     };
     for (const auto& c : cases) {
-        // A definitive administration has no report day before its first report; nothing
-        // takes a reported window back to none, so it is emptied for that case.
-        if (c.no_day)
-            l.fold_datum = {};
-        else
-            window_test::report_day_confirmed(w, day);
-        l.admi_ukakwr = c.by_hand ? 1 : 0;
+        if (c.by_hand && w.window_locals().admi_ukakwr == 0) tail_costs_by_hand(w);
         stand_on(w, text_row(w, c.item));
         EXPECT_EQ(may_edit(w, "postverwerkt"), c.quantity) << c.reason;
         EXPECT_EQ(may_edit(w, "postpercdagverwerkt"), c.percentage) << c.reason;
