@@ -195,9 +195,15 @@ bool title_in(xbase::table& source, const std::vector<std::string>& keys, std::s
 
 void checktitles(clipboard_window& w, const std::string& key, const std::string& source)
 {
+    checktitles({w.session(), w.alias(), w.getundo(), w.abb_bestek(), w.abb_bestek_d()}, key,
+                source);
+}
+
+void checktitles(const title_target& w, const std::string& key, const std::string& source)
+{
     if (text::alltrim(key).empty()) return;
-    xbase::session& s = w.session();
-    xbase::table& d = s.select(w.alias());
+    xbase::session& s = w.session;
+    xbase::table& d = s.select(w.alias);
     const bool notice = d.field(d.require_field("indicatief")).width == 9;
     const std::string f = notice ? "0" : "";
     // The title source: the drag's document, else the general bestek file or its companion.
@@ -205,7 +211,7 @@ void checktitles(clipboard_window& w, const std::string& key, const std::string&
     const std::string alias = "_titelbron";
     bool opened = false;
     if (!from)
-        for (const std::string& path : {w.abb_bestek(), w.abb_bestek_d()}) {
+        for (const std::string& path : {w.abb_bestek, w.abb_bestek_d}) {
             if (path == "****" || path.empty() || !std::filesystem::exists(path)) continue;
             try {
                 xbase::open_options o;
@@ -218,7 +224,7 @@ void checktitles(clipboard_window& w, const std::string& key, const std::string&
             }
             break;
         }
-    s.select(w.alias());
+    s.select(w.alias);
     const std::string chapter = text::left(key, 2);
     struct title
     {
@@ -268,10 +274,10 @@ void checktitles(clipboard_window& w, const std::string& key, const std::string&
             if (!month.empty() && d.has_field("jaarmaand"))
                 d.set("jaarmaand", xbase::value(month));
         }
-        w.getundo().nieuweactie("NIEUWPOST", "30", text::left(t.inserted, 6));
+        w.undo.nieuweactie("NIEUWPOST", "30", text::left(t.inserted, 6));
     }
     if (opened) s.close(alias);
-    s.select(w.alias());
+    s.select(w.alias);
 }
 
 } // namespace tarnok

@@ -47,9 +47,21 @@ bool pastexml(clipboard_window& w);
 // and blanks.
 bool structured_text(const std::string& text);
 
+// The document a completion of titles writes into: the table under `alias`, the journal
+// that records each title, and the general bestek file and its companion the texts are
+// sought in ("****" or empty: none).
+struct title_target
+{
+    xbase::session& session;
+    std::string alias;
+    undo_interface& undo;
+    std::string abb_bestek, abb_bestek_d;
+};
+
 // `frmbestek.checktitles`: the chapter, paragraph and article titles above the provision
 // with key `key` inserted where missing, their text from the source, the general bestek
 // file, or a placeholder.
+void checktitles(const title_target& d, const std::string& key, const std::string& source = {});
 void checktitles(clipboard_window& w, const std::string& key, const std::string& source = {});
 
 // `frmbestek.getnewtussenpostnr`: a free heading number of `length` digits, empty when

@@ -192,7 +192,7 @@ protected:
     recording_window window_;
     tarnok::treeimageskelm images_{ICONS_DIR};
     writing_window content_window_;
-    writing_plan_window plan_window_;
+    writing_plan_window plan_window_{s_, document_, content_window_};
     std::unique_ptr<tarnok::plans> content_;
     int made_ = 0;
 };

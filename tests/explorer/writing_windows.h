@@ -16,6 +16,7 @@
 
 #include "../opened_document.h"
 #include "../quiet_content_window.h"
+#include "../titling_plan_window.h"
 
 #include <filesystem>
 #include <functional>
@@ -32,8 +33,10 @@ struct writing_window : quiet_content_window
     std::string paragraph;
 };
 
-struct writing_plan_window : tarnok::plan_window
+// Its titles above a new provision completed as the window completes them.
+struct writing_plan_window : titling_plan_window
 {
+    using titling_plan_window::titling_plan_window;
     std::string kies_document(bool) override { return chosen; }
     std::string frmnieuwebepaling() override { return provision; }
     std::string chosen, provision;
@@ -74,7 +77,7 @@ inline void write_document_file(const std::filesystem::path& data, const std::st
     s.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
     s.select(host.alias);
     writing_window window;
-    writing_plan_window plan_window;
+    writing_plan_window plan_window(s, host, window);
     tarnok::plans plans(s, host, l, window, plan_window, settings);
     document_writers writers{plans, window, plan_window, s, l};
     if (write) write(writers);

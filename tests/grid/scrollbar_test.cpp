@@ -1,7 +1,7 @@
 // The scroll bars: positions of records, moves by one line and by a jump, the refusal
 // while a cell is open, and the part-name tooltip.
 #include "../plans/retyped_row.h"
-#include "columns/dropped_lines.h"
+#include "columns/column_window.h"
 #include "document/locals.h"
 #include "grid/scrollbar.h"
 #include "screen_fixture.h"
@@ -295,23 +295,6 @@ TEST(tooltip, the_text_per_part)
     EXPECT_EQ(tip(part10), "Deel 0. Totstandkoming overeenkomst\r 01 Aanbesteding");
 }
 
-// The new-provision dialog answered with `number`; the titles above a new provision
-// completed as the window completes them, through its clipboard.
-class titling_plan_window : public tarnok::plan_window
-{
-public:
-    titling_plan_window(tarnok::clipboard_window& clipboard, std::string number)
-        : clipboard_(clipboard), number_(std::move(number))
-    {
-    }
-    std::string frmnieuwebepaling() override { return number_; }
-    void checktitles(const std::string& key) override { tarnok::checktitles(clipboard_, key); }
-
-private:
-    tarnok::clipboard_window& clipboard_;
-    std::string number_;
-};
-
 TEST(tooltip, a_chapter_the_window_completes_is_keyed_with_blanks)
 {
     // Paragraph 02.01 added to a new bestek that has no chapter 02: the window puts the
@@ -319,12 +302,9 @@ TEST(tooltip, a_chapter_the_window_completes_is_keyed_with_blanks)
     // "01000000"), its text the placeholder where no general bestek file gives one.
     QTemporaryDir folder;
     column_window window{new_document(folder)};
-    dropped_lines lines(window);
-    titling_plan_window plan_view(lines.clipboard(), "0201");
-    quiet_content_window view;
-    tarnok::plans plans(window.session(), window.host, window.getlocals(), view, plan_view,
-                        window_plan_operations::sample_folder());
-    plans.addbepaling();
+    window_plan_operations plans(window.session(), window.host, window.getlocals());
+    plans.plan_view.provision = "0201";
+    plans.plan.addbepaling();
     xbase::table& t = window.document_table();
     long chapter = 0;
     for (t.go_top(); !t.eof() && !chapter; t.skip())

@@ -9,9 +9,13 @@ namespace {
 class notes : public ::testing::Test
 {
 protected:
-    long row(const std::string& part, const std::string& key, double line = 0)
+    // Provision `number` as "Bepaling toevoegen" adds it; current afterwards its text row
+    // (a clause's first line).
+    void add_provision(const std::string& number)
     {
-        return f.add({{"bestekdeel", part}, {"indicatief", key}, {"regelnr", line}});
+        f.plan_face.provision_number = number;
+        f.plan->addbepaling();
+        ASSERT_EQ(text::rtrim(f.doc->get("bestekdeel").as_string()), "30") << number;
     }
     // The note rows in main order as "part:key line text".
     std::vector<std::string> note_rows()
@@ -83,8 +87,8 @@ TEST_F(notes, one_note_per_module_and_a_second_add_goes_to_it)
 TEST_F(notes, a_clause_note_belongs_to_its_article)
 {
     f.loc->fold_mode = "BSTK";
-    row("30", "02140100");
-    row("30", "02140103", 1);
+    add_provision("02140103");
+    ASSERT_EQ(f.doc->get("regelnr").as_number(), 1);
     f.plan->aantekeninginvoegen();
     EXPECT_EQ(note_rows(), std::vector<std::string>{"30:021401OB 10 Notitie:"});
 }
@@ -92,19 +96,24 @@ TEST_F(notes, a_clause_note_belongs_to_its_article)
 TEST_F(notes, the_question_names_the_owner_and_no_keeps_the_note)
 {
     f.loc->fold_mode = "BSTK";
+    // Each owner made as its command makes it; current afterwards a row of it.
     struct owner
     {
-        std::string part, key, name;
+        std::string made, name;
+        std::function<void()> make;
     };
     const std::vector<owner> cases = {
-        {"30", "02140000", "bepaling 02.14"},    {"30", "02000000", "bepaling 02"},
-        {"30", "02140103", "bepaling 02.14.01"}, {"10", "05000000", "paragraaf 05"},
-        {"39", "12340000", "paragraaf 12"},      {"23", "10001000", "bestekspost 100010"},
-        {"23", "1000  00", "bestekspost 1000"},
+        {"chapter 02", "bepaling 02", [&] { add_provision("02"); }},
+        {"paragraph 0214", "bepaling 02.14", [&] { add_provision("0214"); }},
+        {"clause 02140103", "bepaling 02.14.01", [&] { add_provision("02140103"); }},
+        {"part 10's first paragraph", "paragraaf 01", [&] { f.plan->insertparagraaf("10"); }},
+        {"the template's cover of the bid schedule", "paragraaf 01", [&] { f.go("3901"); }},
+        {"item 100010", "bestekspost 100010", [&] { f.item("100010", "711010"); }},
+        {"heading 1000", "bestekspost 1000", [&] { ASSERT_TRUE(f.plan->addtussenhoofd("1000")); }},
     };
     for (const owner& c : cases) {
-        SCOPED_TRACE(c.part + c.key);
-        row(c.part, c.key);
+        SCOPED_TRACE(c.made);
+        c.make();
         f.plan->aantekeninginvoegen();
         const std::size_t count = note_rows().size();
         prompts.answer(ui::button::no);

@@ -1,5 +1,6 @@
 // New provisions by their number and clauses numbered consecutively.
 #include "plan_fixture.h"
+#include "window/editor/line_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,32 @@ class provision : public ::testing::Test
 {
 protected:
     explicit provision(bool notice = false) : f(notice) {}
-    long row(const std::string& key, double line = 0, const std::string& part = "30")
+    // Provision `number` as "Bepaling toevoegen" adds it; current afterwards its text row
+    // (a clause's first line).
+    void add(const std::string& number)
     {
-        return f.add({{"bestekdeel", part}, {"indicatief", key}, {"regelnr", line}});
+        f.plan_face.provision_number = number;
+        f.plan->addbepaling();
+        ASSERT_EQ(text::rtrim(f.doc->get("bestekdeel").as_string()), "30") << number;
+    }
+    // `count` more lines under the current row's, each as Enter at the end of the last
+    // line adds one.
+    void add_lines(int count)
+    {
+        const double last = f.doc->get("regelnr").as_number();
+        for (int n = 0; n < count; ++n)
+            tarnok::line_rows::regelinvoegen(*f.doc, last + n, false);
+    }
+    // Positions on line `line` of provision `key`.
+    void go_to(const std::string& key, double line)
+    {
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+            if (f.doc->get("bestekdeel").as_string() == "30" &&
+                text::rtrim(f.doc->get("indicatief").as_string()) == key &&
+                f.doc->get("regelnr").as_number() == line &&
+                text::rtrim(f.doc->get("opmaakcode").as_string()).empty())
+                return;
+        FAIL() << "no line " << line << " of " << key;
     }
     plan_fixture f;
     ui::scripted_prompter prompts;
@@ -44,8 +68,11 @@ const std::string chapter02 = "Ongeldig paragraafnummer.\r\rIn hoofdstuk 02 is p
 
 TEST_F(provision, refusals_change_neither_the_document_nor_the_journal)
 {
-    row("12010000");
-    const long stand = row("12010100", 1);
+    add("1201");
+    add("120101");
+    const long stand = f.doc->recno();
+    const std::vector<std::string> titled = f.plan_face.titled;
+    const int steps = f.journal->undonummer;
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"1", "Dit nummer is niet correct."},
         {"12345", "Dit nummer is niet correct."},
@@ -73,11 +100,10 @@ TEST_F(provision, refusals_change_neither_the_document_nor_the_journal)
         EXPECT_EQ(prompts.questions[0].title, "Toevoegen");
         EXPECT_EQ(prompts.questions[0].code, 64);
         EXPECT_EQ(document_snapshot(*f.doc), before);
-        EXPECT_EQ(f.journal->undonummer, 0);
+        EXPECT_EQ(f.journal->undonummer, steps);
         EXPECT_EQ(f.doc->recno(), stand);
     }
-    EXPECT_TRUE(f.plan_face.titled.empty());
-    EXPECT_FALSE(f.host.changed);
+    EXPECT_EQ(f.plan_face.titled, titled);
 }
 
 TEST_F(provision, accepted_numbers_become_a_marker_and_a_text_row)
@@ -112,13 +138,12 @@ TEST_F(provision, accepted_numbers_become_a_marker_and_a_text_row)
 
 TEST_F(provision, a_clause_without_its_article_brings_the_article_and_is_undone_exactly)
 {
-    row("02140000");
-    const long stand = row("02140000", 0);
+    add("0214");
+    const long stand = f.doc->recno();
     const auto before = document_snapshot(*f.doc);
-    f.plan_face.provision_number = "02140103";
-    f.plan->addbepaling();
+    add("02140103");
     EXPECT_EQ(provisions(*f.doc),
-              (std::vector<std::string>{"02140000 0  ", "02140000 0  ", "02140100 0 L 0000",
+              (std::vector<std::string>{"02140000 0 L 0000", "02140000 0  ", "02140100 0 L 0000",
                                         "02140100 0  ", "02140103 0 L 0000", "02140103 1  "}));
     EXPECT_EQ(f.doc->get("regelnr").as_number(), 1);
     EXPECT_EQ(f.journal->caption(f.journal->undonummer), "Lid 02140103 toevoegen");
@@ -188,23 +213,25 @@ std::vector<std::string> keys_of(xbase::table& t)
 
 TEST_F(provision, clauses_are_numbered_one_after_another)
 {
-    row("02140100");
-    // Enough rows per clause that the walk spans many index pages.
-    long current = 0;
-    for (const char* clause : {"02", "05", "09"})
-        for (int n = 0; n < 150; ++n) {
-            const long r = row(std::string("021401") + clause, n);
-            if (n == 3) current = r;
-        }
-    row("02140105", 0, "23");
-    row("02140203");
-    row("02140105", 2); // a second row of clause 05 physically last
-    f.doc->go(current);
+    // Enough lines per clause that the walk spans many index pages.
+    for (const char* clause : {"02", "05", "09"}) {
+        add(std::string("021401") + clause);
+        add_lines(148);
+    }
+    // An item of the same number, whose rows are no clause's.
+    f.item("021401", "711010");
+    add("02140203");
+    // A second row of clause 05 physically last.
+    go_to("02140105", 1);
+    tarnok::line_rows::regelinvoegen(*f.doc, 1, false);
+    go_to("02140102", 3);
+    const long current = f.doc->recno();
     const auto before = document_snapshot(*f.doc);
     f.plan->ledenopeenvolgendnummeren();
     EXPECT_EQ(keys_of(*f.doc),
-              (std::vector<std::string>{"23:02140105", "30:02140100", "30:02140101", "30:02140102",
-                                        "30:02140103", "30:02140203"}));
+              (std::vector<std::string>{"23:02140100", "23:02140110", "23:02140120", "23:021401ZZ",
+                                        "30:02140100", "30:02140101", "30:02140102", "30:02140103",
+                                        "30:02140200", "30:02140203"}));
     EXPECT_EQ(f.doc->recno(), current);
     EXPECT_EQ(f.journal->caption(f.journal->undonummer), "Leden van 021401 hernummeren");
     std::size_t in_clause2 = 0;
@@ -217,17 +244,16 @@ TEST_F(provision, clauses_are_numbered_one_after_another)
     EXPECT_EQ(document_snapshot(*f.doc), before);
 }
 
-TEST_F(notice_provision, a_renumbered_clause_keeps_its_change_flag)
+TEST_F(notice_provision, a_renumbered_clause_keeps_the_seventh_character)
 {
-    const long first = row("021401000");
-    row("021401105");
-    row("021401102");
-    row("021401105", 1);
-    row("021401109");
-    f.doc->go(first);
+    for (const char* clause : {"02140105", "02140102", "02140109"})
+        add(clause);
+    go_to("021401005", 1);
+    tarnok::line_rows::regelinvoegen(*f.doc, 1, false);
+    go_to("021401000", 0);
     f.plan->ledenopeenvolgendnummeren();
-    EXPECT_EQ(keys_of(*f.doc), (std::vector<std::string>{"30:021401000", "30:021401101",
-                                                         "30:021401102", "30:021401103"}));
+    EXPECT_EQ(keys_of(*f.doc), (std::vector<std::string>{"30:021401000", "30:021401001",
+                                                         "30:021401002", "30:021401003"}));
 }
 
 } // namespace

@@ -29,9 +29,6 @@ public:
     }
     // True when rows were pasted.
     bool drop(const std::string& drag) { return tarnok::oledragdrop(drop_, drag, 0, 0, 0); }
-    // The window as its copy and paste see it, which the window's completion of provision
-    // titles (`frmbestek.checktitles`) is handed too.
-    tarnok::clipboard_window& clipboard() { return clipboard_; }
 
 private:
     // The window's copy settings and the flags a drop sets around its paste.

@@ -295,9 +295,10 @@ TEST_F(line_selection, a_chapter_takes_everything_beneath_it_unless_the_answer_i
 {
     xbase::table& t = every_kind();
     select_row(t, "01000000.0", "30", selecting_for::user, false);
+    // Paragraph 01.01's title the window added above article 01.01.01.
     EXPECT_EQ(selected_rows(t),
-              (std::set<std::string>{"30:01000000.0", "30:01010100.0", "30:01010101.0",
-                                     "30:01010101.1", "30:01010200.0"}));
+              (std::set<std::string>{"30:01000000.0", "30:01010000.0", "30:01010100.0",
+                                     "30:01010101.0", "30:01010101.1", "30:01010200.0"}));
     EXPECT_TRUE(prompter.questions.empty());
     EXPECT_EQ(sel.selstart, "3001");
 

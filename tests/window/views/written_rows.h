@@ -14,6 +14,7 @@
 #include "../../calc/dropped_tariff.h"
 #include "../../masterdata/details_entry.h"
 #include "../../quiet_content_window.h"
+#include "../../titling_plan_window.h"
 #include "admin/admi_object.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
@@ -35,9 +36,11 @@
 
 namespace views_test {
 
-// The dialogs of the plan commands answered as the user answers them.
-struct answering_plan_window : tarnok::plan_window
+// The dialogs of the plan commands answered as the user answers them, the titles above a
+// new provision completed as the window completes them.
+struct answering_plan_window : titling_plan_window
 {
+    using titling_plan_window::titling_plan_window;
     std::string frmnieuwebepaling() override { return provision; }
     std::string provision; // the number typed in the new-provision dialog
 };
@@ -296,7 +299,7 @@ protected:
             session_.open(data / "ptari.dbf", "ptari").set_order("ptari");
             session_.select(host.alias);
             writing_content_window window;
-            answering_plan_window plan_window;
+            answering_plan_window plan_window(session_, host, window);
             answering_calc_window calc_window;
             tarnok::plans content(session_, host, l, window, plan_window, settings);
             tarnok::data lookup(session_, data);
