@@ -102,11 +102,11 @@ protected:
         copy_marked(file, stem, numbers, year);
     }
 
-    // The client's bestek of the 2010 catalogue whose part 2.2 holds `items` (see
-    // `client_item`) and the tail items `tail`, read in as the program opens the file, and the
-    // rows of `numbers` marked and copied as `copied` does. The client's package stamps each item
-    // with the release it was written on, so items of one main code may differ in their stamps,
-    // where a document made on one catalogue stamps them alike.
+    // The client's bestek of the 2010 catalogue with the result obligations `items` (see
+    // `client_item`) and the tail items `tail`, read in as the program opens the file, and
+    // the rows of `numbers` marked and copied as `copied` does. The client's package stamps
+    // each item with the release it was written on, so items of one main code may differ in
+    // their stamps, where a document made on one catalogue stamps them alike.
     void received_copied(const std::string& items, const std::string& tail,
                          const std::vector<std::string>& numbers)
     {
