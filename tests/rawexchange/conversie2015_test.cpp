@@ -25,9 +25,10 @@ using tarnok::raw::conversie2015;
 
 // A result obligation of a client's 2010 bestek as another party's package writes it: item
 // `number` of main code `code`, its head text "Kop <number>", one text line and, when given,
-// the content `deficode` at position 01. An item of the catalogue carries the release it was
-// written on (`release` "2010-07") and its date of last change (`changed`); a free item says
-// its text is its own.
+// the content `deficode` at position "01" (the form in which the data folder's table of
+// changed contents keys it; the catalogue's own deficodes stand at "10", "20"). An item of
+// the catalogue carries the release it was written on (`release` "2010-07") and its date of
+// last change (`changed`); a free item says its text is its own.
 std::string client_item(const std::string& number, const std::string& code,
                         const std::string& release, const std::string& changed,
                         const std::string& deficode = "")
