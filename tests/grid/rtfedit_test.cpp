@@ -7,6 +7,7 @@
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "window/views/view_switch.h"
 #include "written_part_rows.h"
 
 #include <cstdio>
@@ -99,9 +100,9 @@ struct look_case
     std::function<void(tarnok::locals&, sheet&)> setup = {};
     bool italic = false;
     bool fixed_text = false; // a catalogue text without fields shows fixed
-    // The row is one of the client's RAW bestek read in (see `received_bestek`), not of a
-    // new document.
-    bool received = false;
+    // The document the row is of, read in from another party's file (`received_bestek`,
+    // `received_bid_form`), when not a new document.
+    std::filesystem::path (*received)(const QTemporaryDir&) = nullptr;
 };
 
 // The client's bestek of the 2010 catalogue, read in: part 21 with paragraph 05 that may
@@ -120,12 +121,21 @@ std::filesystem::path received_bestek(const QTemporaryDir& dir)
              "</dl2.compleet><raw.bijdrageformulier>Bijdrage</raw.bijdrageformulier>");
 }
 
+// The client's bid form of the 2015 catalogue, read into the empty bid-form template: a
+// tender document as only another party's file makes one.
+std::filesystem::path received_bid_form(const QTemporaryDir& dir)
+{
+    return read_exchange_document(
+        dir, exchange_file("raw.inschrijvingsstaat", "raw.contractinfo.orig", ""), "rsx",
+        "dinschr2015");
+}
+
 // A case on a row of the client's bestek read in.
 look_case received_case(const char* name, row_writer write, std::string text, long kleur,
                         long max_length = 0, bool bold = false)
 {
     look_case c{name, std::move(write), std::move(text), kleur, max_length, bold};
-    c.received = true;
+    c.received = received_bestek;
     return c;
 }
 
@@ -299,79 +309,39 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     const std::vector<look_case> cases = {
         {"part title", part_title, "Deel", locked, 0, true},
         {"instruction row", instruction_row, "aanwijzing", instruction},
-        {"note",
-         note,
-         "noot",
-         instruction,
-         0,
-         false,
-         "",
-         [](tarnok::locals& l, auto&) { l.fold_mode = "ADMI"; },
-         true},
+        {"note", note, "noot", instruction, 0, false, "",
+         [](tarnok::locals& l, auto&) { l.fold_mode = "ADMI"; }, true},
         {"work package", calculation_line(true), "pakket", package},
         {"tariff line that may not change", calculation_line(), "tarief", tariff, 50},
-        {"tariff line that may change",
-         calculation_line(),
-         "tarief",
-         tariff_edit,
-         50,
-         false,
-         "",
+        {"tariff line that may change", calculation_line(), "tarief", tariff_edit, 50, false, "",
          [](auto&, sheet& s) { s.tariefedittekst = true; }},
         {"calculation level 2 is red", layered_line(2), "niveau", 0x0000FF},
         {"calculation level 9 is pink", layered_line(9), "niveau", 255 + 128 * 256 + 200 * 65536},
         {"safety row chosen is grey",
-         [](recording_window& w, const QTemporaryDir&) { write_risk(w, true); },
-         "risico",
-         grey},
+         [](recording_window& w, const QTemporaryDir&) { write_risk(w, true); }, "risico", grey},
         {"safety head in the safety module is bold",
-         [](recording_window& w, const QTemporaryDir&) { write_risk(w); },
-         "risico",
-         plan,
-         0,
-         true,
-         "",
-         [](tarnok::locals& l, auto&) { l.fold_mode = "VGPL"; }},
+         [](recording_window& w, const QTemporaryDir&) { write_risk(w); }, "risico", plan, 0, true,
+         "", [](tarnok::locals& l, auto&) { l.fold_mode = "VGPL"; }},
         {"cost split", cost_split, "kosten", plan},
         {"inspection point", inspection_point, "punt", plan, 0, true},
         {"item head row", item_row("010010", 0), "kop", plan, 50},
-        {"heading of three characters in capitals",
-         heading("010"),
-         "grondwerk",
-         edit,
-         0,
-         true,
+        {"heading of three characters in capitals", heading("010"), "grondwerk", edit, 0, true,
          "GRONDWERK"},
-        {"tail heading 99 of a bestek is locked",
-         heading("99"),
-         "budget",
-         locked,
-         0,
-         true,
+        {"tail heading 99 of a bestek is locked", heading("99"), "budget", locked, 0, true,
          "BUDGET"},
         {"heading of five characters is underlined", heading("01001"), "ontgraven", edit},
-        {"own item drops its opening brace",
-         catalogue_text("711099"),
-         "{eigen tekst",
-         edit,
-         0,
-         false,
-         "eigen tekst"},
-        {"deficode with a 9 is the user's text throughout",
-         own_deficode_text,
-         "eigen tekst",
+        {"own item drops its opening brace", catalogue_text("711099"), "{eigen tekst", edit, 0,
+         false, "eigen tekst"},
+        {"deficode with a 9 is the user's text throughout", own_deficode_text, "eigen tekst",
          edit},
         {"fixed tail item in a bestek", item_row("918870"), "korting", locked},
         {"contribution item", item_row("960010"), "bijdrage", edit},
-        {"item text in the compact view",
-         item_row("010010", 2),
-         "tekst",
-         edit,
-         50,
-         false,
-         "",
-         [](tarnok::locals& l, auto&) { l.fold_all = 3; }},
-        // A tender form's item of its own (main code 000000), as a variation item is typed.
+        // The compact view as the view menu's "inschrijfstaat" gives it.
+        {"item text in the compact view", item_row("010010", 2), "tekst", edit, 50, false, "",
+         [](tarnok::locals& l, auto&) { tarnok::views::set_view_flags(l, "inschrijfstaat"); }},
+        // A tender form's item of its own (main code 000000), as a variation item is typed,
+        // in the view of main codes and deficodes (a bid form opens in the compact view,
+        // which shows the head row's text here).
         {"tender form text",
          [](recording_window& w, const QTemporaryDir&) {
              xbase::table& t = w.document_table();
@@ -379,31 +349,13 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
              if (!tarnok::document::seek_row(t, "2301001000")) throw std::logic_error("no item");
              t.skip(1);
          },
-         "bedrag",
-         edit,
-         50,
-         false,
-         "",
-         [](tarnok::locals& l, auto&) { l.s_inschr = true; }},
-        {"catalogue text",
-         catalogue_text("711020"),
-         "vast",
-         edit,
-         0,
-         false,
-         "",
-         {},
-         false,
-         true},
+         "bedrag", edit, 50, false, "",
+         [](tarnok::locals& l, auto&) { tarnok::views::set_view_flags(l, "hoofd- en deficodes"); },
+         false, false, received_bid_form},
+        {"catalogue text", catalogue_text("711020"), "vast", edit, 0, false, "", {}, false, true},
         {"tariff list row", tariff_row, "regel een\r\ntwee  ", tariff_edit, 50, false,
          "regel eentwee"},
-        {"tariff list row that cannot be priced",
-         tariff_row,
-         "regel",
-         tariff,
-         50,
-         false,
-         "",
+        {"tariff list row that cannot be priced", tariff_row, "regel", tariff, 50, false, "",
          [](auto&, sheet& s) { s.tariefafprijzen = false; }},
         {"provision head row", provision_head, "algemeen", edit, 80, true, "ALGEMEEN"},
         {"provision text", provision_text, "bepaling", edit},
@@ -415,48 +367,18 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         {"safety document head", paragraph("44", 1), "kop", edit, 85, true},
         // Parts only a RAW bestek read in from another party's file brings.
         received_case("declaration", read_row("22", "01000000", 1), "tekst", locked),
-        {"without the bestek function",
-         paragraph("10", 12, true),
-         "tekst",
-         locked,
-         0,
-         false,
-         "",
+        {"without the bestek function", paragraph("10", 12, true), "tekst", locked, 0, false, "",
          [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
-        {"free part without the bestek function",
-         paragraph("05", 12, true),
-         "tekst",
-         edit,
-         0,
-         false,
-         "",
-         [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
+        {"free part without the bestek function", paragraph("05", 12, true), "tekst", edit, 0,
+         false, "", [](auto&, sheet& s) { s.window().global.v_isbestek = false; }},
         // Read in with a RAW bestek too.
         received_case("contribution form", read_row("50", "00000000", 1), "tekst", locked),
         {"extra claim", claim, "meerwerk", edit},
-        {"definitive administration",
-         item_row("010010"),
-         "tekst {a}",
-         locked,
-         0,
-         false,
-         "",
+        {"definitive administration", item_row("010010"), "tekst {a}", locked, 0, false, "",
          [](tarnok::locals& l, auto&) { l.s_admin = true; }},
-        {"definitive administration leaves claims",
-         claim,
-         "tekst",
-         edit,
-         0,
-         false,
-         "",
+        {"definitive administration leaves claims", claim, "tekst", edit, 0, false, "",
          [](tarnok::locals& l, auto&) { l.s_admin = true; }},
-        {"fixed estimate",
-         item_row("010010"),
-         "tekst",
-         locked,
-         0,
-         false,
-         "",
+        {"fixed estimate", item_row("010010"), "tekst", locked, 0, false, "",
          [](tarnok::locals& l, auto&) {
              l.s_tari_aut = false;
              l.fold_mode = "CALC";
@@ -465,7 +387,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{c.received ? received_bestek(folder) : new_document(folder)};
+        recording_window w{c.received ? c.received(folder) : new_document(folder)};
         // Its settings read as the window's opening reads them.
         if (c.received) w.getlocals().Init();
         w.background = background;

@@ -332,11 +332,14 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
 {
     sample_library();
+    // The execution phase the print options keep, whose risks the sample has on 711010:
+    // only the missing plan keeps them away.
     loc->print_vgfase = 2;
-    loc->isvgplan = false;
+    ASSERT_FALSE(loc->isvgplan);
     ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100010"));
     EXPECT_TRUE(risks_of("100010").empty()) << "no plan, no risks";
-    loc->isvgplan = true;
+    // A plan of the execution phase, as its insertion command makes it.
+    ASSERT_TRUE(plan->invoegenvgplan(2));
     ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100020"));
     EXPECT_EQ(risks_of("100020"), (strings{"1.1:Instorten van de ontgraving"}));
     EXPECT_EQ(session.selected_alias(), host.alias);

@@ -5,6 +5,8 @@
 #include "made_document.h"
 #include "moved_catalogue_codes.h"
 
+#include "../grid/exchange_document.h"
+
 #include "rawexchange/conversie2015.h"
 
 #include "content/program_clipboard.h"
@@ -20,6 +22,41 @@ namespace {
 
 using namespace rawexchange_test;
 using tarnok::raw::conversie2015;
+
+// A result obligation of a client's 2010 bestek as another party's package writes it: item
+// `number` of main code `code`, its head text "Kop <number>", one text line and, when given,
+// the content `deficode` at position "01" (the form in which the data folder's table of
+// changed contents keys it; the catalogue's own deficodes stand at "10", "20"). An item of
+// the catalogue carries the release it was written on (`release` "2010-07") and its date of
+// last change (`changed`); a free item says its text is its own.
+std::string client_item(const std::string& number, const std::string& code,
+                        const std::string& release, const std::string& changed,
+                        const std::string& deficode = "")
+{
+    const std::string main =
+        xml_element("dl22.hoofdcode", xml_element("werkcategorie.nr", code.substr(0, 2)) +
+                                          xml_element("subwerkcategorie.nr", code.substr(2, 2)) +
+                                          xml_element("hoofdcode.volgnr", code.substr(4, 2)));
+    const std::string version = code.ends_with("99")
+                                    ? xml_element("versie.eigen.tekst", "")
+                                    : xml_element("versie.datum", changed) +
+                                          xml_element("versie.status", "verplicht") +
+                                          xml_element("versie.jaarversie", release) +
+                                          xml_element("versie.laatste.mutatie", changed);
+    std::string item =
+        xml_element("dl22.bpost.nr6.0", number) + main +
+        xml_element("romptekst", "Kop " + number) +
+        xml_element("dl22.eenheid.res.verpl", "m3", " eenheidwijzigbaar=\"ja\"") +
+        xml_element("dl22.hoev.res.verpl", "1", " kenmerk=\"V\"") +
+        xml_element("versie.informatie", version) +
+        xml_element("hoofdcode.hoofdtekst", xml_element("alinea.hoofdcode", "Tekst"));
+    if (!deficode.empty())
+        item += xml_element(
+            "deficode",
+            xml_element("positie.nr", "01") + xml_element("inhoud.nr", deficode) +
+                xml_element("deficode.inhoud.tekst", xml_element("alinea.hoofdcode", "deficode")));
+    return xml_element("dl22.resultaatsverpl", xml_element("dl22.bpost.6cijfer.0", item));
+}
 
 class conversion : public exchange_test
 {
@@ -63,11 +100,37 @@ protected:
                 ASSERT_TRUE(w.content().insertbestekspost(numbers[i], codes[i], {})) << numbers[i];
             if (fill) fill(w);
         }
+        copy_marked(file, stem, numbers, year);
+    }
+
+    // The client's bestek of the 2010 catalogue with the result obligations `items` (see
+    // `client_item`) and the tail items `tail`, read in as the program opens the file, and
+    // the rows of `numbers` marked and copied as `copied` does. The client's package stamps
+    // each item with the release it was written on, so items of one main code may differ in
+    // their stamps, where a document made on one catalogue stamps them alike.
+    void received_copied(const std::string& items, const std::string& tail,
+                         const std::vector<std::string>& numbers)
+    {
+        QTemporaryDir read;
+        const fs::path file = path("klant.bst");
+        const std::string part =
+            xml_element("dl22.vsub.compleet", items) + xml_element("dl22.staart.compleet", tail);
+        copy_document(read_client_bestek(
+                          read, xml_element("dl2.compleet", xml_element("dl22.compleet", part))),
+                      file);
+        copy_marked(file, "klant", numbers, 2010);
+    }
+
+    // The rows of `numbers` of the document `file` of `year` marked as a click in the margin
+    // marks them and copied as the copy command writes its buffer, in place of the fixture's.
+    void copy_marked(const fs::path& file, const std::string& alias,
+                     const std::vector<std::string>& numbers, int year)
+    {
         session_.close("_rawcopytemp");
         tarnok::fixed_document_host host;
-        host.alias = stem;
+        host.alias = alias;
         host.original = file.string();
-        host.temporary = path(stem).string();
+        host.temporary = path(alias).string();
         tarnok::document_settings settings;
         settings.data_folder = data_;
         xbase::table& doc = session_.open(file, host.alias, {.mode = xbase::open_mode::exclusive});
@@ -82,33 +145,6 @@ protected:
         }
         tarnok::write_copy_buffer(session_, doc, path("rawcopy.dbf"));
         session_.close(host.alias);
-    }
-
-    // An item of the clipboard: head row, text row and, when given, one deficode row. Laid
-    // by hand where `copied` cannot make the buffer: items of one main code with different
-    // release stamps (a document made on one catalogue stamps them alike).
-    void item(const std::string& number, const std::string& code, const std::string& jaarmaand,
-              const std::string& vmutatie, const std::string& text,
-              const std::string& deficode = "")
-    {
-        xbase::table& c = clipboard();
-        const fields head{{"bestekdeel", value("23")},     {"indicatief", value(number + "00")},
-                          {"regelnr", value(0.0)},         {"hoofdcode", value(code)},
-                          {"jaarmaand", value(jaarmaand)}, {"vmutatie", value(vmutatie)},
-                          {"vdatum", value(vmutatie)},     {"tekstrtf", value("Kop " + number)}};
-        add(c, head);
-        add(c, {{"bestekdeel", value("23")},
-                {"indicatief", value(number + "00")},
-                {"regelnr", value(1.0)},
-                {"hoofdcode", value(code)},
-                {"tekstrtf", value(text)}});
-        if (!deficode.empty())
-            add(c, {{"bestekdeel", value("23")},
-                    {"indicatief", value(number + "01")},
-                    {"regelnr", value(1.0)},
-                    {"hoofdcode", value(code)},
-                    {"defi_inh", value(deficode)},
-                    {"tekstrtf", value("deficode")}});
     }
 
     // Every field of every row, to tell a clipboard left alone.
@@ -168,34 +204,45 @@ TEST_F(conversion, EachItemClassified)
 {
     struct item_case
     {
-        std::string why, number, code, jaarmaand, vmutatie, deficode;
+        std::string why, number, code, release, changed, deficode;
         int vlag;
         std::string nieuw, opmerking;
     };
     const std::vector<item_case> cases = {
-        {"split code, both candidates pass", "010010", "712010", "201007", "2010-07-01", "01", 2,
+        {"split code, both candidates pass", "010010", "712010", "2010-07", "2010-07-01", "01", 2,
          "", "Hoofdcode is verplaatst. Kies een hoofdcode."},
-        {"split code, one candidate changed its content", "010020", "712010", "201007",
+        {"split code, one candidate changed its content", "010020", "712010", "2010-07",
          "2010-07-01", "02", 0, "711010", "Hoofdcode is verplaatst."},
-        {"code known by its first four digits only", "010030", "712030", "201007", "2010-07-01",
+        {"code known by its first four digits only", "010030", "712030", "2010-07", "2010-07-01",
          "", 1, "712030", "Inhoud van de hoofdcode is gewijzigd. Kan niet overgenomen worden."},
-        {"code no longer in the catalogue", "010040", "733010", "201007", "2010-07-01", "", 1,
+        {"code no longer in the catalogue", "010040", "733010", "2010-07", "2010-07-01", "", 1,
          "733010", "Hoofdcode bestaat niet meer."},
-        {"same mutation date as the catalogue", "010050", "711010", "201007", "2015-07-01", "", 0,
+        {"same mutation date as the catalogue", "010050", "711010", "2010-07", "2015-07-01", "", 0,
          "711010", ""},
-        {"other date, content unchanged", "010060", "711010", "201007", "2010-07-01", "", 0,
+        {"other date, content unchanged", "010060", "711010", "2010-07", "2010-07-01", "", 0,
          "711010", ""},
-        {"other date, content changed", "010070", "711020", "201007", "2010-07-01", "02", 1,
+        {"other date, content changed", "010070", "711020", "2010-07", "2010-07-01", "02", 1,
          "711020", "Inhoud van de hoofdcode is gewijzigd. Kan niet overgenomen worden."},
-        {"free code passes", "010080", "711099", "201007", "2010-07-01", "", 0, "711099", ""},
-        {"no code passes", "010090", "000000", "", "", "", 0, "000000", ""},
+        {"free code passes", "010080", "711099", "", "", "", 0, "711099", ""},
+        {"a tail item, without a code, passes", "929990", "", "", "", "", 0, "000000", ""},
     };
+    std::string items = "<dl22.bpost.tussenhoofd><dl22.bpost.tussenhoofdnr>0100"
+                        "</dl22.bpost.tussenhoofdnr><romptekst>Grondwerk</romptekst>"
+                        "</dl22.bpost.tussenhoofd>";
     for (const auto& c : cases)
-        item(c.number, c.code, c.jaarmaand, c.vmutatie, "Tekst", c.deficode);
-    add(clipboard(), {{"bestekdeel", value("23")},
-                      {"indicatief", value("01    00")},
-                      {"regelnr", value(0.0)},
-                      {"tekstrtf", value("Grondwerk")}});
+        if (!c.code.empty())
+            items += client_item(c.number, c.code, c.release, c.changed, c.deficode);
+    const std::string tail = xml_element(
+        "dl22.staart.6cijfer",
+        xml_element("dl22.staart.6cijfer.0",
+                    xml_element("dl22.staart.nr6", "929990") +
+                        xml_element("romptekst", "Kop 929990") +
+                        xml_element("dl22.staart.eenheid", "EUR") +
+                        xml_element("dl22.staart.hoev.res.verpl", "0", " kenmerk=\"\"")));
+    // The heading marked with the items under it (the margin's question answered yes), then
+    // the tail item.
+    prompter_.answer(ui::button::yes);
+    received_copied(items, tail, {"0100  ", "929990"});
     conversie2015 d(ctx());
     EXPECT_TRUE(d.vullen());
     ASSERT_EQ(d.rows().size(), cases.size() + 1);

@@ -2,6 +2,7 @@
 // lines take from the source, its running number, catalogue year and item months, worked
 // out by the window's own engine on the sample's master data: T100 45.00 an hour, T200
 // 95.00 with 5 % (99.75), W100 a package of 0.05 hour of each.
+#include "../grid/exchange_document.h"
 #include "clipboard_window_fixture.h"
 #include "tree_entry_drop.h"
 #include "typed_cell.h"
@@ -49,9 +50,36 @@ protected:
 
     // The source: item 010001 of 8 cubic metres. The catalogue gives it its unit; the
     // quantity of a sub-item is typed in the estimate, the bestek locks it.
-    tarnok::frmbestek& open_source(const std::function<void(xbase::table&)>& more = {})
+    tarnok::frmbestek& open_source() { return prepared(open({}, "dbstk2010", next_source())); }
+    // The same item in the client's bestek of the 2010 catalogue read in, its unit from the
+    // file, with the release information `version` (the elements of "versie.informatie",
+    // none without): the reader keeps the month on the item's head row alone.
+    tarnok::frmbestek& open_received_source(const std::string& version)
     {
-        tarnok::frmbestek& w = open(more, "dbstk2010", "bron" + std::to_string(++opened_));
+        std::string item =
+            "<dl22.bpost.6cijfer.0><dl22.bpost.nr6.0>010001</dl22.bpost.nr6.0><dl22.hoofdcode>"
+            "<werkcategorie.nr>71</werkcategorie.nr><subwerkcategorie.nr>10"
+            "</subwerkcategorie.nr><hoofdcode.volgnr>10</hoofdcode.volgnr></dl22.hoofdcode>"
+            "<romptekst>Ontgraven van proefgrond</romptekst><dl22.eenheid.res.verpl "
+            "eenheidwijzigbaar=\"nee\">m3</dl22.eenheid.res.verpl><dl22.hoev.res.verpl "
+            "kenmerk=\"V\">0</dl22.hoev.res.verpl>";
+        if (!version.empty()) item += "<versie.informatie>" + version + "</versie.informatie>";
+        item += "<hoofdcode.hoofdtekst><alinea.hoofdcode>Ontgraven van grond in den droge"
+                "</alinea.hoofdcode></hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0>";
+        const std::string body = "<dl2.compleet><dl22.compleet><dl22.vsub.compleet>"
+                                 "<dl22.resultaatsverpl>" +
+                                 item +
+                                 "</dl22.resultaatsverpl></dl22.vsub.compleet></dl22.compleet>"
+                                 "</dl2.compleet>";
+        return prepared(open_received(next_source(), [&body](const fs::path& bst) {
+            read_exchange_document_as(
+                bst, exchange_file("raw.bestek", "raw.contractinfo", body, "2010-01", "1.5"),
+                "rsx", "dbstk2010");
+        }));
+    }
+    std::string next_source() { return "bron" + std::to_string(++opened_); }
+    tarnok::frmbestek& prepared(tarnok::frmbestek& w)
+    {
         const long item = recno_of(w, "23", "01000100", 1);
         into_estimate(w, "postnr;posttekst;posthoeveelheid;");
         // The next line lays its columns out afresh.
@@ -223,23 +251,22 @@ TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogu
     struct month_case
     {
         const char* name;
-        const char* jaarmaand; // the copied head's own month
+        std::string version; // the release information of the client's item
         const char* expected;
     };
     const month_case cases[] = {
         {"an empty month comes from the catalogue", "", "201007"},
-        {"a month of its own stays", "199901", "199901"},
+        {"a month of its own stays",
+         "<versie.datum>1999-01-01</versie.datum><versie.status>verplicht</versie.status>"
+         "<versie.jaarversie>1999-01</versie.jaarversie><versie.laatste.mutatie>1999-01-01"
+         "</versie.laatste.mutatie>",
+         "199901"},
     };
     for (const month_case& c : cases) {
         SCOPED_TRACE(c.name);
         // The months as an item of another party's exchange file carries them, on its head
         // row alone or nowhere: the catalogue insertion writes the catalogue's on every row.
-        tarnok::frmbestek& w = open_source([&c](xbase::table& t) {
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::rtrim(t.get("indicatief").as_string()) == "01000100")
-                    t.set("jaarmaand", xbase::value(std::string(
-                                           t.get("regelnr").as_number() == 0 ? c.jaarmaand : "")));
-        });
+        tarnok::frmbestek& w = open_received_source(c.version);
         drop_entry(w, "W100", "01");
         drop_entry(w, "T200", "00");
         copy_at(w, recno_of(w, "23", "01000100", 0));
@@ -254,10 +281,9 @@ TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogu
                            std::to_string(int(b.get("catversie").as_number())));
         // Numbered in the order copied, read in the document order of the rebuilt tags.
         EXPECT_EQ(rows, (std::vector<std::string>{
-                            "1 711010/ 0.00 2010", "2 711010/ 0.00 2010", "3 711010/ 0.00 2010",
-                            "4 711010/ 0.00 2010", "5 711010/ 0.00 2010", "9 T200/ 95.00 2010",
-                            "6 /W100 0.00 2010", "7 T100/W100 45.00 2010",
-                            "8 T200/W100 95.00 2010", "10 ZZZZZZ/ 0.00 2010"}));
+                            "1 711010/ 0.00 2010", "2 711010/ 0.00 2010", "6 T200/ 95.00 2010",
+                            "3 /W100 0.00 2010", "4 T100/W100 45.00 2010",
+                            "5 T200/W100 95.00 2010", "7 ZZZZZZ/ 0.00 2010"}));
         b.go_top();
         EXPECT_EQ(text::alltrim(b.get("jaarmaand").as_string()), c.expected);
         b.skip();

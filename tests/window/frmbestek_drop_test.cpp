@@ -16,6 +16,7 @@
 #include "app/datafolder/temp_tables.h"
 #include "app/settings/rawglobals.h"
 #include "document/row_plain_text.h"
+#include "plans/plans.h"
 #include "platform/ui/clipboard/drag.h"
 #include "window/journal/undo.h"
 #include "window/selection/line_selection.h"
@@ -748,7 +749,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         const char* alias;
         const char* caption;
         const char* target; // the row dropped on, as part, key and line "23 01000200/1"
-        std::function<void(tariff_tree&, tarnok::locals&)> arrange;
+        std::function<void(tariff_tree&)> arrange;
         explorer_outcome expected;
         std::function<void(tarnok::frmbestek&)> viewed{}; // what the user chose in the window
     };
@@ -761,6 +762,14 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
         w.mychangeview("budgetten administratie");
         ASSERT_EQ(w.window_locals().fold_romp, 6);
     };
+    // A safety-and-health plan and an inspection plan as their insertion commands make them
+    // of the sample's plan tables.
+    const auto safety_plan = [](tarnok::frmbestek& w) {
+        ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenvgplan(1));
+    };
+    const auto inspection_plan = [](tarnok::frmbestek& w) {
+        ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenkeuringsplan(1));
+    };
     // The long description of inspection point 2.1 of the sample's inspector's plan.
     const std::string shipped_point = "Controle van de vrijkomende grond op soort en klasse "
                                       "aan de hand van het bodemonderzoek";
@@ -769,7 +778,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "BHRPAKKET",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) {
+         [](tariff_tree& s) {
              s.form = "frmElementen2";
              s.text = "WP13 Ander pakket      m2";
          },
@@ -778,7 +787,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "CAT",
          "Deficodes",
          "23 01000100/1",
-         [](tariff_tree& s, tarnok::locals&) {
+         [](tariff_tree& s) {
              s.control_ = "deficodes";
              s.main = "711010";
              s.pos = "10";
@@ -791,7 +800,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "CAT",
          "Deficodes",
          "23 01000100/1",
-         [](tariff_tree& s, tarnok::locals&) {
+         [](tariff_tree& s) {
              s.control_ = "deficodes";
              s.main = "711020";
              s.pos = "30";
@@ -806,7 +815,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "CAT",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "711010  Ontgraven van proefgrond"; },
+         [](tariff_tree& s) { s.text = "711010  Ontgraven van proefgrond"; },
          {{"01000300/0 Ontgraven van proefgrond",
            "01000300/1 Ontgraven van grond in den droge, volgens tekening {.....}."},
           {},
@@ -816,7 +825,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "CAT",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) {
+         [](tariff_tree& s) {
              s.text = "711010  Ontgraven van proefgrond";
              s.button_ = 2;
          },
@@ -828,13 +837,13 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "BESTEK2",
          "Naslagbestek",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.key = "2301000500_"; },
+         [](tariff_tree& s) { s.key = "2301000500_"; },
          {{"01000300/0 Naslagpost", "01000300/1 Naslagpost"}, {}, {}, "Plakken"}},
         {"E: a tariff of its tariff list onto a heading row",
          "BESTEK2",
          "Naslagbestek",
          "05 01000000/1",
-         [](tariff_tree& s, tarnok::locals&) {
+         [](tariff_tree& s) {
              s.control_ = "info";
              s.info_tag = "80";
          },
@@ -843,19 +852,19 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "BHRPAKKET",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "WP12 Sleuf graven      m3"; },
+         [](tariff_tree& s) { s.text = "WP12 Sleuf graven      m3"; },
          {{"010002CC/1 Sleuf graven      m3"}}},
         {"F: a work package onto a heading row",
          "BHRPAKKET",
          "",
          "05 01000000/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "WP12 Sleuf graven      m3"; },
+         [](tariff_tree& s) { s.text = "WP12 Sleuf graven      m3"; },
          {}},
         {"G: a tariff with its description",
          "TARI",
          "Elementen",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "T100    Grondwerker"; },
+         [](tariff_tree& s) { s.text = "T100    Grondwerker"; },
          {{"010002CC/1 Grondwerker", "010002CC/1 Hydraulische kraan 20 ton"},
           {"T100/ uur 0.00 45.00", "T200/ uur 0.00 99.75"},
           {},
@@ -864,7 +873,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "TARI",
          "Elementen",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) {
+         [](tariff_tree& s) {
              s.level = "01";
              s.tag = "     0W100";
              s.text = "W100    Ontgraven en in depot zetten";
@@ -877,60 +886,54 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
          "VGPLAN",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.key = "12A"; },
+         [](tariff_tree& s) { s.key = "12A"; },
          {}},
         // The sample library's risk 1.1 of the execution phase: five rows of the item.
         {"I: a risk into a safety-and-health plan",
          "VGPLAN",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals& l) {
-             l.isvgplan = true;
-             s.key = "1.1U";
-         },
-         {{"010002VG/1 "}}},
+         [](tariff_tree& s) { s.key = "1.1U"; },
+         {{"010002VG/1 "}},
+         safety_plan},
         {"I: a risk of a phase the library does not hold",
          "VGPLAN",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals& l) {
-             l.isvgplan = true;
-             s.key = "1.1O";
-         },
-         {}},
+         [](tariff_tree& s) { s.key = "1.1O"; },
+         {},
+         safety_plan},
         {"J: an inspection point of the site inspector",
          "PLANOPZ",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals& l) {
-             l.iskeuringsplan = true;
-             s.key = "2.1_";
-         },
-         {{"010002KP/1 " + shipped_point}}},
+         [](tariff_tree& s) { s.key = "2.1_"; },
+         {{"010002KP/1 " + shipped_point}},
+         inspection_plan},
         {"J: an inspection point outside an inspection plan",
          "PLANDIR",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.key = "2.1_"; },
+         [](tariff_tree& s) { s.key = "2.1_"; },
          {}},
         {"K: a time norm onto a text row",
          "IMAG",
          "IMAG-tijdnormen",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "12345AB Graven"; },
+         [](tariff_tree& s) { s.text = "12345AB Graven"; },
          {}},
         {"L: a cost centre in the cost-split view",
          "KOSTPLAATS",
          "",
          "23 01001000/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "4711 Onderhoud"; },
+         [](tariff_tree& s) { s.text = "4711 Onderhoud"; },
          {{"010010FF/1 Onderhoud"}},
          cost_split_view},
         {"L: a cost centre elsewhere",
          "KOSTPLAATS",
          "",
          "23 01000200/1",
-         [](tariff_tree& s, tarnok::locals&) { s.text = "4711 Onderhoud"; },
+         [](tariff_tree& s) { s.text = "4711 Onderhoud"; },
          {{},
           {},
           {"Toevoegen: Kostenverdelingsregels kunnen toegevoegd worden in 'Beeld - "
@@ -968,7 +971,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
                                                                        : "RAW-Catalogus 2010")
                                   : "";
             source.tag = "     0T100";
-            if (c.arrange) c.arrange(source, w.window_locals());
+            if (c.arrange) c.arrange(source);
             if (c.viewed) c.viewed(w);
             const std::string target = c.target;
             const std::string part = target.substr(0, 2);

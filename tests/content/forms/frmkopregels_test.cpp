@@ -102,7 +102,6 @@ protected:
 
 TEST_F(kopregels, the_part_list_of_the_editor_and_of_the_copier)
 {
-    f.loc->isvgplan = true;
     tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
     EXPECT_EQ(
         entries(e),

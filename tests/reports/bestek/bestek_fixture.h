@@ -265,15 +265,6 @@ public:
     }
     // A part's title row (line number 1, no key).
     void title(const std::string& part) { row(part, "", 1, "titel " + part); }
-    // The kind of document as saving stores it in settings record "0010": an ordinary
-    // document ('0'), a schedule of extra work ('2'), of less work ('3') or of both ('5').
-    void saved_kind(char schedule)
-    {
-        locals_->s_stmeer = schedule == '2';
-        locals_->s_stminder = schedule == '3';
-        locals_->s_stmeerminder = schedule == '5';
-        reopened_after_save();
-    }
     // The window's save, then its settings read again as opening the document reads them.
     void reopened_after_save()
     {

@@ -4,6 +4,7 @@
 #include "app/procedures/amounts.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
+#include "tests/grid/exchange_document.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/received_document.h"
 
@@ -48,7 +49,6 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
     const std::string typed_name = "Bouw {Noord} \\ Zn";
     for (const a_case& c : cases) {
         make_from_template("dbstk");
-        saved_kind('0');
         tender_form();
         items();
         tenderers(typed_name, "Assen");
@@ -96,7 +96,6 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
 TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
 {
     make_from_template("dbstk");
-    saved_kind('0');
     tender_form("1.5");
     items();
     tenderers("Bouw Noord");
@@ -113,6 +112,7 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
         std::string why, template_stem;
         std::vector<double> amounts;
         std::string sum, vat;
+        char variation = 0; // of the older RAW text file read in, in place of a template
     };
     const std::vector<sum_case> cases = {
         {"a schedule of extra and less work leaves its negatives out, of the VAT too",
@@ -120,11 +120,23 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
          {1000, -400},
          "1.000,00 euro",
          "EUR 210,00"},
+        {"a statement of extra work alike", "", {1000, -400}, "1.000,00 euro", "EUR 210,00", '2'},
+        {"a statement of less work alike", "", {1000, -400}, "1.000,00 euro", "EUR 210,00", '3'},
         {"an ordinary document counts them", "dbstk", {1000, -400}, "600,00 euro", "EUR 126,00"},
+        {"an ordinary agreement read in too", "", {1000, -400}, "600,00 euro", "EUR 126,00", '0'},
         {"a half cent rounds away from zero", "dbstk", {1.005, 1.005}, "2,02 euro", "EUR 0,42"},
     };
     for (const sum_case& c : cases) {
-        make_from_template(c.template_stem);
+        if (c.variation) {
+            // A statement of only extra or only less work comes in another party's older
+            // RAW text file: the closed agreement's header with that variation (column 20).
+            std::vector<std::string> records = closed_agreement_2005_records();
+            records[0][19] = c.variation;
+            QTemporaryDir read;
+            make_from_read_copy(read_raw_text_document(read, records));
+        } else {
+            make_from_template(c.template_stem);
+        }
         tender_form();
         for (std::size_t i = 0; i < c.amounts.size(); ++i)
             item("0100" + std::to_string(i + 1) + "0", "post", 1, c.amounts[i]);
@@ -138,7 +150,6 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
 TEST_F(tender_documents, vat_rate_follows_the_clock)
 {
     make_from_template("dbstk");
-    saved_kind('0');
     tender_form();
     item("010010", "post", 1, 1000);
     item("010020", "post zonder bedrag", 1, 0);
@@ -151,7 +162,6 @@ TEST_F(tender_documents, vat_rate_follows_the_clock)
 TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 {
     make_from_template("dbstk");
-    saved_kind('0');
     tender_form();
     items();
     host.l->fold_mode = "CALC";
@@ -168,7 +178,6 @@ TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 {
     make_from_template("dbstk");
-    saved_kind('0');
     // Hand-made: the contribution form as the RAW exchange reader lays it from another
     // party's file; no writer of this program makes one.
     row("50", "", 0, "");
@@ -186,7 +195,6 @@ TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
 {
     make_from_template("dbstk");
-    saved_kind('0');
     tender_form();
     // Lines added after the form's last as the line editor adds them, to fill its pages.
     long last = record_of("40", "35", 1);
@@ -341,7 +349,6 @@ TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
 TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
 {
     make_from_template("dbstk");
-    saved_kind('0');
     item("920010", "uitvoeringskosten", 1, 50);
     item("930010", "algemene kosten", 1, 60);
     host.l->fold_mode = "CALC";
@@ -392,7 +399,6 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
     bool moved = false;
     for (int n = 40; n <= 70 && !moved; ++n) {
         make_from_template("dbstk");
-        saved_kind('0');
         for (int i = 1; i <= n; ++i)
             item("01" + ::text::padl(std::to_string(i * 10), 4, U'0'), "post " + std::to_string(i),
                  1, 10);
