@@ -152,7 +152,7 @@ std::string add_items(content_fixture& f, int selected)
 
 void BM_copy_and_paste_1000_items(benchmark::State& state)
 {
-    content_fixture f(2015);
+    content_fixture f;
     const scoped_temp_table_paths paths(f.dir.path().toStdString());
     // 1,000 selected items to copy, then 9,000 more.
     const std::string number = add_items(f, 1000);
@@ -183,7 +183,7 @@ BENCHMARK(BM_copy_and_paste_1000_items)->Unit(benchmark::kMillisecond)->Iteratio
 // for them.
 void BM_paste_1000_items_on_a_taken_number(benchmark::State& state)
 {
-    content_fixture f(2015);
+    content_fixture f;
     const scoped_temp_table_paths paths(f.dir.path().toStdString());
     const std::string last = add_items(f, 1000);
     bench_window w(f);
@@ -209,7 +209,7 @@ BENCHMARK(BM_paste_1000_items_on_a_taken_number)->Unit(benchmark::kMillisecond)-
 // does it in its own undo step, into a document of 50,000 rows; undone between rounds.
 void BM_insert_catalogue_item(benchmark::State& state)
 {
-    content_fixture f(2015);
+    content_fixture f;
     add_items(f, 0);
     long rows = 0;
     for (auto _ : state) {

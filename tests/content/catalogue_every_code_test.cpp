@@ -60,6 +60,14 @@ std::vector<catalogue_code> codes_of(xbase::table& cat)
 class every_code : public ::testing::TestWithParam<int>
 {
 protected:
+    // A new document of the year: the 2010 empty document or a bestek of the 2015 template.
+    static std::unique_ptr<content_fixture> new_document(int year)
+    {
+        auto f = year == 2010 ? std::make_unique<content_fixture>(content_fixture::new_document{})
+                              : std::make_unique<content_fixture>();
+        EXPECT_EQ(f->loc->s_versie, year);
+        return f;
+    }
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
 };
@@ -69,14 +77,15 @@ TEST_P(every_code, each_main_code_becomes_an_item_with_its_first_deficodes)
     const int year = GetParam();
     std::vector<catalogue_code> codes;
     {
-        content_fixture probe(year);
-        codes = codes_of(probe.session.get("cat"));
+        const auto probe = new_document(year);
+        codes = codes_of(probe->session.get("cat"));
     }
     ASSERT_GE(codes.size(), 3u);
     for (const bool shown : {false, true}) {
         for (const catalogue_code& c : codes) {
             SCOPED_TRACE(std::to_string(year) + " " + c.code + (shown ? " shown" : " hidden"));
-            content_fixture f(year);
+            const auto made = new_document(year);
+            content_fixture& f = *made;
             f.loc->showaanwijzing = shown;
             // Provisional sums are items of the 95 family.
             const std::string item = c.code.starts_with("6105") ? "950010" : "220010";
@@ -181,11 +190,10 @@ protected:
     // A document of 2015 on the built catalogue: the client's file `xml` read in, or a bestek.
     std::unique_ptr<content_fixture> document(const std::string& xml = {})
     {
-        auto f = xml.empty() ? std::make_unique<content_fixture>(2015) : received(xml);
+        auto f = xml.empty() ? std::make_unique<content_fixture>() : received(xml);
         f->session.close("cat");
         f->session.open(catalogue, "cat");
         f->session.select(f->host.alias);
-        if (xml.empty()) f->loc->valuta_short = "EUR";
         f->window_face.default_code = "N";
         return f;
     }

@@ -47,7 +47,7 @@ TEST_F(catalogue_insertion, an_item_takes_its_text_and_the_first_deficodes_and_u
 {
     const auto before = document_snapshot(*f.doc);
     ASSERT_TRUE(insert("220010", "711010"));
-    EXPECT_EQ(f.part23(), (rows{
+    EXPECT_EQ(f.part23(), content_fixture::part23_with({
                               "22001000 0 00 0 Ontgraven van proefgrond",
                               "22001000 1 00 0 Ontgraven van grond in den droge, volgens "
                               "tekening {.....}.",
@@ -135,7 +135,6 @@ TEST_F(catalogue_insertion, settlement_code_and_unit_by_item_and_document_kind)
                                                           ? std::make_unique<content_fixture>(read)
                                                           : std::make_unique<content_fixture>();
         content_fixture& g = *made;
-        g.loc->valuta_short = "EUR";
         g.window_face.default_code = "N";
         g.window_face.chosen = "";
         ASSERT_TRUE(g.bestek->insertbestekspost(c.item, "711010", "")) << c.reason;
@@ -174,7 +173,11 @@ TEST_F(catalogue_insertion, free_items_take_the_users_text_and_deficode_lines_af
     ASSERT_TRUE(f.bestek->addfromcatalogus("711010", "10", "01", "220030"));
     EXPECT_EQ(codes("220030"), (rows{"22003000 0 00 V  9", "22003000 1 00 V  9",
                                      "22003000 2 00   9", "220030ZZ 99    "}));
-    EXPECT_EQ(f.part23()[2], "22003000 2 00 0 grondsoort: klei");
+    rows item;
+    for (const std::string& r : f.part23())
+        if (r.starts_with("22003000")) item.push_back(r);
+    ASSERT_EQ(item.size(), 3u);
+    EXPECT_EQ(item[2], "22003000 2 00 0 grondsoort: klei");
 }
 
 TEST_F(catalogue_insertion, a_code_neither_in_the_catalogue_nor_free_undoes_the_callers_step)
@@ -225,12 +228,11 @@ TEST_F(catalogue_insertion, euro_items_are_refused_in_agreements_and_call_off_or
     };
     for (const auto& c : cases) {
         const auto made =
-            c.received.empty() ? std::make_unique<content_fixture>(2015) : received(c.received);
+            c.received.empty() ? std::make_unique<content_fixture>() : received(c.received);
         content_fixture& g = *made;
         ui::scripted_prompter asked;
         ui::scoped_prompter on{asked};
         if (c.refused) asked.answer(ui::button::ok);
-        if (c.received.empty()) g.loc->valuta_short = "EUR";
         const auto before = document_snapshot(*g.doc);
         EXPECT_EQ(g.bestek->insertbestekspost("930010", "711010", ""), !c.refused) << c.reason;
         if (!c.refused) continue;
@@ -258,7 +260,8 @@ TEST_F(catalogue_insertion, a_notice_marks_new_rows_and_keeps_a_given_flag)
 
 TEST(catalogue_insertion_2005, old_documents_get_their_text_made_rich)
 {
-    content_fixture f(2005);
+    content_fixture f(received_2005_bestek);
+    ASSERT_EQ(f.loc->s_versie, 2005);
     f.window_face.chosen = "";
     ASSERT_TRUE(f.bestek->insertbestekspost("220010", "711010", ""));
     f.go("2322001000");

@@ -33,10 +33,11 @@ TEST_F(catalogue_replace, a_new_main_code_rebuilds_the_item_and_undoes)
     const auto before = document_snapshot(*f.doc);
     f.window_face.picked = "721010  Aanbrengen van proefbestrating";
     f.bestek->vervanghoofdcode();
-    EXPECT_EQ(f.part23(), (rows{"22001000 0 00 0 Aanbrengen van proefbestrating",
-                                "22001000 1 00 0 Aanbrengen van bestrating van betonelementen.",
-                                "22001012 1 01 0 elementen 210 x 105 x 80 mm in keperverband",
-                                "220010ZZ 99  0 "}));
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(
+                              {"22001000 0 00 0 Aanbrengen van proefbestrating",
+                               "22001000 1 00 0 Aanbrengen van bestrating van betonelementen.",
+                               "22001012 1 01 0 elementen 210 x 105 x 80 mm in keperverband",
+                               "220010ZZ 99  0 "}));
     EXPECT_EQ(f.doc->get("regelnr").as_number(), 1); // the item's first text row
     EXPECT_EQ(f.steps(), (rows{"Vervang hoofdcode bij 220010: DIVERSE"}));
     f.journal->maakongedaan();
@@ -93,9 +94,10 @@ TEST_F(catalogue_replace, a_text_group_is_rewritten_from_the_catalogue)
     f.bestek->overschrijfmetcatalogustekst();
     EXPECT_EQ(
         f.part23(),
-        (rows{"22001000 0 00 0 Ontgraven van proefgrond",
-              "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
-              "22001000 2 00 0 Verrekening naar het profiel van ontgraving.", "220010ZZ 99  0 "}));
+        content_fixture::part23_with(
+            {"22001000 0 00 0 Ontgraven van proefgrond",
+             "22001000 1 00 0 Ontgraven van grond in den droge, volgens tekening {.....}.",
+             "22001000 2 00 0 Verrekening naar het profiel van ontgraving.", "220010ZZ 99  0 "}));
     EXPECT_EQ(f.steps(), (rows{"Overschrijf hoofdtekst 220010: DIVERSE"}));
     EXPECT_EQ(f.window_face.selections_cleared, 1);
     f.journal->maakongedaan();

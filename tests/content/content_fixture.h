@@ -1,9 +1,11 @@
 #pragma once
-// A document table with its journal (the journal's fixture): a bare one, or the sample
-// folder's empty document opened as new; the sample folder's RAW catalogue of the
-// document's year open as "cat", and the content object over both, on a recording window.
+// A document as the program makes it, with its journal (the journal's fixture): new of a
+// template of the sample folder, or read in from a client's file, as the window opens it;
+// the sample folder's RAW catalogue of the document's year open as "cat", and the content
+// object over both, on a recording window.
 
 #include "../opened_document.h"
+#include "../shipped_template.h"
 #include "../window/journal/journal_fixture.h"
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
@@ -93,15 +95,24 @@ inline void opened_as_new(const std::filesystem::path& file)
     opened_document(file, SAMPLE_DATA_DIR).normalise();
 }
 
+using document_maker = std::function<void(const std::filesystem::path&)>;
+
+// The new document of the data folder's template `name` as the new-document dialog copies it
+// and the window opens it.
+inline document_maker new_of_template(const std::string& name)
+{
+    return [=](const std::filesystem::path& file) {
+        copy_template(name, file);
+        opened_as_new(file);
+    };
+}
+
 class content_fixture : public journal_fixture
 {
 public:
-    explicit content_fixture(int year = 2015)
-    {
-        loc->s_versie = year;
-        start();
-    }
-    // The sample folder's empty 2010 document as a new one opens, its settings read.
+    // A new bestek of the 2015 template that the new-document dialog offers.
+    content_fixture() : content_fixture(new_of_template("2015 bestek.zps")) {}
+    // The sample folder's empty 2010 document as a new one opens.
     struct new_document
     {
     };
@@ -109,14 +120,16 @@ public:
     {
         loc->Init();
         start();
+        opened_in_window();
     }
     // The document `made` puts in place of the sample folder's empty one (a document the
-    // program read, say), its settings read.
-    explicit content_fixture(const std::function<void(const std::filesystem::path&)>& made)
-        : journal_fixture(SAMPLE_DATA_DIR, made)
+    // program read, say). Each is then opened as the window opens it: its settings read,
+    // its filler rows laid.
+    explicit content_fixture(const document_maker& made) : journal_fixture(SAMPLE_DATA_DIR, made)
     {
         loc->Init();
         start();
+        opened_in_window();
     }
 
     // The rows of part "23" in main order, each as "key line content defisel text"; the
@@ -143,6 +156,19 @@ public:
         return out;
     }
 
+    // Part 23 of the new bestek with `items` in their place: after the part's title rows
+    // (the template's), before the tail headings 9 and 91 (the opening's) and their fillers.
+    static std::vector<std::string> part23_with(const std::vector<std::string>& items)
+    {
+        std::vector<std::string> out{" 0  0 ", " 1  0 Deel 2.2. Nadere beschrijving"};
+        out.insert(out.end(), items.begin(), items.end());
+        for (const char* heading : {"9     00 0 00 0 STAARTPOSTEN", "9     00 1 00 0 STAARTPOSTEN",
+                                    "9     ZZ 99  0 ", "91    00 0 00 0 EENMALIGE KOSTEN",
+                                    "91    00 1 00 0 EENMALIGE KOSTEN", "91    ZZ 99  0 "})
+            out.push_back(heading);
+        return out;
+    }
+
     static std::string number(double v)
     {
         char buf[32];
@@ -164,6 +190,9 @@ public:
     std::unique_ptr<tarnok::bestek_content> bestek;
 
 private:
+    // The window's opening lays the filler rows (the rebuild of its scope).
+    void opened_in_window() { bestek->legeregelsinvoegen(); }
+
     void start()
     {
         const std::filesystem::path cat = std::filesystem::path(SAMPLE_DATA_DIR) /

@@ -1,11 +1,17 @@
 // Deficode choices of items: shown from the sample catalogue, chosen, hidden and folded.
-#include "content_fixture.h"
+#include "received_content.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using rows = std::vector<std::string>;
+
+rows operator+(rows a, const rows& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // Item 220010 as the explorer inserts catalogue code 711010 with content 02 at position
 // 10: its head rows, the chosen content and the filler row.
@@ -44,9 +50,9 @@ protected:
 TEST_F(deficodes, shown_twice_offers_every_content_once_beside_the_chosen_one)
 {
     f.bestek->adddeficodes(true);
-    EXPECT_EQ(f.part23(), item_shown);
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(item_shown));
     f.bestek->adddeficodes(true);
-    EXPECT_EQ(f.part23(), item_shown);
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(item_shown));
     EXPECT_GE(f.window_face.paints, 1);
     // The offered rows carry the catalogue row's kind and their own work package.
     f.go("2322001010");
@@ -58,7 +64,7 @@ TEST_F(deficodes, hidden_again_only_the_chosen_contents_stay)
     f.bestek->adddeficodes(true);
     f.go("2322001020");
     f.bestek->removedeficodes(true);
-    EXPECT_EQ(f.part23(), item_hidden);
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(item_hidden));
     // The caret goes to the row after the item's head row.
     EXPECT_EQ(f.doc->get("tekstrtf").as_string(),
               "Ontgraven van grond in den droge, volgens tekening {.....}.");
@@ -75,7 +81,7 @@ TEST_F(deficodes, choosing_an_offered_content_swaps_it_with_the_chosen_one_and_u
     chosen[3] = "22001010 1 01 1 grondsoort: klei";
     chosen[4] = "22001010 1 02 2 grondsoort: zand";
     chosen[5] = "22001010 1 09 2 {.....";
-    EXPECT_EQ(f.part23(), chosen);
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(chosen));
     EXPECT_EQ(f.steps(), (rows{"Deficode selecteren: DIVERSE"}));
     const auto after = document_snapshot(*f.doc);
     f.journal->maakongedaan();
@@ -90,7 +96,7 @@ TEST_F(deficodes, nothing_is_chosen_under_a_definitive_administration)
     f.loc->s_admin = true;
     f.go("2322001010");
     f.bestek->selecteerdeficode();
-    EXPECT_EQ(f.part23(), item_shown);
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(item_shown));
     EXPECT_TRUE(f.steps().empty());
 }
 
@@ -100,11 +106,13 @@ TEST_F(deficodes, folding_shows_and_hides_the_current_item)
     f.go("2322001000");
     f.bestek->postklappen();
     // The other item's two head rows and filler row stay hidden.
-    EXPECT_EQ(f.part23()[0], item_shown[0]);
-    EXPECT_EQ(f.part23().size(), item_shown.size() + 3);
+    const rows other{"22002000 0 00 0 Aanbrengen van proefbestrating",
+                     "22002000 1 00 0 Aanbrengen van bestrating van betonelementen.",
+                     "220020ZZ 99  0 "};
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(item_shown + other));
     f.go("2322001010");
     f.bestek->postklappen();
-    EXPECT_EQ(f.part23().size(), item_hidden.size() + 3);
+    EXPECT_EQ(f.part23(), content_fixture::part23_with(item_hidden + other));
 }
 
 TEST_F(deficodes, all_items_each_block_closed_by_its_free_content)
@@ -115,22 +123,21 @@ TEST_F(deficodes, all_items_each_block_closed_by_its_free_content)
     ASSERT_TRUE(f.bestek->insertbepaling("01", "Algemeen"));
     const long outside = f.doc->recno();
     f.bestek->adddeficodes();
-    const rows all = f.part23();
     // Position 12 ends with 99, position 10 with 09; a free item, whose main code the
-    // catalogue lacks, only marks its rows.
-    const auto first_end = all.begin() + static_cast<long>(item_shown.size());
-    EXPECT_EQ(rows(first_end, all.end()),
-              (rows{"22002000 0 00 1 Aanbrengen van proefbestrating",
-                    "22002000 1 00 1 Aanbrengen van bestrating van betonelementen.",
-                    "22002012 1 01 2 elementen 210 x 105 x 80 mm in keperverband",
-                    "22002012 1 02 2 elementen 210 x 105 x 80 mm in halfsteensverband",
-                    "22002012 1 99 2 {.....", "220020ZZ 99  0 ", "22003000 0 00 1 Eigen tekst",
-                    "22003000 1 00 1 Eigen tekst", "220030ZZ 99  0 "}));
-    EXPECT_EQ(rows(all.begin(), first_end), item_shown);
+    // catalogue lacks, only marks its rows. The tail headings are no items.
+    EXPECT_EQ(f.part23(),
+              content_fixture::part23_with(
+                  item_shown +
+                  rows{"22002000 0 00 1 Aanbrengen van proefbestrating",
+                       "22002000 1 00 1 Aanbrengen van bestrating van betonelementen.",
+                       "22002012 1 01 2 elementen 210 x 105 x 80 mm in keperverband",
+                       "22002012 1 02 2 elementen 210 x 105 x 80 mm in halfsteensverband",
+                       "22002012 1 99 2 {.....", "220020ZZ 99  0 ", "22003000 0 00 1 Eigen tekst",
+                       "22003000 1 00 1 Eigen tekst", "220030ZZ 99  0 "}));
     EXPECT_EQ(f.doc->recno(), outside);
     f.bestek->removedeficodes();
     EXPECT_EQ(f.doc->recno(), outside);
-    EXPECT_EQ(f.part23().size(), item_hidden.size() + 6);
+    EXPECT_EQ(f.part23().size(), content_fixture::part23_with(item_hidden).size() + 6);
 }
 
 TEST_F(deficodes, instructions_are_offered_when_the_document_shows_them)
@@ -145,7 +152,8 @@ TEST_F(deficodes, instructions_are_offered_when_the_document_shows_them)
 
 TEST(deficodes_2005, old_documents_get_plain_text_made_rich_with_its_fill_in_length)
 {
-    content_fixture f(2005);
+    content_fixture f(received_2005_bestek);
+    ASSERT_EQ(f.loc->s_versie, 2005);
     f.item("220010", "711010", "1002");
     f.go("2322001000");
     f.bestek->adddeficodes(true);

@@ -1,7 +1,7 @@
 // Newly inserted catalogue lines brought to rich text, and the plain text of a text.
 #include "../plans/retyped_row.h"
 #include "../shipped_tables.h"
-#include "content_fixture.h"
+#include "received_content.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ struct line
 class item_rtf : public ::testing::Test
 {
 protected:
+    void SetUp() override { ASSERT_EQ(f.loc->s_versie, 2005); }
     // Hand-laid: a calculation line with figures past its 50 characters, which only the
     // link rows of a link table with a conversion factor and a measure write (the sample's
     // has neither column); and the joining test's item lines, as the insertions convert
@@ -101,7 +102,7 @@ protected:
             f.doc->skip();
         return f.doc->eof() ? 0 : f.doc->recno();
     }
-    content_fixture f{2005};
+    content_fixture f{received_2005_bestek};
 };
 
 // An older document's items come from the catalogue with their text in `tekst`; the
@@ -189,6 +190,7 @@ TEST_F(item_rtf, lines_added_under_a_rich_text_get_their_own)
 
 TEST_F(item_rtf, continuation_lines_are_joined_and_removed)
 {
+    std::vector<std::string> rows = f.part23();
     const long first = add({"22001000", 1, "711010", "", "0", "", "Ontgraven van grond "});
     add({"22001000", 1, "711010", "", "9", "", "in den droge\n "});
     add({"22001000", 1, "711010", "", "9", "", "volgens tekening.\r"});
@@ -197,9 +199,10 @@ TEST_F(item_rtf, continuation_lines_are_joined_and_removed)
     f.bestek->postnaarrtf("23", "220010");
     EXPECT_EQ(f.doc->recno(), other);
     EXPECT_EQ(of(first).first, "Ontgraven van grondin den droge volgens tekening.");
-    EXPECT_EQ(f.part23(), (std::vector<std::string>{
-                              "22001000 1  0 Ontgraven van grondin den droge volgens tekening.",
-                              "22002000 1  0 Andere post"}));
+    // The document's own items, read in before, stay as they were.
+    rows.push_back("22001000 1  0 Ontgraven van grondin den droge volgens tekening.");
+    rows.push_back("22002000 1  0 Andere post");
+    EXPECT_EQ(f.part23(), rows);
     // Another part than 23 does nothing.
     f.bestek->postnaarrtf("30", "");
     EXPECT_EQ(of(other).first, "");

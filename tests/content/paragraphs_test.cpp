@@ -109,17 +109,11 @@ TEST_F(new_document_paragraphs, the_next_paragraph_of_a_part_with_its_standard_t
     EXPECT_EQ(part("05"), free_title);
 }
 
-// A client's bestek of 1995 as the program reads it in: a document of that year comes only
-// from another party's older file.
+// A client's bestek of 1995 as the program reads it in.
 class old_document_paragraphs : public paragraphs
 {
 protected:
-    old_document_paragraphs()
-        : paragraphs([](const std::filesystem::path& file) {
-              read_raw_text_document_as(file, bestek_1995_records());
-          })
-    {
-    }
+    old_document_paragraphs() : paragraphs(received_1995_bestek) {}
 };
 
 TEST_F(old_document_paragraphs, old_documents_free_parts_and_a_full_part)
@@ -213,7 +207,9 @@ TEST_F(paragraphs, a_chapter_from_the_menu_is_added_once)
             both.push_back(text::rtrim(f.doc->get("indicatief").as_string()) + " " +
                            text::rtrim(f.doc->get("tekst").as_string()) + "|" +
                            f.doc->get("tekstrtf").as_string());
-    EXPECT_EQ(both, (rows{"12000000 Verhardingen|Verhardingen", "12000000 Verhardingen|Verhardingen"}));
+    // Below the part's title rows.
+    EXPECT_EQ(both, (rows{" |", " |Deel 3. Bepalingen", "12000000 Verhardingen|Verhardingen",
+                          "12000000 Verhardingen|Verhardingen"}));
     EXPECT_EQ(f.steps(), (rows{"Hoofdstuk 12 toevoegen: NIEUWPOST"}));
     f.journal->reset();
     const auto before = document_snapshot(*f.doc);

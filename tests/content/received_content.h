@@ -1,6 +1,6 @@
 #pragma once
-// Documents as the program makes them, for the content fixture and beside it: read in from
-// a client's exchange file, or new of a template of the data folder.
+// Documents as the program reads them in from a client's exchange file, for the content
+// fixture and beside it.
 
 #include "../grid/exchange_document.h"
 #include "content_fixture.h"
@@ -9,8 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-using document_maker = std::function<void(const std::filesystem::path&)>;
 
 // The client's exchange file `xml` read in as the program opens it: a notice's (`notice`)
 // into the notice template, any other into the 2010 bestek template (its own year counts).
@@ -22,14 +20,15 @@ inline document_maker read_in(const std::string& xml, bool notice = false)
     };
 }
 
-// The new document of the data folder's template `name` as the new-document dialog copies it
-// and the window opens it.
-inline document_maker new_of_template(const std::string& name)
+// The client's RAW text bestek of catalogue 2005 or 1995 read in: no template of those years
+// is shipped, so a document of them comes only from another party's older file.
+inline void received_2005_bestek(const std::filesystem::path& file)
 {
-    return [=](const std::filesystem::path& file) {
-        copy_template(name, file);
-        opened_as_new(file);
-    };
+    read_raw_text_document_as(file, bestek_2005_records());
+}
+inline void received_1995_bestek(const std::filesystem::path& file)
+{
+    read_raw_text_document_as(file, bestek_1995_records());
 }
 
 // A content fixture on the document of `xml` read in as above.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -104,7 +106,7 @@ TEST(filler_rows, new_headings_leave_the_fillers_laid_before)
         ASSERT_TRUE(f.bestek->addtussenhoofd(heading)) << heading;
     const removed_and_fillers after = count_removed_and_fillers(*f.doc);
     EXPECT_EQ(after.removed, before.removed);
-    // The new document's own headings 9 and 91 get theirs with the first heading's rebuild.
+    // Beside those the window's opening laid for the new document's own headings 9 and 91.
     EXPECT_EQ(after.fillers, (std::vector<std::string>{"10    ZZ", "20    ZZ", "30    ZZ",
                                                        "40    ZZ", "9     ZZ", "91    ZZ"}));
 }
@@ -222,13 +224,16 @@ TEST(header_keys, every_part_has_its_key_and_caption)
         {"60", false, 2015, "21310000", "registratieformulieren"},
         {"48", false, 2015, "given", "as given"},
     };
+    // A document of each year: a new bestek, the client's older ones read in.
+    std::map<int, std::unique_ptr<content_fixture>> documents;
+    documents[2015] = std::make_unique<content_fixture>();
+    documents[2005] = std::make_unique<content_fixture>(received_2005_bestek);
+    documents[95] = std::make_unique<content_fixture>(received_1995_bestek);
+    for (const auto& [year, f] : documents)
+        ASSERT_EQ(f->loc->s_versie, year);
     for (const auto& c : cases) {
-        // The year is the key table's input, not a document's state: no document is read
-        // (and no catalogue of 1995 is shipped to open beside it).
-        content_fixture f(c.year == 2015 ? 2015 : 2005);
-        f.loc->s_versie = c.year;
         std::string key = "given", caption = "as given";
-        f.bestek->kopregelcode(c.part, key, caption, c.footer);
+        documents.at(c.year)->bestek->kopregelcode(c.part, key, caption, c.footer);
         EXPECT_EQ(key, c.key) << c.part;
         EXPECT_EQ(caption, c.caption) << c.part;
     }

@@ -18,7 +18,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         const char* reason;
         std::function<void(tarnok::locals&, tarnok::caption_facts&)> set;
         const char* caption;
-        document_maker document{}; // the document read in, when not the bare one
+        document_maker document;      // the document read in or made new
         bool made_definitive = false; // the agreement's status command answered yes
     };
     // A bid form or schedule of the 2015 catalogue from the client's file of root `root`,
@@ -107,8 +107,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
          bestek},
     };
     for (const auto& c : cases) {
-        const auto f = c.document ? std::make_unique<content_fixture>(c.document)
-                                  : std::make_unique<content_fixture>();
+        const auto f = std::make_unique<content_fixture>(c.document);
         tarnok::caption_facts facts;
         f->loc->fold_mode = "BSTK";
         if (c.made_definitive) {
@@ -120,8 +119,9 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         if (c.set) c.set(*f->loc, facts);
         EXPECT_EQ(tarnok::bestek_caption("/docs/werk.bst", *f->loc, facts), c.caption) << c.reason;
     }
+    // A new document's window keeps its name whole.
     content_fixture f;
-    EXPECT_EQ(tarnok::bestek_caption("NIEUW: 1", *f.loc, {}), "NIEUW: 1");
+    EXPECT_EQ(tarnok::bestek_caption("NIEUW: 1", *f.loc, {}), "NIEUW: 1 - bestek");
 }
 
 TEST(free_item_split, the_rest_of_the_text_moves_to_a_new_row_below)
@@ -140,7 +140,9 @@ TEST(free_item_split, the_rest_of_the_text_moves_to_a_new_row_below)
     ASSERT_TRUE(f.bestek->splitsvrijepost());
     EXPECT_EQ(f.doc->get("regelnr").as_number(), 2);
     EXPECT_EQ(f.doc->get("hoofdcode").as_string().substr(0, 6), "711099");
-    const rows texts = f.part23();
+    rows texts;
+    for (const std::string& r : f.part23())
+        if (r.starts_with("220010")) texts.push_back(r);
     ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(texts[0], "22001000 0 00 0 Kop");
     for (std::size_t i = 1; i <= 3; ++i)

@@ -7,6 +7,7 @@
 
 #include "../rawexchange/raw_text_record.h"
 #include "../rawexchange/xml_window.h"
+#include "../shipped_template.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "rawexchange/rawxml_reader.h"
@@ -23,19 +24,6 @@
 #include <tuple>
 #include <vector>
 
-// The template file `name` of the data folder (with its memo and index files) copied over
-// `target`.
-inline void copy_template(const std::string& name, const std::filesystem::path& target)
-{
-    namespace fs = std::filesystem;
-    const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
-    constexpr auto over = fs::copy_options::overwrite_existing;
-    fs::copy_file(from, target, over);
-    for (const char* ext : {".fpt", ".cdx"}) {
-        fs::path f = from, t = target;
-        if (fs::exists(f.replace_extension(ext))) fs::copy_file(f, t.replace_extension(ext), over);
-    }
-}
 // The same as "<dir>/<stem>.bst"; answers the path.
 inline std::filesystem::path document_from_template(const QTemporaryDir& dir,
                                                     const std::string& name,
