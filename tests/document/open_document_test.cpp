@@ -680,7 +680,10 @@ TEST_F(opening, the_working_copy_starts_as_the_window_does)
     EXPECT_TRUE(t.has_tag("zp1"));
     EXPECT_EQ(t.order(), "zp1");
     // The normalisation made the type record and part titles around the item row.
-    EXPECT_GT(t.reccount(), 1);
+    std::set<std::string> parts;
+    for (t.go_top(); !t.eof(); t.skip())
+        parts.insert(t.get("bestekdeel").as_string());
+    EXPECT_TRUE(parts.contains("01") && parts.contains("30")) << parts.size() << " parts";
 }
 
 // A document that cannot be saved where it lies is shown as it is: its start does not
