@@ -3,14 +3,17 @@
 #include "app/procedures/header_repair.h"
 #include "app/procedures/questions.h"
 #include "app/settings/recent_files.h"
+#include "document/admi_check.h"
 #include "document/container.h"
 #include "document/database_store.h"
 #include "document/file_formats.h"
 #include "document/locals.h"
 #include "document/lock_file.h"
 #include "document/schema_upgrade.h"
+#include "platform/files/properties.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "platform/zip/archive.h"
@@ -529,25 +532,65 @@ void discard_open(backup_host& host, const open_trace& trace)
     if (trace.fresh_copy) remove_working_set(host.temporyfilename());
 }
 
-normalise_result start_working_copy(backup_host& host, const document_settings& settings,
-                                    calc_interface& calc, const normalise_context& context)
+void reopen_working_table(backup_host& host)
 {
-    const std::string table = host.temporyfilename() + ".bst";
-    repareren(table);
     xbase::session& s = host.session();
-    xbase::open_options ex;
-    ex.mode = host.files().isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
-    s.open(host.files().isdirectaccess ? host.temporyfilename() : table, host.name(), ex);
-    document::testbestek1(s, host, settings);
+    xbase::open_options o;
+    o.mode = host.files().isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
+    if (s.used(host.name())) s.close(host.name());
+    s.open(host.files().isdirectaccess ? host.temporyfilename() : host.temporyfilename() + ".bst",
+           host.name(), o);
+}
+
+void open_working_table(backup_host& host, const document_settings& settings, bool nieuw)
+{
+    xbase::session& s = host.session();
+    try {
+        reopen_working_table(host);
+    } catch (const std::exception&) {
+        repareren(host.temporyfilename() + ".bst");
+        reopen_working_table(host);
+    }
+    document::testbestek1(s, host, settings, nieuw);
+    xbase::table& t = s.select(host.name());
+    if (nieuw && t.has_tag("zp1")) {
+        xbase::position_guard keep(s, {host.name()});
+        t.set_order("zp1");
+        t.go_top();
+        if (!t.eof()) t.set("hoofdcode", xbase::value(settings.crowlicentienr));
+    }
+}
+
+normalise_result normalise_working_copy(backup_host& host, locals& l,
+                                        const document_settings& settings, calc_interface& calc,
+                                        const normalise_context& context, bool nieuw)
+{
+    xbase::session& s = host.session();
+    const auto attributes = files::attributes_of(host.originalfilename());
+    if ((attributes && attributes->read_only) || l.readonlygeopend) {
+        // Nothing of a document that cannot be saved is changed; its administration state
+        // is still read.
+        testbestekadmi(s, host, l, settings);
+        return {};
+    }
+    return testbestek(s, host, l, settings, calc, context, nieuw);
+}
+
+normalise_result start_working_copy(backup_host& host, const document_settings& settings,
+                                    calc_interface& calc, const normalise_context& context,
+                                    bool nieuw)
+{
+    open_working_table(host, settings, nieuw);
     locals& l = host.window_locals();
     l.Init();
     l.readonlygeopend = host.readonlygeopend();
     host.set_readonlygeopend(false);
-    normalise_result result;
-    if (!l.readonlygeopend && !l.isreadonly)
-        result = testbestek(s, host, l, settings, calc, context, false);
+    xbase::table& t = host.session().select(host.name());
+    if (t.has_tag("zp1")) t.set_order("zp1");
+    const normalise_result result =
+        normalise_working_copy(host, l, settings, calc, context, nieuw);
     // The index file written meanwhile is in place, or its failure thrown, before the start ends.
-    s.get(host.name()).wait_for_index();
+    host.session().get(host.name()).wait_for_index();
     return result;
 }
 

@@ -44,10 +44,25 @@ void discard_open(backup_host& host, const open_trace& trace);
 // Deletes every file of the working set `stem` (`working_set_files`).
 void remove_working_set(const std::string& stem);
 
-// The working copy opened as the window's start does: header repaired, the table opened
-// exclusively under the window's name, its layout upgraded, `locals` read and the content
-// normalised (unless the document is read-only).
+// The start of a window on its working copy, in two steps around the making of its
+// settings object and engine. First the table: opened under the window's name (shared on
+// direct access, else exclusively; its header repaired when it will not open) and its
+// layout upgraded; a new document's first row takes the licence number as its main code.
+void open_working_table(backup_host& host, const document_settings& settings, bool nieuw);
+
+// The table alone, closed first when open, as the start opens it.
+void reopen_working_table(backup_host& host);
+
+// Then its content normalised (`testbestek`), unless the document is read-only (its file,
+// or `l.readonlygeopend`): then only its administration companion is checked.
+normalise_result normalise_working_copy(backup_host& host, locals& l,
+                                        const document_settings& settings, calc_interface& calc,
+                                        const normalise_context& context, bool nieuw);
+
+// Both steps as the window takes them, `locals` read between them; where no window is, as
+// for a document opened without one.
 normalise_result start_working_copy(backup_host& host, const document_settings& settings,
-                                    calc_interface& calc, const normalise_context& context);
+                                    calc_interface& calc, const normalise_context& context,
+                                    bool nieuw = false);
 
 } // namespace tarnok

@@ -2,7 +2,6 @@
 
 #include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/delimited.h"
-#include "app/procedures/header_repair.h"
 #include "app/procedures/progress.h"
 #include "app/procedures/questions.h"
 #include "app/settings/rawglobals.h"
@@ -13,15 +12,14 @@
 #include "content/bestek_content.h"
 #include "content/clipboard_window.h"
 #include "content/references.h"
-#include "document/admi_check.h"
 #include "document/container.h"
 #include "document/database_store.h"
 #include "document/document_settings.h"
 #include "document/file_formats.h"
-#include "document/locals.h"
 #include "document/forms/frmkiesbestek.h"
 #include "document/forms/frmnewbestek.h"
 #include "document/forms/frmreservekopie.h"
+#include "document/locals.h"
 #include "document/lock_file.h"
 #include "document/normalise.h"
 #include "document/save_document.h"
@@ -453,29 +451,9 @@ void frmbestek::discard_start()
 bool frmbestek::start_table(bool nieuw)
 {
     xbase::session& s = session();
-    const std::string table = temporyfilename_ + ".bst";
-    xbase::open_options o;
-    o.mode = files_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
-    auto open = [&] {
-        if (s.used(name_)) s.close(name_);
-        s.open(files_.isdirectaccess ? temporyfilename_ : table, name_, o);
-    };
-    try {
-        open();
-    } catch (const std::exception&) {
-        repareren(table);
-        open();
-    }
-    step(10);
-    document::testbestek1(s, *this, settings_, nieuw);
+    open_working_table(*this, settings_, nieuw);
     step(15);
     xbase::table* tp = &s.select(name_);
-    if (nieuw && tp->has_tag("zp1")) {
-        xbase::position_guard keep(s, {name_});
-        tp->set_order("zp1");
-        tp->go_top();
-        if (!tp->eof()) tp->set("hoofdcode", xbase::value(settings_.crowlicentienr));
-    }
     isinitializing = true;
     setUpdatesEnabled(false);
     make_members();
@@ -513,20 +491,13 @@ bool frmbestek::start_table(bool nieuw)
         trace_.lock_of.clear();
         return false;
     }
-    const auto attributes = files::attributes_of(originalfilename());
-    const bool read_only = (attributes && attributes->read_only) || l.readonlygeopend;
-    if (read_only) {
-        testbestekadmi(s, *this, l, settings_);
-        step(50);
-    } else {
-        normalise_context c = normalise_context_of(app_.global.get(), settings_);
-        c.sjabloongebruikt = sjabloongebruikt_;
-        const normalise_result removed =
-            testbestek(s, *this, l, settings_, calc_engine(), c, nieuw);
-        if (!removed.removed.empty()) xakkoord(removed_content_text(removed), open_title, 64);
-    }
+    normalise_context c = normalise_context_of(app_.global.get(), settings_);
+    c.sjabloongebruikt = sjabloongebruikt_;
+    const normalise_result removed =
+        normalise_working_copy(*this, l, settings_, calc_engine(), c, nieuw);
+    if (!removed.removed.empty()) xakkoord(removed_content_text(removed), open_title, 64);
     setwindowcaption();
-    open();
+    reopen_working_table(*this);
     if (s.select(name_).has_tag("zp1")) s.select(name_).set_order("zp1");
     step(95);
     open_price_index_tables(s, files_.datadirectory);

@@ -416,7 +416,13 @@ TEST_F(reference_budget, a_workbook_is_read_through_the_outside_reader)
         doc_test::window_double exporting(estimate.parent_path(), data_, estimate.parent_path(),
                                           "calc");
         exporting.alias = "EXPORTED";
-        exporting.s.open(estimate, exporting.alias);
+        exporting.working = (estimate.parent_path() / estimate.stem()).string();
+        exporting.settings.data_folder = data_;
+        // Opened in a window of its own, with that window's engine.
+        tarnok::data master(exporting.s, data_);
+        tarnok::calc engine(exporting.s, exporting.alias, exporting.window_locals(), master,
+                            settings_);
+        exporting.start(engine);
         exporting.layout = 31;
         ASSERT_TRUE(tarnok::exp_excel(exporting, book.string()));
     }

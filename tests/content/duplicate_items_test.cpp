@@ -140,9 +140,6 @@ TEST_F(duplicate_export, an_export_through_save_as_stops_on_a_duplicate)
         checked_window w(docs, data, temp, "pc1#anna");
         ASSERT_TRUE(tarnok::openbestek(w, stem));
         start(w);
-        // The window's start reads its locals from the opened document.
-        w.s.select(w.alias);
-        w.window_locals().Init();
         ASSERT_EQ(w.window_locals().s_versie, c.year);
         auto& t = w.s.get(w.alias);
         for (int i = 0; i < 2; ++i) { // as a file from outside holds them (see above)

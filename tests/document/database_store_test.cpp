@@ -285,10 +285,20 @@ TEST_F(database_store, a_notice_and_an_estimate_only_document_come_back_whole)
         auto before = xbase::table::open(set + ".bst");
         auto after = xbase::table::open(back + ".bst");
         EXPECT_EQ(after->fields(), before->fields());
-        ASSERT_EQ(after->reccount(), before->reccount());
-        for (long n = 1; n <= before->reccount(); ++n) {
-            before->go(n);
-            after->go(n);
+        // The rows the opening deleted are not the document's, and the store keeps none.
+        const auto live = [](xbase::table& t) {
+            std::vector<long> rows;
+            for (long n = 1; n <= t.reccount(); ++n) {
+                t.go(n);
+                if (!t.deleted()) rows.push_back(n);
+            }
+            return rows;
+        };
+        const std::vector<long> was = live(*before), is = live(*after);
+        ASSERT_EQ(is.size(), was.size());
+        for (std::size_t r = 0; r < was.size(); ++r) {
+            before->go(was[r]);
+            after->go(is[r]);
             for (int f = 0; f < before->field_count(); ++f)
                 EXPECT_EQ(after->get(f), before->get(f)) << before->field(f).name;
         }

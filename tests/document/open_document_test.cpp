@@ -1,6 +1,7 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "platform/files/folders.h"
+#include "platform/files/properties.h"
 
 #include "../folder_bytes.h"
 #include "../other_user.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -678,7 +680,56 @@ TEST_F(opening, the_working_copy_starts_as_the_window_does)
     EXPECT_TRUE(t.has_tag("zp1"));
     EXPECT_EQ(t.order(), "zp1");
     // The normalisation made the type record and part titles around the item row.
-    EXPECT_GT(t.reccount(), 1);
+    std::set<std::string> parts;
+    for (t.go_top(); !t.eof(); t.skip())
+        parts.insert(t.get("bestekdeel").as_string());
+    EXPECT_TRUE(parts.contains("01") && parts.contains("30")) << parts.size() << " parts";
+}
+
+// A document that cannot be saved where it lies is shown as it is: its start does not
+// normalise it (no type record, no part titles) and only checks its administration, which
+// titles parts 27 and 29, whether the file is read-only or its lock could not be written.
+TEST_F(opening, a_document_that_cannot_be_saved_starts_unnormalised)
+{
+    struct start_case
+    {
+        const char* why;
+        std::string stem;
+        bool read_only_file, read_only_open;
+    };
+    const start_case cases[] = {
+        {"writable: normalised", "Weg", false, false},
+        {"a read-only file", "Alleen", true, false},
+        // The lock's name is one character too long for the file system, even for root.
+        {"its lock not written", std::string(251, 'w'), false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string set = make_set("_SET" + c.stem.substr(0, 8), "origineel");
+        const fs::path doc = docs / (c.stem + ".bst");
+        fs::copy_file(set + ".bst", doc);
+        fs::copy_file(set + ".fpt", fs::path(doc).replace_extension(".fpt"));
+        if (c.read_only_file) {
+            ASSERT_TRUE(files::set_read_only(doc, true));
+        }
+        auto w = window();
+        if (c.read_only_open) prompts.answer(ui::button::ok);
+        ASSERT_TRUE(tarnok::openbestek(w, c.stem));
+        EXPECT_TRUE(start(w).removed.empty());
+        auto& t = w.s.get(w.alias);
+        EXPECT_EQ(t.order(), "zp1");
+        std::set<std::string> parts;
+        for (t.go_top(); !t.eof(); t.skip())
+            parts.insert(t.get("bestekdeel").as_string());
+        const bool normalised = !c.read_only_file && !c.read_only_open;
+        EXPECT_EQ(parts.contains("01"), normalised) << "the type record";
+        EXPECT_EQ(parts.contains("30"), normalised) << "the title of Deel 3";
+        EXPECT_TRUE(parts.contains("27") && parts.contains("29")) << "the administration's parts";
+        EXPECT_EQ(w.window_locals().readonlygeopend, c.read_only_open);
+        EXPECT_FALSE(w.read_only_open) << "the window's flag goes into its settings";
+        w.s.close_all();
+        files::set_read_only(doc, false);
+    }
 }
 
 } // namespace

@@ -102,16 +102,18 @@ public:
         return {};
     }
 
-    // The working copy opened as the window's start would, with its tags and its settings read.
-    static void start(window_double& w)
+    // The working copy started as the window starts it, over the sample data folder; no
+    // engine where the case calculates nothing.
+    static tarnok::normalise_result start(window_double& w, bool nieuw = false)
     {
-        xbase::open_options ex;
-        ex.mode = xbase::open_mode::exclusive;
-        w.s.open(w.working + ".bst", w.alias, ex);
-        tarnok::indexbst(w.s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
+        tarnok::no_calc calc;
+        return start(w, calc, nieuw);
+    }
+    static tarnok::normalise_result start(window_double& w, tarnok::calc_interface& calc,
+                                          bool nieuw = false)
+    {
         w.settings.data_folder = SAMPLE_DATA_DIR;
-        w.s.select(w.alias);
-        w.window_locals().Init();
+        return w.start(calc, nieuw);
     }
 
     QTemporaryDir dir;

@@ -67,7 +67,6 @@ public:
         make_document("Weg", "origineel", templ);
         EXPECT_TRUE(tarnok::openbestek(w, "Weg"));
         start(w);
-        w.window_locals().Init(); // as the window's start reads them
         auto& t = w.s.get(w.alias);
         const auto typed = [&t](const std::string& number, const std::string& text) {
             tarnok::document::write_new_item(t, number, "");

@@ -71,15 +71,12 @@ fs::path make_document(const folders& f)
     return f.docs / "Weg.bst";
 }
 
-// The working copy opened as the window's start does, with its tags.
+// The working copy started as the window starts it.
 void start(window_double& w)
 {
-    xbase::open_options ex;
-    ex.mode = xbase::open_mode::exclusive;
-    w.s.open(w.working + ".bst", w.alias, ex);
-    tarnok::indexbst(w.s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
     w.settings.data_folder = SAMPLE_DATA_DIR;
-    w.s.select(w.alias);
+    tarnok::no_calc calc;
+    w.start(calc);
 }
 
 xbase::table& version_row(window_double& w)

@@ -1,11 +1,13 @@
 #pragma once
 // A document window for the open and save roads: a session, its settings object, a
 // container member, the program's folders and identity, and a record of what it was asked.
+// `start` starts it on its working copy through the program's own start, as the window does.
 
 #include "document/backup.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/open_document.h"
 #include "platform/xbase/session.h"
 
 #include <deque>
@@ -28,6 +30,18 @@ public:
         cfg.identity = std::move(identity);
         cfg.force_folder = temp;
         settings.data_folder = data;
+    }
+
+    // The window's start on the working copy `openbestek` or `newbestek` left (`nieuw`: one
+    // "Nieuw bestek" made), with `calc` as its engine; what the start removed is answered.
+    tarnok::normalise_result start(tarnok::calc_interface& calc, bool nieuw = false)
+    {
+        tarnok::normalise_context c = tarnok::normalise_context_of(nullptr, settings);
+        c.sjabloongebruikt = sjabloon;
+        tarnok::normalise_result removed =
+            tarnok::start_working_copy(*this, settings, calc, c, nieuw);
+        s.select(alias);
+        return removed;
     }
 
     std::string name() const override { return alias; }

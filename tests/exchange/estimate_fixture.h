@@ -454,7 +454,7 @@ public:
         tarnok::zipfll zip;
         ASSERT_TRUE(zip.inpakken(set, (docs / "Weg").string()));
         ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
-        start(w);
+        start(w, w.pricing());
         without_items(w);
     }
     // A new document of the shipped standard template `file` as "Nieuw bestek" makes it,
@@ -462,7 +462,7 @@ public:
     void opened_new(priced_window& w, const std::string& file)
     {
         ASSERT_TRUE(tarnok::newbestek(w, (fs::path(SAMPLE_DATA_DIR) / file).string()));
-        start(w);
+        start(w, w.pricing(), true);
         without_items(w);
     }
     static void without_items(priced_window& w)

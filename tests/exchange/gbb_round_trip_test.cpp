@@ -52,10 +52,7 @@ public:
         ASSERT_TRUE(tarnok::kpd::exp_gwwbestek(context(w), w, w.window_locals(), file.string()));
         ASSERT_TRUE(tarnok::openbestek(again, file.string()));
         EXPECT_EQ(again.original, "NIEUW: " + fs::path(name).stem().string());
-        again.s.close(again.alias);
-        again.settings.data_folder = SAMPLE_DATA_DIR;
-        tarnok::no_calc calc;
-        tarnok::start_working_copy(again, again.settings, calc, {});
+        start(again, again.pricing());
         for (const auto& q : prompts.questions)
             ADD_FAILURE() << "unexpected message: " << q.text;
     }
@@ -101,7 +98,6 @@ TEST_F(gbb_round_trip, a_bestek_saved_as_gbb_opens_again_with_its_items)
     auto w = window();
     opened(w, "dbstk2015");
     if (HasFatalFailure()) return;
-    w.window_locals().Init();
     ASSERT_EQ(w.window_locals().s_versie, 2015);
     typed_document d(w);
     d.work("Reconstructie Dorpsstraat", "2026-014");

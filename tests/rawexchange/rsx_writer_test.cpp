@@ -382,10 +382,10 @@ TEST_F(rsx_writer_test, SaveAsFindsTheWritersByName)
                       exchange_file("raw.stt.meer.minder", "raw.contractinfo.orig", "", "2015-01"),
                       "rsx", "dbstk2010"),
                   root_ / "werk.bst");
-    xbase::table& t =
-        window.s.open(root_ / "werk.bst", "werk", {.mode = xbase::open_mode::exclusive});
-    t.set_order("zp1");
-    window.window_locals().Init();
+    window.working = (root_ / "werk").string();
+    window.settings.data_folder = data_;
+    tarnok::no_calc calc;
+    window.start(calc);
     ASSERT_EQ(window.window_locals().s_versie, 2015);
     ASSERT_TRUE(window.window_locals().s_stmeerminder);
     int asked = 0;
