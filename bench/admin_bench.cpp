@@ -156,7 +156,7 @@ private:
 
     static std::string number(int i)
     {
-        char n[8];
+        char n[12];
         std::snprintf(n, sizeof n, "%06d", 10 + i * 10);
         return n;
     }

@@ -108,7 +108,7 @@ void select_items(content_fixture& f, int count)
 {
     tarnok::line_selection selection;
     selection.myselect(*f.doc, *f.loc, {}, true);
-    char number[8];
+    char number[12];
     for (int i = 0; i < count; ++i) {
         std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
         f.go("23" + std::string(number) + "00");
@@ -133,7 +133,7 @@ std::string add_items(content_fixture& f, int selected)
     settings.data_folder = masters;
     tarnok::calc engine(f.session, f.host.alias, *f.loc, lookup, settings);
     engine.geenrecalcopslagelementen = true; // the document holds no surcharge elements
-    char number[8];
+    char number[12];
     for (int i = 0; i < 10000; ++i) {
         std::snprintf(number, sizeof number, "%06d", 10000 + i * 10);
         if (!f.bestek->insertbestekspost(number, codes[i % 3], {}))

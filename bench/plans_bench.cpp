@@ -85,7 +85,7 @@ public:
         import_year_catalogue(*this, delivered);
         package_drops drops(*this);
         for (int i = 0; i < 2000; ++i) {
-            char number[8];
+            char number[12];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
             const std::string main = std::string(chapters[i % 5]) + "0" +
                                      std::to_string(i % 9 + 1) + "0" + std::to_string(i % 7 + 1);
@@ -151,7 +151,7 @@ public:
             delivered.emplace_back(chapter, bench::crow_chapter(chapter, 1, 30, 20, 1));
         import_year_catalogue(*this, delivered);
         for (int i = 0; i < 3000; ++i) {
-            char number[8];
+            char number[12];
             std::snprintf(number, sizeof number, "%06d", 10 + i * 10);
             if (!plan->insertbestekspost(number, main_code(i * 13), {}))
                 throw std::runtime_error(std::string("item ") + number + " not put in");
