@@ -235,7 +235,6 @@ TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_ten
     tarnok::frmbestek& w = open_admin([this](tarnok::frmbestek& calc) {
         // The item's code chosen from the list of its code column.
         tarnok::locals& l = calc.window_locals();
-        l.fold_calc = 1;
         l.kolommencalc = "postnr;posttekst;postcodehoeveelheid;";
         calc.grid_sheet()->zetbasiskolommen();
         calc.scope();
@@ -408,8 +407,7 @@ TEST_F(admin_columns, tab_in_the_day_quantity_goes_to_the_next_item_taking_progr
 {
     tarnok::frmbestek& w = open_admin();
     done(w, "010020");
-    w.window_locals().fold_all = 3;
-    w.scope();
+    w.mychangeview("weekrapport"); // "Beeld" › "Weekrapport": items folded to one line
     stand_on(w, text_row(w, "010010"));
     open_cell(w, column(w, "postverwerkt").kolomnr);
     press(w, Qt::Key_Tab);
