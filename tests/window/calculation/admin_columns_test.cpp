@@ -153,7 +153,7 @@ protected:
     static void weekly_report_on(tarnok::frmbestek& w, text::date on)
     {
         tarnok::locals& l = w.window_locals();
-        l.fold_romp = 3;
+        w.mychangeview("weekrapport"); // "Beeld" › "Weekrapport"
         window_test::report_day_confirmed(w, on);
         l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
                           "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
@@ -455,9 +455,7 @@ TEST_F(admin_columns, the_expected_figure_spreads_over_the_computed_tail_items)
 TEST_F(admin_columns, cost_split_rows_show_their_cost_kind_and_take_the_overrun_share)
 {
     tarnok::frmbestek& w = open_admin();
-    tarnok::locals& l = w.window_locals();
-    l.fold_romp = 6;
-    w.scope();
+    w.mychangeview("budgetten administratie"); // "Beeld" › "Kostenverdeling"
     const long rec = row_of(w, "010010FF", 1);
     stand_on(w, rec);
     EXPECT_EQ(shown(w, "postadmikostensoort"), "Materiaal");
