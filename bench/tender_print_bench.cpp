@@ -11,10 +11,11 @@
 
 #include "document/document_table.h"
 #include "document/properties_general.h"
-#include "platform/files/folders.h"
 #include "plans/plans.h"
+#include "platform/files/folders.h"
 #include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
+#include "window/views/view_switch.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -85,7 +86,8 @@ void tender_documents(benchmark::State& state)
 {
     bench::report_host host;
     host.d = &tender_estimate();
-    host.d->l->fold_mode = "CALC";
+    // Switched into the calculation module, where a user prints the tender documents.
+    tarnok::views::switch_module(*host.d->l, "CALC");
     tarnok::settings o;
     o.afdruk = "inschrijfstaat";
     o.dubbelzijdig = 0;

@@ -59,13 +59,12 @@ protected:
         state_.reset();
     }
     void run(const char* command) { ASSERT_TRUE(app_->commands().run(command)) << command; }
-    // The window in the estimate with its build-up lines shown and the columns `columns`
-    // ("id;id;") in the sheet, as the column choice leaves them.
+    // The window in the estimate with its build-up lines shown (as the switch shows them)
+    // and the columns `columns` ("id;id;") in the sheet, as the column choice leaves them.
     void into_estimate(tarnok::frmbestek& w, const std::string& columns)
     {
         w.mychangefoldmode("CALC");
         tarnok::locals& l = w.window_locals();
-        l.fold_calc = 1;
         l.kolommencalc = columns;
         l.breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();

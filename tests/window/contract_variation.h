@@ -1,7 +1,8 @@
 #pragma once
 // A contract variation added as the administration's command "Bestekswijziging
-// toevoegen..." adds it: in the weekly-report view, on the current item row, its number
-// typed in the number dialog. The program marks its rows "*".
+// toevoegen..." adds it: in the weekly-report view, chosen as the View menu chooses it, on
+// the current item row, its number typed in the number dialog. The program marks its rows
+// "*"; the command leaves the window in the view of the tender prices.
 
 #include "app/settings/rawglobals.h"
 #include "document/locals.h"
@@ -23,9 +24,8 @@ namespace window_test {
 inline void add_variation(tarnok::frmbestek& w, tarnok::rawglobals& settings,
                           const std::string& number)
 {
-    tarnok::locals& l = w.window_locals();
-    const int all = l.fold_all;
-    l.fold_all = 3;
+    ASSERT_EQ(w.window_locals().fold_mode, "ADMI") << "a command of the administration";
+    w.mychangeview("weekrapport");
     settings.ispostnummervragen = true;
     QTimer::singleShot(0, [number] {
         auto* d = dynamic_cast<tarnok::frmpostnummer*>(QApplication::activeModalWidget());
@@ -36,8 +36,6 @@ inline void add_variation(tarnok::frmbestek& w, tarnok::rawglobals& settings,
     const tarnok::command_table* member = w.member("admi");
     ASSERT_NE(member, nullptr);
     ASSERT_TRUE(member->run("addbestekswijziging()"));
-    l.fold_all = all;
-    w.scope();
 }
 
 } // namespace window_test

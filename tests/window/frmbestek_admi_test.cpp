@@ -419,9 +419,7 @@ TEST_F(frmbestek_admi_test, a_new_day_report_lands_in_the_weekly_report_view)
     for (const report_case& c : cases) {
         SCOPED_TRACE(c.why);
         into_module(w, "CALC");
-        l.fold_all = 1;
-        l.fold_romp = 1;
-        l.fold_calc = 1;
+        w.mychangeview("hoofd- en deficodes"); // "Beeld" › "Werkbeschrijvingen"
         go_row(w, "23", "01000100", 1);
         run(w, "setwindowcaption()");
         prompts_.questions.clear();
@@ -528,14 +526,10 @@ protected:
     // a few lines down the screen.
     shown weekly_report_view(tarnok::frmbestek& w)
     {
-        tarnok::locals& l = w.window_locals();
         // The first switch asks to take over the tender prices.
         prompts_.answer(ui::button::yes);
         into_administration(w);
-        l.fold_all = 3;
-        l.fold_romp = 3;
-        l.fold_calc = 0;
-        w.scope(0);
+        w.mychangeview("weekrapport"); // "Beeld" › "Weekrapport"
         QApplication::processEvents();
         go_row(w, "22", "01000000", 1);
         w.grid_scm()->set_regelnummer(4);

@@ -138,8 +138,7 @@ TEST_F(frmbestek_calc_convert, with_direct_access_the_fold_stays_after_the_conve
     app_->global->isdirectaccess = true;
     tarnok::frmbestek& w = open_guilders();
     ASSERT_EQ(table(w).mode(), xbase::open_mode::shared);
-    w.window_locals().fold_all = 3; // items by their head rows
-    w.scope(0);
+    w.mychangeview("inschrijfstaat"); // View > Inschrijvingsstaat: items by their head rows
     prompts_.answer(ui::button::yes);
     prompts_.answer(ui::button::ok);
     auto* engine = dynamic_cast<tarnok::calc*>(&w.calc_engine());

@@ -27,9 +27,8 @@ protected:
     tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more)
     {
         tarnok::frmbestek& w = open(more);
+        // The switch shows the build-up lines.
         w.mychangefoldmode("CALC");
-        w.window_locals().fold_calc = 1;
-        w.scope();
         return w;
     }
     // Makes the build-up line of that package and code the current screen line.

@@ -72,7 +72,6 @@ protected:
         tarnok::locals& l = w.window_locals();
         w.mychangefoldmode("CALC");
         EXPECT_TRUE(window_test::follow_the_build_up(w));
-        l.fold_calc = 1;
         {
             tarnok::typed_item_figures figures(app_->session(), w.name(), l,
                                                dynamic_cast<tarnok::calc&>(w.calc_engine()));

@@ -54,7 +54,6 @@ protected:
         tarnok::locals& l = w.window_locals();
         w.mychangefoldmode("CALC");
         EXPECT_TRUE(window_test::follow_the_build_up(w));
-        l.fold_calc = 1;
         const std::string columns = l.kolommencalc;
         l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
         w.grid_sheet()->zetbasiskolommen();

@@ -86,7 +86,6 @@ protected:
     {
         w.mychangefoldmode("CALC");
         tarnok::locals& l = w.window_locals();
-        l.fold_calc = 1;
         l.kolommencalc = "postnr;posttekst;posthoeveelheid;postbedrag;";
         l.breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();

@@ -201,7 +201,7 @@ TEST_F(frmbestek_explorer_drop, the_info_panes_build_up_arrives_without_its_unma
         SCOPED_TRACE(c.name);
         tarnok::frmbestek& w = open();
         // The build-up view is the calculation module's.
-        w.window_locals().fold_mode = "CALC";
+        w.mychangefoldmode("CALC");
         tarnok::catalogus& e = explorer();
         int source = 0;
         for (int row = 1; row <= int(e.afiles.size()); ++row)

@@ -124,8 +124,7 @@ TEST_F(frmbestek_file_commands, with_direct_access_the_fold_works_on_the_repaire
     app_->global->isdirectaccess = true;
     tarnok::frmbestek& w = document();
     ASSERT_EQ(table(w).mode(), xbase::open_mode::shared);
-    w.window_locals().fold_all = 3; // items by their head rows
-    w.scope(0);
+    w.mychangeview("inschrijfstaat"); // View > Inschrijvingsstaat: items by their head rows
     answer_dialogs(true);
     ASSERT_TRUE(w.member("bestek")->run("herbouwen").has_value());
 

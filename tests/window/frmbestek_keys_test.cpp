@@ -222,8 +222,7 @@ TEST_F(frmbestek_keys, f5_steps_through_the_views_of_the_module)
     {
         int romp_before, romp_after;
     };
-    l.fold_all = 3;
-    l.fold_romp = 2;
+    w.mychangeview("inschrijfprijzen"); // "Beeld" › "Inschrijfprijzen"
     for (const step s : {step{2, 3}, step{3, 4}, step{4, 6}, step{6, 7}, step{7, 2}}) {
         SCOPED_TRACE(s.romp_before);
         ASSERT_EQ(l.fold_romp, s.romp_before);

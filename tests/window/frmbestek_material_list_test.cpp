@@ -86,8 +86,6 @@ protected:
         tarnok::typed_item_figures(app_->session(), w.name(), l,
                                    dynamic_cast<tarnok::calc&>(w.calc_engine()))
             .type_quantity("020010", 100);
-        l.fold_calc = 1;
-        w.scope();
         go_row(w, "23", "02001000", 0);
         return w;
     }

@@ -110,7 +110,6 @@ TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_r
     tarnok::frmbestek& w = open();
     w.mychangefoldmode("CALC");
     tarnok::locals& l = w.window_locals();
-    l.fold_calc = 1;
     l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postperc1;postproductie;"
                      "postaantaltarief;";
     l.breedtetekstkolom = 3;

@@ -538,12 +538,13 @@ TEST_F(frmbestek_replay, undo_and_redo_go_back_to_the_module_and_view_of_the_ste
     tarnok::frmbestek& w = open_sample();
     tarnok::locals& l = w.window_locals();
     w.mychangefoldmode("VGPL");
-    l.fold_all = 3;
+    ASSERT_EQ(l.fold_all, 3);
     typed_text("01001000", "Ontgraven!");
     journal().nieuwafsluiten();
     ASSERT_EQ(journal().undonummer, 1);
     w.mychangefoldmode("CALC");
-    l.fold_all = 1;
+    w.mychangeview("hoofd- en deficodes"); // "Beeld" › "Werkbeschrijvingen"
+    ASSERT_EQ(l.fold_all, 1);
     ASSERT_EQ(l.fold_vgplan, 0);
     undo();
     EXPECT_EQ(l.fold_mode, "VGPL");

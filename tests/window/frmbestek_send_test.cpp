@@ -8,6 +8,8 @@
 #include "fixed_period.h"
 #include "mail_program.h"
 
+#include "admin/forms/frmInfoAdmi.h"
+
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
 #include "platform/ui/scripted_prompter.h"
@@ -15,11 +17,13 @@
 #include "program/parts/print_dialog.h"
 #include "rawexchange/forms/frmzsx.h"
 #include "tests/platform/printsurface/pdf_tools.h"
-#include "tests/saved_settings.h"
 #include "tests/when_shown.h"
 #include "window/selection/line_selection.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -67,35 +71,60 @@ protected:
             out.push_back(fs::path(p).filename().string());
         return out;
     }
+    // The window switched into the administration; the properties the switch opens get
+    // `start` typed as the start of work and `weeks` chosen as a billing period's weeks, OK.
+    void into_administration_from(tarnok::frmbestek& w, const char* start, int weeks)
+    {
+        answer_properties_ = [start, weeks](QDialog& d) {
+            auto& f = dynamic_cast<tarnok::frmInfoAdmi&>(d);
+            f.txtDaanvang->setText(start);
+            f.cboNwktermijn->setCurrentIndex(weeks - 1);
+            f.cmdOK->click();
+            if (f.isVisible()) static_cast<QDialog&>(f).reject();
+        };
+        const bool asked = into_administration(w);
+        answer_properties_ = {};
+        ASSERT_TRUE(asked);
+        ASSERT_EQ(w.window_locals().fold_mode, "ADMI");
+        ASSERT_EQ(w.window_locals().admi_wekenpertermijn, weeks);
+        ASSERT_EQ(w.window_locals().admi_startdatum, text::date::from_dmy(start));
+    }
+    // Main item 010020 inserted through the content: the administration's view shows
+    // main items only, and the fixture's 010001 and 010002 are sub-items.
+    static void main_item(tarnok::bestek_content& c, xbase::table&)
+    {
+        EXPECT_TRUE(c.insertbestekspost("010020", "711010", {}));
+    }
 };
 
 TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_back_by_key)
 {
-    tarnok::frmbestek& w = open([](xbase::table& t) {
-        // Rows as a bestek of an older version holds them, their text in `tekst` alone
-        // (laid by hand: today's writers fill `tekstrtf` in a bestek): a bare fill-in
-        // mark, which no print shows, and a fill-in with its words.
-        for (const auto& [line, words] :
-             std::vector<std::pair<double, const char*>>{{3, "{"}, {4, "{meer}"}}) {
-            t.append_blank();
-            t.set("bestekdeel", xbase::value(std::string("23")));
-            t.set("indicatief", xbase::value(std::string("01000100")));
-            t.set("regelnr", xbase::value(line));
-            t.set("hoofdcode", xbase::value(std::string("711010")));
-            t.set("tekst", xbase::value(std::string(words)));
-        }
-    });
+    tarnok::frmbestek& w = open_document(
+        [](xbase::table& t) {
+            // Rows as a bestek of an older version holds them, their text in `tekst` alone
+            // (laid by hand: today's writers fill `tekstrtf` in a bestek): a bare fill-in
+            // mark, which no print shows, and a fill-in with its words.
+            for (const auto& [line, words] :
+                 std::vector<std::pair<double, const char*>>{{3, "{"}, {4, "{meer}"}}) {
+                t.append_blank();
+                t.set("bestekdeel", xbase::value(std::string("23")));
+                t.set("indicatief", xbase::value(std::string("01000100")));
+                t.set("regelnr", xbase::value(line));
+                t.set("hoofdcode", xbase::value(std::string("711010")));
+                t.set("tekst", xbase::value(std::string(words)));
+            }
+        },
+        main_item, "dbstk2010", {});
     // The catalogue's instructions, which their view shows, are no part of a print.
     w.mychangeview("Aanwijzingen CROW");
     ASSERT_GT(recno_of(w, "23", "01000100", 2.01), 0) << "the item's instruction";
     // A contract variation, added in the administration, is no part of the bestek's print.
     tarnok::locals& l = w.window_locals();
-    l.fold_mode = "ADMI";
-    go_row(w, "23", "01000100", 1);
+    into_administration(w);
+    go_row(w, "23", "01002000", 1);
     add_variation(w, *app_->global, "010010");
     ASSERT_GT(recno_of(w, "23", "01001000", 1), 0) << "the variation's rows";
-    l.fold_mode = "BSTK";
-    w.scope();
+    w.mychangefoldmode("BSTK");
     xbase::table& t = table(w);
     // Item 010002 deleted in the window.
     go_row(w, "23", "01000200", 0);
@@ -125,10 +154,12 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
               (std::vector<std::string>{
                   "23 01000100 Ontgraven van proefgrond",
                   "23 01000100 Ontgraven van grond in den droge, volgens tekening {.....}.",
-                  "23 01000100 Verrekening naar het profiel van ontgraving.",
-                  "23 01000100 {meer}", "23 9     00 STAARTPOSTEN",
-                  "23 9     00 STAARTPOSTEN", "23 91    00 EENMALIGE KOSTEN",
-                  "23 91    00 EENMALIGE KOSTEN"}));
+                  "23 01000100 Verrekening naar het profiel van ontgraving.", "23 01000100 {meer}",
+                  "23 01002000 Ontgraven van proefgrond",
+                  "23 01002000 Ontgraven van grond in den droge, volgens tekening {.....}.",
+                  "23 01002000 Verrekening naar het profiel van ontgraving.",
+                  "23 9     00 STAARTPOSTEN", "23 9     00 STAARTPOSTEN",
+                  "23 91    00 EENMALIGE KOSTEN", "23 91    00 EENMALIGE KOSTEN"}));
     EXPECT_FALSE(admi_copy) << "only in the administration module";
     EXPECT_FALSE(app_->session().used("zp"));
     EXPECT_LT(t.reccount(), count) << "the rebuild swept the deleted rows away";
@@ -204,25 +235,15 @@ TEST_F(frmbestek_send, a_fill_in_emptied_in_its_cell_is_no_part_of_the_print_cop
     }
 }
 
-// The administration's start of work, 1 January 2024, saved into the window's document by
-// its settings object.
-void start_of_work(tarnok::frmbestek& w)
-{
-    saved_settings::save_settings(w.window_locals(), w.session(), w.name(),
-                                  saved_settings::work_from(text::date::from_ymd(2024, 1, 1)));
-}
-
 TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_administration)
 {
-    tarnok::frmbestek& w = open();
-    start_of_work(w);
-    tarnok::locals& l = w.window_locals();
-    l.fold_mode = "ADMI";
-    l.admi_wekenpertermijn = 4;
-    go_row(w, "23", "01000100", 1);
+    tarnok::frmbestek& w = open_written(main_item);
+    // Not the properties' default of 4 weeks.
+    into_administration_from(w, "01-01-2024", 3);
+    go_row(w, "23", "01002000", 1);
     add_variation(w, *app_->global, "010010");
     ASSERT_GT(recno_of(w, "23", "01001000", 1), 0) << "the variation's rows";
-    go_row(w, "23", "01000100", 1);
+    go_row(w, "23", "01002000", 1);
     std::string weeks;
     bool admi_copy = false, changed_version = false, content = false;
     app_->frmafdrukraw = [&](const std::string&, const std::string&) {
@@ -237,7 +258,7 @@ TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_
         admi_copy = app_->session().used("admi");
     };
     w.printbestek("termijnstaat2", "preview");
-    EXPECT_EQ(weeks, "4");
+    EXPECT_EQ(weeks, "3");
     EXPECT_TRUE(admi_copy);
     EXPECT_TRUE(changed_version) << "the administration prints changed versions";
     EXPECT_FALSE(content) << "only items and settings";
@@ -245,14 +266,13 @@ TEST_F(frmbestek_send, in_the_administration_the_copy_carries_the_weeks_and_the_
 }
 
 // A preparation makes the copies afresh while the print dialog is open: what was fixed in
-// the window's administration since then is in the new copy, the document's rows too.
+// the window's administration since then is in the new copy, the document's rows too. The
+// fixing saves the document, which writes the window's settings into it; among them the
+// column layout of the administration, which the switch into it made.
 TEST_F(frmbestek_send, copies_made_afresh_hold_what_was_fixed_meanwhile)
 {
     tarnok::frmbestek& w = open();
-    start_of_work(w);
-    tarnok::locals& l = w.window_locals();
-    l.fold_mode = "ADMI";
-    l.admi_wekenpertermijn = 4;
+    into_administration_from(w, "01-01-2024", 4);
     auto periods = [&](const std::string& alias) {
         int n = 0;
         xbase::table& a = app_->session().select(alias);
@@ -260,23 +280,44 @@ TEST_F(frmbestek_send, copies_made_afresh_hold_what_was_fixed_meanwhile)
             n += text::rtrim(a.get("post").as_string()) == "0001";
         return n;
     };
+    struct copy_rows
+    {
+        std::vector<std::string> items;
+        std::set<std::string> layouts; // whose column layout the settings hold
+    };
+    auto rows_of_copy = [this] {
+        copy_rows out;
+        xbase::table& zp = app_->session().select("zp");
+        for (zp.go_top(); !zp.eof(); zp.skip()) {
+            const std::string part = text::alltrim(zp.get("bestekdeel").as_string());
+            if (part == "23")
+                out.items.push_back(row_of(zp) + "/" +
+                                    std::to_string(int(zp.get("regelnr").as_number())));
+            if (part == "03" && text::rtrim(zp.get("indicatief").as_string()) == "000100")
+                out.layouts.insert(text::alltrim(zp.get("hoofdcode").as_string()));
+        }
+        return out;
+    };
     int before = -1, after = -1;
-    long rows_before = -1, rows_after = -1;
+    copy_rows rows_before, rows_after;
     app_->frmafdrukraw = [&](const std::string&, const std::string&) {
         before = periods("admi");
-        rows_before = app_->session().select("zp").reccount();
+        rows_before = rows_of_copy();
         EXPECT_EQ(fix_period(w, 1, text::date::from_ymd(2024, 2, 6),
                              text::date::from_ymd(2024, 1, 1), text::date::from_ymd(2024, 1, 28)),
                   1);
         w.make_print_copies();
         after = periods("admi");
-        rows_after = app_->session().select("zp").reccount();
+        rows_after = rows_of_copy();
     };
     w.printbestek("termijnstaat2", "preview");
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 1) << "the period fixed meanwhile is in the fresh copy";
-    EXPECT_GT(rows_before, 0);
-    EXPECT_EQ(rows_after, rows_before);
+    EXPECT_FALSE(rows_before.items.empty());
+    EXPECT_EQ(rows_after.items, rows_before.items);
+    EXPECT_TRUE(rows_before.layouts.empty()) << "the new document was never saved";
+    EXPECT_EQ(rows_after.layouts, (std::set<std::string>{"ADMI3", "BSTK"}))
+        << "the settings the fixing saved are in the fresh copy";
     EXPECT_FALSE(app_->session().used("admi")) << "the copies are gone after the print";
 }
 

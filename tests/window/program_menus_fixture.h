@@ -123,7 +123,6 @@ protected:
         tarnok::frmbestek& r = open_file(file);
         tarnok::locals& l = r.window_locals();
         r.mychangefoldmode("CALC");
-        l.fold_calc = 1;
         l.kolommencalc = "postnr;posttekst;posthvrtarief;posthoeveelheid;postprijs;";
         r.grid_sheet()->zetbasiskolommen();
         r.scope();

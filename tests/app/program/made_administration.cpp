@@ -20,6 +20,7 @@
 #include "tests/admin/quiet_admi_view.h"
 #include "tests/admin/report_window_answer.h"
 #include "tests/admin/typed_claim.h"
+#include "window/views/view_switch.h"
 
 #include <stdexcept>
 
@@ -302,15 +303,12 @@ bool made_administration::reported(text::date day, const tarnok::dagrapport& typ
 
 void made_administration::administration_view()
 {
-    tarnok::locals& l = *locals_;
-    l.fold_mode = "ADMI";
-    l.fold_all = 3;
-    l.fold_romp = 3;
-    l.fold_calc = 0;
+    tarnok::views::switch_module(*locals_, "ADMI");
+    tarnok::views::set_view_flags(*locals_, "weekrapport");
 }
 
 void made_administration::cost_split_view()
 {
-    administration_view();
-    locals_->fold_romp = 6;
+    tarnok::views::switch_module(*locals_, "ADMI");
+    tarnok::views::set_view_flags(*locals_, "budgetten administratie");
 }

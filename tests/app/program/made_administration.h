@@ -91,8 +91,9 @@ public:
     // report leaves them. Only on a definitive administration (a report makes it so);
     // throws std::logic_error when the report does not end on `day`.
     void report_date(text::date day);
-    // The window left in the administration's weekly-report view, or its cost-split view
-    // ("Beeld" › "Kostenverdeling"), as its save stores it; no report day set.
+    // The window switched into the administration and left in its weekly-report view
+    // ("Beeld" › "Weekrapport"), or its cost-split view ("Beeld" › "Kostenverdeling"), by
+    // the window's own switch rules, as its save stores it; no report day set.
     void administration_view();
     void cost_split_view();
 

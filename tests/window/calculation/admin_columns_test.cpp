@@ -180,7 +180,7 @@ protected:
     static void weekly_report_view(tarnok::frmbestek& w)
     {
         tarnok::locals& l = w.window_locals();
-        l.fold_romp = 3;
+        w.mychangeview("weekrapport"); // "Beeld" › "Weekrapport"
         l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
                           "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
                           "postpercdagverwerkt;postverwachting;";
@@ -261,7 +261,6 @@ TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_ten
     tarnok::frmbestek& w = open_admin([this](tarnok::frmbestek& calc) {
         // The item's code chosen from the list of its code column.
         tarnok::locals& l = calc.window_locals();
-        l.fold_calc = 1;
         l.kolommencalc = "postnr;posttekst;postcodehoeveelheid;";
         calc.grid_sheet()->zetbasiskolommen();
         calc.scope();
@@ -434,8 +433,7 @@ TEST_F(admin_columns, tab_in_the_day_quantity_goes_to_the_next_item_taking_progr
 {
     tarnok::frmbestek& w = open_admin();
     done(w, "010020");
-    w.window_locals().fold_all = 3;
-    w.scope();
+    w.mychangeview("weekrapport"); // "Beeld" › "Weekrapport": items folded to one line
     stand_on(w, text_row(w, "010010"));
     open_cell(w, column(w, "postverwerkt").kolomnr);
     press(w, Qt::Key_Tab);
@@ -483,9 +481,7 @@ TEST_F(admin_columns, the_expected_figure_spreads_over_the_computed_tail_items)
 TEST_F(admin_columns, cost_split_rows_show_their_cost_kind_and_take_the_overrun_share)
 {
     tarnok::frmbestek& w = open_admin();
-    tarnok::locals& l = w.window_locals();
-    l.fold_romp = 6;
-    w.scope();
+    w.mychangeview("budgetten administratie"); // "Beeld" › "Kostenverdeling"
     const long rec = row_of(w, "010010FF", 1);
     stand_on(w, rec);
     EXPECT_EQ(shown(w, "postadmikostensoort"), "Materiaal");

@@ -351,7 +351,7 @@ TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_re
     // The view of the changed prices, taken again after each report (which leaves the
     // window in the weekly-report view).
     const auto price_view = [&] {
-        l.fold_romp = 4;
+        w.mychangeview("gewijzigde inschrijfprijzen"); // "Beeld" › "Gewijzigde verrekenprijzen"
         l.kolommenadmi4 = "postnr;posttekst;postgewijzigdeprijs;";
         l.breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();

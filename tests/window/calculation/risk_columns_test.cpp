@@ -73,9 +73,8 @@ protected:
         into_administration(w);
         risk_settlement(w, framework);
         tarnok::locals& l = w.window_locals();
-        l.fold_romp = 5;
-        l.fold_risico = framework ? 2 : 1;
-        l.fold_calc = framework ? 1 : 0;
+        // "Beeld" › "Risicoregeling raambestek" or "Risicoregeling".
+        w.mychangeview(framework ? "risicoregeling raambestek" : "risicoregeling");
         l.breedtetekstkolom = 3;
         w.grid_sheet()->zetbasiskolommen();
         w.scope();
