@@ -11,6 +11,7 @@
 #include "document/conversion.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
+#include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/xbase/guard.h"
@@ -25,6 +26,8 @@
 #include "window/frmbestek_p.h"
 #include "window/numbering/numbering.h"
 #include "window/selection/line_selection.h"
+
+#include <filesystem>
 
 namespace tarnok {
 
@@ -125,12 +128,22 @@ public:
     {
         xbase::session& s = session();
         if (!s.used("_rawcopytemp") || !s.used("cat")) return true;
+        // A drop gets here while the source window, with its own year's catalogue, is still
+        // the active one: the codes are looked up in the target's.
+        const std::filesystem::path before = s.get("cat").path();
+        const std::filesystem::path own = files::resolve_nocase(
+            w_.files_.datadirectory / (catalogue_of_year(w_.window_locals().s_versie) + ".dbf"));
+        if (before != own) w_.open_catalogue_of_year();
         raw::conversion_context ctx{s, s.get("_rawcopytemp"), target_year};
         // Without the log an OK that refused every item would paste nothing unexplained.
         ctx.frmmemo = [this](const std::string& caption, const std::string& text) {
             w_.memo_window(text, caption, true);
         };
         const bool go_on = raw::frmconversie2015(ctx, &tarnok::frmconversie2015::show);
+        if (go_on && (!s.used("cat") || s.get("cat").path() != before)) {
+            if (s.used("cat")) s.close("cat");
+            s.open(before, "cat");
+        }
         s.select(w_.name_);
         return go_on;
     }

@@ -1,5 +1,7 @@
 #include "document_fixture.h"
 
+#include "../chosen_deficode.h"
+
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/records.h"
 #include "content/bestek_content.h"
@@ -77,17 +79,7 @@ protected:
                 for (const auto& [number, code] :
                      {std::pair{"711010", "711010"}, {"711030", "711020"}, {"711020", "711020"}})
                     ASSERT_TRUE(content.insertbestekspost(number, code, {})) << number;
-                ASSERT_TRUE(tarnok::document::seek_row(t, "2371102000"));
-                content.adddeficodes(true);
-                bool found = false;
-                for (t.go_top(); !t.eof() && !found; t.skip())
-                    found = t.get("indicatief").as_string().starts_with("71102010") &&
-                            t.get("defi_inh").as_string() == "09";
-                ASSERT_TRUE(found);
-                t.skip(-1);
-                content.selecteerdeficode();
-                ASSERT_TRUE(tarnok::document::seek_row(t, "2371102000"));
-                content.removedeficodes(true);
+                ASSERT_TRUE(chosen_deficode(content, t, "711020", "10", "09"));
             });
         open_document();
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});

@@ -5,6 +5,7 @@
 #include "made_document.h"
 #include "moved_catalogue_codes.h"
 
+#include "../chosen_deficode.h"
 #include "../grid/exchange_document.h"
 
 #include "rawexchange/conversie2015.h"
@@ -25,8 +26,7 @@ using tarnok::raw::conversie2015;
 
 // A result obligation of a client's 2010 bestek as another party's package writes it: item
 // `number` of main code `code`, its head text "Kop <number>", one text line and, when given,
-// the content `deficode` at position "01" (the form in which the data folder's table of
-// changed contents keys it; the catalogue's own deficodes stand at "10", "20"). An item of
+// the content `deficode` at position 1, both written as numbers ("1", "2"). An item of
 // the catalogue carries the release it was written on (`release` "2010-07") and its date of
 // last change (`changed`); a free item says its text is its own.
 std::string client_item(const std::string& number, const std::string& code,
@@ -53,7 +53,8 @@ std::string client_item(const std::string& number, const std::string& code,
     if (!deficode.empty())
         item += xml_element(
             "deficode",
-            xml_element("positie.nr", "01") + xml_element("inhoud.nr", deficode) +
+            xml_element("positie.nr", "1") +
+                xml_element("inhoud.nr", std::to_string(std::stoi(deficode))) +
                 xml_element("deficode.inhoud.tekst", xml_element("alinea.hoofdcode", "deficode")));
     return xml_element("dl22.resultaatsverpl", xml_element("dl22.bpost.6cijfer.0", item));
 }
@@ -297,6 +298,40 @@ TEST_F(conversion, ChoosingASplitCodeAndTheLog)
     EXPECT_EQ(memo_caption, "Besteksposten plakken");
     EXPECT_EQ(memo, "Bestekspost 010010: hoofdcodenummer is gewijzigd van 712010 in 711010.\r"
                     "Bestekspost 010030 met hoofdcode 712030 kan niet overgenomen worden.\r");
+}
+
+// The contents a user gives item 711020 in a 2010 document, read as the clipboard holds them:
+// the deficode row of position 10 decides, whatever the item's own text row holds.
+TEST_F(conversion, AChosenContentThatChangedRefusesTheItem)
+{
+    struct content_case
+    {
+        std::string why, content;
+        int vlag;
+        std::string opmerking;
+    };
+    const std::vector<content_case> cases = {
+        {"the catalogue's first content, unchanged in 2015", "01", 0, ""},
+        {"content 02 chosen, changed in 2015", "02", 1,
+         "Inhoud van de hoofdcode is gewijzigd. Kan niet overgenomen worden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        copied({"010010"}, {"711020"}, [&c](document_at_work& w) {
+            ASSERT_TRUE(chosen_deficode(w.content(), w.doc(), "010010", "10", c.content));
+        });
+        std::vector<std::string> contents;
+        xbase::table& b = clipboard();
+        for (b.go_top(); !b.eof(); b.skip())
+            if (b.get("indicatief").as_string() == "01001010")
+                contents.push_back(text::rtrim(b.get("defi_inh").as_string()));
+        EXPECT_EQ(contents, std::vector<std::string>{c.content});
+        conversie2015 d(ctx());
+        EXPECT_EQ(d.vullen(), c.vlag != 0);
+        ASSERT_EQ(d.rows().size(), 1u);
+        EXPECT_EQ(d.rows()[0].vlag, c.vlag);
+        EXPECT_EQ(d.rows()[0].opmerking, c.opmerking);
+    }
 }
 
 TEST_F(conversion, DialogAnswersAndCancel)

@@ -79,10 +79,6 @@ protected:
         replaced_data_ = true;
     }
 
-    // The master tables as the program's start opens them, on copies of the sample's (a
-    // case may change them), and `oapp.data` made over them as the program makes it, so
-    // that a window opened afterwards gets the calculation engine a user's window gets.
-    // Restored at TearDown.
     // Chapter 01 "Hoofdstuk een" of the provisions with a paragraph, article 010101 and its
     // clause 01010101, added by the provision commands on the title row of the one before,
     // the article's title and the clause's words typed.
@@ -116,14 +112,18 @@ protected:
         ADD_FAILURE() << key;
         return 0;
     }
+    // The master tables and the 2015 conversion's tables as the program's start opens
+    // them, on copies of the sample's (a case may change them), and `oapp.data` made over
+    // them as the program makes it, so that a window opened afterwards gets the calculation
+    // engine a user's window gets. Restored at TearDown.
     void open_program_master_data()
     {
         const fs::path folder = temp_ / "stam";
         fs::create_directories(folder);
         {
             const sample_data_lock copying;
-            for (const char* stem :
-                 {"_element", "_koppeling", "calcsets", "subsets", "prijsidx", "ptari"})
+            for (const char* stem : {"_element", "_koppeling", "calcsets", "subsets", "prijsidx",
+                                     "ptari", "Conv2015", "Conv1015"})
                 for (const char* ext : {".dbf", ".fpt", ".cdx"})
                     if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext)))
                         fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),

@@ -1,6 +1,7 @@
 // Copy, cut, delete and paste of document lines between two real document windows of
 // one process: the program's clipboard table, the marker on the system clipboard, the
 // groups as they arrive, undo of both, and the refusals that leave everything as it was.
+#include "../chosen_deficode.h"
 #include "../grid/exchange_document.h"
 #include "clipboard_window_fixture.h"
 #include "definitive_administration.h"
@@ -23,10 +24,13 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -520,6 +524,101 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
         EXPECT_EQ(all_rows(table(*w2_)), target);
         EXPECT_EQ(all_rows(app_->session().get("_rawcopytemp")), buffer);
         EXPECT_EQ(steps(*w2_), journal);
+        close_all();
+    }
+}
+
+// Item 010011 of main code 711020 made in a 2010 document, its content at position 10
+// chosen, copied and pasted into a 2015 document, or dragged there from the source window
+// (which stays active until the drop is done). Content 02 changed meaning in 2015: the
+// conversion's dialog shows the item refused, OK pastes nothing of it and lists it in the
+// log; the catalogue's first content passes without a question.
+TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_paste)
+{
+    struct content_case
+    {
+        const char* why;
+        std::string content;
+        bool refused, dragged;
+    };
+    const content_case cases[] = {
+        {"content 02, changed, pasted", "02", true, false},
+        {"content 01, unchanged, pasted", "01", false, false},
+        {"content 02, changed, dragged", "02", true, true},
+        {"content 01, unchanged, dragged", "01", false, true},
+    };
+    open_program_master_data();
+    for (const content_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string n = std::to_string(++opened_);
+        w1_ = &open_document(
+            {},
+            [&c](tarnok::bestek_content& content, xbase::table& t) {
+                ASSERT_TRUE(content.insertbestekspost("010011", "711020", {}));
+                ASSERT_TRUE(chosen_deficode(content, t, "010011", "10", c.content));
+            },
+            "dbstk2010", "bron" + n);
+        w2_ = &open_document({}, {}, "dbstk2015", "doel" + n);
+        ASSERT_EQ(w2_->window_locals().s_versie, 2015);
+        // The user selects in the source, the window active then.
+        ASSERT_TRUE(w1_->Activate());
+        select_at(*w1_, "23", "01001100", 0);
+        std::unique_ptr<QMimeData> dragged;
+        if (c.dragged) {
+            w1_->drag_runner = [&dragged](QMimeData* d) { dragged.reset(d); };
+            const QPointF at(40, y_of(*w1_, recno_of(*w1_, "23", "01001100", 0)));
+            QMouseEvent down(QEvent::MouseButtonPress, at, w1_->view_widget()->mapToGlobal(at),
+                             Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(w1_->view_widget(), &down);
+            ASSERT_TRUE(dragged);
+        } else {
+            w1_->copy("C");
+            ASSERT_TRUE(w2_->Activate());
+            go_row(*w2_, "23", "01000200", 1);
+        }
+        std::vector<std::string> shown;
+        std::string log;
+        QTimer::singleShot(0, [&shown, &log] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->windowTitle() != "Besteksposten plakken") return;
+            auto* grid = d->findChild<QTableWidget*>("grdposten");
+            for (int r = 0; grid && r < grid->rowCount(); ++r)
+                shown.push_back(grid->item(r, 0)->text().toStdString() + " " +
+                                grid->item(r, 1)->text().toStdString() + " " +
+                                grid->item(r, 4)->text().toStdString() + " " +
+                                grid->item(r, 0)->foreground().color().name().toStdString());
+            read_next_memo(log);
+            for (auto* b : d->findChildren<QPushButton*>())
+                if (b->text() == "OK") b->click();
+        });
+        if (dragged)
+            drop_on(*w2_, *dragged, recno_of(*w2_, "23", "01000200", 1));
+        else
+            w2_->paste();
+        QApplication::processEvents();
+        std::vector<std::string> pasted;
+        xbase::table& t = table(*w2_);
+        {
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                    text::rtrim(t.get("hoofdcode").as_string()) == "711020")
+                    pasted.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
+                                     text::rtrim(t.get("defi_inh").as_string()));
+        }
+        if (c.refused) {
+            EXPECT_EQ(shown, (std::vector<std::string>{
+                                 "010011 711020 Inhoud van de hoofdcode is gewijzigd. Kan "
+                                 "niet overgenomen worden. #ff0000"}));
+            EXPECT_EQ(log, "Besteksposten plakken: Bestekspost 010011 met hoofdcode 711020 kan "
+                           "niet overgenomen worden.\r\n");
+            EXPECT_TRUE(pasted.empty()) << ::testing::PrintToString(pasted);
+        } else {
+            EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+            EXPECT_NE(std::find(pasted.begin(), pasted.end(), "01000310 01"), pasted.end())
+                << ::testing::PrintToString(pasted);
+        }
         close_all();
     }
 }
