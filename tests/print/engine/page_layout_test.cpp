@@ -146,7 +146,7 @@ TEST(page_layout, heading_numbers_follow_the_report_kind)
     const row rows[] = {
         {"bestek", "11", "01000000", 2010, "1.01"},
         {"bestek", "10", "03000000", 2010, "0.03"},
-        {"bestek", "11", "01000000", 95, "01"},
+        {"bestek", "10", "03000000", 95, "03"}, // part 1 of a document before 2005
         {"bestek", "21", "01000000", 2010, "01"},
         {"bestek", "40", "01000000", 2010, ""},
         {"bestek", "21", "00010000", 2010, ""},
