@@ -1,5 +1,6 @@
 #include "document/save_document.h"
 
+#include "../grid/exchange_document.h"
 #include "document/backup.h"
 #include "document/document_table.h"
 #include "document/file_formats.h"
@@ -297,12 +298,20 @@ TEST_F(saving, the_scope_filter_comes_back_on_the_reopened_table)
 
 TEST_F(saving, the_version_warning_and_a_new_document)
 {
+    // A client's bestek of the 2005 catalogue read in and stored as Weg.bst; its year is the
+    // one the start reads from the document.
+    QTemporaryDir client;
+    auto received = read_raw_text_document(client, bestek_2005_records());
+    tarnok::zipfll zip;
+    ASSERT_TRUE(zip.inpakken(received.replace_extension().string(), (docs / "Weg").string()));
     auto w = window();
-    opened(w);
-    // A version 7 table (no rtf text) is written by no writer of this program: the flag and
-    // year its opening gives are set.
+    ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
+    start(w);
+    ASSERT_EQ(w.window_locals().s_versie, 2005);
+    w.changed = true;
+    // A version 7 table (no rtf text) is written by no writer of this program: the flag its
+    // opening gives is set.
     w.v7 = true;
-    w.window_locals().s_versie = 2005;
     prompts.answer(ui::button::cancel);
     EXPECT_FALSE(tarnok::savebestek(w));
     ASSERT_EQ(prompts.questions.size(), 1u);

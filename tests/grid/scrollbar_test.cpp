@@ -3,6 +3,7 @@
 #include "../plans/retyped_row.h"
 #include "columns/column_window.h"
 #include "document/locals.h"
+#include "exchange_document.h"
 #include "grid/scrollbar.h"
 #include "screen_fixture.h"
 #include "written_part_rows.h"
@@ -204,7 +205,8 @@ TEST(tooltip, the_text_per_part)
     // registration forms, a claim, a discount and tariff T100, their texts typed in.
     QTemporaryDir folder;
     tooltip_window window{new_document(folder)};
-    insert_forms(window); // opens the table anew
+    window.getlocals().Init(); // the document's settings, as the window's opening reads them
+    insert_forms(window);      // opens the table anew
     xbase::table& t = window.document_table();
     write_paragraph(window, "05", "01");
     write_paragraph(window, "05", "02");
@@ -264,7 +266,7 @@ TEST(tooltip, the_text_per_part)
     } cases[] = {
         {"a part title: one line", free_title, "Vrije gedeelte voor bestek"},
         {"a row under a chapter", free_row, "Vrije gedeelte voor bestek\r 02 Algemeen deel"},
-        {"part 10 before 2005", part10, "Deel 1. Algemeen\r 01 Aanbesteding"},
+        {"part 10 from 2005", part10, "Deel 0. Totstandkoming overeenkomst\r 01 Aanbesteding"},
         {"a heading: upper case", heading, "Deel 2.2. Nadere beschrijving\r 010  GRONDWERK"},
         {"an item: its first row's text", item_text,
          "Deel 2.2. Nadere beschrijving\r 010010  Ontgraven"},
@@ -286,13 +288,28 @@ TEST(tooltip, the_text_per_part)
         t.go(record);
         return scrollbarv::tooltiptekst(t, window.getlocals());
     };
-    window.getlocals().s_versie = 2000;
+    ASSERT_EQ(window.getlocals().s_versie, 2010);
     for (const auto& c : cases) {
         ASSERT_GT(c.record, 0) << c.name;
         EXPECT_EQ(tip(c.record), c.text) << c.name;
     }
-    window.getlocals().s_versie = 2015;
-    EXPECT_EQ(tip(part10), "Deel 0. Totstandkoming overeenkomst\r 01 Aanbesteding");
+}
+
+TEST(tooltip, part_10_of_a_document_before_2005_is_part_1)
+{
+    // The client's bestek of the 1995 catalogue read in, paragraph 01 of part 1 added and its
+    // title typed.
+    QTemporaryDir folder;
+    tooltip_window window{read_raw_text_document(folder, bestek_1995_records())};
+    window.getlocals().Init();
+    ASSERT_EQ(window.getlocals().s_versie, 95);
+    write_paragraph(window, "10", "01");
+    xbase::table& t = window.document_table();
+    ASSERT_TRUE(retype_row(t, "1001", "Aanbesteding"));
+    t.set_order("zp1");
+    ASSERT_TRUE(tarnok::document::seek_row(t, "1001"));
+    EXPECT_EQ(scrollbarv::tooltiptekst(t, window.getlocals()),
+              "Deel 1. Algemeen\r 01 Aanbesteding");
 }
 
 TEST(tooltip, a_chapter_the_window_completes_is_keyed_with_blanks)

@@ -232,8 +232,10 @@ TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet
 
 TEST_F(sheet_layout, the_part_key_chooses_the_layout)
 {
-    // A document of the 2010 catalogue, which has a part 0 ("11").
-    l.s_versie = 2010;
+    // A new bestek of the 2010 catalogue, which has a part 0 ("11"); its year read as the
+    // window's opening reads it.
+    l.Init();
+    ASSERT_EQ(l.s_versie, 2010);
     make();
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"05", "", "vrij1"},

@@ -2,6 +2,7 @@
 // renumbering with its undo step, and a provision move that cuts only what was copied.
 #include "../../quiet_content_window.h"
 #include "../exchange_document.h"
+#include "../new_document.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -46,12 +47,13 @@ public:
 class numbering_fixture : public cell_fixture<numbering_window>
 {
 public:
-    // A document of the 2010 catalogue whose rows `write` adds.
+    // A new bestek of the 2010 template whose rows `write` adds (the window works on its own
+    // copy, so the template's folder may go).
     explicit numbering_fixture(const std::function<void(numbering_window&)>& write)
+        : cell_fixture<numbering_window>(new_document(QTemporaryDir()))
     {
         // Every column class, as the program registers them at start-up.
         tarnok::register_all_columns();
-        w.getlocals().jaarversie = w.getlocals().s_versie = 2010;
         write(w);
         make_sheet();
         answer = ui::button::yes;

@@ -4,6 +4,7 @@
 #include "platform/printsurface/measure.h"
 #include "tests/platform/printsurface/pdf_tools.h"
 #include "tests/print/engine/job_fixture.h"
+#include "tests/print/layouts/agreement_document.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,8 @@ struct bestek_job : job_fixture
     explicit bestek_job(int indicatief_width = 8)
     {
         options.printrawlogo = 0;
-        host.v.s_versie = 2010;
+        // What the window of a new 2010 bestek hands its print job.
+        host.v = template_values("dbstk2010.dbf", host.v);
         host.v.besteknummer = "B-2010-042";
         rows.open = true;
         rows.indicatief_width = indicatief_width;

@@ -1,5 +1,6 @@
 #include "platform/printsurface/measure.h"
 #include "tests/print/engine/job_fixture.h"
+#include "tests/print/layouts/agreement_document.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,15 @@ struct layout_fixture : job_fixture
             if (auto* t = std::get_if<printsurface::text_run>(&op); t && t->text == text) return t;
         return nullptr;
     }
+    // The settings the window of a document of catalogue `year` hands its print job: a new
+    // 2010 bestek, or the client's bestek of 2005 or 1995 (95) read in.
+    void document_of(int year)
+    {
+        host.v = year == 2010   ? template_values("dbstk2010.dbf", host.v)
+                 : year == 2005 ? raw_text_values(bestek_2005_records(), host.v)
+                                : raw_text_values(bestek_1995_records(), host.v);
+        ASSERT_EQ(host.v.s_versie, year);
+    }
     double h(double points = 9, bool bold = false) const
     {
         return printsurface::text_height({"Arial", points, bold});
@@ -53,7 +63,7 @@ TEST(page_layout, part_titles_stand_alone_at_a_quarter_page_or_run_on_in_a_notic
     };
     const row rows[] = {
         {"21", 2010, 8, "2.  BESCHRIJVING", "2.1  ALGEMENE GEGEVENS"},
-        {"10", 2000, 8, "1.  ALGEMEEN", ""},
+        {"10", 95, 8, "1.  ALGEMEEN", ""},
         {"10", 2005, 8, "0.  TOTSTANDKOMING OVEREENKOMST", ""},
         {"11", 2010, 8, "1.  ALGEMEEN", ""},
         {"30", 2010, 8, "3.  BEPALINGEN", ""},
@@ -64,7 +74,7 @@ TEST(page_layout, part_titles_stand_alone_at_a_quarter_page_or_run_on_in_a_notic
     for (const row& c : rows) {
         layout_fixture f;
         f.options.printrawlogo = 0;
-        f.host.v.s_versie = c.year;
+        f.document_of(c.year);
         f.rows.indicatief_width = c.width;
         f.s.currenty(3000);
         f.print(print_row{c.part, ""}, &rawprint::emptyindicatief);
@@ -136,7 +146,7 @@ TEST(page_layout, heading_numbers_follow_the_report_kind)
     const row rows[] = {
         {"bestek", "11", "01000000", 2010, "1.01"},
         {"bestek", "10", "03000000", 2010, "0.03"},
-        {"bestek", "11", "01000000", 2000, "01"},
+        {"bestek", "10", "03000000", 95, "03"}, // part 1 of a document before 2005
         {"bestek", "21", "01000000", 2010, "01"},
         {"bestek", "40", "01000000", 2010, ""},
         {"bestek", "21", "00010000", 2010, ""},
@@ -148,7 +158,7 @@ TEST(page_layout, heading_numbers_follow_the_report_kind)
     for (const row& c : rows) {
         layout_fixture f;
         f.options.afdruk = c.afdruk;
-        f.host.v.s_versie = c.year;
+        f.document_of(c.year);
         f.print(print_row{c.part, c.indicatief}, &rawprint::titels);
         const auto texts = f.texts(1);
         if (!*c.number) {

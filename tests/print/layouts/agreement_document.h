@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -44,6 +45,14 @@ inline print_document_values received_values(const std::string& xml, print_docum
 {
     QTemporaryDir dir;
     const template_document d(read_exchange_document(dir, xml, "rsx", "dbstk2010").string());
+    return d.values(v);
+}
+// The same of the client's RAW text file of `records` read in.
+inline print_document_values raw_text_values(const std::vector<std::string>& records,
+                                             print_document_values v = {})
+{
+    QTemporaryDir dir;
+    const template_document d(read_raw_text_document(dir, records).string());
     return d.values(v);
 }
 // The same of the file of `kind` of catalogue year `year`.
