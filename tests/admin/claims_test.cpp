@@ -204,10 +204,13 @@ TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
                                         "24030100 002 0", "24030100 002 1"}));
     EXPECT_EQ(part_rows("29"), (std::vector<std::string>{"24020500 001 0", "24020500 001 1",
                                                          "24030100 001 0", "24030100 001 1"}));
-    // Read-only, or a cell editor that stays open: nothing.
-    locals_->isreadonly = true;
+    // Closed, as the final account closes it, or a cell editor that stays open: nothing.
+    // Removing the final account opens it again.
+    a.setadmiafgesloten(true);
+    ASSERT_TRUE(locals_->isreadonly);
     a.addextradeclaratie();
-    locals_->isreadonly = false;
+    a.setadmiafgesloten(false);
+    ASSERT_FALSE(locals_->isreadonly);
     view_.editing = true;
     a.addkorting();
     EXPECT_EQ(part_rows("27").size() + part_rows("29").size(), 12u);

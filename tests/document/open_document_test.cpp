@@ -648,11 +648,7 @@ TEST_F(opening, a_lock_whose_stem_is_a_path_recovers_nothing)
 
 TEST_F(opening, a_lock_that_cannot_be_written_opens_read_only)
 {
-    // The lock's name is one character too long for the file system, even for root.
-    const std::string stem(251, 'w');
-    const std::string set = make_set("_LONG", "origineel");
-    fs::copy_file(set + ".bst", docs / (stem + ".bst"));
-    fs::copy_file(set + ".fpt", docs / (stem + ".fpt"));
+    const std::string stem = unlockable_document();
     auto w = window();
     prompts.answer(ui::button::ok);
     EXPECT_TRUE(tarnok::openbestek(w, stem));

@@ -90,6 +90,18 @@ public:
         return docs / (stem + ".bst");
     }
 
+    // A document in the documents folder, a plain table, whose lock's name is one character
+    // too long for the file system, even for root: its open takes it read-only. The answer
+    // is its stem.
+    std::string unlockable_document()
+    {
+        const std::string stem(251, 'w');
+        const std::string set = make_set("_LONG", "origineel");
+        fs::copy_file(set + ".bst", docs / (stem + ".bst"));
+        fs::copy_file(set + ".fpt", docs / (stem + ".fpt"));
+        return stem;
+    }
+
     // The text of the first item row of a working copy or plain table.
     static std::string marker_of(const std::string& table)
     {

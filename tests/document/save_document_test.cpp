@@ -489,42 +489,53 @@ TEST_F(save_as, refusals_leave_the_window_as_it_was)
 {
     auto w = window();
     opened(w);
+    // Its lock cannot be written: the open takes the document read-only, as the open
+    // dialog's box does, and the start carries that into its facts.
+    const std::string stem = unlockable_document();
+    auto read_only = window();
+    prompts.answer(ui::button::ok);
+    ASSERT_TRUE(tarnok::openbestek(read_only, stem));
+    read_only.settings.data_folder = SAMPLE_DATA_DIR;
+    tarnok::no_calc calc;
+    tarnok::start_working_copy(read_only, read_only.settings, calc, {});
+    ASSERT_TRUE(read_only.window_locals().readonlygeopend);
+    read_only.changed = true;
+
     make_document("Bezet");
     tarnok::write_lock(docs / "Bezet.bst", {"pc2", "bert", "_B"});
     std::ofstream(docs / "Vol.bst") << "";
-    w.cfg.free_space = [](const fs::path&) -> std::uintmax_t { return 10; };
     struct refusal
     {
+        window_double* window;
         std::string target;
-        bool read_only_open;
         std::string message;
     };
     const std::vector<refusal> cases = {
-        {"Weg.bst", true,
+        {&read_only, stem + ".bst",
          "Dit bestand is geopend als alleen-lezen. Kies een andere bestandsnaam."},
-        {"Bezet.bst", false, "Dit bestand is in gebruik bij iemand anders:"},
-        {"Vol.bst", false, "Er is niet voldoende ruimte op schijf "},
+        {&w, "Bezet.bst", "Dit bestand is in gebruik bij iemand anders:"},
+        {&w, "Vol.bst", "Er is niet voldoende ruimte op schijf "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(c.target.substr(0, 20));
+        window_double& d = *c.window;
+        const std::string original = d.original;
         prompts.questions.clear();
-        w.window_locals().readonlygeopend = c.read_only_open;
         if (c.target != "Vol.bst")
-            w.cfg.free_space = nullptr;
+            d.cfg.free_space = nullptr;
         else
-            w.cfg.free_space = [](const fs::path&) -> std::uintmax_t { return 10; };
+            d.cfg.free_space = [](const fs::path&) -> std::uintmax_t { return 10; };
         prompts.answer(ui::button::ok);
-        w.dialog_answers.push_back((docs / c.target).string());
-        EXPECT_FALSE(tarnok::savebestekas(w));
+        d.dialog_answers.push_back((docs / c.target).string());
+        EXPECT_FALSE(tarnok::savebestekas(d));
         ASSERT_EQ(prompts.questions.size(), 1u);
         EXPECT_NE(prompts.questions[0].text.find(c.message), std::string::npos);
-        EXPECT_EQ(w.original, (docs / "Weg.bst").string());
-        EXPECT_TRUE(w.changed);
-        EXPECT_TRUE(w.s.used(w.alias));
+        EXPECT_EQ(d.original, original);
+        EXPECT_TRUE(d.changed);
+        EXPECT_TRUE(d.s.used(d.alias));
     }
     EXPECT_EQ(tarnok::read_lock(docs / "Bezet.bst")->username, "bert");
     // Opened normally, its own name is no refusal.
-    w.window_locals().readonlygeopend = false;
     w.cfg.free_space = nullptr;
     w.dialog_answers.push_back((docs / "Weg.bst").string());
     EXPECT_TRUE(tarnok::savebestekas(w));

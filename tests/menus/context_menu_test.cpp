@@ -159,6 +159,7 @@ TEST_F(context_menu_test, each_module_and_line_offers_what_applies_there)
          "mnuWeekrapport mnuVolgende mnuVorige mnuBestekswijziging mnuDeclaratie mnuKorting "
          "mnuVerwijderenAdmi",
          [](tarnok::menu_locals& l) { l.s_admin = true; }},
+        // The protection as the window hands it to the menus (no window below this layer).
         {"a read-only bestek", "BSTK", item, "",
          "mnuToevoegen- mnuVerwijderen- mnuSelecteren mnuKnippen mnuKopieren mnuPlakken "
          "mnuDeficodes mnuDeficodesWeg mnuHernummeren- mnuMeetstaat- mnuNotitie-",

@@ -250,6 +250,7 @@ TEST_F(edit_menu_test, items_follow_module_and_state_and_hand_enabled_state_to_t
         w.locals.fold_mode = r.module;
         w.locals.s_tari_aut = r.tari_aut;
         w.locals.s_admin = r.admin;
+        // The facts a window hands the menus; no window is below this layer to open one so.
         w.locals.isreadonly = r.readonly;
         w.locals.level = r.level;
         w.locals.fold_romp = r.romp;

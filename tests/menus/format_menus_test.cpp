@@ -178,6 +178,7 @@ TEST_F(format_menus_test, the_format_menu_follows_the_document_and_hands_spellin
         w.locals.fold_mode = r.module;
         w.locals.s_tari_aut = r.tari_aut;
         w.locals.s_admin = r.admin;
+        // The facts a window hands the menus; no window is below this layer to open one so.
         w.locals.isreadonly = r.readonly;
         tarnok::menu_opmaak(*k, &w);
         EXPECT_EQ(pad.find("mnuSpelling")->enabled(), r.spelling) << r.why;

@@ -101,6 +101,7 @@ TEST_F(insert_menu_test,
         w.locals.fold_mode = r.module;
         w.locals.s_tari_aut = r.tari_aut;
         w.locals.s_admin = r.admin;
+        // The facts a window hands the menus; no window is below this layer to open one so.
         w.locals.isreadonly = r.readonly;
         tarnok::menu_invoegen(*k, &w);
         std::vector<std::string> expected = r.on;

@@ -185,8 +185,11 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
          {button::no},
          "Alle bepalingen kopiëren?",
          "Kopiëren"},
-        {"a read-only target",
-         [](auto&, auto& t) { t.window_locals().isreadonly = true; },
+        {"the general bestek file as the target",
+         [this](auto&, auto&) {
+             w2_ = &open({}, "dbstk2010", "abb-2010-12");
+             ASSERT_TRUE(w2_->window_locals().isreadonly);
+         },
          part23,
          {button::ok},
          "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.",
@@ -343,15 +346,19 @@ TEST_F(frmbestek_drop, a_new_number_from_the_number_cell_places_the_copied_item_
         << ::testing::PrintToString(rows);
     EXPECT_TRUE(has(rows, "01000100/0 Ontgraven van proefgrond"));
 
-    // A protected document refuses the number cell's copy as the view's drop does.
-    w1_->window_locals().isreadonly = true;
+    // The general bestek file opens protected and refuses the number cell's copy as the
+    // view's drop does.
+    tarnok::frmbestek& general = open({}, "dbstk2010", "abb-2010-12");
+    ASSERT_TRUE(general.window_locals().isreadonly);
+    go_row(general, "23", "01000200", 1);
+    const auto general_rows = rows_of(general, "23");
     prompts_.questions.clear();
     prompts_.answer(button::ok);
-    EXPECT_FALSE(w1_->OLEDragDrop(w1_->name() + "|23010001|010006", 0, 0, 0));
+    EXPECT_FALSE(general.OLEDragDrop(general.name() + "|23010001|010006", 0, 0, 0));
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text,
               "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.");
-    EXPECT_EQ(rows_of(*w1_, "23"), rows);
+    EXPECT_EQ(rows_of(general, "23"), general_rows);
 }
 
 TEST_F(frmbestek_drop, explorer_entries_land_at_the_line_under_the_drop)

@@ -44,14 +44,18 @@ TEST_F(frmbestek_koptekst_test, the_command_edits_the_header_of_the_active_docum
             stored = t.get("tekstrtf").as_string();
     EXPECT_EQ(text::alltrim(rtf::rtf2tekst(stored)), "Kop van het werk");
 
-    // A read-only document opens no editor.
-    w.window_locals().isreadonly = true;
+    // The general bestek file opens protected, and then no editor opens on it.
+    tarnok::frmbestek& general = open({}, "dbstk2010", "abb-2010-12");
+    ASSERT_TRUE(general.window_locals().isreadonly);
     seen = false;
-    QTimer::singleShot(0, [&] { seen = QApplication::activeModalWidget() != nullptr; });
+    QTimer::singleShot(0, [&] {
+        QWidget* opened = QApplication::activeModalWidget();
+        seen = opened != nullptr;
+        if (auto* e = dynamic_cast<tarnok::frmkopregels*>(opened)) e->sluiten();
+    });
     ASSERT_TRUE(app_->commands().run("frmkopregels()"));
     QApplication::processEvents();
     EXPECT_FALSE(seen);
-    w.window_locals().isreadonly = false;
 }
 
 } // namespace

@@ -427,9 +427,11 @@ TEST_F(frmbestek_mouse, a_double_click_on_a_paragraph_asks_for_a_new_one)
     EXPECT_EQ(prompts_.questions[0].text, "Wilt u een nieuwe paragraaf toevoegen?");
     EXPECT_EQ(prompts_.questions[0].title, "Toevoegen");
 
-    // Read-only documents ask nothing.
-    w.window_locals().isreadonly = true;
-    w.DblClick(w.grid().cursor.top);
+    // The general bestek file opens protected and asks nothing.
+    tarnok::frmbestek& general = open({}, "dbstk2010", "abb-2010-12");
+    ASSERT_TRUE(general.window_locals().isreadonly);
+    go_row(general, "05", "01000000", 1);
+    general.DblClick(general.grid().cursor.top);
     EXPECT_EQ(prompts_.questions.size(), 1u);
 }
 

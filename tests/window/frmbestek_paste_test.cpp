@@ -447,7 +447,11 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
     const refusal_case cases[] = {
         {"fixed estimate", [](auto& w, auto&) { w.window_locals().s_tari_aut = false; },
          "Dit bestek is gefixeerd.", "Tarnok"},
-        {"protected", [](auto& w, auto&) { w.window_locals().isreadonly = true; },
+        {"the general bestek file as the target",
+         [this](auto&, auto&) {
+             w2_ = &open({}, "dbstk2010", "abb-2010-12");
+             ASSERT_TRUE(w2_->window_locals().isreadonly);
+         },
          "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.", "Plakken"},
         {"administration",
          [this](auto& w, auto&) {

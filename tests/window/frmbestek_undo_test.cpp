@@ -8,6 +8,7 @@
 
 #include "content/bestek_content.h"
 #include "grid/rtfedit.h"
+#include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/journal/row_image.h"
@@ -78,23 +79,35 @@ TEST_F(frmbestek_undo, typed_text_is_undone_and_redone_and_the_clipboard_keeps_t
     EXPECT_EQ(w.journal()->undolaatste, 1);
 }
 
+// Closing the administration protects the document; made provisional again, it is not.
 TEST_F(frmbestek_undo, a_protected_document_keeps_the_step_and_its_rows)
 {
     tarnok::frmbestek& w = open();
     xbase::table& t = table(w);
+    const auto words = [&] {
+        return text::alltrim(rtf::rtf2tekst(value_at(w, "0501000000", 1, "tekstrtf")));
+    };
+    const std::string untyped = words();
     type(w, "05", "01000000", 1, "ab");
     w.journal()->nieuwafsluiten();
+    ASSERT_EQ(words(), "ab" + untyped);
+    ASSERT_TRUE(into_closed_administration(w, answer_properties_));
     const auto typed = document_snapshot(t);
-    w.window_locals().isreadonly = true;
     run("gcStatehandler.execute2('undo.maakongedaan')");
     EXPECT_EQ(w.journal()->undonummer, 1);
     EXPECT_TRUE(document_snapshot(t) == typed);
     // The paste itself refuses as well when called.
     EXPECT_EQ(w.paste_refusal(), "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.");
-    w.window_locals().isreadonly = false;
+
+    // "voorlopig" asks for the reason of the change.
+    prompts_.answer(ui::button::yes);
+    EXPECT_EQ(answer_administration_state(w, answer_properties_, 0, {}), 1);
+    ASSERT_FALSE(w.window_locals().isreadonly);
+    ASSERT_FALSE(w.window_locals().s_admin);
+    w.mychangefoldmode("BSTK");
     run("gcStatehandler.execute2('undo.maakongedaan')");
     EXPECT_EQ(w.journal()->undonummer, 0);
-    EXPECT_FALSE(document_snapshot(t) == typed);
+    EXPECT_EQ(words(), untyped);
 }
 
 } // namespace

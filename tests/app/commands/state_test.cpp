@@ -201,6 +201,7 @@ TEST_F(dispatcher, questions_about_the_active_form_and_the_active_document)
         bool modal_open;
         bool bestek, administratie, nacalculatie, readonly, fixeerd, modalform;
     };
+    // The facts a document window hands the dispatcher; no window is at this layer.
     doc_.locals_.fold_mode = "ADMI";
     doc_.locals_.s_admin = true;
     doc_.locals_.isreadonly = true;

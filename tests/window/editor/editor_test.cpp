@@ -197,6 +197,7 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         {"the budget total row", "23", "92999000", 1, {}, 'a', none, false, ""},
         {"standard paragraph title of part 11", "11", "05000000", 0, {}, 'a', none, false, ""},
         {"own paragraph title of part 11", "11", "07000000", 0, {}, 'a', none, true, "scm 65"},
+        // The protection as the window hands it to the editor, which has no window of its own.
         {"read-only document",
          "05",
          "01000000",
@@ -406,6 +407,7 @@ TEST_F(editor_test, the_risk_table_marker_goes_whole_or_not_at_all)
                       [](recording_host& h) { h.column = 3 + 5; }));
     EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), tekst);
 
+    // The window's protection as the editor is handed it (no window here to open one so).
     l.isreadonly = true;
     EXPECT_FALSE(type(at("44", "01010101", 1, tekst.c_str()), keys::backspace,
                       [](recording_host& h) { h.column = 3 + 16; }));
