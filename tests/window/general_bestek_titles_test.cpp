@@ -61,10 +61,6 @@ protected:
         command_window_test::SetUp();
         data_ = root_ / "stam";
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        // The publisher's table holds a printed line a row in `tekst`, as the reader writes
-        // it before a document's lines are joined into rich text.
-        read_raw_text_document_as(data_ / "abb-2010-12.bst", general_bestek_records(),
-                                  tarnok::raw::rsu_layout::printed_lines);
         app_->global->datadirectory = data_.string();
         files::set_data_folder(data_);
         std::error_code e;
@@ -76,6 +72,15 @@ protected:
         fs::current_path(kept_);
         files::set_data_folder(SAMPLE_DATA_DIR);
         command_window_test::TearDown();
+    }
+
+    // The publisher's general bestek file placed in `folder`: its table holds a printed
+    // line a row in `tekst`, as the reader writes it before a document's lines are joined
+    // into rich text.
+    static void general_bestek_in(const fs::path& folder)
+    {
+        read_raw_text_document_as(folder / "abb-2010-12.bst", general_bestek_records(),
+                                  tarnok::raw::rsu_layout::printed_lines);
     }
 
     // The plain text of the title row (line 0, not the layout row) of `part` and `key`; a
@@ -102,21 +107,31 @@ protected:
 
 TEST_F(general_bestek_titles_test, a_provision_added_by_number_gets_its_chapter_and_paragraph)
 {
-    tarnok::frmbestek& w = open();
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* d = dynamic_cast<tarnok::frmnieuwebepaling*>(QApplication::activeModalWidget());
-        if (!d) return;
-        d->opgbepaling[3]->setChecked(true); // "Artikel - 6 cijfers"
-        d->txtnummer->setText("220101");
-        d->cmdok->click();
-    });
-    answer.start(20);
-    run("gcStatehandler.execute2('bestek.addbepaling')");
-    answer.stop();
-    EXPECT_EQ(title_of(w, "30", "22010100"), "");
-    EXPECT_EQ(title_of(w, "30", "22  0000"), "Grondwerk");
-    EXPECT_EQ(title_of(w, "30", "22010000"), "Ontgraven");
+    // The search path's folders: the data folder, and the documents folder after it, where
+    // the type record of a saved document finds the file too.
+    for (const fs::path& folder : {data_, docs_}) {
+        SCOPED_TRACE(folder.filename().string());
+        general_bestek_in(folder);
+        tarnok::frmbestek& w = open();
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<tarnok::frmnieuwebepaling*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->opgbepaling[3]->setChecked(true); // "Artikel - 6 cijfers"
+            d->txtnummer->setText("220101");
+            d->cmdok->click();
+        });
+        answer.start(20);
+        run("gcStatehandler.execute2('bestek.addbepaling')");
+        answer.stop();
+        EXPECT_EQ(title_of(w, "30", "22010100"), "");
+        EXPECT_EQ(title_of(w, "30", "22  0000"), "Grondwerk");
+        EXPECT_EQ(title_of(w, "30", "22010000"), "Ontgraven");
+        w.set_ischanged(false);
+        ASSERT_TRUE(w.close());
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::remove(fs::path(folder / "abb-2010-12").replace_extension(ext));
+    }
 }
 
 TEST_F(general_bestek_titles_test, a_standard_paragraph_gets_its_title)
@@ -134,6 +149,7 @@ TEST_F(general_bestek_titles_test, a_standard_paragraph_gets_its_title)
         {"part 21 after the document's own paragraph 01", "21", "02000000",
          "Ligging van het werk"},
     };
+    general_bestek_in(data_);
     tarnok::frmbestek& w = open();
     for (const paragraph_case& c : cases) {
         SCOPED_TRACE(c.why);
