@@ -98,8 +98,8 @@ public:
     // `bestek.addtussenhoofd`, `addaanwijzingen`/`removeaanwijzingen` on `_rawtemp`.
     virtual bool addtussenhoofd(const std::string& /*number*/) { return false; }
 
-    // `abb_bestek`, `abb_bestek_d`: the newest general bestek file and its companion
-    // ("****" when there is none).
+    // `abb_bestek`, `abb_bestek_d`: the newest general bestek file and its companion, as
+    // paths to open where they were found ("****" when there is none).
     virtual std::string abb_bestek() const { return "****"; }
     virtual std::string abb_bestek_d() const { return "****"; }
     virtual std::string createguid() = 0;

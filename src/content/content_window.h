@@ -49,8 +49,8 @@ public:
     // `rtfedit.regelindex` of the caret's display line in the row being edited; -1 when
     // the window has no formatter.
     virtual long caret_line_start() { return -1; }
-    // `abb_bestek`, `abb_bestek_d`: the newest general bestek file and its companion
-    // ("****" when there is none).
+    // `abb_bestek`, `abb_bestek_d`: the newest general bestek file and its companion, as
+    // paths to open where they were found ("****" when there is none).
     virtual std::string abb_bestek() const { return "****"; }
     virtual std::string abb_bestek_d() const { return "****"; }
     // `frmPostnummer` for a plan-document part ("42" to "48", "68"): the number, or empty.

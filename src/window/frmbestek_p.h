@@ -7,6 +7,7 @@
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "content/content_window.h"
+#include "document/document_settings.h"
 #include "document/explorer_pickers.h"
 #include "document/locals.h"
 #include "grid/document_window.h"
@@ -269,11 +270,11 @@ public:
     bool testforeditobject() override { return w_.testforeditobject(); }
     std::string abb_bestek() const override
     {
-        return tarnok::abb_bestek(default_search_folders());
+        return found_on_search_path(tarnok::abb_bestek(search_of(w_.settings_)));
     }
     std::string abb_bestek_d() const override
     {
-        return tarnok::abb_bestek_d(default_search_folders());
+        return found_on_search_path(tarnok::abb_bestek_d(search_of(w_.settings_)));
     }
     std::string& deficodesgeselecteerd() override
     {
@@ -286,6 +287,14 @@ public:
     }
 
 private:
+    // The file where the look-up found it: the current folder is the temp folder, not the
+    // folder that holds it. A name found nowhere ("****") stays as it is.
+    std::string found_on_search_path(const std::string& name) const
+    {
+        const auto found = find_on_search_path(name, search_of(w_.settings_));
+        return found ? found->string() : name;
+    }
+
     frmbestek& w_;
     std::string own_choice_ = "XX";
 };

@@ -246,10 +246,12 @@ inline void read_exchange_document_as(const std::filesystem::path& file, const s
 
 // The client's RAW text file of `records` (its extension `ext`) opened as the program opens
 // one: the kind's template copied as the working copy, the file read into it, its printed
-// lines joined into rich text. Answers the document's path.
-inline std::filesystem::path read_raw_text_document(const QTemporaryDir& dir,
-                                                    const std::vector<std::string>& records,
-                                                    const std::string& ext = "rsu")
+// lines joined into rich text (with `printed_lines`, kept a line a row in `tekst`, as the
+// reader writes them). Answers the document's path.
+inline std::filesystem::path
+read_raw_text_document(const QTemporaryDir& dir, const std::vector<std::string>& records,
+                       const std::string& ext = "rsu",
+                       tarnok::raw::rsu_layout layout = tarnok::raw::rsu_layout::rich_text)
 {
     namespace fs = std::filesystem;
     const fs::path file = dir.filePath(QString::fromStdString("aangeleverd." + ext)).toStdString();
@@ -258,7 +260,7 @@ inline std::filesystem::path read_raw_text_document(const QTemporaryDir& dir,
     xbase::session s;
     tarnok::raw::exchange_context c{s};
     c.data_folder = SAMPLE_DATA_DIR;
-    if (!tarnok::raw::open_rsu(c, file, working, tarnok::raw::rsu_layout::rich_text).result)
+    if (!tarnok::raw::open_rsu(c, file, working, layout).result)
         throw std::runtime_error("the RAW text file was refused");
     s.close_all();
     return fs::path(working.string() + ".bst");
@@ -366,11 +368,13 @@ inline std::vector<std::string> bestek_2005_records()
 }
 
 // The client's RAW text file of `records` read in as above, copied over the document `file`.
-inline void read_raw_text_document_as(const std::filesystem::path& file,
-                                      const std::vector<std::string>& records)
+inline void
+read_raw_text_document_as(const std::filesystem::path& file,
+                          const std::vector<std::string>& records,
+                          tarnok::raw::rsu_layout layout = tarnok::raw::rsu_layout::rich_text)
 {
     QTemporaryDir dir;
-    copy_document(read_raw_text_document(dir, records), file);
+    copy_document(read_raw_text_document(dir, records, "rsu", layout), file);
 }
 
 // A test fixture `F` on the document of the client's file that `received` gives, read in as
