@@ -140,7 +140,7 @@ public:
             w_.memo_window(text, caption, true);
         };
         const bool go_on = raw::frmconversie2015(ctx, &tarnok::frmconversie2015::show);
-        if (go_on && (!s.used("cat") || s.get("cat").path() != before)) {
+        if (!s.used("cat") || s.get("cat").path() != before) {
             if (s.used("cat")) s.close("cat");
             s.open(before, "cat");
         }
