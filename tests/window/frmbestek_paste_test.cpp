@@ -544,12 +544,14 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
         const char* why;
         std::string content;
         bool refused, dragged;
+        const char* button = "OK";
     };
     const content_case cases[] = {
         {"content 02, changed, pasted", "02", true, false},
         {"content 01, unchanged, pasted", "01", false, false},
         {"content 02, changed, dragged", "02", true, true},
         {"content 01, unchanged, dragged", "01", false, true},
+        {"content 02, dragged, the paste cancelled", "02", true, true, "Annuleren"},
     };
     open_program_master_data();
     for (const content_case& c : cases) {
@@ -582,7 +584,7 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
         }
         std::vector<std::string> shown;
         std::string log;
-        QTimer::singleShot(0, [&shown, &log] {
+        QTimer::singleShot(0, [&shown, &log, &c] {
             auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!d || d->windowTitle() != "Besteksposten plakken") return;
             auto* grid = d->findChild<QTableWidget*>("grdposten");
@@ -591,9 +593,9 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
                                 grid->item(r, 1)->text().toStdString() + " " +
                                 grid->item(r, 4)->text().toStdString() + " " +
                                 grid->item(r, 0)->foreground().color().name().toStdString());
-            read_next_memo(log);
+            if (std::string(c.button) == "OK") read_next_memo(log);
             for (auto* b : d->findChildren<QPushButton*>())
-                if (b->text() == "OK") b->click();
+                if (b->text() == c.button) b->click();
         });
         if (dragged)
             drop_on(*w2_, *dragged, recno_of(*w2_, "23", "01000200", 1));
@@ -611,12 +613,17 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
                     pasted.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
                                      text::rtrim(t.get("defi_inh").as_string()));
         }
+        // A drop runs while the source is the active window: its catalogue is open again
+        // afterwards, however the dialog was closed.
+        if (c.dragged)
+            EXPECT_EQ(app_->session().get("cat").path().filename().string(), "cat2010.dbf");
         if (c.refused) {
             EXPECT_EQ(shown, (std::vector<std::string>{
                                  "010011 711020 Inhoud van de hoofdcode is gewijzigd. Kan "
                                  "niet overgenomen worden. #ff0000"}));
-            EXPECT_EQ(log, "Besteksposten plakken: Bestekspost 010011 met hoofdcode 711020 kan "
-                           "niet overgenomen worden.\r\n");
+            if (std::string(c.button) == "OK")
+                EXPECT_EQ(log, "Besteksposten plakken: Bestekspost 010011 met hoofdcode 711020 "
+                               "kan niet overgenomen worden.\r\n");
             EXPECT_TRUE(pasted.empty()) << ::testing::PrintToString(pasted);
         } else {
             EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
