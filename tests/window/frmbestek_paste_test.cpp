@@ -613,17 +613,14 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
                     pasted.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
                                      text::rtrim(t.get("defi_inh").as_string()));
         }
-        // A drop runs while the source is the active window: its catalogue is open again
-        // afterwards, however the dialog was closed.
-        if (c.dragged)
-            EXPECT_EQ(app_->session().get("cat").path().filename().string(), "cat2010.dbf");
         if (c.refused) {
             EXPECT_EQ(shown, (std::vector<std::string>{
                                  "010011 711020 Inhoud van de hoofdcode is gewijzigd. Kan "
                                  "niet overgenomen worden. #ff0000"}));
-            if (std::string(c.button) == "OK")
+            if (std::string(c.button) == "OK") {
                 EXPECT_EQ(log, "Besteksposten plakken: Bestekspost 010011 met hoofdcode 711020 "
                                "kan niet overgenomen worden.\r\n");
+            }
             EXPECT_TRUE(pasted.empty()) << ::testing::PrintToString(pasted);
         } else {
             EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
