@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         command_window_test::SetUp();
-        data_ = root_ / "stam";
-        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        app_->global->datadirectory = data_.string();
+        data_ = own_data_folder("stam");
     }
     // The plan lines as "key:number:package" in main order.
     std::vector<std::string> plan(tarnok::frmbestek& w)

@@ -31,9 +31,7 @@ protected:
     void SetUp() override
     {
         command_window_test::SetUp();
-        data_ = root_ / "stam";
-        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        app_->global->datadirectory = data_.string();
+        data_ = own_data_folder("stam");
     }
     // Part 60 as "key/line" in main order.
     strings part60(tarnok::frmbestek& w)

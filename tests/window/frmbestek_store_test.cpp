@@ -20,10 +20,7 @@ protected:
     {
         window_fixture::SetUp();
         // A data folder of the test's own: the stored documents' locks lie in it.
-        data_ = root_ / "data";
-        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        app_->global->datadirectory = data_.string();
-        files::set_data_folder(data_);
+        data_ = own_data_folder("data");
         odbc_test::fresh_sqlite_source("sqlRAW");
         ASSERT_EQ(tarnok::store_source(data_), "sqlRAW");
         db_.emplace("sqlRAW");

@@ -59,10 +59,7 @@ protected:
     void SetUp() override
     {
         command_window_test::SetUp();
-        data_ = root_ / "stam";
-        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        app_->global->datadirectory = data_.string();
-        files::set_data_folder(data_);
+        data_ = own_data_folder("stam");
         std::error_code e;
         kept_ = fs::current_path(e);
         fs::current_path(files::temp_folder());

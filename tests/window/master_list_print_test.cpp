@@ -39,11 +39,8 @@ protected:
     void SetUp() override
     {
         window_fixture::SetUp();
-        data_ = root_ / "data";
-        fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
-        app_->global->datadirectory = data_.string();
+        data_ = own_data_folder("data");
         app_->global->vsview = true;
-        files::set_data_folder(data_);
         tarnok::kelm_env env;
         env.run = [this](const std::string& c) { app_->commands().run(c); };
         menus_ = std::make_unique<tarnok::kelm>(*window_, env);

@@ -69,6 +69,17 @@ protected:
         ::unsetenv("XDG_CACHE_HOME");
     }
 
+    // A copy of the sample data folder in the test's own folder, made the program's data
+    // folder: for a test that writes into its data folder or adds files to it.
+    fs::path own_data_folder(const std::string& name)
+    {
+        const fs::path folder = root_ / name;
+        fs::copy(SAMPLE_DATA_DIR, folder, fs::copy_options::recursive);
+        app_->global->datadirectory = folder.string();
+        files::set_data_folder(folder);
+        return folder;
+    }
+
     // A document container `docs/<stem>.bst` made from an empty document of the sample data
     // (`templ`, the 2010 bestek unless named; a full path without extension names a table
     // the program wrote elsewhere, with its memo and index) with an administration
