@@ -535,6 +535,7 @@ bool frmbestek::start_table(bool nieuw)
     if (rtfedit_) rtfedit_->opmaak("{\\rtf1 }", -1, false);
     // The index file written meanwhile is in place, or its failure thrown, before the start ends.
     s.select(name_).wait_for_index();
+    read_only_since_opening_ = l.isreadonly;
     return true;
 }
 
@@ -707,7 +708,10 @@ bool frmbestek::QueryUnload()
     grid_->ignoreonpaint = true;
     if (isMinimized()) showNormal();
     xbase::session& s = session();
-    const bool read_only = locals_ && (locals_->isreadonly || locals_->readonlygeopend);
+    // Protected in this session (the administration closed) is not protected from opening:
+    // the closure and the changes before it are in the working copy only.
+    const bool read_only =
+        locals_ && ((locals_->isreadonly && read_only_since_opening_) || locals_->readonlygeopend);
     // A document of the project store is kept there; its file here is only the fetched or
     // stored copy, which "always save" has no reason to write again unchanged.
     const bool always = app_.global && app_.global->isaltijdbewaren && visilocals.transnr.empty();

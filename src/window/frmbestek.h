@@ -546,6 +546,9 @@ private:
     std::string name_, temporyfilename_, mapifilename_;
     bool uitversie7_ = false, opslaanalsviaopslaan_ = false, sjabloongebruikt_ = false;
     bool started_ = false, closed_ = false;
+    // Protected when the start ended (general bestek file, closed administration): such a
+    // document cannot be saved, so its close asks nothing.
+    bool read_only_since_opening_ = false;
     int today_ = 0;
     open_trace trace_;
     raw::registration registration_;

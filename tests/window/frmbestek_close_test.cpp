@@ -1,6 +1,7 @@
 // Closing a document window on its real working files: the save question, what it
 // removes and keeps, and the menus after the last window.
 
+#include "definitive_administration.h"
 #include "open_window_fixture.h"
 
 #include "document/forms/frmreservekopie.h"
@@ -95,29 +96,42 @@ protected:
 
 TEST_F(frmbestek_close_test, the_question_its_answers_and_what_the_close_leaves)
 {
+    // How the document is opened: as any, with the open dialog's read-only box ticked, or
+    // as the general bestek file, which opens protected.
+    enum class opened { plainly, read_only_box, general_file };
     struct close_case
     {
         const char* why;
-        bool changed, always, read_only, trash;
+        bool changed, always;
+        opened how;
+        bool trash;
         std::optional<ui::button> answer; // none: no question expected
         bool closes;
         bool saved; // the document file holds the change afterwards
     };
+    const opened plainly = opened::plainly;
     const close_case cases[] = {
-        {"unchanged, not always asked", false, false, false, true, {}, true, false},
-        {"unchanged, always asked, No", false, true, false, true, ui::button::no, true, false},
-        {"unchanged, always asked, Cancel", false, true, false, false, ui::button::cancel, false,
+        {"unchanged, not always asked", false, false, plainly, true, {}, true, false},
+        {"unchanged, always asked, No", false, true, plainly, true, ui::button::no, true, false},
+        {"unchanged, always asked, Cancel", false, true, plainly, false, ui::button::cancel, false,
          false},
-        {"changed and read-only: never asked", true, true, true, false, {}, true, false},
-        {"changed, No: not saved", true, false, false, false, ui::button::no, true, false},
-        {"changed, Cancel: kept open", true, false, false, true, ui::button::cancel, false, false},
-        {"changed, Yes: saved in place", true, false, false, true, ui::button::yes, true, true},
+        {"changed, opened read-only: never asked", true, true, opened::read_only_box, false,
+         std::nullopt, true, false},
+        {"changed, protected from opening: never asked", true, true, opened::general_file, false,
+         std::nullopt, true, false},
+        {"changed, No: not saved", true, false, plainly, false, ui::button::no, true, false},
+        {"changed, Cancel: kept open", true, false, plainly, true, ui::button::cancel, false,
+         false},
+        {"changed, Yes: saved in place", true, false, plainly, true, ui::button::yes, true, true},
     };
     int n = 0;
     for (const close_case& c : cases) {
         SCOPED_TRACE(c.why);
-        const std::string stem = "sluit" + std::to_string(++n);
-        tarnok::frmbestek* w = open_doc(stem);
+        const std::string stem = c.how == opened::general_file ? std::string("abb-2010-12")
+                                                               : "sluit" + std::to_string(++n);
+        tarnok::frmbestek* w = c.how == opened::read_only_box
+                                   ? &open_chosen(make_document(stem), true)
+                                   : open_doc(stem);
         ASSERT_NE(w, nullptr);
         const fs::path doc = docs_ / (stem + ".bst");
         const std::string work = w->temporyfilename();
@@ -126,7 +140,6 @@ TEST_F(frmbestek_close_test, the_question_its_answers_and_what_the_close_leaves)
         std::ofstream(backup) << "kopie";
         app_->global->isaltijdbewaren = c.always;
         app_->global->isprullenbak = c.trash;
-        w->window_locals().isreadonly = c.read_only;
         if (c.changed) change(*w);
         const std::size_t trashed = in_trash();
         prompts_.questions.clear();
@@ -165,6 +178,38 @@ TEST_F(frmbestek_close_test, the_question_its_answers_and_what_the_close_leaves)
             EXPECT_EQ(holds_change(doc), c.saved);
         }
     }
+}
+
+// Closing the administration protects the document in this session only: the closure and
+// the change before it are in the working copy, so the close still asks, and Yes saves both.
+TEST_F(frmbestek_close_test, an_administration_closed_since_opening_is_asked_and_saved)
+{
+    tarnok::frmbestek& w = open_document({}, {}, "dbstk2010", "afsluit");
+    const fs::path doc = docs_ / "afsluit.bst";
+    change(w);
+    ASSERT_TRUE(into_closed_administration(w, answer_properties_));
+    app_->global->isaltijdbewaren = false;
+    prompts_.questions.clear();
+    prompts_.answer(ui::button::yes);
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(prompts_.questions.size(), 1u);
+    EXPECT_EQ(prompts_.questions[0].text, "Wilt u de wijzigingen in afsluit opslaan?");
+    ASSERT_EQ(active(), nullptr);
+
+    // Reopened, the administration is closed and protects the document from its opening.
+    app_->doform("bestek1", {doc.string()});
+    tarnok::frmbestek* again = active();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->window_locals().isreadonly);
+    xbase::table& t = app_->session().select(again->name());
+    bool found = false;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (t.get("tekstrtf").as_string() == "Gewijzigde regel") found = true;
+    EXPECT_TRUE(found);
+    prompts_.questions.clear();
+    again->set_ischanged(true);
+    EXPECT_TRUE(again->close());
+    EXPECT_TRUE(prompts_.questions.empty());
 }
 
 // Yes for a document without a file goes to save-as; its cancel keeps the window.
