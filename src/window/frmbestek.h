@@ -498,6 +498,8 @@ private:
     void first_structure_pane();
     void pane_button(const std::string& button);
     void show_tree(bool contents);
+    // The RAW catalogue of the document's year in the data folder, and opened as `cat`.
+    std::filesystem::path catalogue_file();
     void open_catalogue_of_year();
     void onsetfocus();
     void onmousewheel(int delta);

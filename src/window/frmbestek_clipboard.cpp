@@ -11,7 +11,6 @@
 #include "document/conversion.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
-#include "platform/files/lookup.h"
 #include "platform/text/strings.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/xbase/guard.h"
@@ -131,9 +130,7 @@ public:
         // A drop gets here while the source window, with its own year's catalogue, is still
         // the active one: the codes are looked up in the target's.
         const std::filesystem::path before = s.get("cat").path();
-        const std::filesystem::path own = files::resolve_nocase(
-            w_.files_.datadirectory / (catalogue_of_year(w_.window_locals().s_versie) + ".dbf"));
-        if (before != own) w_.open_catalogue_of_year();
+        if (before != w_.catalogue_file()) w_.open_catalogue_of_year();
         raw::conversion_context ctx{s, s.get("_rawcopytemp"), target_year};
         // Without the log an OK that refused every item would paste nothing unexplained.
         ctx.frmmemo = [this](const std::string& caption, const std::string& text) {

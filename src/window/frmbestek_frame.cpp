@@ -266,10 +266,15 @@ bool frmbestek::Deactivate()
     return true;
 }
 
+fs::path frmbestek::catalogue_file()
+{
+    return files::resolve_nocase(files_.datadirectory /
+                                 (catalogue_of_year(window_locals().s_versie) + ".dbf"));
+}
+
 void frmbestek::open_catalogue_of_year()
 {
-    const fs::path file = files::resolve_nocase(
-        files_.datadirectory / (catalogue_of_year(window_locals().s_versie) + ".dbf"));
+    const fs::path file = catalogue_file();
     xbase::session& s = session();
     if (s.used("cat")) s.close("cat");
     std::error_code ec;
