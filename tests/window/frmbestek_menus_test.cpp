@@ -43,6 +43,21 @@ protected:
         }
         return rows;
     }
+    // The newest general bestek file on the search path, opened: the program protects it.
+    tarnok::frmbestek& open_general_bestek_file()
+    {
+        tarnok::frmbestek& w = open({}, "dbstk2010", "abb-2010-12");
+        EXPECT_TRUE(w.window_locals().isreadonly);
+        return w;
+    }
+    // The window's estimate fixed by its command, the user saying yes to the question.
+    void fix_estimate(tarnok::frmbestek& w)
+    {
+        prompts_.answer(ui::button::yes); // "Wilt u de begroting fixeren?"
+        ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.fixeren')"));
+        ASSERT_FALSE(w.window_locals().s_tari_aut);
+        w.set_ischanged(false);
+    }
 };
 
 TEST_F(frmbestek_menus_test, the_part_list_shows_normal_titles_and_activation_changes_no_row)
@@ -373,59 +388,76 @@ TEST_F(frmbestek_menus_test,
     EXPECT_FALSE(popup.menu()->isVisible());
 }
 
-// The Edit menu and the document menu on the real window: what its settings values and
-// its current line make of them, each case with its reason.
+// The Edit menu and the document menu on the real window: what its document, its module
+// and its current line make of them, each case with its reason.
 TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and_line)
 {
-    tarnok::frmbestek& w = open();
+    // The weekly report shows the tender schedule, whose items are those numbered in tens.
+    const auto with_item_in_tens = [](tarnok::bestek_content& c, xbase::table&) {
+        ASSERT_TRUE(c.insertbestekspost("010010", "711010", {}));
+    };
+    tarnok::frmbestek& w = open_written(with_item_in_tens);
+    // Which window a case reads, made as the user makes it.
+    using opening = std::function<tarnok::frmbestek&()>;
+    const opening shared = [&w]() -> tarnok::frmbestek& { return w; };
+    const opening general = [this]() -> tarnok::frmbestek& { return open_general_bestek_file(); };
+    const opening fixed = [this]() -> tarnok::frmbestek& {
+        tarnok::frmbestek& f = open();
+        fix_estimate(f);
+        return f;
+    };
+    const opening definitive = [this, &with_item_in_tens]() -> tarnok::frmbestek& {
+        tarnok::frmbestek& d = open_written(with_item_in_tens);
+        saved_settings::save_settings(d.window_locals(), d.session(), d.name(),
+                                      saved_settings::work_from(text::date::from_ymd(2026, 3, 1)));
+        // The start of work saved without the weeks of a period: the properties say so.
+        prompts_.answer(ui::button::ok);
+        EXPECT_TRUE(into_definitive_administration(d, answer_properties_));
+        return d;
+    };
     struct menu_case
     {
         const char* why;
         const char* module;
         const char* part;
         const char* code;
-        std::function<void(tarnok::locals&)> state;
+        opening opened;
         const char* edit;  // pad 2: add, delete, copy, renumber, fix, weekly report
         const char* popup; // pad 9: add, tariff, delete, renumber, fix, weekly report, note
     };
-    const auto none = [](tarnok::locals&) {};
+    // The shared window goes from the bestek to the calculation and last to the
+    // administration, as the cases come.
     const menu_case cases[] = {
-        {"an item in the bestek", "BSTK", "23", "01000100", none,
+        {"an item in the bestek", "BSTK", "23", "01000100", shared,
          "mnuToevoegen mnuVerwijderen mnuKopieren mnuHernummeren (mnuFixeren) (mnuWeekrapport)",
          "mnuToevoegen (mnuToevoegenTarief) mnuVerwijderen mnuHernummeren (mnuFixeren) "
          "(mnuWeekrapport) mnuNotitie"},
-        {"a paragraph: no renumbering", "BSTK", "05", "01000000", none,
+        {"a paragraph: no renumbering", "BSTK", "05", "01000000", shared,
          "mnuToevoegen mnuVerwijderen mnuKopieren (mnuHernummeren) (mnuFixeren) "
          "(mnuWeekrapport)",
          "mnuToevoegen (mnuToevoegenTarief) mnuVerwijderen (mnuHernummeren) (mnuFixeren) "
          "(mnuWeekrapport) mnuNotitie"},
-        {"read-only: shown as before, changes disabled", "BSTK", "23", "01000100",
-         [](tarnok::locals& l) { l.isreadonly = true; },
+        {"the general bestek file, read-only: shown as before, changes disabled", "BSTK", "23",
+         "01000100", general,
          "mnuToevoegen- mnuVerwijderen- mnuKopieren mnuHernummeren- (mnuFixeren) "
          "(mnuWeekrapport)",
          "mnuToevoegen- (mnuToevoegenTarief) mnuVerwijderen- mnuHernummeren- (mnuFixeren) "
          "(mnuWeekrapport) mnuNotitie-"},
-        {"an item in the calculation", "CALC", "23", "01000100", none,
+        {"an item in the calculation", "CALC", "23", "01000100", shared,
          "mnuToevoegen mnuVerwijderen mnuKopieren mnuHernummeren mnuFixeren (mnuWeekrapport)",
          "mnuToevoegen mnuToevoegenTarief mnuVerwijderen mnuHernummeren mnuFixeren "
          "(mnuWeekrapport) mnuNotitie"},
-        {"a fixed estimate: only fixing and the note stay", "CALC", "23", "01000100",
-         [](tarnok::locals& l) { l.s_tari_aut = false; },
+        {"a fixed estimate: only fixing and the note stay", "CALC", "23", "01000100", fixed,
          "mnuToevoegen- mnuVerwijderen- mnuKopieren mnuHernummeren- mnuFixeren "
          "(mnuWeekrapport)",
          "mnuToevoegen- mnuToevoegenTarief- mnuVerwijderen- mnuHernummeren- mnuFixeren "
          "(mnuWeekrapport) mnuNotitie"},
-        {"a definitive administration's weekly report", "ADMI", "23", "01000100",
-         [](tarnok::locals& l) {
-             l.s_admin = true;
-             l.fold_romp = 3;
-         },
+        {"a definitive administration's weekly report", "ADMI", "23", "01001000", definitive,
          "(mnuToevoegen) (mnuVerwijderen) (mnuKopieren) (mnuHernummeren) (mnuFixeren) "
          "mnuWeekrapport",
          "(mnuToevoegen) (mnuToevoegenTarief) (mnuVerwijderen) (mnuHernummeren) (mnuFixeren) "
          "mnuWeekrapport mnuNotitie"},
-        {"an administration not yet definitive", "ADMI", "23", "01000100",
-         [](tarnok::locals& l) { l.fold_romp = 3; },
+        {"an administration not yet definitive", "ADMI", "23", "01001000", shared,
          "(mnuToevoegen) (mnuVerwijderen) (mnuKopieren) (mnuHernummeren) (mnuFixeren) "
          "mnuWeekrapport-",
          "(mnuToevoegen) (mnuToevoegenTarief) (mnuVerwijderen) (mnuHernummeren) (mnuFixeren) "
@@ -442,26 +474,26 @@ TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and
         }
         return out;
     };
-    tarnok::locals& l = w.window_locals();
     for (const menu_case& c : cases) {
-        l.isreadonly = false;
-        l.s_tari_aut = true;
-        l.s_admin = false;
-        l.fold_romp = 1;
-        l.fold_mode = c.module;
-        c.state(l);
-        go_row(w, c.part, c.code, 1);
-        w.menubewerk();
-        tarnok::refresh_context_menu(*menus_, w.menu_view());
+        SCOPED_TRACE(c.why);
+        tarnok::frmbestek& v = c.opened();
+        ASSERT_TRUE(v.Activate());
+        into_module(v, c.module);
+        ASSERT_EQ(v.window_locals().fold_mode, c.module);
+        // The administration opens on its weekly report.
+        if (std::string(c.module) == "ADMI") {
+            ASSERT_EQ(v.window_locals().fold_romp, 3);
+        }
+        go_row(v, c.part, c.code, 1);
+        v.menubewerk();
+        tarnok::refresh_context_menu(*menus_, v.menu_view());
         EXPECT_EQ(states(*menus_->omenupad(2), {"mnuToevoegen", "mnuVerwijderen", "mnuKopieren",
                                                 "mnuHernummeren", "mnuFixeren", "mnuWeekrapport"}),
-                  c.edit)
-            << c.why;
+                  c.edit);
         EXPECT_EQ(states(*menus_->omenupad(9),
                          {"mnuToevoegen", "mnuToevoegenTarief", "mnuVerwijderen", "mnuHernummeren",
                           "mnuFixeren", "mnuWeekrapport", "mnuNotitie"}),
-                  c.popup)
-            << c.why;
+                  c.popup);
     }
 }
 
@@ -528,7 +560,9 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     const opening plain = [this](const char* templ) -> tarnok::frmbestek& {
         return open({}, templ);
     };
-    const state as_built = [](tarnok::locals&) {};
+    const opening general_file = [this](const char*) -> tarnok::frmbestek& {
+        return open_general_bestek_file();
+    };
     // An administration begun on 1 March 2026 with a risk settlement (of a framework
     // agreement), as its properties leave the settings before the window saves them.
     const auto administration = [](bool framework) -> state {
@@ -551,12 +585,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     // by its command, the layers switched on, a plan generated.
     using made = std::function<void(tarnok::frmbestek&)>;
     const made as_opened = [](tarnok::frmbestek&) {};
-    const made fixed = [this](tarnok::frmbestek& w) {
-        prompts_.answer(ui::button::yes); // "Wilt u de begroting fixeren?"
-        ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.fixeren')"));
-        ASSERT_FALSE(w.window_locals().s_tari_aut);
-        w.set_ischanged(false);
-    };
+    const made fixed = [this](tarnok::frmbestek& w) { fix_estimate(w); };
     const made vg_plan = [](tarnok::frmbestek& w) {
         ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenvgplan(1));
         w.set_ischanged(false);
@@ -584,7 +613,6 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         opening opened;
         made before;
         const char* module;
-        state after_open;
         const char* view;   // pad 3: modules, main views, deficodes, tariffs, administration
         const char* insert; // pad 4
         const char* format; // pad 11: spelling, footer lines
@@ -593,20 +621,20 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         bool definitive = false; // made so in the administration's properties
     };
     const kind_case cases[] = {
-        {"a 2010 bestek in its own module", "dbstk2010", plain, as_opened, "BSTK", as_built,
+        {"a 2010 bestek in its own module", "dbstk2010", plain, as_opened, "BSTK",
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling,
          "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
         {"a 2005 bestek opens in the calculation: its own module is disabled", "dbstk2010",
-         of_2005, as_opened, "CALC", as_built,
+         of_2005, as_opened, "CALC",
          "mnuB- mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          every_insertion, spelling, calc_print},
         {"a stand-alone estimate: no deficodes, no bestek parts, no bestek print", "dcalcraw",
-         plain, as_opened, "CALC", as_built,
+         plain, as_opened, "CALC",
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
@@ -616,27 +644,27 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | Budgetten... | "
          "Controle op correctheid calculatie..."},
         {"a notice prints only itself and has no tender form", "dnota", plain, as_opened, "BSTK",
-         as_built,
+
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          "mnuVrij1 mnu10 mnu30 mnu22 mnuNota mnuIns mnuDoc (mnuWeekrap) (mnuInsbiljet)", spelling,
          "Nota van inlichtingen..."},
         {"an element estimate is a bestek in the calculation like any other", "dbstk2010", plain,
-         layered, "CALC", as_built,
+         layered, "CALC",
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          every_insertion, spelling, calc_print},
         {"a fixed estimate: insertions and spelling disabled, documents and plans not",
-         "dbstk2010", plain, fixed, "CALC", as_built,
+         "dbstk2010", plain, fixed, "CALC",
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          "mnuVrij1- mnu10- mnu30- mnu22- mnuNota- mnuIns- mnuDoc (mnuWeekrap) mnuInsbiljet-",
          "mnuSpelling- (mnuVoetregels)", calc_print},
         {"the fixed estimate's administration does not count as fixed", "dbstk2010", plain, fixed,
-         "ADMI", as_built,
+         "ADMI",
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -647,7 +675,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Postenboek...- | Tarievensamenvatting...- | Kostenverdeling... | Budgetten... | "
          "Bestek..."},
         {"a definitive administration with a risk settlement", "dbstk2010", plain, as_opened,
-         "ADMI", as_built,
+         "ADMI",
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* mnuRR "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -660,7 +688,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "risicoregeling... | Kostenverdeling... | Budgetten... | Bestek...",
          administration(false), true},
         {"a risk settlement of a framework agreement, not yet definitive", "dbstk2010", plain,
-         as_opened, "ADMI", as_built,
+         as_opened, "ADMI",
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
          "mnuRRRaam (mnuTarievenlijst)",
@@ -672,8 +700,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Verrekening risicoregeling raambestek...- | Kostenverdeling... | Budgetten... | "
          "Bestek...",
          administration(true)},
-        {"a read-only bestek: the Insert and Format pads are disabled", "dbstk2010", plain,
-         as_opened, "BSTK", [](tarnok::locals& l) { l.isreadonly = true; },
+        {"the general bestek file, read-only: the Insert and Format pads are disabled",
+         "dbstk2010", general_file, as_opened, "BSTK",
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -682,13 +710,13 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "pad- mnuSpelling (mnuVoetregels)",
          "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
         {"a safety-and-health plan in its own module, its measures shown", "dbstk2010", plain,
-         vg_plan, "VGPL", as_built,
+         vg_plan, "VGPL",
          "mnuB mnuC mnuA mnuV* mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen mnuMaatregelen* mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling, "Veiligheids- en gezondheidsplan..."},
         {"the same plan prints beside the bestek, its risks still shown after the plan's module",
-         "dbstk2010", plain, vg_plan, "BSTK", as_built,
+         "dbstk2010", plain, vg_plan, "BSTK",
          "mnuB* mnuC mnuA mnuV mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen mnuMaatregelen* mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -696,7 +724,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Bestek... | Inschrijvingsstaat... | Veiligheids- en gezondheidsplan... | "
          "Bouwstoffen... | Foutrapport..."},
         {"an inspection plan in its own module", "dbstk2010", plain, inspection_plan, "KEUR",
-         as_built,
+
          "mnuB mnuC mnuA mnuV- mnuK* mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -725,11 +753,14 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
             ASSERT_TRUE(into_definitive_administration(w, answer_properties_));
             w.set_ischanged(false);
         }
-        c.after_open(l);
-        // The administration opens on its weekly report; the others show work descriptions.
-        if (l.fold_mode != "ADMI") {
-            l.fold_all = 1;
-            l.fold_romp = 1;
+        // The administration opens on its weekly report; the others are read in the work
+        // descriptions, which the user chooses in the View menu.
+        if (l.fold_mode == "ADMI") {
+            EXPECT_EQ(l.fold_romp, 3);
+        } else {
+            ASSERT_TRUE(menus_->omenupad(3)->find("mnuWerkbeschrijvingen")->run());
+            ASSERT_EQ(l.fold_all, 1);
+            ASSERT_EQ(l.fold_romp, 1);
         }
         w.menubeeld();
         const auto pad_state = [](const commandbar::pad& p) {
