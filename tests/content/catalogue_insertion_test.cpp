@@ -1,6 +1,7 @@
 // Items and deficodes inserted from the sample catalogue: the main code's text, the
 // settlement code and unit rules, the default deficodes, own-text and fill-in deficodes,
 // free items, refusals and the caller's undo step.
+#include "../general_bestek_file.h"
 #include "app/procedures/questions.h"
 #include "platform/ui/scripted_prompter.h"
 #include "received_content.h"
@@ -196,16 +197,23 @@ TEST_F(catalogue_insertion, a_code_neither_in_the_catalogue_nor_free_undoes_the_
 
 TEST_F(catalogue_insertion, refusals_change_nothing)
 {
+    // The general bestek file opens protected: nothing goes in.
+    {
+        QTemporaryDir folder;
+        content_fixture general;
+        const auto before = document_snapshot(*general.doc);
+        ASSERT_TRUE(opened_from_folder(*general.loc, *general.doc, folder.path().toStdString()));
+        EXPECT_FALSE(general.bestek->addfromcatalogus("711010", "00", "00", "220010"));
+        EXPECT_EQ(document_snapshot(*general.doc), before);
+        EXPECT_TRUE(general.steps().empty());
+    }
+    // A definitive administration is the administration's properties' to make, a library
+    // this one does not link: the settings' flag and the window's variation entry stand in.
     const auto before = document_snapshot(*f.doc);
     f.loc->s_admin = true;
     EXPECT_FALSE(f.bestek->addfromcatalogus("711010", "00", "00", "220010"));
-    f.loc->s_admin = false;
-    f.loc->isreadonly = true;
-    EXPECT_FALSE(f.bestek->addfromcatalogus("711010", "00", "00", "220010"));
     EXPECT_EQ(document_snapshot(*f.doc), before);
     EXPECT_TRUE(f.steps().empty());
-    f.loc->isreadonly = false;
-    f.loc->s_admin = true;
     f.window_face.administration.bestekswijziging = true;
     EXPECT_TRUE(f.bestek->addfromcatalogus("711099", "00", "00", "220010", "Wijziging"));
     f.go("2322001000");

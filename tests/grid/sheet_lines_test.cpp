@@ -1,5 +1,6 @@
 // Drawing a screen line: its default colour, the cells, and texts, bands and selections
 // placed in a cell, checked on the control's pixels.
+#include "../general_bestek_file.h"
 #include "document/locals.h"
 #include "exchange_document.h"
 #include "grid/sheet.h"
@@ -209,7 +210,8 @@ TEST_F(sheet_lines, the_line_colour_by_kind_and_level)
                                   {"nivo", std::to_string(level)}})),
                   levels[std::size_t(level)])
             << level;
-    l.isreadonly = true;
+    QTemporaryDir general;
+    ASSERT_TRUE(opened_from_folder(l, window.document_table(), general.path().toStdString()));
     EXPECT_EQ(colour_of([&] { write_item_row(window, "010030"); }), 2);
 }
 

@@ -1,10 +1,11 @@
 // The item number column: refused numbers, new items and headings, renumbering through
 // the window's renumbering, and the tariff number.
+#include "../../general_bestek_file.h"
+#include "../exchange_document.h"
 #include "admin/admi_object.h"
 #include "admin/week_remarks.h"
 #include "content/bestek_content.h"
 #include "document/admi_check.h"
-#include "../exchange_document.h"
 #include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/descriptive_columns.h"
@@ -592,10 +593,13 @@ TEST(item_number, editable_cells_and_what_they_show)
         {"the execution costs", {}, "2392999000", 1, false, "929990"},
         {"a 96 item before 2015", {}, "2396001000", 1, true, "960010"},
         {"a deficode row", {}, "2301001010", 1, false, ""},
-        {"a read-only document", [](auto& f) { f.l().isreadonly = true; }, "2301001000", 1, false,
+        {"the general bestek file, which opens protected",
+         [](auto& f) {
+             ASSERT_TRUE(opened_from_folder(f.l(), f.t(), f.w.dir.path().toStdString()));
+         },
+         "2301001000", 1, false, "010010"},
+        {"a definitive administration", [](auto& f) { f.definitive(); }, "2301001000", 1, false,
          "010010"},
-        {"a definitive administration", [](auto& f) { f.definitive(); }, "2301001000", 1,
-         false, "010010"},
         {"a tariff row", {}, "80T100", 1, true, "T100"},
     };
     for (const auto& c : cases) {

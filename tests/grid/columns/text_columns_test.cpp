@@ -1,12 +1,12 @@
 // Paragraph and provision numbers: the numbers shown, the checks of a typed number, the
 // renumbering with its undo step, and a provision move that cuts only what was copied.
+#include "../../general_bestek_file.h"
 #include "../../quiet_content_window.h"
 #include "../exchange_document.h"
 #include "../new_document.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
-#include "document/start_tables.h"
 #include "document/typed_item.h"
 #include "dropped_lines.h"
 #include "figure_columns_fixture.h"
@@ -206,28 +206,6 @@ void type_provision_number(numbering_fixture& f, const std::string& key, const s
     f.w.journal->nieuwafsluiten();
 }
 
-// The document written so far saved in the data folder and opened from there as the
-// window's start opens a file: as the general bestek file its start protects it; under
-// another name it stays open to changes.
-void open_as(numbering_window& w, bool general_file)
-{
-    namespace fs = std::filesystem;
-    const fs::path folder = w.dir.path().toStdString();
-    const fs::path original = folder / (general_file ? "abb-2010-12.bst" : "bestek.bst");
-    xbase::table& t = w.document_table();
-    t.flush();
-    for (const char* ext : {".bst", ".fpt"}) {
-        fs::path from = t.path(), to = original;
-        from.replace_extension(ext);
-        to.replace_extension(ext);
-        if (fs::exists(from)) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-    }
-    tarnok::document_settings settings;
-    settings.data_folder = folder;
-    EXPECT_EQ(tarnok::protect_general_bestek_file(w.getlocals(), original.string(), settings),
-              general_file);
-}
-
 TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
 {
     struct provision_case
@@ -315,7 +293,11 @@ TEST(provision_number, checks_then_asks_and_cuts_only_what_was_copied)
         });
         f.answer = ui::button::ok;
         f.w.answer = c.answer;
-        open_as(f.w, c.read_only);
+        // Saved as the general bestek file, its start protects it; under another name it
+        // stays open to changes.
+        EXPECT_EQ(
+            opened_from_folder(f.w.getlocals(), f.t(), f.w.dir.path().toStdString(), c.read_only),
+            c.read_only);
         f.w.calls.clear();
         type_provision_number(f, c.key, c.typed);
         EXPECT_EQ(f.asked(), c.message) << c.reason;

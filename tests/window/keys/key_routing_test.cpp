@@ -1,5 +1,6 @@
 #include "window/keys/key_routing.h"
 
+#include "../../general_bestek_file.h"
 #include "../views/written_rows.h"
 
 #include "document/fixed_document_host.h"
@@ -221,8 +222,12 @@ TEST_F(line_commands, a_page_break_marks_the_second_row_of_the_paragraph)
         std::function<void(tarnok::locals&)> set;
         const char* message;
     };
+    QTemporaryDir folder;
     const refusal refusals[] = {
-        {"read-only", [](tarnok::locals& x) { x.isreadonly = true; },
+        {"the general bestek file, which opens protected",
+         [&](tarnok::locals& x) {
+             ASSERT_TRUE(opened_from_folder(x, t, folder.path().toStdString()));
+         },
          "U heeft geen rechten om dit bestek te muteren."},
         {"fixed", [](tarnok::locals& x) { x.s_tari_aut = false; }, "Dit bestek is gefixeerd."},
     };
