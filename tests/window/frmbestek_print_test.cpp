@@ -178,7 +178,6 @@ TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_r
     tarnok::report_cells cells;
     tarnok::print_job job(options, &w, cells, rows);
     tarnok::rawprint& r = job.raw;
-    r.fold_mode = "CALC";
     r.settabs();
     job.printcontrol.startdoc();
     job.printcontrol.currenty(2000);

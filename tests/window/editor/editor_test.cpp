@@ -255,6 +255,8 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The module and state the window hands the editor, set afresh per case: the editor
+        // has no window of its own.
         l.fold_mode = "BSTK";
         l.fold_all = l.fold_romp = 1;
         l.isreadonly = l.s_admin = false;
@@ -306,7 +308,8 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
         EXPECT_EQ(host->data.asked, std::vector<std::string>{"3|02|EL-1"});
     }
 
-    // A variation item in the administration: production booked on it keeps its text.
+    // A variation item in the administration: production booked on it keeps its text. The
+    // module and the definitive state as the window hands them to the editor.
     l.fold_mode = "ADMI";
     l.s_admin = true;
     // Production as the day column books it: a quantity on a report date, or one booked and

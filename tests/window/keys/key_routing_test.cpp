@@ -11,6 +11,8 @@ using namespace views_test;
 namespace kr = tarnok::keyrouting;
 using kr::action;
 
+// The key and the caret's line as the window hands them to the routing, its module and state
+// left as a case sets them: the routing reads only this context.
 kr::key_context on(const char* part, const char* code, double regelnr, int key, int shift = 0)
 {
     kr::key_context k;
@@ -136,6 +138,9 @@ TEST(key_routing, format_codes_read_and_write_as_bit_sets)
     EXPECT_EQ(kr::format_bits(kr::format_char(0)), 0);
 }
 
+// The line commands' rules on a written document; their settings object stands for the
+// window's, its module, view and fixing the inputs a case sets (the rules read nothing else of
+// the window), a protected document opened as the general bestek file.
 class line_commands : public written_rows
 {
 protected:

@@ -68,6 +68,8 @@ const kind_row every_kind[] = {
 class row_filter : public written_rows
 {
 protected:
+    // The filter's inputs as a view leaves them in the settings; which view sets which is
+    // view_switch_test's.
     tarnok::locals make_locals(const std::string& mode, int all, int calc, int romp, int risico,
                                int vgplan)
     {

@@ -21,6 +21,8 @@ flags of(const tarnok::locals& l)
 class view_switch : public ::testing::Test
 {
 protected:
+    // The switch's starting module, its view flags at a value no switch sets, so that a case
+    // sees each flag the switch sets.
     tarnok::locals fresh(const std::string& mode)
     {
         tarnok::locals l(session_, host_, settings_);
