@@ -89,9 +89,8 @@ TEST_F(sheet_layout, a_new_sheet_and_cursor_start_without_layout_cell_or_selecti
     EXPECT_EQ(cursor.selleft, cursor.selright);
 
     // Read-only, definitive or fixed: every editable colour is the locked one. The three are
-    // the colour rule's inputs, each set and taken back on one sheet (no document is
-    // unprotected again once its opening protected it); frmbestek_menus_test opens a
-    // document of each kind.
+    // the colour rule's inputs, each set and taken back on one sheet; frmbestek_menus_test
+    // opens a document of each kind.
     const std::vector<std::function<void(locals&)>> locking = {
         [](locals& l) { l.isreadonly = true; },
         [](locals& l) { l.s_admin = true; },
