@@ -3,13 +3,14 @@
 #include "../../app/program/catalogue_items.h"
 #include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
-#include "content/bestek_content.h"
+#include "../../started_document.h"
 #include "../provision_rows.h"
+#include "content/bestek_content.h"
 #include "journal_fixture.h"
 #include "platform/text/date.h"
-#include "window/selection/line_selection.h"
 #include "window/journal/journal_ranges.h"
 #include "window/journal/row_image.h"
+#include "window/selection/line_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -422,7 +423,11 @@ TEST_F(journal_test, the_edit_menu_reads_the_captions)
          {false, "Ongedaan maken", "Opnieuw", false, false}},
     };
     for (const auto& c : cases) {
-        journal_fixture g;
+        // A new bestek as "Nieuw bestek" makes it and the window starts it.
+        journal_fixture g{SAMPLE_DATA_DIR, [](const fs::path& bst) {
+                              started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR,
+                                                                bst);
+                          }};
         c.act(g);
         const auto m = g.journal->menu_items();
         EXPECT_EQ(m.visible, c.expected.visible) << c.reason;
