@@ -588,7 +588,8 @@ TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_ph
 
 TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_stops_it)
 {
-    // A document table of the older layout, open shared in place.
+    // A document table of the older layout, open shared in place: laid by hand, as every
+    // writer of ours makes the columns (documents of older program versions lack them).
     std::vector<xbase::field_def> fields;
     for (const xbase::field_def& f : tarnok::document::document_fields())
         if (!f.name.starts_with("vg")) fields.push_back(f);
