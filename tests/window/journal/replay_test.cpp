@@ -10,6 +10,7 @@
 #include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
 #include "../../plans/retyped_row.h"
+#include "../../started_document.h"
 #include "content/bestek_content.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
@@ -30,13 +31,15 @@ namespace {
 using row = journal_fixture::row;
 using journal_window_cell = tarnok::journal_window::cell_edit;
 
-// Two paragraphs of part 05 as the paragraph command adds them, heading 01 with items
-// 010001 (main code 711010) and 010002 (721010) from the catalogue, a tail heading with
-// item 910010 typed in, and the paragraph texts typed. Tariffs T100 and T200 are then
+// A new bestek of "2015 bestek.zps" as "Nieuw bestek" makes it and the window starts it, then:
+// two paragraphs of part 05 as the paragraph command adds them, heading 01 with items 010001
+// (main code 711010) and 010002 (721010) from the catalogue, item 910010 typed in under the
+// opening's tail heading 91, and the paragraph texts typed. Tariffs T100 and T200 are then
 // dropped on item 010001 and T100 on 010002, which lists the tariffs, and both items get a
 // quantity and a price typed.
 void write_replay_rows(const std::filesystem::path& bst)
 {
+    started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, bst);
     write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
         c.insertparagraaf("05");
         c.insertparagraaf("05");
@@ -44,7 +47,7 @@ void write_replay_rows(const std::filesystem::path& bst)
         ASSERT_TRUE(c.insertbestekspost("010001", "711010", {}));
         ASSERT_TRUE(c.insertbestekspost("010002", "721010", {}));
     });
-    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"91", "910010"}))
+    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"910010"}))
         ASSERT_EQ(refusal, "");
     write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content&, xbase::table& t) {
         ASSERT_TRUE(retype_row(t, "0501", "Eerste regel", 1));
