@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
