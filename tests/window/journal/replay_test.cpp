@@ -178,7 +178,9 @@ TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_t
 }
 
 // A step of three actions whose middle paste is refused: what was reversed (replayed)
-// before it is done again (undone again), so the step stands whole or not at all.
+// before it is done again (undone again), so the step stands whole or not at all. The step is
+// recorded here, as the quantity column records each of its actions: no one command makes
+// three.
 TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
 {
     replay_doc d;
