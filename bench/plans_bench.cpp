@@ -256,7 +256,7 @@ struct written_notice
         static char name[] = "plans_bench";
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-        plan_fixture principal{true};
+        plan_fixture principal{received_notice};
         if (principal.loc->s_versie != 2015 || !principal.loc->s_nota)
             throw std::runtime_error("the notice template read as no notice of 2015");
         catalogue_items(principal, 3000, true);

@@ -92,7 +92,7 @@ protected:
     // which are not taken. With `exchange_files` also saved as NSX and NSU.
     void write_notice(bool exchange_files = false)
     {
-        plan_fixture principal{true};
+        plan_fixture principal{received_notice};
         insert_items(principal, {{"100010", excavation},
                                  {"100020", filling},
                                  {"100040", excavation},
@@ -204,12 +204,15 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
     EXPECT_TRUE(f.plan->invoegennota());
     EXPECT_EQ(f.doc->recno(), stand);
 
-    // Parts 1, 2.1 and the provisions as they were, E untouched; of A its main text and
-    // deficodes taken, of B its head and main text line and deficode, of D everything,
-    // but no item's closing row of the notice.
+    // Parts 1, 2.1, the template's declaration of 2.2, the opening's tail headings and the
+    // provisions as they were, E untouched; of A its main text and deficodes taken, of B
+    // its head and main text line and deficode, of D everything, but no item's closing row
+    // of the notice.
     const std::string settlement = "Verrekening naar het profiel van ontgraving.",
                       clay = "grondsoort: klei", sand = "grondsoort: zand",
-                      depot = "ontgraven grond in depot zetten binnen het werk";
+                      depot = "ontgraven grond in depot zetten binnen het werk",
+                      declaration = "De posten van deel 2.2 beschrijven het werk in de "
+                                    "volgorde van uitvoering.";
     EXPECT_EQ(rows(), (std::vector<std::string>{
                           "10:01 0 ",
                           "10:01000000 0 ",
@@ -217,6 +220,9 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
                           "21:01 0 ",
                           "21:01000000 0 ",
                           "21:01000000 1 ",
+                          "22:01 0 ",
+                          "22:01000000 0 VERKLARING",
+                          "22:01000000 1 " + declaration,
                           "23:10001000 0 " + excavation_head,
                           "23:10001000 1 " + excavation_text,
                           "23:10001000 2 " + settlement,
@@ -242,6 +248,10 @@ TEST_F(notice_merge, changed_items_replace_the_documents_and_withdrawn_ones_go)
                           "23:10007000 1 G nieuw 1",
                           "23:10007000 2 G nieuw 2",
                           "23:100070ZZ 99 ",
+                          "23:9     00 0 STAARTPOSTEN",
+                          "23:9     00 1 STAARTPOSTEN",
+                          "23:91    00 0 EENMALIGE KOSTEN",
+                          "23:91    00 1 EENMALIGE KOSTEN",
                           "30:10000000 0 bepaling",
                           "30:10000000 0 bepaling",
                       }));

@@ -1,13 +1,15 @@
 #pragma once
-// A new document of the 2015 bestek template (or of the notice template) with its journal
-// and the content object's recording window (the content fixture's), a data folder of its
-// own with index.dbf and the sample's plan master tables, and the plan operations over them
-// on a recording plan window.
+// A new document of the 2015 bestek template (or another document the program made, a
+// client's notice read in) started as the window starts it, with its journal and the content
+// object's recording window (the content fixture's), a data folder of its own with index.dbf
+// and the sample's plan master tables, and the plan operations over them on a recording plan
+// window.
 
 #include "../content/content_fixture.h"
 #include "../free_table.h"
 #include "../platform/xbase/child_process.h"
 #include "../shipped_tables.h"
+#include "../started_document.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
@@ -151,36 +153,27 @@ class plan_fixture : public journal_fixture
 public:
     using values = std::vector<xbase::value>;
 
-    explicit plan_fixture(bool notice = false) : journal_fixture(notice)
+    // A new bestek of the 2015 template that the new-document dialog offers.
+    plan_fixture() : plan_fixture(new_bestek) {}
+    // The document `made` puts in place of the data folder's empty one, as the window has it
+    // once started (a client's notice read in, say); its settings read from it.
+    explicit plan_fixture(const document_maker& made) : journal_fixture(SAMPLE_DATA_DIR, made)
     {
         namespace fs = std::filesystem;
         fs::create_directories(data);
         sample_tables(
             {"index", "plandir", "plandirh", "planopz", "planopzh", "planfreq", "planvers"});
-        new_of_template(notice ? "dnota" : "dbstk2015");
+        loc->Init();
         session.open(fs::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
         session.select(host.alias);
         window_face.journal = journal.get();
         host.original = dir.filePath("weg.bst").toStdString();
         make_plans();
     }
-
-    // The document a new one of the shipped template `name`, as "Nieuw bestek" copies one,
-    // its locals read from it.
-    void new_of_template(const std::string& name)
+    // That bestek made by "Nieuw bestek" and started, at `file`.
+    static void new_bestek(const std::filesystem::path& file)
     {
-        namespace fs = std::filesystem;
-        session.close(host.alias);
-        const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(from).concat(ext),
-                          host.temporary + (std::string(ext) == ".dbf" ? ".bst" : ext),
-                          fs::copy_options::overwrite_existing);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        doc = &session.open(host.temporary + ".bst", host.alias, o);
-        doc->set_order("zp1");
-        loc->Init();
+        started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, file);
     }
 
     // `folder`: another data folder than the test's own (the sample one).

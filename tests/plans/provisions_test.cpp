@@ -1,4 +1,5 @@
 // New provisions by their number and clauses numbered consecutively.
+#include "notice_files.h"
 #include "plan_fixture.h"
 #include "window/editor/line_rows.h"
 
@@ -27,7 +28,7 @@ std::vector<std::string> provisions(xbase::table& t)
 class provision : public ::testing::Test
 {
 protected:
-    explicit provision(bool notice = false) : f(notice) {}
+    explicit provision(const document_maker& made = plan_fixture::new_bestek) : f(made) {}
     // Provision `number` as "Bepaling toevoegen" adds it; current afterwards its text row
     // (a clause's first line).
     void add(const std::string& number)
@@ -173,7 +174,7 @@ TEST_F(provision, nothing_once_the_administration_has_started)
 class notice_provision : public provision
 {
 protected:
-    notice_provision() : provision(true) {}
+    notice_provision() : provision(received_notice) {}
 };
 
 TEST_F(notice_provision, the_seventh_character_is_the_change_flag)
@@ -218,7 +219,8 @@ TEST_F(provision, clauses_are_numbered_one_after_another)
         add(std::string("021401") + clause);
         add_lines(148);
     }
-    // An item of the same number, whose rows are no clause's.
+    // An item of the same number, whose rows are no clause's; the tail headings 9 and 91
+    // are the opening's.
     f.item("021401", "711010");
     add("02140203");
     // A second row of clause 05 physically last.
@@ -228,10 +230,10 @@ TEST_F(provision, clauses_are_numbered_one_after_another)
     const long current = f.doc->recno();
     const auto before = document_snapshot(*f.doc);
     f.plan->ledenopeenvolgendnummeren();
-    EXPECT_EQ(keys_of(*f.doc),
-              (std::vector<std::string>{"23:02140100", "23:02140110", "23:02140120", "23:021401ZZ",
-                                        "30:02140100", "30:02140101", "30:02140102", "30:02140103",
-                                        "30:02140200", "30:02140203"}));
+    EXPECT_EQ(keys_of(*f.doc), (std::vector<std::string>{
+                                   "23:02140100", "23:02140110", "23:02140120", "23:021401ZZ",
+                                   "23:9     00", "23:91    00", "30:02140100", "30:02140101",
+                                   "30:02140102", "30:02140103", "30:02140200", "30:02140203"}));
     EXPECT_EQ(f.doc->recno(), current);
     EXPECT_EQ(f.journal->caption(f.journal->undonummer), "Leden van 021401 hernummeren");
     std::size_t in_clause2 = 0;

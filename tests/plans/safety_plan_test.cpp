@@ -1,6 +1,7 @@
 // The safety-and-health plan of a document: an item's risk rows from the libraries and by
 // hand, and the insertion of a plan with its documents from the templates or another
 // document.
+#include "notice_files.h"
 #include "plan_fixture.h"
 
 #include "../platform/xbase/child_process.h"
@@ -23,7 +24,7 @@ constexpr const char* link_fields = "nummer C(16); hoofdcode C(22); tekst C(50)"
 class safety_fixture : public plan_fixture
 {
 public:
-    explicit safety_fixture(bool notice = false) : plan_fixture(notice) {}
+    explicit safety_fixture(const document_maker& made = new_bestek) : plan_fixture(made) {}
 
     // A library as a party outside this program delivers it, or an own library of an
     // older data folder: risks as (number, risk text, phase), links as (number, main code).
@@ -348,7 +349,7 @@ TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
 class notice_rows : public ::testing::Test, public safety_fixture
 {
 protected:
-    notice_rows() : safety_fixture(true) {}
+    notice_rows() : safety_fixture(received_notice) {}
 };
 
 TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
@@ -587,7 +588,8 @@ TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_ph
 
 TEST_F(safety_plan, a_table_without_the_columns_gets_them_and_another_holder_stops_it)
 {
-    // A document table of the older layout, open shared in place.
+    // A document table of the older layout, open shared in place: laid by hand, as every
+    // writer of ours makes the columns (documents of older program versions lack them).
     std::vector<xbase::field_def> fields;
     for (const xbase::field_def& f : tarnok::document::document_fields())
         if (!f.name.starts_with("vg")) fields.push_back(f);

@@ -1,7 +1,7 @@
 #pragma once
 // A document table with tag zp1 in a temporary folder, its settings and a journal over
-// it, for the journal's tests and for the columns that record into it: a bare table whose
-// rows a test lays itself, or the program's empty document with the rows its writers made.
+// it, for the journal's tests and for the columns that record into it: the program's empty
+// document with the rows its writers made, or a document the program made in its place.
 
 #include "document/document_settings.h"
 #include "document/document_table.h"
@@ -132,28 +132,9 @@ class journal_fixture
 public:
     using row = std::vector<std::pair<std::string, xbase::value>>;
 
-    explicit journal_fixture(bool notice = false)
-    {
-        host.alias = "_DOC1";
-        host.temporary = dir.filePath("_abcdefgh").toStdString();
-        const std::string file = host.temporary + ".bst";
-        tarnok::document::create_document_table(file, tarnok::document::document_fields(notice));
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        o.tags = {{"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"}};
-        doc = &session.open(file, host.alias, o);
-        doc->set_order("zp1");
-        loc = std::make_unique<tarnok::locals>(session, host, settings);
-        window.session = &session;
-        window.alias = host.alias;
-        journal = std::make_unique<tarnok::undo>(session, host, *loc, window);
-        session.select(host.alias);
-    }
-
     // The empty document of the data folder `data`, copied as a new document is, with the
-    // rows `written` makes through the program's writers in the closed file before the
-    // journal opens it.
+    // rows `written` makes through the program's writers in the closed file (or the document
+    // it puts in its place) before the journal opens it.
     journal_fixture(const std::filesystem::path& data,
                     const std::function<void(const std::filesystem::path&)>& written)
     {

@@ -3,13 +3,14 @@
 #include "../../app/program/catalogue_items.h"
 #include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
-#include "content/bestek_content.h"
+#include "../../started_document.h"
 #include "../provision_rows.h"
+#include "content/bestek_content.h"
 #include "journal_fixture.h"
 #include "platform/text/date.h"
-#include "window/selection/line_selection.h"
 #include "window/journal/journal_ranges.h"
 #include "window/journal/row_image.h"
+#include "window/selection/line_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,19 @@ std::vector<std::string> keys_of(const std::string& image)
     return out;
 }
 
-// Two paragraphs of part 10 and one of part 11 as the paragraph command adds them; heading
-// 01 with items 010010 (main code 711010), 010011 (721010) and 010020 (711010) from the
-// catalogue; the tail heading 91 with item 910010 and tail item 929990 typed in; the
-// provisions' chapter 01 with paragraphs 0101 and 0102, articles 010101, 010201 with its
-// clause 01020101 and 010202, each added by the provision command.
+// A new bestek of "2015 bestek.zps" as "Nieuw bestek" makes it and the window starts it (which
+// adds the tail headings 9 and 91), then: two paragraphs of part 10 and one of part 11 as the
+// paragraph command adds them; heading 01 with items 010010 (main code 711010), 010011
+// (721010) and 010020 (711010) from the catalogue; item 910010 under heading 91 and tail item
+// 929990 typed in; the provisions' chapter 01 with paragraphs 0101 and 0102, articles 010101,
+// 010201 with its clause 01020101 and 010202, each added by the provision command.
+void new_bestek(const fs::path& bst)
+{
+    started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, bst);
+}
 void write_skeleton(const fs::path& bst)
 {
+    new_bestek(bst);
     write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table& t) {
         for (const char* part : {"10", "10", "11"})
             c.insertparagraaf(part);
@@ -60,7 +67,7 @@ void write_skeleton(const fs::path& bst)
             ASSERT_TRUE(c.insertbepaling(level)) << key;
         }
     });
-    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"91", "910010", "92"}))
+    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"910010", "92"}))
         ASSERT_EQ(refusal, "");
 }
 
@@ -73,6 +80,7 @@ const std::vector<std::string> item_010011{"2301001100/0", "2301001100/1", "2301
                                            "23010011ZZ/99"};
 const std::vector<std::string> item_010020{"2301002000/0", "2301002000/1", "2301002000/2",
                                            "2301002010/1", "2301002020/1", "23010020ZZ/99"};
+const std::vector<std::string> heading_9{"239     00/0", "239     00/1", "239     ZZ/99"};
 const std::vector<std::string> item_929990{"2392999000/0", "2392999000/1", "23929990ZZ/99"};
 
 std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
@@ -186,9 +194,11 @@ TEST_F(journal_test, switches_refuse_recording_silently)
          [](auto& f) { f.journal->busy = true; }, true},
     };
     for (const auto& c : cases) {
-        // Item 010010 as the catalogue insertion writes it, its head row current.
+        // Item 010010 as the catalogue insertion writes it in a new bestek, its head row
+        // current.
         journal_fixture g{
             SAMPLE_DATA_DIR, [](const fs::path& bst) {
+                new_bestek(bst);
                 ASSERT_TRUE(insert_from_catalogue(bst, SAMPLE_DATA_DIR, {{"010010", "711010"}}));
             }};
         g.go("2301001000");
@@ -259,8 +269,9 @@ TEST_F(journal_test, each_kind_images_its_rows)
          {"1002/0", "1002000000/0", "1002000000/1"}},
         {"quantity: the item with its variants by five characters", "2301001000", "WIJZIGHOEV",
          "23", "010010", joined({item_010010, item_010011})},
-        {"a whole part 23 without its tail posts nor empty keys", "2301001000", "WISDEEL", "23",
-         "", joined({heading_01, item_010010, item_010011, item_010020})},
+        {"a whole part 23 without its tail posts nor empty keys; the opening's heading 9 is none",
+         "2301001000", "WISDEEL", "23", "",
+         joined({heading_01, item_010010, item_010011, item_010020, heading_9})},
         {"a whole part 30 above 010101",
          "3001020100",
          "WISDEEL",
@@ -422,7 +433,7 @@ TEST_F(journal_test, the_edit_menu_reads_the_captions)
          {false, "Ongedaan maken", "Opnieuw", false, false}},
     };
     for (const auto& c : cases) {
-        journal_fixture g;
+        journal_fixture g{SAMPLE_DATA_DIR, new_bestek};
         c.act(g);
         const auto m = g.journal->menu_items();
         EXPECT_EQ(m.visible, c.expected.visible) << c.reason;

@@ -10,16 +10,20 @@
 #include "../../calc/dropped_tariff.h"
 #include "../../calc/typed_item_figures.h"
 #include "../../plans/retyped_row.h"
+#include "../../started_document.h"
 #include "content/bestek_content.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
+#include "window/deletion/tverw.h"
 #include "window/journal/row_image.h"
+#include "window/numbering/renumbering_list.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -27,13 +31,15 @@ namespace {
 using row = journal_fixture::row;
 using journal_window_cell = tarnok::journal_window::cell_edit;
 
-// Two paragraphs of part 05 as the paragraph command adds them, heading 01 with items
-// 010001 (main code 711010) and 010002 (721010) from the catalogue, a tail heading with
-// item 910010 typed in, and the paragraph texts typed. Tariffs T100 and T200 are then
+// A new bestek of "2015 bestek.zps" as "Nieuw bestek" makes it and the window starts it, then:
+// two paragraphs of part 05 as the paragraph command adds them, heading 01 with items 010001
+// (main code 711010) and 010002 (721010) from the catalogue, item 910010 typed in under the
+// opening's tail heading 91, and the paragraph texts typed. Tariffs T100 and T200 are then
 // dropped on item 010001 and T100 on 010002, which lists the tariffs, and both items get a
 // quantity and a price typed.
 void write_replay_rows(const std::filesystem::path& bst)
 {
+    started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, bst);
     write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
         c.insertparagraaf("05");
         c.insertparagraaf("05");
@@ -41,7 +47,7 @@ void write_replay_rows(const std::filesystem::path& bst)
         ASSERT_TRUE(c.insertbestekspost("010001", "711010", {}));
         ASSERT_TRUE(c.insertbestekspost("010002", "721010", {}));
     });
-    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"91", "910010"}))
+    for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, {"910010"}))
         ASSERT_EQ(refusal, "");
     write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content&, xbase::table& t) {
         ASSERT_TRUE(retype_row(t, "0501", "Eerste regel", 1));
@@ -66,32 +72,28 @@ public:
         f.session.select(f.host.alias);
     }
 
-    // The rows whose part + key begin with `prefix`, by record number.
-    std::vector<long> rows(const std::string& prefix)
+    // The renumbering dialog's list given the new numbers `to` (old number: new) and applied.
+    void renumber(const std::map<std::string, std::string>& to)
     {
-        std::vector<long> out;
-        xbase::table& t = *f.doc;
-        for (t.go_top(); !t.eof(); t.skip())
-            if ((t.get("bestekdeel").as_string() + t.get("indicatief").as_string())
-                    .starts_with(prefix))
-                out.push_back(t.recno());
-        return out;
-    }
-    void remove(const std::string& prefix)
-    {
-        for (long r : rows(prefix)) {
-            f.doc->go(r);
-            f.doc->remove();
+        tarnok::renumbering_list list(*f.doc, *f.loc);
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            const auto n = to.find(text::rtrim(list.entries[i].origineel));
+            if (n != to.end()) {
+                ASSERT_TRUE(list.set_new(i, n->second)) << n->first;
+            }
         }
+        tarnok::numbering_context c{*f.doc, *f.loc, *f.journal, figures.engine()};
+        ASSERT_TRUE(list.apply(c));
     }
-    void rekey(const std::string& prefix, const std::string& from, const std::string& to)
+    // The current row's element deleted as the Delete key deletes it, its question answered
+    // Yes.
+    void delete_here()
     {
-        for (long r : rows(prefix)) {
-            f.doc->go(r);
-            const std::string ind = f.doc->get("indicatief").as_string();
-            f.doc->set("indicatief", to + ind.substr(from.size()));
-            f.doc->flush();
-        }
+        ui::scripted_prompter yes;
+        yes.answer(ui::button::yes);
+        const ui::scoped_prompter installed(yes);
+        tarnok::tverw_context c{*f.doc, *f.loc, *f.journal, figures.engine()};
+        ASSERT_TRUE(tarnok::tverw(c));
     }
     journal_fixture f{SAMPLE_DATA_DIR, write_replay_rows};
     // The window's settings read from the document, and the tariff list the drops take
@@ -112,8 +114,8 @@ struct change_case
     std::function<void(replay_doc&)> change;
 };
 
-// Each case stands on the item it changes, opens its step (typing opens its own), records
-// its actions as the command does and then changes the rows.
+// Each case stands on the item it changes and changes it through the command, which records
+// its step; typing records its own actions as the editor's store does.
 const std::vector<change_case>& changes()
 {
     static const std::vector<change_case> cases = {
@@ -128,10 +130,7 @@ const std::vector<change_case>& changes()
         {"part 23 renumbered by the dialog",
          [](replay_doc& t) {
              t.f.go("2301000100");
-             t.f.journal->nieuw("Besteksposten hernummeren");
-             t.f.journal->nieuweactie("HERNUMMER23", "23", "");
-             t.rekey("23010002", "010002", "010012");
-             t.rekey("23010001", "010001", "010011");
+             t.renumber({{"010001", "010011"}, {"010002", "010012"}});
          }},
     };
     return cases;
@@ -150,6 +149,7 @@ TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_t
         c.change(d);
         f.journal->nieuwafsluiten();
         const auto after = document_snapshot(*f.doc);
+        ASSERT_NE(snapshot_difference(after, before), "");
         const std::string step = f.steps().at(0);
         const std::string caption = step.substr(0, step.find(':'));
 
@@ -178,7 +178,9 @@ TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_t
 }
 
 // A step of three actions whose middle paste is refused: what was reversed (replayed)
-// before it is done again (undone again), so the step stands whole or not at all.
+// before it is done again (undone again), so the step stands whole or not at all. The step is
+// recorded here, as the quantity column records each of its actions: no one command makes
+// three.
 TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
 {
     replay_doc d;
@@ -293,10 +295,8 @@ TEST(replay_test, a_cell_entering_a_new_item_is_escaped_and_an_ordinary_cell_sto
     journal_fixture& f = d.f;
     const auto before = document_snapshot(*f.doc);
     f.go("2301000200");
-    f.journal->nieuw("Bestekspost 010002 wissen");
-    f.journal->nieuweactie("WISPOST", "23", "010002");
-    d.remove("23010002");
-    f.journal->nieuwafsluiten();
+    d.delete_here();
+    ASSERT_EQ(f.steps(), std::vector<std::string>{"Bestekspost 010002 wissen: WISPOST"});
     const auto after = document_snapshot(*f.doc);
 
     f.window.cell = journal_window_cell::entering_new;
