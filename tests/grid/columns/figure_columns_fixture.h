@@ -362,16 +362,20 @@ template <class window_type> class columns_fixture_of : public cell_fixture<wind
 public:
     columns_fixture_of()
     {
+        build(true);
         // Its settings read as the window's opening reads them: without a kind record and
         // open items, a bestek.
-        build(true);
+        l().Init();
+        choose_columns(true);
     }
-    // On a document the program read or made, whose kind and catalogue year its settings
-    // records give: the standard document typed into it (`standard`), or its own rows only.
+    // On a document the program read or made, opened as the window opens it, whose kind and
+    // catalogue year its settings records give: the standard document typed into it
+    // (`standard`), or its own rows only.
     explicit columns_fixture_of(const std::filesystem::path& document, bool standard = true)
         : cell_fixture<window_type>(document)
     {
         build(standard);
+        choose_columns(standard);
     }
     tarnok::locals& l() { return this->w.getlocals(); }
     double number(const std::string& key, long line, const char* field,
@@ -388,7 +392,9 @@ private:
         tarnok::register_figure_columns();
         tarnok::register_text_columns();
         if (standard) add_standard_document(this->w);
-        l().Init();
+    }
+    void choose_columns(bool standard)
+    {
         // The user has chosen every figure column of the calculation module.
         l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"
                            "postinkoopprijs;postperc2;postverkoopprijs;postbedrag;";
