@@ -4,6 +4,7 @@
 #include "platform/text/strings.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
     // form, the template's part 40, where the walk ends.
     const long tail = template_row("23", "9     00", 1);
     const long tender = template_row("40", 0);
+    const long top = template_row("05", 1);
     struct step
     {
         int key;
@@ -162,7 +164,7 @@ TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
     }
     open_typing_step();
     w.cursor.verplaatscursor(29, 2); // Ctrl+Home keeps the step open
-    EXPECT_EQ(w.document_table().recno(), template_row("05", 1)) << "part 05's title";
+    EXPECT_EQ(w.document_table().recno(), top) << "part 05's title";
     EXPECT_TRUE(step_open());
 }
 
@@ -190,23 +192,27 @@ namespace {
 
 TEST_F(caret, ctrl_page_keys_go_by_parts_and_stop_in_the_tender_form)
 {
-    xbase::table& t = w.document_table();
+    // After part 23 every part that has a title: those the opening gives the extra claims
+    // (27) and discounts (29), the provisions (30), the free parts after the bestek (32) and
+    // for the tender documents (38), and the tender form (40); the settings have none. Each
+    // title is looked up before the walk: the lookup moves the table's record, which the keys
+    // start from.
+    const std::vector<std::string> parts = {"27", "29", "30", "32", "38", "40"};
+    std::map<std::string, long> titles;
+    for (const std::string& part : parts)
+        titles[part] = template_row(part, 1);
+    const xbase::table& t = w.document_table();
     stand_on(text1);
     w.cursor.verplaatscursor(31, 2);
-    EXPECT_EQ(w.document_table().recno(), title) << "the part's title, past its head row";
-    w.cursor.verplaatscursor(30, 2);
-    EXPECT_EQ(w.document_table().recno(), template_row("30", 1))
-        << "the next part's title, past its head row";
-    // Past the provisions come the parts the opening gives titles: the free parts after the
-    // bestek (32) and for the tender documents (38), and the tender form (40); the settings
-    // have none.
-    for (const char* part : {"32", "38", "40"}) {
+    EXPECT_EQ(t.recno(), title) << "the part's title, past its head row";
+    for (const std::string& part : parts) {
         w.cursor.verplaatscursor(30, 2);
-        EXPECT_EQ(t.recno(), template_row(part, 1)) << "part " << part;
+        EXPECT_EQ(t.recno(), titles[part])
+            << "the title of part " << part << ", past its head row";
     }
     // In the tender form the key seeks the form's closing row 4099; the template has none.
     w.cursor.verplaatscursor(30, 2);
-    EXPECT_EQ(t.recno(), template_row("40", 1)) << "the form's title stays current";
+    EXPECT_EQ(t.recno(), titles["40"]) << "the form's title stays current";
 }
 
 TEST_F(caret, in_level_mode_a_calculation_line_is_read_and_shown_shifted)
