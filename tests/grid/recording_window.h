@@ -100,7 +100,7 @@ class recording_window : public tarnok::document_window
 {
 public:
     // A window on an empty document table (rows are added with add_row) with default
-    // settings.
+    // settings, for what reads no document row or a row no program path makes.
     explicit recording_window(
         const std::vector<xbase::field_def>& fields = tarnok::document::document_fields())
     {

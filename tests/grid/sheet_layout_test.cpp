@@ -1,5 +1,6 @@
 // The catalogue of layouts, the choice of the current line's layout and columns, the
 // column switch and the column lookup.
+#include "document/document_table.h"
 #include "document/normalise.h"
 #include "exchange_document.h"
 #include "grid/sheet.h"
@@ -41,8 +42,13 @@ protected:
         sh = std::make_unique<sheet>(window);
         return *sh;
     }
-    // A current row of no part, which only a damaged file holds; laid by hand.
-    void blank_part_row() { window.add_row({{"bestekdeel", std::string("  ")}}); }
+    // A current row of no part: the free text of part 05 made free as the program's cut
+    // leaves the rows it takes.
+    void blank_part_row()
+    {
+        go_to_template_row(window, "05");
+        tarnok::document::free_row(window.document_table());
+    }
     void item_row() { write_item_row(window); }
     void provision_row() { write_provision_row(window); }
     std::string shown() const { return ids(*sh); }
@@ -902,6 +908,7 @@ TEST_F(sheet_layout, scrolling_moves_the_band_between_top_and_bottom)
 {
     for (bool zpedit : {true, false}) {
         SCOPED_TRACE(zpedit);
+        // The band's pixels alone: no row of a document is read.
         recording_window w;
         w.global.zpedit = zpedit;
         w.width = 600;

@@ -33,9 +33,8 @@ struct line
 {
     std::string part, ind;
     long regelnr = 1;
-    std::vector<std::pair<std::string, xbase::value>> fields{};
-    // Set: not a row of its own but the cost centre "<number> <name>" dropped on the row
-    // `ind`/`regelnr` in the cost-split view.
+    // The cost centre "<number> <name>" dropped on the row `ind`/`regelnr` in the cost-split
+    // view.
     std::string centre{};
     // The cost kind chosen in the split row's list, by its description.
     std::string kind{};
@@ -171,9 +170,9 @@ inline std::string cost_kind(column_window& w, const std::string& description)
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
-    return {{"23", "01001000", 0, {}, centre, "Loon", 600},
-            {"23", "01001000", 0, {}, centre, "Materiaal", 300},
-            {"23", "01001000", 0, {}, centre, "Onderaanneming"}};
+    return {{"23", "01001000", 0, centre, "Loon", 600},
+            {"23", "01001000", 0, centre, "Materiaal", 300},
+            {"23", "01001000", 0, centre, "Onderaanneming"}};
 }
 
 // The split row the program's cost-centre drop writes for `l`, its cost kind chosen and
@@ -203,18 +202,10 @@ inline void split(column_window& w, const line& l)
     }
 }
 
-inline void add_rows(column_window& w, const std::vector<line>& rows)
+inline void add_cost_splits(column_window& w, const std::vector<line>& rows)
 {
-    for (const auto& l : rows) {
-        if (!l.centre.empty()) {
-            split(w, l);
-            continue;
-        }
-        std::vector<std::pair<std::string, xbase::value>> f{
-            {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
-        f.insert(f.end(), l.fields.begin(), l.fields.end());
-        w.add_row(f);
-    }
+    for (const auto& l : rows)
+        split(w, l);
 }
 
 // A claim in money on 5 January 2026, one of 10 m3 on the 6th and a discount on the 7th, as
@@ -341,7 +332,7 @@ inline void insert_plan_and_forms(column_window& w)
 
 // The standard document: its safety plan and registration forms, its heading, paragraphs and
 // provisions, its items entered as the user enters them (the build-up before the figures, which
-// then stand as typed), its claims added, then its other rows.
+// then stand as typed), its claims added, then its cost splits.
 inline void add_standard_document(column_window& w)
 {
     insert_plan_and_forms(w);
@@ -353,7 +344,7 @@ inline void add_standard_document(column_window& w)
         type_figures(w, i);
     add_claims(w);
     enter_cost_kinds(w);
-    add_rows(w, standard_rows());
+    add_cost_splits(w, standard_rows());
 }
 
 // The standard document in a window of that type, its sheet and cell driver.
