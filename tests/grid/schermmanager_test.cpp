@@ -302,13 +302,15 @@ TEST_F(written_screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_p
 
 TEST_F(written_screen, page_up_that_reaches_the_top_lays_out_from_part_05)
 {
-    // Above part 23's title the page holds the heads and titles the opening gives parts 10
-    // to 22 and part 05's free text; the row before that is a settings row.
-    go(title);
+    // Above part 21's title only the heads and titles the opening gives parts 10 and 11 and
+    // part 05's free text, less than a page; the row before is a settings row. The page is
+    // laid out from part 05 downward.
+    go_to_template_row(window, "21", 1);
     scm->startpagina();
     scm->paginaomhoog();
     EXPECT_TRUE(scm->bof);
     EXPECT_EQ(lines().front(), (line{free_text, 0, 1, 30}));
+    EXPECT_EQ(lines().size(), 10u);
     EXPECT_EQ(scm->regelnummer(), 1);
 
     // From a page seven rows after the five-line row, page up gives the lines that end
