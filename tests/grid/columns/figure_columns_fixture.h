@@ -362,8 +362,9 @@ public:
     // On a document the program read or made, opened as the window opens it, whose kind and
     // catalogue year its settings records give: the standard document typed into it
     // (`standard`), or its own rows only.
-    explicit columns_fixture_of(const std::filesystem::path& document, bool standard = true)
-        : cell_fixture<window_type>(document)
+    explicit columns_fixture_of(const std::filesystem::path& document, bool standard = true,
+                                document_start how = document_start::opened)
+        : cell_fixture<window_type>(document, how)
     {
         build(standard);
         choose_columns(standard);
