@@ -60,7 +60,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    text_window window{new_document(dir)};
+    text_window window{new_document(dir), document_start::nieuw};
     std::unique_ptr<sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
 };

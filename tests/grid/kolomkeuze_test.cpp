@@ -15,7 +15,11 @@ using tarnok::frmkolommen;
 class chooser : public screen_fixture
 {
 protected:
-    chooser() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    chooser()
+        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
+                         document_start::nieuw)
+    {
+    }
     // On a typed item's text row (part 23) or a tariff taken into the tariff list (80).
     void open_on(const std::string& part, const std::string& mode, int romp = 1)
     {
@@ -161,7 +165,7 @@ TEST_F(chooser, standaard_resets_the_inspection_plans_widths_only)
 TEST(chooser_document, a_calculation_only_document_never_offers_the_deficode)
 {
     QTemporaryDir folder;
-    recording_window window{new_document(folder, "dcalcraw")};
+    recording_window window{new_document(folder, "dcalcraw"), document_start::nieuw};
     window.getlocals().fold_mode = "CALC";
     window.getlocals().breedtetekstkolom = 9;
     tarnok::sheet sh(window);

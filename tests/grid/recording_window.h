@@ -1,11 +1,13 @@
 #pragma once
 // A document window for the grid's tests: a real view control (edit build) on a shown
-// parent, settings answered from fields, and every handler call recorded.
+// parent, settings answered from fields, and every handler call recorded. A document is
+// opened through the program's own start of a window, so its year and flags are read.
 
-#include "document/document_host.h"
+#include "document/backup.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/open_document.h"
 #include "grid/document_window.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -18,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +36,15 @@ inline QApplication& test_application()
 }
 
 // The window's side of the document operations, answering from fields.
-class grid_host : public tarnok::document_host
+class grid_host : public tarnok::backup_host
 {
 public:
+    grid_host(xbase::session& s, const tarnok::document_settings& settings)
+        : s_(s), settings_(settings)
+    {
+    }
     std::string name() const override { return "_GRIDDOC1"; }
-    std::string originalfilename() const override { return "/tmp/voorbeeld.bst"; }
+    std::string originalfilename() const override { return original; }
     std::string temporyfilename() const override { return working; }
     bool ischanged() const override { return changed; }
     void set_ischanged(bool c) override { changed = c; }
@@ -49,25 +56,70 @@ public:
     void set_uitversie7(bool) override {}
     void sheet_startedit(std::string_view) override {}
     void scm_verversen() override {}
+
+    xbase::session& session() override { return s_; }
+    tarnok::locals& window_locals() override
+    {
+        if (!locals_) locals_ = std::make_unique<tarnok::locals>(s_, *this, settings_);
+        return *locals_;
+    }
+    tarnok::zipfll* zip() override { return nullptr; }
+    bool foutopgetreden() const override { return false; }
+    void statusbarzetplaatstekst(const std::string&) override {}
+    void zetmessage(const std::string&) override {}
+    void set_name(const std::string&) override {}
+    void set_originalfilename(const std::string& p) override { original = p; }
+    void set_temporyfilename(const std::string& p) override { working = p; }
+    const tarnok::file_settings& files() const override { return files_; }
+    void addtorecentfilelist(const std::string&) override {}
+    std::string frmcommondialog(int, const std::string&) override { return {}; }
+    int frmreservekopie(const std::string&, bool, bool) override { return 0; }
+    std::string getnewbestek() override { return "NIEUW: 1"; }
+    bool opslaanalsviaopslaan() const override { return false; }
+    void set_opslaanalsviaopslaan(bool) override {}
+    void set_sjabloongebruikt(bool) override {}
+    bool readonlygeopend() const override { return false; }
+    void set_readonlygeopend(bool) override {}
+
     bool changed = false;
+    std::string original = "/tmp/voorbeeld.bst";
     std::string working; // the working copy without extension, in the window's own folder
+
+private:
+    xbase::session& s_;
+    const tarnok::document_settings& settings_;
+    tarnok::file_settings files_;
+    std::unique_ptr<tarnok::locals> locals_;
 };
+
+// How the window's start takes its document: one the user opened, or the new document
+// "Nieuw bestek" has just copied from a template.
+enum class document_start { opened, nieuw };
 
 class recording_window : public tarnok::document_window
 {
 public:
     // A window on an empty document table (rows are added with add_row) with default
-    // settings.
+    // settings, for what reads no document row or a row no program path makes.
     explicit recording_window(
         const std::vector<xbase::field_def>& fields = tarnok::document::document_fields())
     {
         test_application();
         const std::string file = dir_.filePath("_griddoc1.bst").toStdString();
         tarnok::document::create_document_table(file, fields);
-        open(file);
+        host_.working = std::filesystem::path(file).replace_extension().string();
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        session_.open(file, host_.name(), o);
+        host_.window_locals();
+        show();
     }
-    // A window on a copy of a document (its table, memo and index files).
-    explicit recording_window(const std::filesystem::path& document)
+    // A window on a working copy of `document` (its table, memo and index files), started
+    // as the program's window starts: layout upgraded, settings read, content normalised.
+    // `context`: the program's settings for the normalising, else those of a default run.
+    explicit recording_window(const std::filesystem::path& document,
+                              document_start how = document_start::opened,
+                              std::optional<tarnok::normalise_context> context = {})
     {
         test_application();
         const std::filesystem::path target = dir_.filePath("_griddoc1.bst").toStdString();
@@ -78,20 +130,20 @@ public:
             to.replace_extension(ext);
             if (std::filesystem::exists(from)) std::filesystem::copy_file(from, to);
         }
-        open(target.string());
+        host_.original = document.string();
+        host_.working = std::filesystem::path(target).replace_extension().string();
+        if (!context) context = tarnok::normalise_context_of(nullptr, settings_);
+        tarnok::start_working_copy(host_, settings_, getcalc(), *context,
+                                   how == document_start::nieuw);
+        show();
     }
 
     viewctl::zp_window& control() { return *control_; }
     QWidget& parent_widget() { return *parent_; }
 
 private:
-    void open(const std::string& file)
+    void show()
     {
-        host_.working = std::filesystem::path(file).replace_extension().string();
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        session_.open(file, host_.name(), o);
-        locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         parent_ = std::make_unique<QWidget>();
         parent_->resize(640, 400);
         control_ = new viewctl::zp_window(viewctl::build::edit, parent_.get());
@@ -110,7 +162,7 @@ public:
     }
     xbase::session& session() { return session_; }
     tarnok::document_host& host() { return host_; }
-    tarnok::locals& getlocals() override { return *locals_; }
+    tarnok::locals& getlocals() override { return host_.window_locals(); }
     // By its alias: a plan generation rewrites the table and opens it anew.
     xbase::table& document_table() override { return session_.get(host_.name()); }
     tarnok::calc_interface& getcalc() override
@@ -198,9 +250,8 @@ private:
 
     QTemporaryDir dir_;
     xbase::session session_;
-    grid_host host_;
     tarnok::document_settings settings_;
-    std::unique_ptr<tarnok::locals> locals_;
+    grid_host host_{session_, settings_};
     std::unique_ptr<QWidget> parent_;
     viewctl::zp_window* control_ = nullptr;
 };

@@ -82,7 +82,7 @@ protected:
     std::string text() const { return fe->control().text(); }
 
     QTemporaryDir folder;
-    recording_window window{new_document(folder)};
+    recording_window window{new_document(folder), document_start::nieuw};
     tarnok::locals& l = window.getlocals();
     std::unique_ptr<sheet> sh;
     std::unique_ptr<rtfedit> fe;
@@ -387,9 +387,8 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{c.received ? c.received(folder) : new_document(folder)};
-        // Its settings read as the window's opening reads them.
-        if (c.received) w.getlocals().Init();
+        recording_window w{c.received ? c.received(folder) : new_document(folder),
+                           c.received ? document_start::opened : document_start::nieuw};
         w.background = background;
         sheet s(w);
         s.kleurlocked = locked;

@@ -115,8 +115,8 @@ class rule_screens : public ::testing::Test
 protected:
     // On a document `make` writes into the fixture's folder.
     using document_maker = std::filesystem::path (*)(const QTemporaryDir&);
-    explicit rule_screens(document_maker make)
-        : owned(std::make_unique<recording_window>(make(folder))), window(*owned)
+    explicit rule_screens(document_maker make, document_start how = document_start::opened)
+        : owned(std::make_unique<recording_window>(make(folder), how)), window(*owned)
     {
     }
     void SetUp() override
@@ -425,7 +425,11 @@ const std::string long_text =
 class item_screens : public rule_screens
 {
 protected:
-    item_screens() : rule_screens([](const QTemporaryDir& d) { return new_document(d); }) {}
+    item_screens()
+        : rule_screens([](const QTemporaryDir& d) { return new_document(d); },
+                       document_start::nieuw)
+    {
+    }
     // Item `number` as a drop of main code `code` inserts it; its head row.
     long catalogue_item(const std::string& number, const std::string& code)
     {
@@ -540,7 +544,11 @@ TEST_F(item_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instructi
 class provision_screens : public rule_screens
 {
 protected:
-    provision_screens() : rule_screens([](const QTemporaryDir& d) { return new_document(d); }) {}
+    provision_screens()
+        : rule_screens([](const QTemporaryDir& d) { return new_document(d); },
+                       document_start::nieuw)
+    {
+    }
     // The provision's row of `key` and line `regelnr` that is no layout row.
     long provision_row(const std::string& key, double regelnr)
     {
@@ -641,7 +649,8 @@ class tariff_list_screen : public rule_screens
 {
 protected:
     tariff_list_screen()
-        : rule_screens([](const QTemporaryDir& d) { return new_document(d, "dcalcraw"); })
+        : rule_screens([](const QTemporaryDir& d) { return new_document(d, "dcalcraw"); },
+                       document_start::nieuw)
     {
     }
     std::vector<long> dropped_tariffs()

@@ -14,7 +14,11 @@ namespace {
 class written_screen : public screen_fixture
 {
 protected:
-    written_screen() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    written_screen()
+        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
+                         document_start::nieuw)
+    {
+    }
     void SetUp() override
     {
         screen_fixture::SetUp();
@@ -30,6 +34,8 @@ protected:
         free_text = t.recno();
         go_to_template_row(window, "00");
         settings = t.recno();
+        go_to_template_row(window, "23", 1);
+        title = t.recno();
     }
     long typed_item(const std::string& number, const std::string& text)
     {
@@ -46,7 +52,7 @@ protected:
             if (all[i].recno == record && all[i].regelnr == line) return int(i) + 1;
         return 0;
     }
-    long settings = 0, free_text = 0, head1 = 0, text1 = 0, empty = 0, five = 0;
+    long settings = 0, free_text = 0, title = 0, head1 = 0, text1 = 0, empty = 0, five = 0;
 };
 
 TEST_F(written_screen, layout_splits_rich_rows_and_stops_at_the_bottom)
@@ -205,11 +211,11 @@ TEST_F(written_screen, line_down_from_the_bottom_shows_the_next_display_line_and
 
 TEST_F(written_screen, verversen_keeps_the_top_or_lays_out_from_a_record_off_screen)
 {
-    go(free_text);
+    go(title);
     scm->startpagina();
     go(text1);
     scm->verversen();
-    EXPECT_EQ(lines().front().recno, free_text);
+    EXPECT_EQ(lines().front().recno, title);
     ASSERT_GT(line_of(text1), 1);
     EXPECT_EQ(scm->regelnummer(), line_of(text1)); // the record's first display line
     EXPECT_EQ(window.document_table().recno(), text1);
@@ -278,22 +284,33 @@ TEST_F(written_screen, page_down_continues_a_wrapped_row_and_stops_on_the_last_p
     EXPECT_EQ(lines()[1].recno, after_five);
     EXPECT_EQ(scm->regelnummer(), 1);
     EXPECT_FALSE(scm->geenlijnen);
-    for (int i = 0; i < 20 && !scm->eof; ++i)
+    // Page down until the page stays: the last one, ending with the table's last row. The
+    // tender form's rows fill it exactly, so its layout stopped at the full screen before
+    // reaching the table's end and `eof` stays unset.
+    std::vector<line> last_page = lines();
+    for (int i = 0; i < 20; ++i) {
         scm->paginaomlaag();
-    const auto last_page = lines();
+        if (lines() == last_page) break;
+        last_page = lines();
+    }
     EXPECT_EQ(last_page.back().recno, bottom);
-    EXPECT_TRUE(scm->eof);
+    EXPECT_EQ(last_page.size(), 10u);
+    EXPECT_FALSE(scm->eof);
     scm->paginaomlaag();
     EXPECT_EQ(lines(), last_page);
 }
 
 TEST_F(written_screen, page_up_that_reaches_the_top_lays_out_from_part_05)
 {
-    go(empty);
+    // Above part 21's title only the heads and titles the opening gives parts 10 and 11 and
+    // part 05's free text, less than a page; the row before is a settings row. The page is
+    // laid out from part 05 downward.
+    go_to_template_row(window, "21", 1);
     scm->startpagina();
     scm->paginaomhoog();
     EXPECT_TRUE(scm->bof);
     EXPECT_EQ(lines().front(), (line{free_text, 0, 1, 30}));
+    EXPECT_EQ(lines().size(), 10u);
     EXPECT_EQ(scm->regelnummer(), 1);
 
     // From a page seven rows after the five-line row, page up gives the lines that end

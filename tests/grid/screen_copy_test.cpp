@@ -78,7 +78,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    painting_window window{new_document(folder)};
+    painting_window window{new_document(folder), document_start::nieuw};
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;

@@ -19,7 +19,10 @@ constexpr QRgb separator = 0xC0C0C0;
 class drawing : public screen_fixture
 {
 protected:
-    explicit drawing(document_maker make = nullptr) : screen_fixture(make) {}
+    explicit drawing(document_maker make = nullptr, document_start how = document_start::opened)
+        : screen_fixture(make, how)
+    {
+    }
     void SetUp() override
     {
         screen_fixture::SetUp();
@@ -47,12 +50,15 @@ protected:
     }
 };
 
-// A new bestek in order zp1: the template's free text and part titles, three typed items
-// (a page break on the second) and two extra claims.
+// A new bestek in order zp1: the template's free text and the part titles of its opening,
+// three typed items (a page break on the second) and two extra claims.
 class screen_drawing : public drawing
 {
 protected:
-    screen_drawing() : drawing([](const QTemporaryDir& d) { return new_document(d); }) {}
+    screen_drawing()
+        : drawing([](const QTemporaryDir& d) { return new_document(d); }, document_start::nieuw)
+    {
+    }
     void SetUp() override
     {
         drawing::SetUp();
@@ -72,8 +78,6 @@ protected:
         write_claim(window);
         c2 = t.recno();
         t.set_order("zp1");
-        go_to_template_row(window, "05");
-        free_text = t.recno();
         go_to_template_row(window, "23", 1);
         title = t.recno();
     }
@@ -91,13 +95,14 @@ protected:
             if (l.recno == record && l.regelnr == line) return l.y;
         throw std::logic_error("record not on screen");
     }
-    long free_text, title, h1, i1, h2, i2, i3, c1, c2; // h: an item's head row
+    long title, h1, i1, h2, i2, i3, c1, c2; // h: an item's head row
 };
 
 TEST_F(screen_drawing, each_part_is_ruled_with_its_own_columns_and_the_layout_is_marked)
 {
-    show(free_text);
-    // Lines: the free text, the titles of parts 21 and 23, three items, two claims.
+    show(title);
+    // Lines: part 23's title, three items, the tail items' heading the opening adds, the
+    // title of part 27 and two claims.
     const int item_y = y_of(i2) + 10, claim_y = y_of(c1) + 10;
     EXPECT_EQ(sh->bestekdeel, "xx");
     const auto items = columns_of(23), claims = columns_of(27);
@@ -130,7 +135,7 @@ TEST_F(screen_drawing, each_part_is_ruled_with_its_own_columns_and_the_layout_is
 
 TEST_F(screen_drawing, block_lines_above_and_below_and_the_last_block_runs_to_the_bar)
 {
-    show(free_text);
+    show(title);
     const tarnok::kolom& first = *columns_of(23)[0];
     const int x = x_of(first) + 10;
     EXPECT_EQ(at(x, y_of(h1)), red);      // above the first item: a title before it
@@ -188,7 +193,7 @@ TEST_F(headless_item, a_row_drawn_again_from_a_later_line_gets_no_block_line_on_
 
 TEST_F(screen_drawing, erasing_the_columns_keeps_the_grid_lines)
 {
-    show(free_text);
+    show(title);
     const tarnok::kolom& k = *columns_of(23)[3];
     ASSERT_GT(ink(QRect(x_of(k) + 4, y_of(i1) + 1, int(k.width) - 8, 13)), 0);
     scm->wissen(true, 23);
@@ -203,7 +208,7 @@ TEST_F(screen_drawing, a_marked_row_gets_a_separator_and_a_selected_row_the_band
     go(i3);
     tarnok::line_selection selection;
     selection.myselect(window.document_table(), window.getlocals(), {}, false, false);
-    show(free_text);
+    show(title);
     const tarnok::kolom& first = *columns_of(23)[0];
     const int left = int(std::lround(sh->kantlijn + first.x));
     // i2 has the page break.
@@ -235,7 +240,9 @@ public:
 class written_drawing : public screen_fixture
 {
 protected:
-    written_drawing() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); })
+    written_drawing()
+        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
+                         document_start::nieuw)
     {
     }
     // Item `number` typed with `text` in its first text row; answers that row.
@@ -278,7 +285,7 @@ namespace {
 
 TEST_F(screen_drawing, the_screen_range_mode_rules_the_first_block_only)
 {
-    show(free_text);
+    show(title);
     scm->wissen();
     sh->afdrukkenlijnen(0, 0, 2);
     const tarnok::kolom& k = *columns_of(23)[1];
@@ -291,11 +298,12 @@ TEST_F(screen_drawing, the_screen_range_mode_rules_the_first_block_only)
 
 TEST_F(written_drawing, a_screen_without_ruled_parts_gets_no_ruling)
 {
-    // The template's free text and part titles, and a provisions chapter.
+    // From the provisions' title: a chapter, the titles the opening gives the free parts after
+    // the bestek and for the tender documents, the tender form's cover.
     write_provision_row(window);
     const long chapter = window.document_table().recno();
     window.document_table().set_order("zp1");
-    go_to_template_row(window, "05");
+    go_to_template_row(window, "30", 1);
     const long first = window.document_table().recno();
     scm->startpagina();
     ASSERT_GT(y_of(chapter), y_of(first));

@@ -19,8 +19,9 @@ class screen_fixture : public ::testing::Test
 {
 protected:
     using document_maker = std::filesystem::path (*)(const QTemporaryDir&);
-    explicit screen_fixture(document_maker make = nullptr)
-        : owned(make ? std::make_unique<recording_window>(make(folder))
+    explicit screen_fixture(document_maker make = nullptr,
+                            document_start how = document_start::opened)
+        : owned(make ? std::make_unique<recording_window>(make(folder), how)
                      : std::make_unique<recording_window>()),
           window(*owned)
     {

@@ -18,7 +18,9 @@ using tarnok::scrollbarv;
 class tooltip_window : public recording_window
 {
 public:
-    explicit tooltip_window(const std::filesystem::path& document) : recording_window(document)
+    explicit tooltip_window(const std::filesystem::path& document,
+                            document_start how = document_start::opened)
+        : recording_window(document, how)
     {
         parent.resize(640, 400);
         parent.show();
@@ -32,7 +34,11 @@ public:
 class scroll_fixture : public screen_fixture
 {
 protected:
-    explicit scroll_fixture(document_maker make = nullptr) : screen_fixture(make) {}
+    explicit scroll_fixture(document_maker make = nullptr,
+                            document_start how = document_start::opened)
+        : screen_fixture(make, how)
+    {
+    }
     void SetUp() override
     {
         screen_fixture::SetUp();
@@ -53,7 +59,11 @@ protected:
 class written_scroll : public scroll_fixture
 {
 protected:
-    written_scroll() : scroll_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
+    written_scroll()
+        : scroll_fixture([](const QTemporaryDir& d) { return new_document(d); },
+                         document_start::nieuw)
+    {
+    }
     void SetUp() override
     {
         scroll_fixture::SetUp();
@@ -204,9 +214,8 @@ TEST(tooltip, the_text_per_part)
     // 010010 and 990010, the provisions' chapter 01 down to clause 01010101, the sample's
     // registration forms, a claim, a discount and tariff T100, their texts typed in.
     QTemporaryDir folder;
-    tooltip_window window{new_document(folder)};
-    window.getlocals().Init(); // the document's settings, as the window's opening reads them
-    insert_forms(window);      // opens the table anew
+    tooltip_window window{new_document(folder), document_start::nieuw};
+    insert_forms(window); // opens the table anew
     xbase::table& t = window.document_table();
     write_paragraph(window, "05", "01");
     write_paragraph(window, "05", "02");
@@ -301,7 +310,6 @@ TEST(tooltip, part_10_of_a_document_before_2005_is_part_1)
     // title typed.
     QTemporaryDir folder;
     tooltip_window window{read_raw_text_document(folder, bestek_1995_records())};
-    window.getlocals().Init();
     ASSERT_EQ(window.getlocals().s_versie, 95);
     write_paragraph(window, "10", "01");
     xbase::table& t = window.document_table();
@@ -318,7 +326,7 @@ TEST(tooltip, a_chapter_the_window_completes_is_keyed_with_blanks)
     // chapter's title above it, keyed "02  0000" (the chapter command keys its own
     // "01000000"), its text the placeholder where no general bestek file gives one.
     QTemporaryDir folder;
-    column_window window{new_document(folder)};
+    column_window window{new_document(folder), document_start::nieuw};
     window_plan_operations plans(window.session(), window.host, window.getlocals());
     plans.plan_view.provision = "0201";
     plans.plan.addbepaling();
@@ -339,7 +347,7 @@ TEST(tooltip, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
 {
     // Heading 010 typed in a new bestek, its text "Grondwerk", and a claim added.
     QTemporaryDir folder;
-    tooltip_window window{new_document(folder)};
+    tooltip_window window{new_document(folder), document_start::nieuw};
     xbase::table& t = window.document_table();
     write_heading(window, "010");
     ASSERT_TRUE(retype_row(t, "23010   ", "Grondwerk"));

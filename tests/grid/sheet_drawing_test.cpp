@@ -36,6 +36,7 @@ protected:
         return n;
     }
 
+    // The sheet's drawing on the control: no row of a document is read.
     recording_window window;
     std::unique_ptr<sheet> sh;
 };

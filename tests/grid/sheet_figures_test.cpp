@@ -10,6 +10,7 @@
 #include "document/typed_item.h"
 #include "dropped_package.h"
 #include "grid/sheet.h"
+#include "new_document.h"
 #include "platform/text/strings.h"
 #include "recording_window.h"
 #include "tests/admin/quiet_admi_view.h"
@@ -22,19 +23,12 @@ using tarnok::sheet;
 class sheet_figures : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        window.getlocals().prijs_decimals = 2;
-        sh = std::make_unique<sheet>(window);
-    }
-    // Item 010010 typed into the item-number column and the sample's work package W100
-    // dropped on it.
+    void SetUp() override { sh = std::make_unique<sheet>(window); }
+    // Item 010010 typed into the item-number column of a new bestek and the sample's work
+    // package W100 dropped on it.
     static xbase::table& package_on_item(recording_window& w, const QTemporaryDir& folder)
     {
         xbase::table& t = w.document_table();
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+wpakket+"
-                          "hoofdcode+STR(regelnr,6,2)"});
-        t.set_order("zp1");
         tarnok::document::write_new_item(t, "010010", "");
         drop_package(w.session(), w.host(), w.getlocals(), folder.path().toStdString(), "010010");
         return w.document_table();
@@ -62,8 +56,8 @@ protected:
     }
     long content_line(const std::string& code) { return content_line(window, code); }
 
-    recording_window window;
     QTemporaryDir folder;
+    recording_window window{new_document(folder), document_start::nieuw};
     std::unique_ptr<tarnok::typed_item_figures> engine;
     std::unique_ptr<sheet> sh;
 };
@@ -109,10 +103,9 @@ TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
         {"no quantity at all", 0, 0, 0},
     };
     for (const auto& c : cases) {
-        recording_window w;
-        w.getlocals().prijs_decimals = 2;
-        w.getlocals().iscalcauto = 2; // the build-up's amounts follow their lines
         QTemporaryDir folder;
+        recording_window w{new_document(folder), document_start::nieuw};
+        w.getlocals().iscalcauto = 2; // the build-up's amounts follow their lines
         xbase::table& t = package_on_item(w, folder);
         tarnok::typed_item_figures typed(w.session(), w.host().name(), w.getlocals(),
                                          std::filesystem::path(folder.path().toStdString()));
@@ -143,9 +136,6 @@ TEST_F(sheet_figures, executed_quantities_up_to_and_on_the_report_date)
     // copy, where the window finds it: the item's days, its changed price and its
     // declaration as finished, and a day of its contract variation.
     tarnok::document_host& host = window.host();
-    window.document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\","
-                                            "\"0\")+wpakket+hoofdcode+STR(regelnr,6,2)"});
-    window.document_table().set_order("zp1");
     tarnok::document_settings settings;
     settings.data_folder = SAMPLE_DATA_DIR;
     tarnok::createadmitable(window.session(), host, settings);

@@ -43,7 +43,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    recording_window window{new_document(dir)};
+    recording_window window{new_document(dir), document_start::nieuw};
     std::unique_ptr<sheet> sh;
 };
 

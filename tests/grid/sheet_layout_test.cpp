@@ -1,5 +1,6 @@
 // The catalogue of layouts, the choice of the current line's layout and columns, the
 // column switch and the column lookup.
+#include "document/document_table.h"
 #include "document/normalise.h"
 #include "exchange_document.h"
 #include "grid/sheet.h"
@@ -41,8 +42,13 @@ protected:
         sh = std::make_unique<sheet>(window);
         return *sh;
     }
-    // A current row of no part, which only a damaged file holds; laid by hand.
-    void blank_part_row() { window.add_row({{"bestekdeel", std::string("  ")}}); }
+    // A current row of no part: the free text of part 05 made free as the program's cut
+    // leaves the rows it takes.
+    void blank_part_row()
+    {
+        go_to_template_row(window, "05");
+        tarnok::document::free_row(window.document_table());
+    }
     void item_row() { write_item_row(window); }
     void provision_row() { write_provision_row(window); }
     std::string shown() const { return ids(*sh); }
@@ -63,7 +69,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    recording_window window{new_document(dir)};
+    recording_window window{new_document(dir), document_start::nieuw};
     locals& l = window.getlocals();
     QTemporaryDir read;
     std::unique_ptr<recording_window> agreement;
@@ -222,7 +228,6 @@ TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet
     // program reads one.
     agreement = std::make_unique<recording_window>(
         read_exchange_document(read, framework_agreement_file(), "rsx", "dbstk2010"));
-    agreement->getlocals().Init();
     agreement->global.decimalenproductie = 6;
     sh = std::make_unique<sheet>(*agreement);
     EXPECT_EQ(base("deel22", "posthoeveelheid").editextra, "*");
@@ -234,9 +239,7 @@ TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet
 
 TEST_F(sheet_layout, the_part_key_chooses_the_layout)
 {
-    // A new bestek of the 2010 catalogue, which has a part 0 ("11"); its year read as the
-    // window's opening reads it.
-    l.Init();
+    // A new bestek of the 2010 catalogue, which has a part 0 ("11").
     ASSERT_EQ(l.s_versie, 2010);
     make();
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
@@ -308,7 +311,6 @@ TEST_F(sheet_layout, the_parts_of_a_received_bestek_choose_their_layouts)
               "<dlx.paragraafnaam>Na</dlx.paragraafnaam><dlx.paragraaftekst>Tekst"
               "</dlx.paragraaftekst></dlx.paragraaf></dlx.na.compleet>"
               "<raw.bijdrageformulier>Bijdrage</raw.bijdrageformulier>"));
-    received.getlocals().Init();
     sheet s(received);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"22", "verkl"}, {"32", "vrij2"}, {"50", "bijdrage"}};
@@ -326,18 +328,10 @@ TEST_F(sheet_layout, the_free_part_before_the_estimate_takes_the_free_parts_layo
     // A new bestek opened under the estimate module's setting for a free part of its own:
     // the opening's normalising adds part 06 with its title.
     QTemporaryDir folder;
-    recording_window opened{new_document(folder)};
-    locals& own = opened.getlocals();
-    own.Init();
-    tarnok::document_settings settings;
-    settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::normalise_context context = tarnok::normalise_context_of(nullptr, settings);
+    tarnok::normalise_context context =
+        tarnok::normalise_context_of(nullptr, tarnok::document_settings{});
     context.iscalcvrijdeel = true;
-    tarnok::data master{opened.session(), SAMPLE_DATA_DIR};
-    tarnok::calc engine{opened.session(), opened.host().name(), own, master,
-                        tarnok::calc_settings{}};
-    tarnok::testbestek(opened.session(), opened.host(), own, settings, engine, context, true,
-                       true);
+    recording_window opened{new_document(folder), document_start::nieuw, context};
     go_to_template_row(opened, "06", 1);
     ASSERT_EQ(opened.document_table().get("tekstrtf").as_string(),
               "Vrije gedeelte voor begroting");
@@ -575,9 +569,8 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
         QTemporaryDir folder;
         recording_window w{
             c.received ? read_exchange_document(folder, c.received(), "rsx", "dbstk2010")
-                       : new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010")};
-        // Its settings read as the window's opening reads them.
-        if (c.received) w.getlocals().Init();
+                       : new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010"),
+            c.received ? document_start::opened : document_start::nieuw};
         c.setup(w.getlocals(), w.global);
         sheet s(w);
         part_row(w, c.part);
@@ -815,7 +808,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
     for (const switch_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{new_document(folder)};
+        recording_window w{new_document(folder), document_start::nieuw};
         locals& lw = w.getlocals();
         lw.fold_mode = c.mode;
         lw.fold_romp = c.romp;
@@ -896,7 +889,7 @@ TEST_F(sheet_layout, getkolom_by_name_and_alias)
     for (const lookup_case& c : cases) {
         SCOPED_TRACE(c.mode + " " + c.part + " " + c.name);
         QTemporaryDir folder;
-        recording_window w{new_document(folder)};
+        recording_window w{new_document(folder), document_start::nieuw};
         w.getlocals().fold_mode = c.mode;
         w.getlocals().fold_all = c.mode == "CALC" ? 3 : 1;
         sheet s(w);
@@ -917,6 +910,7 @@ TEST_F(sheet_layout, scrolling_moves_the_band_between_top_and_bottom)
 {
     for (bool zpedit : {true, false}) {
         SCOPED_TRACE(zpedit);
+        // The band's pixels alone: no row of a document is read.
         recording_window w;
         w.global.zpedit = zpedit;
         w.width = 600;

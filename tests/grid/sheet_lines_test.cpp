@@ -19,7 +19,10 @@ class sheet_lines : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window.width = 600;
+        // The document's column widths put the unit column past 540 pixels.
+        window.parent_widget().resize(1300, 400);
+        window.control().setGeometry(0, 0, 1200, 300);
+        window.width = 1200;
         sh = std::make_unique<sheet>(window);
         write_item_row(window);
         sh->zethuidigeindeling();
@@ -28,7 +31,7 @@ protected:
         sh->kantlijn = 10;
         clear();
     }
-    void clear() { window.control().hdc()->fill_rect(QRect(0, 0, 600, 300), Qt::white); }
+    void clear() { window.control().hdc()->fill_rect(QRect(0, 0, 1200, 300), Qt::white); }
     // The columns x range of non-white pixels in the row band; -1, -1 for none.
     std::pair<int, int> drawn(int y = 40)
     {
@@ -52,7 +55,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    recording_window window{new_document(dir)};
+    recording_window window{new_document(dir), document_start::nieuw};
     std::unique_ptr<sheet> sh;
     tarnok::kolom* k = nullptr;
 };

@@ -23,6 +23,7 @@ protected:
         QKeyEvent e(QEvent::KeyPress, k, m, text);
         QCoreApplication::sendEvent(&window.control(), &e);
     }
+    // Only the control's events and the window's handlers: no row of a document is read.
     recording_window window;
     zpwindow wrapper{window, window.control()};
 };

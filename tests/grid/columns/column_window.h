@@ -87,7 +87,9 @@ public:
         attach();
     }
     // On a copy of a document the program wrote, its own indexes with it.
-    explicit column_window(const std::filesystem::path& document) : recording_window(document)
+    explicit column_window(const std::filesystem::path& document,
+                           document_start how = document_start::opened)
+        : recording_window(document, how)
     {
         attach();
     }
@@ -253,11 +255,11 @@ template <class window_type> class cell_fixture
 {
 public:
     cell_fixture() = default;
-    // On a copy of a document the program wrote or read, its settings read as the window's
-    // opening reads them.
-    explicit cell_fixture(const std::filesystem::path& document) : w(document)
+    // On a copy of a document the program wrote or read, opened as the window opens it.
+    explicit cell_fixture(const std::filesystem::path& document,
+                          document_start how = document_start::opened)
+        : w(document, how)
     {
-        w.getlocals().Init();
     }
     // Builds the sheet once the rows are in.
     void make_sheet()

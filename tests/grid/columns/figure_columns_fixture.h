@@ -33,9 +33,8 @@ struct line
 {
     std::string part, ind;
     long regelnr = 1;
-    std::vector<std::pair<std::string, xbase::value>> fields{};
-    // Set: not a row of its own but the cost centre "<number> <name>" dropped on the row
-    // `ind`/`regelnr` in the cost-split view.
+    // The cost centre "<number> <name>" dropped on the row `ind`/`regelnr` in the cost-split
+    // view.
     std::string centre{};
     // The cost kind chosen in the split row's list, by its description.
     std::string kind{};
@@ -171,9 +170,9 @@ inline std::string cost_kind(column_window& w, const std::string& description)
 inline std::vector<line> standard_rows()
 {
     const std::string centre = "100 Uitvoering";
-    return {{"23", "01001000", 0, {}, centre, "Loon", 600},
-            {"23", "01001000", 0, {}, centre, "Materiaal", 300},
-            {"23", "01001000", 0, {}, centre, "Onderaanneming"}};
+    return {{"23", "01001000", 0, centre, "Loon", 600},
+            {"23", "01001000", 0, centre, "Materiaal", 300},
+            {"23", "01001000", 0, centre, "Onderaanneming"}};
 }
 
 // The split row the program's cost-centre drop writes for `l`, its cost kind chosen and
@@ -203,18 +202,10 @@ inline void split(column_window& w, const line& l)
     }
 }
 
-inline void add_rows(column_window& w, const std::vector<line>& rows)
+inline void add_cost_splits(column_window& w, const std::vector<line>& rows)
 {
-    for (const auto& l : rows) {
-        if (!l.centre.empty()) {
-            split(w, l);
-            continue;
-        }
-        std::vector<std::pair<std::string, xbase::value>> f{
-            {"bestekdeel", l.part}, {"indicatief", l.ind}, {"regelnr", int(l.regelnr)}};
-        f.insert(f.end(), l.fields.begin(), l.fields.end());
-        w.add_row(f);
-    }
+    for (const auto& l : rows)
+        split(w, l);
 }
 
 // A claim in money on 5 January 2026, one of 10 m3 on the 6th and a discount on the 7th, as
@@ -341,7 +332,7 @@ inline void insert_plan_and_forms(column_window& w)
 
 // The standard document: its safety plan and registration forms, its heading, paragraphs and
 // provisions, its items entered as the user enters them (the build-up before the figures, which
-// then stand as typed), its claims added, then its other rows.
+// then stand as typed), its claims added, then its cost splits.
 inline void add_standard_document(column_window& w)
 {
     insert_plan_and_forms(w);
@@ -353,7 +344,7 @@ inline void add_standard_document(column_window& w)
         type_figures(w, i);
     add_claims(w);
     enter_cost_kinds(w);
-    add_rows(w, standard_rows());
+    add_cost_splits(w, standard_rows());
 }
 
 // The standard document in a window of that type, its sheet and cell driver.
@@ -362,16 +353,21 @@ template <class window_type> class columns_fixture_of : public cell_fixture<wind
 public:
     columns_fixture_of()
     {
+        build(true);
         // Its settings read as the window's opening reads them: without a kind record and
         // open items, a bestek.
-        build(true);
+        l().Init();
+        choose_columns(true);
     }
-    // On a document the program read or made, whose kind and catalogue year its settings
-    // records give: the standard document typed into it (`standard`), or its own rows only.
-    explicit columns_fixture_of(const std::filesystem::path& document, bool standard = true)
-        : cell_fixture<window_type>(document)
+    // On a document the program read or made, opened as the window opens it, whose kind and
+    // catalogue year its settings records give: the standard document typed into it
+    // (`standard`), or its own rows only.
+    explicit columns_fixture_of(const std::filesystem::path& document, bool standard = true,
+                                document_start how = document_start::opened)
+        : cell_fixture<window_type>(document, how)
     {
         build(standard);
+        choose_columns(standard);
     }
     tarnok::locals& l() { return this->w.getlocals(); }
     double number(const std::string& key, long line, const char* field,
@@ -388,7 +384,9 @@ private:
         tarnok::register_figure_columns();
         tarnok::register_text_columns();
         if (standard) add_standard_document(this->w);
-        l().Init();
+    }
+    void choose_columns(bool standard)
+    {
         // The user has chosen every figure column of the calculation module.
         l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"
                            "postinkoopprijs;postperc2;postverkoopprijs;postbedrag;";

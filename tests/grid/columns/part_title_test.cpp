@@ -19,8 +19,15 @@ namespace {
 class part_titles : public screen_fixture
 {
 protected:
-    part_titles() : screen_fixture([](const QTemporaryDir& d) { return new_document(d); }) {}
-    explicit part_titles(document_maker make) : screen_fixture(make) {}
+    part_titles()
+        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
+                         document_start::nieuw)
+    {
+    }
+    explicit part_titles(document_maker make, document_start how = document_start::opened)
+        : screen_fixture(make, how)
+    {
+    }
     void SetUp() override
     {
         tarnok::register_grid_columns();

@@ -50,7 +50,7 @@ public:
     // A new bestek of the 2010 template whose rows `write` adds (the window works on its own
     // copy, so the template's folder may go).
     explicit numbering_fixture(const std::function<void(numbering_window&)>& write)
-        : cell_fixture<numbering_window>(new_document(QTemporaryDir()))
+        : cell_fixture<numbering_window>(new_document(QTemporaryDir()), document_start::nieuw)
     {
         // Every column class, as the program registers them at start-up.
         tarnok::register_all_columns();
@@ -114,7 +114,10 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 {
     numbering_fixture f([](numbering_window& w) { add_paragraphs(w, 9); });
     const std::vector<std::string> before = f.keys("10");
-    ASSERT_EQ(before.size(), 27u); // three rows each
+    // The part's title rows the opening gives it, then three rows for each paragraph.
+    ASSERT_EQ(before.size(), 2u + 27u);
+    EXPECT_EQ(std::vector<std::string>(before.begin(), before.begin() + 2),
+              (std::vector<std::string>{"/0", "/1"}));
     kolom& k = f.cells->column("deel1", "parnr");
     f.at("1005000000", 0);
     EXPECT_FALSE(f.cells->may_edit(k));
@@ -129,8 +132,8 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 
 TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
 {
-    // Part 32 has rows only when a RAW bestek read in brings them (its command adds to part
-    // 38 otherwise): the client's bestek of the 2010 catalogue, whose part after the bestek
+    // Part 32 has paragraphs only when a RAW bestek read in brings them (its command adds to
+    // part 38 otherwise): the client's bestek of the 2010 catalogue, whose part after the bestek
     // holds paragraph 09 with two lines of text and paragraph 11.
     QTemporaryDir read;
     numbering_fixture f(read_client_bestek(

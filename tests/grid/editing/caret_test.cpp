@@ -4,6 +4,7 @@
 #include "platform/text/strings.h"
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -136,8 +137,11 @@ TEST_F(caret, right_and_left_cross_display_lines_and_close_the_undo_step)
 
 TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
 {
-    // Past the last item the walk ends at the tender form, the template's part 40.
+    // Past the last item come the tail items' heading the opening adds and then the tender
+    // form, the template's part 40, where the walk ends.
+    const long tail = template_row("23", "9     00", 1);
     const long tender = template_row("40", 0);
+    const long top = template_row("05", 1);
     struct step
     {
         int key;
@@ -145,8 +149,10 @@ TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
         const char* why;
     };
     const step steps[] = {{145, text2, "the next item"},
-                          {145, tender, "past the items: the tender form"},
+                          {145, tail, "past the items: the tail items' heading"},
+                          {145, tender, "the tender form"},
                           {145, tender, "the tender form stays current"},
+                          {141, tail, "back to the tail items' heading"},
                           {141, text2, "back to the last item"},
                           {141, text1, "and the one before"}};
     stand_on(text1);
@@ -158,7 +164,7 @@ TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
     }
     open_typing_step();
     w.cursor.verplaatscursor(29, 2); // Ctrl+Home keeps the step open
-    EXPECT_EQ(w.document_table().recno(), template_row("05", 1)) << "part 05's title";
+    EXPECT_EQ(w.document_table().recno(), top) << "part 05's title";
     EXPECT_TRUE(step_open());
 }
 
@@ -184,27 +190,36 @@ TEST_F(caret, shift_down_in_a_cell_selects_to_the_lines_end_and_stays_in_the_ite
 
 namespace {
 
-TEST_F(caret, ctrl_page_keys_go_by_parts_and_stop_at_the_last_row)
+TEST_F(caret, ctrl_page_keys_go_by_parts_and_stop_in_the_tender_form)
 {
-    xbase::table& t = w.document_table();
-    t.go_bottom();
-    const long last = t.recno();
+    // After part 23 every part that has a title: those the opening gives the extra claims
+    // (27) and discounts (29), the provisions (30), the free parts after the bestek (32) and
+    // for the tender documents (38), and the tender form (40); the settings have none. Each
+    // title is looked up before the walk: the lookup moves the table's record, which the keys
+    // start from.
+    const std::vector<std::string> parts = {"27", "29", "30", "32", "38", "40"};
+    std::map<std::string, long> titles;
+    for (const std::string& part : parts)
+        titles[part] = template_row(part, 1);
+    const xbase::table& t = w.document_table();
     stand_on(text1);
     w.cursor.verplaatscursor(31, 2);
-    EXPECT_EQ(w.document_table().recno(), title) << "the part's title, past its head row";
+    EXPECT_EQ(t.recno(), title) << "the part's title, past its head row";
+    for (const std::string& part : parts) {
+        w.cursor.verplaatscursor(30, 2);
+        EXPECT_EQ(t.recno(), titles[part])
+            << "the title of part " << part << ", past its head row";
+    }
+    // In the tender form the key seeks the form's closing row 4099; the template has none.
     w.cursor.verplaatscursor(30, 2);
-    EXPECT_EQ(w.document_table().recno(), template_row("30", 1))
-        << "the next part's title, past its head row";
-    // Past the provisions no part has a title (the settings and the tender form have none):
-    // the last row.
-    w.cursor.verplaatscursor(30, 2);
-    EXPECT_EQ(t.recno(), last) << "no next part: the last row";
+    EXPECT_EQ(t.recno(), titles["40"]) << "the form's title stays current";
 }
 
 TEST_F(caret, in_level_mode_a_calculation_line_is_read_and_shown_shifted)
 {
     const long calculation = layered_package_line("010020");
-    go(text1);
+    // The conversion writes the table anew without the rows the opening deleted.
+    go(item_text_row("010010"));
     scm->startpagina();
     stand_on(calculation);
     const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
@@ -299,13 +314,16 @@ TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
     xbase::table& t = w.document_table();
     if (!tarnok::document::seek_row(t, "4012")) FAIL() << "no tender row 12";
     const long later = t.recno();
+    // The tail items' heading the opening adds comes after the last item.
+    const long tail = template_row("23", "9     00", 1);
     struct step
     {
         long from, to;
         const char* why;
     };
     const step steps[] = {
-        {text2, head, "from the last item: the walk ends at part 40"},
+        {text2, tail, "from the last item: the tail items' heading"},
+        {tail, head, "from there the walk ends at part 40"},
         {form, form, "in part 40: nothing"},
         {later, later, "a later tender row: nothing"},
         {head, head, "a tender head row: nothing"},

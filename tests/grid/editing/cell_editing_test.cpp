@@ -512,7 +512,8 @@ TEST_F(workbook_linking, f3_on_a_link_row_goes_to_the_spreadsheet_link)
     // with "1" there the quantity is a formula's (a sub-item's, open in the calculation
     // module).
     const long formula_row = typed_item("010011", "formule", 2);
-    go(free_text);
+    // From part 23's title: above it the opening gives parts 10 to 22 their titles.
+    go(title);
     scm->startpagina();
     // The names list's messages on a link that changed nothing.
     ui::scripted_prompter prompts;

@@ -56,7 +56,7 @@ class caret_window : public column_window
 public:
     // On a new document from the template `stem`.
     explicit caret_window(const std::string& stem = "dbstk2010")
-        : column_window(new_document(QTemporaryDir(), stem))
+        : column_window(new_document(QTemporaryDir(), stem), document_start::nieuw)
     {
     }
     // On a copy of a document the program read or wrote.
@@ -126,6 +126,16 @@ protected:
     }
     void TearDown() override { w.rtf = nullptr; }
 
+    // The window x the ruler hands on for position `p` of the text column (`less` the
+    // marker's own offset): its pixels start right of the bestek tree when the window has one.
+    std::string ruler_x(double p, int less)
+    {
+        const tarnok::locals& l = w.getlocals();
+        const double tree = l.bestektree ? l.kantlijn : 0;
+        return std::to_string(std::lround(tree + sh->kolom[std::size_t(sh->tekstkolom)]->x -
+                                          sh->margelinks + p + less));
+    }
+
     // The text row of a new paragraph of `part`, as "Paragraaf toevoegen" adds it after
     // its title row.
     long paragraph_text(const std::string& part)
@@ -165,16 +175,22 @@ protected:
     {
         xbase::table& t = w.document_table();
         tarnok::document::write_new_item(t, number, "");
-        if (!tarnok::document::seek_row(t, "23" + number + "00"))
-            throw std::logic_error("no item " + number);
-        t.skip(1);
-        const long row = t.recno();
+        const long row = item_text_row(number);
         tarnok::document::store_row_text(t, row, text);
         tarnok::document::store_unit(t, "m3");
         w.engine.sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
         w.session().select(w.host.alias);
         t.go(row);
         return row;
+    }
+    // The text row of item `number`, found by its key.
+    long item_text_row(const std::string& number)
+    {
+        xbase::table& t = w.document_table();
+        if (!tarnok::document::seek_row(t, "23" + number + "00"))
+            throw std::logic_error("no item " + number);
+        t.skip(1);
+        return t.recno();
     }
     // The sample's work package W100 dropped on `item`: the line's record.
     long dropped_package_line(const std::string& item)

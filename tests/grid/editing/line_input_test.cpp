@@ -60,8 +60,7 @@ protected:
         return on_row(r, xpos);
     }
     // Deficode 10 of item 010040 (main code 711010 of the sample catalogue) taken as the
-    // user's fill-in content "99"; the item's texts are made rich text with their fields'
-    // lengths then. Its row.
+    // user's fill-in content "99". Its row.
     long fill_in_deficode()
     {
         if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
@@ -84,7 +83,8 @@ protected:
         throw std::logic_error("no fill-in row 10");
     }
     // The text row of item 010040 once its fill-in deficode is taken (as `fill_in_deficode`):
-    // the lengths of its field ("tekening {.....}") stored with it.
+    // "tekening {.....}", rich text as the 2010 catalogue holds it, so without lengths of its
+    // own (only the conversion of an older catalogue's rows writes them).
     long catalogue_field_row()
     {
         xbase::table& t = w.document_table();
@@ -259,8 +259,8 @@ TEST_F(line_input, a_field_keeps_its_limit)
         fe->flush();
         on_typed_text(template_row("40", "07", 1), text, 4);
     };
-    // An item of the sample catalogue whose texts were made rich text with their fields'
-    // lengths, its text typed over: its field's own limit.
+    // An item of the sample's 2010 catalogue, its text typed over: the general limit, as its
+    // field has no length of its own.
     const laying catalogue = [this](const std::string& text) {
         fe->flush();
         on_typed_text(catalogue_field_row(), text, 4);
@@ -283,8 +283,8 @@ TEST_F(line_input, a_field_keeps_its_limit)
     const limit cases[] = {
         {item, 19, true, "an item's field"},
         {item, 20, false, "an item's field"},
-        {catalogue, 4, true, "a catalogue item's own limit"},
-        {catalogue, 5, false, "a catalogue item's own limit"},
+        {catalogue, 19, true, "a 2010 catalogue item's field"},
+        {catalogue, 20, false, "a 2010 catalogue item's field"},
         {tender, 59, true, "the template's tender field"},
         {tender, 60, false, "the template's tender field"},
         {older("40", "0001", "t", ""), 99, true, "an older tender row"},
@@ -570,8 +570,7 @@ TEST_F(line_input, the_font_forms_answer_is_pending_as_font_and_size)
 TEST_F(line_input, ruler_codes_set_tab_stops_and_indents)
 {
     on_free_text("een\ttwee", 1);
-    const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
-    auto at = [&](double p) { return std::to_string(int(std::lround(k.x + p + 3))); };
+    auto at = [&](double p) { return ruler_x(p, 3); };
     rtf::rich_edit& c = fe->control();
     // Whole pixels: the ruler's x is a window pixel.
     auto tabs = [&] {
@@ -589,7 +588,7 @@ TEST_F(line_input, ruler_codes_set_tab_stops_and_indents)
     scm->invoer(-3, "-1", 1);
     EXPECT_EQ(tabs(), (std::vector<double>{60}));
     // A hanging indent within 4 pixels is none, and the stops go with it.
-    scm->invoer(-4, std::to_string(int(k.x + 3 + 5)), 0);
+    scm->invoer(-4, ruler_x(3, 5), 0);
     c.select(0, c.length());
     EXPECT_EQ(c.sel_hanging_indent(), 0.0);
     EXPECT_TRUE(tabs().empty());

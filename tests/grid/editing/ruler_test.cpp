@@ -40,11 +40,7 @@ protected:
         editing_fixture_base<ruler_window>::TearDown();
     }
     // The window x for a position p of the text column (as the ruler codes read it).
-    int x_for(double p, int less) const
-    {
-        return int(
-            std::lround(sh->kolom[std::size_t(sh->tekstkolom)]->x - sh->margelinks + p + less));
-    }
+    int x_for(double p, int less) { return std::stoi(ruler_x(p, less)); }
     int t() const
     {
         return int(sh->kolom[std::size_t(sh->tekstkolom)]->x - sh->margelinks - sh->kolom[1]->x);

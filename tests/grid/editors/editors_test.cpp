@@ -1,6 +1,7 @@
 // The in-place list editors over a real document table and journal: where they sit,
 // what they list, what closing them stores, and Enter handed to the window.
 #include "../exchange_document.h"
+#include "../new_document.h"
 #include "editor_fixture.h"
 #include "tests/received_d83.h"
 
@@ -32,6 +33,8 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
         std::function<std::string()> received{};
         // The standard document typed into the estimate the D83 import read from a bill.
         bool d83 = false;
+        // The standard document typed into a new bestek of the 2010 template.
+        bool new_bestek = false;
     };
     const auto before = text::date::from_ymd(2012, 9, 30);
     const auto after = text::date::from_ymd(2012, 10, 1);
@@ -75,14 +78,17 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"gld", "%", "st"},
          "%"},
         {"codes of a 2010 bestek item",
-         [](auto& f) { f.l().jaarversie = 2010; },
+         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2301001000",
          1,
          after,
          {"V", "N", "A"},
-         "V"},
+         "V",
+         {},
+         false,
+         true},
         {"a provisional sum of a 2015 agreement, whose items are open",
          {},
          "cbocodehvh",
@@ -94,30 +100,38 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          "F",
          framework_agreement_file},
         {"a provisional sum of a 2010 bestek",
-         [](auto& f) { f.l().jaarversie = 2010; },
+         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2395001000",
          1,
          after,
          {"V"},
-         "V"},
+         "V",
+         {},
+         false,
+         true},
         {"a material line",
-         [](auto& f) { f.l().jaarversie = 2010; },
+         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2301001010",
          1,
          after,
          {"L", "T", "I"},
-         "L"},
+         "L",
+         {},
+         false,
+         true},
     };
     for (const auto& c : cases) {
         QTemporaryDir read;
         const std::unique_ptr<editor_fixture> made =
             c.d83 ? std::make_unique<editor_fixture>(d83_test::received_d83(
                         read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"))
-                  : fixture_on<editor_fixture>(read, c.received);
+            : c.new_bestek
+                ? std::make_unique<editor_fixture>(new_document(read), true, document_start::nieuw)
+                : fixture_on<editor_fixture>(read, c.received);
         editor_fixture& f = *made;
         if (c.setup) c.setup(f);
         auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);
