@@ -91,13 +91,7 @@ protected:
                               fs::copy_options::overwrite_existing);
     }
 
-    // An empty document of the template, its window and the locals of a kind.
-    xbase::table& document(const std::string& stem = "dbstk2010", const std::string& alias = "doc")
-    {
-        xbase::table& t = stripped(stem, alias);
-        window_ = std::make_unique<xml_window>(session_, alias, data_);
-        return t;
-    }
+    // The window's locals of the document read in.
     tarnok::locals& loc() { return window_->locals(); }
 
     // The client's exchange file of the kind `root` read by the XML reader into an empty copy
@@ -117,7 +111,10 @@ protected:
                     exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig",
                                   body, year, version));
         if (session_.used("doc")) session_.close("doc");
-        document(stem);
+        window_.reset();
+        // The opening's working copy of the kind's template, kept to what the reader keeps.
+        tarnok::raw::keep_settings_and_titles(from_template(stem, "doc"));
+        window_ = std::make_unique<xml_window>(session_, "doc", data_);
         const auto r = tarnok::raw::imp_rsx(
             context(), *window_,
             {.file = file,
@@ -203,7 +200,7 @@ protected:
     // The file read back into a fresh copy of the template under `alias`.
     bool read_back(const std::string& file_name, const std::string& stem, const std::string& alias)
     {
-        stripped(stem, alias);
+        tarnok::raw::keep_settings_and_titles(from_template(stem, alias));
         xml_window reader_window(session_, alias, data_);
         const auto r = tarnok::raw::imp_rsx(
             context(), reader_window,
