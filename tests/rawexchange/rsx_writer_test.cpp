@@ -564,9 +564,26 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
         build(c);
         const std::string file = file_of(c.kind);
         const std::vector<snapshot> before = rows_of("doc", c, true);
-        // Every kind holds the item and the provisional sum, with their figures.
-        for (const char* item : {"010010", "950010"})
-            EXPECT_NE(keys_of(before).find(std::string("23 ") + item), std::string::npos) << item;
+        // Every kind holds the item and the provisional sum, with the codes typed in their
+        // cells or read from the client's file.
+        for (const auto& [item, code] :
+             {std::pair{"010010", c.zero_code}, std::pair{"950010", c.tail_code}}) {
+            SCOPED_TRACE(item);
+            const auto head = std::find_if(before.begin(), before.end(), [&](const snapshot& r) {
+                return r.part == "23" && r.key.starts_with(item) && r.line == 0;
+            });
+            ASSERT_NE(head, before.end());
+            if (!code.empty() && head->fields.contains("code_hvh")) {
+                EXPECT_EQ(text::rtrim(head->fields.at("code_hvh").as_string()), code);
+            }
+        }
+        // The paragraphs the client fixed are fixed in the document.
+        for (const snapshot& r : before)
+            if (r.fields.contains("niet") && (r.part == "10" || r.part == "11")) {
+                EXPECT_EQ(text::rtrim(r.fields.at("niet").as_string()),
+                          r.part == "10" ? "VM" : "V")
+                    << r.part << " " << r.key;
+            }
         prompter_.questions.clear();
         ASSERT_TRUE(write(file, c.v171));
         ASSERT_TRUE(prompter_.questions.empty()) << prompter_.questions.front().text;
