@@ -11,14 +11,12 @@ class rsx_frame : public rsx_writer_test
 {
 protected:
     // The client's file of the kind `root` read in, its parts "05", "32" and "38" empty, with
-    // what the checks need.
+    // what the checks need: the client's declaration, a paragraph of parts 0, 1 and 2.1.
     xbase::table& bare(const std::string& root, bool v171, const std::string& stem = "dbstk2010",
                        const std::string& year = {})
     {
-        xbase::table& t = received(root, v171, stem, v171 ? "1.71" : "1.5", year);
-        for (const char* part : {"10", "11", "21", "22"})
-            paragraph(t, part, "01", "TITEL", "Tekst");
-        return t;
+        received(root, v171, stem, v171 ? "1.71" : "1.5", year, client_part22(root));
+        return with_paragraphs({"10", "11", "21"});
     }
 
     std::vector<std::string> children(const xml::node& n)

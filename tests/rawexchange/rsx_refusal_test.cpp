@@ -16,24 +16,36 @@ class rsx_refusal : public rsx_writer_test
 public:
     // The cases change the document through these.
     using exchange_test::write_bytes;
+    using rsx_writer_test::client_part22;
     using rsx_writer_test::loc;
     using rsx_writer_test::program_;
     using rsx_writer_test::received;
     using rsx_writer_test::row;
 
-    // A client's bestek read in (or the document `kind` makes), with the rows that pass every
-    // check, in the format of its catalogue year.
+    // A client's bestek read in (or the document `kind` makes), with what passes every check
+    // added as the user adds it: a paragraph of parts 0, 1 and 2.1, a heading and a catalogue
+    // item of 1 m3; in the format of its catalogue year.
     xbase::table& valid_bestek(bool v171, const std::function<xbase::table&()>& kind = {})
     {
-        xbase::table& t = kind ? kind() : received("raw.bestek", v171);
+        if (kind)
+            kind();
+        else
+            received("raw.bestek", v171, "dbstk2010", {}, {}, client_part22("raw.bestek"));
+        {
+            document_at_work w(closed_document(), data_);
+            add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+            EXPECT_TRUE(w.content().addtussenhoofd("01"));
+            for (double line : {0.0, 1.0})
+                EXPECT_TRUE(w.typed("2301    00", line, "Grondwerk"));
+            EXPECT_TRUE(w.content().insertbestekspost("010010", "711010", {}));
+            // Code V where the kind offers it: an agreement's items keep their own.
+            EXPECT_TRUE(w.at("2301001000", 1));
+            const auto offered = tarnok::document::settlement_choices(w.doc(), w.locals());
+            const bool v = std::find(offered.begin(), offered.end(), "V") != offered.end();
+            EXPECT_TRUE(w.item_cells("010010", "", v ? "V" : "", 1));
+        }
+        xbase::table& t = reopened_document();
         loc().fold_all = 0;
-        paragraph(t, "10", "01", "TOTSTANDKOMING", "Tekst");
-        paragraph(t, "11", "01", "ALGEMEEN", "Tekst");
-        paragraph(t, "21", "01", "GEGEVENS", "Tekst");
-        paragraph(t, "22", "01", "VERKLARING", "Tekst");
-        row(t, "23", "01    00", 0, "Grondwerk");
-        row(t, "23", "01    00", 1, "Grondwerk");
-        item(t, "010010", "Ontgraven", "m3", 1);
         return t;
     }
 
@@ -93,7 +105,9 @@ struct refusal_case
 // The document of the client's file of the kind `root`, read in.
 std::function<xbase::table&(rsx_refusal&)> client(const std::string& root)
 {
-    return [root](rsx_refusal& f) -> xbase::table& { return f.received(root, true); };
+    return [root](rsx_refusal& f) -> xbase::table& {
+        return f.received(root, true, "dbstk2010", {}, {}, rsx_refusal::client_part22(root));
+    };
 }
 
 const std::string problems = "De volgende problemen zijn geconstateerd:\r";

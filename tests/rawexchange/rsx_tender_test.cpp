@@ -21,16 +21,14 @@ protected:
                                          "het bestek of het beschrijvend document)"
                                          "</dlx.voor.compleet>"
                                        : "";
-        xbase::table& t =
-            received(root, v171, "dbstk2010", version, v171 ? "2015-01" : "2010-12", phrase);
+        xbase::table& read = received(root, v171, "dbstk2010", version,
+                                      v171 ? "2015-01" : "2010-12", phrase + client_part22(root));
         // The reader brought the standard tender form of the version; the cases lay their own.
-        for (t.go_top(); !t.eof(); t.skip())
-            if (const std::string part = t.get("bestekdeel").as_string();
+        for (read.go_top(); !read.eof(); read.skip())
+            if (const std::string part = read.get("bestekdeel").as_string();
                 part == "39" || part == "40")
-                t.remove();
-        for (const char* part : {"10", "11", "21", "22"})
-            paragraph(t, part, "01", "TITEL", "Tekst");
-        return t;
+                read.remove();
+        return with_paragraphs({"10", "11", "21"});
     }
 
     void fill_row(xbase::table& t, const std::string& part, const std::string& key,

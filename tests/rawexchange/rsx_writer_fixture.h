@@ -3,6 +3,7 @@
 // the RAW XML reader into a fresh template copy.
 
 #include "fixture.h"
+#include "made_document.h"
 #include "xml_window.h"
 
 #include "../grid/exchange_document.h"
@@ -159,17 +160,85 @@ protected:
         add(t, extra);
     }
 
-    // A paragraph of a paragraph part as the reader leaves it: number row, title, text.
-    void paragraph(xbase::table& t, const std::string& part, const std::string& number,
-                   const std::string& title, const std::string& text, const std::string& niet = "")
+    // A paragraph 01 of a client's file: its name and text; `fixed`: the user may not remove
+    // it, `fixed_name`: nor rename it.
+    static std::string client_paragraph(const std::string& title, const std::string& text,
+                                        bool fixed = false, bool fixed_name = false)
     {
-        const std::string key = number + std::string(std::size_t(key_width(t) - 2), '0');
-        row(t, part, number, 0, title, {{"niet", value(niet)}});
-        row(t, part, key, 0, title, {{"niet", value(niet)}});
-        row(t, part, key, 1, text);
+        const std::string change = fixed_name ? " muteren=\"nee\"" : " muteren=\"ja\"";
+        return xml_element("dlx.paragraaf",
+                           xml_element("dlx.paragraafnummer", "01", change) +
+                               xml_element("dlx.paragraafnaam", title, change) +
+                               xml_element("dlx.paragraaftekst", text, " muteren=\"ja\""),
+                           fixed ? " verwijderen=\"nee\"" : " verwijderen=\"ja\"");
     }
 
-    static int key_width(xbase::table& t) { return t.field(t.field_index("indicatief")).width; }
+    // The element suffix of the parts of a client's file whose root is `root`.
+    static std::string part_suffix(const std::string& root)
+    {
+        if (root == "raw.overeenkomst") return ".mop";
+        if (root == "raw.raamovereenkomst") return ".ro";
+        if (root == "raw.stt.meer.minder") return ".meer.minder";
+        if (root == "raw.deelopdracht.raamovereenkomst") return ".do";
+        return "";
+    }
+
+    // Part 2.2 of a client's file of the root `root` holding `content`; the declaration, which
+    // only the client's file brings (a notice and a bid form have none), comes first.
+    static std::string client_part22(const std::string& root, const std::string& content = {})
+    {
+        const bool declared = root.rfind("raw.nvi", 0) != 0 && root.rfind("raw.inschr", 0) != 0;
+        std::string dl22 =
+            declared ? xml_element("dl22.verkl.compleet", client_paragraph("VERKLARING", "Tekst"))
+                     : std::string();
+        dl22 += content;
+        if (dl22.empty()) return {};
+        const std::string s = part_suffix(root);
+        return xml_element("dl2.compleet" + s, xml_element("dl22.compleet" + s, dl22));
+    }
+
+    // The document read in, closed: the path of its table, for the window's own steps.
+    fs::path closed_document()
+    {
+        window_.reset();
+        closed_ = session_.get("doc").path();
+        session_.close("doc");
+        return closed_;
+    }
+
+    // The document `closed_document` left opened again as its window opens it.
+    xbase::table& reopened_document()
+    {
+        xbase::table& t = session_.open(closed_, "doc", {.mode = xbase::open_mode::exclusive});
+        t.set_order("zp1");
+        window_ = std::make_unique<xml_window>(session_, "doc", data_);
+        loc().Init();
+        return session_.select("doc");
+    }
+
+    // Paragraph 01 of each of `parts` (paragraph parts) added by the window's paragraph
+    // command and its title and text typed in their rows.
+    static void add_paragraphs(document_at_work& w, const std::vector<std::string>& parts,
+                               const std::string& title, const std::string& text)
+    {
+        const bool notice = w.doc().field(w.doc().field_index("indicatief")).width == 9;
+        const std::string key = notice ? "010000000" : "01000000";
+        for (const std::string& part : parts) {
+            w.content().insertparagraaf(part);
+            EXPECT_TRUE(w.typed(part + key, 0, title)) << part;
+            EXPECT_TRUE(w.typed(part + key, 1, text)) << part;
+        }
+    }
+
+    // The document read in with paragraph 01 of each of `parts` added as above.
+    xbase::table& with_paragraphs(const std::vector<std::string>& parts)
+    {
+        {
+            document_at_work w(closed_document(), data_);
+            add_paragraphs(w, parts, "TITEL", "Tekst");
+        }
+        return reopened_document();
+    }
 
     tarnok::raw::rsx_write_context& writer_context()
     {
@@ -213,7 +282,7 @@ protected:
         return xml::document::parse_file(path(file_name), {.drop_blank_text = true});
     }
 
-    fs::path program_;
+    fs::path program_, closed_;
     std::unique_ptr<xml_window> window_;
     std::unique_ptr<tarnok::raw::rsx_write_context> wctx_;
     int zsx_answer = 1;

@@ -78,21 +78,6 @@ protected:
         return text::padr(number, 6) + (is_notice(c.kind) ? "1" : "") + "00";
     }
 
-    // The element suffix of the kind's parts in the client's file.
-    static std::string part_suffix(const kind_case& c)
-    {
-        switch (c.kind) {
-        case doc_kind::agreement:
-            return c.v171 ? ".ro" : ".mop";
-        case doc_kind::extra_less:
-            return ".meer.minder";
-        case doc_kind::call_off:
-            return ".do";
-        default:
-            return "";
-        }
-    }
-
     // In a framework agreement, a call-off order and an open notice of 1.71 the item-number
     // column refuses the one-off costs (and, but in a call-off order, the provisional sums):
     // only the client's file brings them.
@@ -111,34 +96,19 @@ protected:
     // above.
     static std::string client_parts(const kind_case& c)
     {
-        auto paragraph = [](const std::string& title, const std::string& text, bool fixed,
-                            bool fixed_name) {
-            const std::string change = fixed_name ? " muteren=\"nee\"" : " muteren=\"ja\"";
-            return xml_element("dlx.paragraaf",
-                               xml_element("dlx.paragraafnummer", "01", change) +
-                                   xml_element("dlx.paragraafnaam", title, change) +
-                                   xml_element("dlx.paragraaftekst", text, " muteren=\"ja\""),
-                               fixed ? " verwijderen=\"nee\"" : " verwijderen=\"ja\"");
-        };
         if (is_bid(c.kind)) return bid_schedule(c);
+        const std::string root = root_of(c.kind, c.v171);
         std::string body;
         if (!c.v171 && c.kind != doc_kind::extra_less)
-            body += xml_element("dl0.compleet",
-                                paragraph("TOTSTANDKOMING", "Tekst van deel 0", true, true));
+            body += xml_element("dl0.compleet", client_paragraph("TOTSTANDKOMING",
+                                                                 "Tekst van deel 0", true, true));
         if (c.kind != doc_kind::call_off)
             body += xml_element("dl1.compleet",
-                                paragraph("ALGEMEEN", "Tekst van deel 1", true, false));
-        std::string dl22;
-        if (!is_notice(c.kind))
-            dl22 = xml_element("dl22.verkl.compleet",
-                               paragraph("VERKLARING", "Tekst van de verklaring", false, false));
-        if (tail_of_client(c))
-            dl22 += xml_element("dl22.staart.compleet" + part_suffix(c), client_tail(c));
-        if (!dl22.empty()) {
-            const std::string s = part_suffix(c);
-            body += xml_element("dl2.compleet" + s, xml_element("dl22.compleet" + s, dl22));
-        }
-        return body;
+                                client_paragraph("ALGEMEEN", "Tekst van deel 1", true));
+        return body + client_part22(root, tail_of_client(c) ? xml_element("dl22.staart.compleet" +
+                                                                              part_suffix(root),
+                                                                          client_tail(c))
+                                                            : std::string());
     }
 
     // A bid form's schedule, which only the client's file brings: heading 01 with item
@@ -241,12 +211,9 @@ protected:
         ASSERT_EQ(loc().s_versie, c.v171 ? 2015 : 2010);
         const std::string header =
             text::rtrim(heading(session_.select("doc")).get("indicatief").as_string());
-        const fs::path file = root_ / "doc.dbf";
-        window_.reset();
-        session_.close("doc");
+        const fs::path file = closed_document();
         const bool notice = is_notice(c.kind);
         const bool bid = is_bid(c.kind);
-        const std::string paragraph = notice ? "010000000" : "01000000";
         {
             document_at_work w(file, data_);
             tarnok::bestek_content& content = w.content();
@@ -254,18 +221,12 @@ protected:
             edit.set_text("Kop van het werk\r\ntweede regel");
             tarnok::write_header(w.doc(), "00" + header, edit.rtf());
             if (!bid) {
-                const std::vector<std::pair<std::string, std::string>> parts = {
-                    {"05", "VOORAF"},
-                    {"21", "GEGEVENS"},
-                    {"32", "NA"},
-                    {"38", "VOOR DE INSCHRIJVING"}};
-                for (const auto& [part, title] : parts) {
-                    if (part == "21" && c.kind == doc_kind::call_off) continue;
-                    if (part == "38" && (notice || c.kind == doc_kind::call_off)) continue;
-                    content.insertparagraaf(part);
-                    EXPECT_TRUE(w.typed(part + paragraph, 0, title)) << part;
-                    EXPECT_TRUE(w.typed(part + paragraph, 1, "Tekst van deel " + part)) << part;
-                }
+                add_paragraphs(w, {"05"}, "VOORAF", "Tekst van deel 05");
+                if (c.kind != doc_kind::call_off)
+                    add_paragraphs(w, {"21"}, "GEGEVENS", "Tekst van deel 21");
+                add_paragraphs(w, {"32"}, "NA", "Tekst van deel 32");
+                if (!notice && c.kind != doc_kind::call_off)
+                    add_paragraphs(w, {"38"}, "VOOR DE INSCHRIJVING", "Tekst van deel 38");
                 if (c.kind != doc_kind::call_off) {
                     EXPECT_TRUE(content.insertbepaling("01", "ALGEMEEN"));
                     EXPECT_TRUE(content.insertbepaling(2));
@@ -280,10 +241,8 @@ protected:
         }
         const bool ro = c.v171 && (c.kind == doc_kind::agreement || c.kind == doc_kind::call_off);
         if (c.v171 && !bid && !tail_of_client(c)) typed_fixed_tail(c, file);
-        session_.open(file, "doc", {.mode = xbase::open_mode::exclusive}).set_order("zp1");
-        window_ = std::make_unique<xml_window>(session_, "doc", data_);
+        reopened_document();
         tarnok::locals& l = loc();
-        l.Init();
         l.fold_mode = "CALC";
         l.fold_all = 0;
         zsx_answer = c.amounts ? 1 : 2;
