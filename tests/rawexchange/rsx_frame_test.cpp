@@ -3,6 +3,8 @@
 
 #include "rsx_writer_fixture.h"
 
+#include "content/header_lines.h"
+
 namespace {
 
 using namespace rawexchange_test;
@@ -162,13 +164,24 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
 
 TEST_F(rsx_frame, CarriedHeaderFieldsAndEmptyDescriptionAndHead)
 {
-    xbase::table& t = bare("raw.bestek", true);
-    heading(t).set("tekstrtf", value(""));
-    for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("bestekdeel").as_string() == "03" &&
-            text::rtrim(t.get("indicatief").as_string()) == "000001")
-            t.remove();
-    row(t, "03", "000009", 1, "<raw.opdrachtgever>Gemeente &amp; Co</raw.opdrachtgever>");
+    // A client's bestek without a description, naming its principal.
+    std::string xml = client_file("raw.bestek", true, client_part22("raw.bestek"));
+    const std::string description =
+        "<raw.bestek.omschrijving>Onderhoud kade</raw.bestek.omschrijving>";
+    ASSERT_NE(xml.find(description), std::string::npos);
+    xml.replace(xml.find(description), description.size(),
+                "<raw.bestek.omschrijving/><raw.opdrachtgever>Gemeente &amp; Co"
+                "</raw.opdrachtgever>");
+    received_file(xml);
+    const std::string header =
+        text::rtrim(heading(session_.select("doc")).get("indicatief").as_string());
+    {
+        document_at_work w(closed_document(), data_);
+        add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+        // The header emptied in the header-lines editor.
+        tarnok::write_header(w.doc(), "00" + header, "");
+    }
+    reopened_document();
     ASSERT_TRUE(write("werk.rsx", true));
     const xml::document d = parsed("werk.rsx");
     const auto info = *d.root().child("raw.contractinfo");

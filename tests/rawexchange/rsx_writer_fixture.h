@@ -103,14 +103,28 @@ protected:
                            const std::string& stem = "dbstk2010", std::string version = {},
                            std::string year = {}, const std::string& body = {})
     {
+        return received_file(client_file(root, v171, body, std::move(version), std::move(year)),
+                             stem);
+    }
+
+    // The client's file `received` reads.
+    static std::string client_file(const std::string& root, bool v171,
+                                   const std::string& body = {}, std::string version = {},
+                                   std::string year = {})
+    {
         if (version.empty()) version = v171 ? "1.71" : "1.5";
         if (year.empty()) year = v171 ? "2015-01" : "2010-12";
         const bool own_info =
             root == "raw.bestek" || root == "raw.overeenkomst" || root == "raw.raamovereenkomst";
+        return exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig", body,
+                             year, version);
+    }
+
+    // The client's file `xml` read in as `received` reads one.
+    xbase::table& received_file(const std::string& xml, const std::string& stem = "dbstk2010")
+    {
         const fs::path file = path("aangeleverd.xml");
-        write_bytes(file,
-                    exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig",
-                                  body, year, version));
+        write_bytes(file, xml);
         if (session_.used("doc")) session_.close("doc");
         window_.reset();
         // The opening's working copy of the kind's template, kept to what the reader keeps.
