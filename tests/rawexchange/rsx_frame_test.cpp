@@ -21,6 +21,14 @@ protected:
         return with_paragraphs({"10", "11", "21"});
     }
 
+    // The document reopened, on the head row of item `item`.
+    xbase::table& with_item(const std::string& item)
+    {
+        xbase::table& t = reopened_document();
+        EXPECT_TRUE(tarnok::document::seek_row(t, "23" + item + "00")) << item;
+        return t;
+    }
+
     std::vector<std::string> children(const xml::node& n)
     {
         std::vector<std::string> out;
@@ -225,16 +233,40 @@ TEST_F(rsx_frame, ItemsOfAnOpenDocumentAreWrittenOpen)
     for (const auto& [client, kenmerk] : std::vector<std::pair<std::string, std::string>>{
              {"raw.overeenkomst", "O"}, {"raw.bestek", "V"}}) {
         SCOPED_TRACE(client);
-        xbase::table& t = bare(client, false);
-        const fields item{{"hoofdcode", value("220101")},
-                          {"eenheid", value("m3")},
-                          {"hoeveelhd", value(1.0)},
-                          {"code_hvh", value("V")},
-                          {"aard_regel", value("1")}};
-        for (double line : {0.0, 1.0}) {
-            row(t, "23", "01    00", line, "Grondwerk");
-            row(t, "23", "01001000", line, "Ontgraven", item);
+        // An agreement's items are the client's: no cell of the program gives one code V.
+        const bool agreement = kenmerk == "O";
+        const std::string items = xml_element(
+            "dl22.vsub.compleet.mop",
+            xml_element("dl22.bpost.tussenhoofd", xml_element("dl22.bpost.tussenhoofdnr", "01") +
+                                                      xml_element("romptekst", "Grondwerk")) +
+                xml_element(
+                    "dl22.resultaatsverpl.mop",
+                    xml_element("dl22.bpost.6cijfer.0.mop",
+                                xml_element("dl22.bpost.nr6.0", "010010") +
+                                    xml_element("romptekst", "Ontgraven") +
+                                    xml_element("dl22.eenheid.res.verpl", "m3") +
+                                    xml_element("dl22.hoev.res.verpl.mop", "1", " kenmerk=\"V\"") +
+                                    xml_element("dl22.hoofdcode",
+                                                xml_element("werkcategorie.nr", "71") +
+                                                    xml_element("subwerkcategorie.nr", "10") +
+                                                    xml_element("hoofdcode.volgnr", "10")) +
+                                    xml_element("hoofdcode.hoofdtekst",
+                                                xml_element("alinea.hoofdcode",
+                                                            "Ontgraven van grond.")))));
+        received(client, false, "dbstk2010", "1.5", {},
+                 client_part22(client, agreement ? items : std::string()));
+        {
+            document_at_work w(closed_document(), data_);
+            add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+            if (!agreement) {
+                EXPECT_TRUE(w.content().addtussenhoofd("01"));
+                for (double line : {0.0, 1.0})
+                    EXPECT_TRUE(w.typed("2301    00", line, "Grondwerk"));
+                EXPECT_TRUE(w.content().insertbestekspost("010010", "711010", {}));
+                EXPECT_TRUE(w.item_cells("010010", "", "V", 1));
+            }
         }
+        EXPECT_EQ(text::rtrim(with_item("010010").get("code_hvh").as_string()), "V");
         ASSERT_TRUE(write("werk.rsx", false))
             << (prompter_.questions.empty() ? "" : prompter_.questions.back().text);
         const std::string bytes = bytes_of(path("werk.rsx"));
