@@ -203,12 +203,10 @@ TEST_F(rsx_frame, DebugSwitchLocalSchemaAndClipboardAlsoWhenRefused)
 {
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused);
-        xbase::table& t = bare("raw.bestek", true);
+        bare("raw.bestek", true);
         if (refused) {
-            row(t, "23", "02    00", 0, "Kop");
-            row(t, "23", "02    00", 1, "Kop");
-            row(t, "23", "02002100", 0, "Volg", {{"hoofdcode", value("220101")}});
-            row(t, "23", "02002100", 1, "Volg", {{"hoofdcode", value("220101")}});
+            // Heading 96 typed without contributions.
+            as_user({"96"});
             prompter_.answer(ui::button::ok);
         }
         writer_context().debug = true;

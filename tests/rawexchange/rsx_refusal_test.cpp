@@ -18,6 +18,7 @@ class rsx_refusal : public rsx_writer_test
 public:
     // The cases change the document through these.
     using exchange_test::write_bytes;
+    using rsx_writer_test::as_user;
     using rsx_writer_test::client_part22;
     using rsx_writer_test::loc;
     using rsx_writer_test::program_;
@@ -79,20 +80,6 @@ public:
         row(t, "23", number + "00", 1, body + " tekst", f);
     }
 
-    // The numbers `typed` into the item-number column of the document, then `user` run in
-    // its window (texts and cells typed), the document opened again.
-    void as_user(const std::vector<std::string>& typed,
-                 const std::function<void(document_at_work&)>& user = {})
-    {
-        const fs::path file = closed_document();
-        EXPECT_EQ(typed_item_numbers(file, data_, typed), std::vector<std::string>(typed.size()));
-        if (user) {
-            document_at_work w(file, data_);
-            user(w);
-        }
-        reopened_document();
-        loc().fold_all = 0;
-    }
     // The item's body text typed on its head and text row.
     static void body(document_at_work& w, const std::string& item, const std::string& text)
     {
@@ -289,8 +276,9 @@ TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
                    : valid_bestek(c.v171);
         ASSERT_EQ(loc().s_versie >= 2015, c.v171);
         c.change(*this, valid);
-        // A case the user makes reopens the document.
+        // A case the user makes reopens the document, in the view the window had.
         xbase::table& t = session_.select("doc");
+        loc().fold_all = 0;
         t.go_top();
         t.skip(2);
         const long recno = t.recno();

@@ -2,6 +2,7 @@
 // Documents built row by row for the RAW XML writers, written, checked and read back by
 // the RAW XML reader into a fresh template copy.
 
+#include "../app/program/catalogue_items.h"
 #include "fixture.h"
 #include "made_document.h"
 #include "xml_window.h"
@@ -230,6 +231,19 @@ protected:
         return session_.select("doc");
     }
 
+    // The numbers `typed` into the item-number column of the document, then `user` run in
+    // its window (texts and cells typed), the document opened again.
+    void as_user(const std::vector<std::string>& typed,
+                 const std::function<void(document_at_work&)>& user = {})
+    {
+        const fs::path file = closed_document();
+        EXPECT_EQ(typed_item_numbers(file, data_, typed), std::vector<std::string>(typed.size()));
+        if (user) {
+            document_at_work w(file, data_);
+            user(w);
+        }
+        reopened_document();
+    }
     // Paragraph 01 of each of `parts` (paragraph parts) added by the window's paragraph
     // command and its title and text typed in their rows.
     static void add_paragraphs(document_at_work& w, const std::vector<std::string>& parts,
