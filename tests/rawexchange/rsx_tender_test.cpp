@@ -3,6 +3,8 @@
 
 #include "rsx_writer_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+
 namespace {
 
 using namespace rawexchange_test;
@@ -200,12 +202,12 @@ TEST_F(rsx_tender, BidFormDialogAnswers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        xbase::table& t = received("raw.inschrijvingsstaat", true, "dinschr2010");
+        // The client's bid form with a euro item, its amount typed in the estimate.
+        received("raw.inschrijvingsstaat", true, "dinschr2010", {}, {},
+                 client_bid_schedule("raw.inschrijvingsstaat", true, "EUR", "V", "V"));
         // The tender schedule's view, which the writer leaves for its own while it works.
         ASSERT_EQ(loc().fold_all, 3);
-        row(t, "23", "01001000", 0, "Bedrag",
-            {{"eenheid", value("EUR")}, {"calcbedrag", value(12.5)}, {"hoeveelhd", value(1.0)}});
-        row(t, "23", "01001000", 1, "Bedrag", {{"eenheid", value("EUR")}});
+        tarnok::typed_item_figures(session_, "doc", loc(), data_).type_amount("010010", 12.5);
         zsx_answer = c.answer;
         writer_context().v_isbestek = c.v_isbestek;
         fs::remove(path("werk.zsx"));

@@ -212,6 +212,52 @@ protected:
         return xml_element("dl2.compleet" + s, xml_element("dl22.compleet" + s, dl22));
     }
 
+    // The heading 95 of the provisional sums, its element named as the writer names it.
+    static std::string sums_heading(const std::string& suffix)
+    {
+        return xml_element("dl22.staart.2cijfer.stelpost" + suffix,
+                           xml_element("dl22.staart.nr2.stelpost", "95") +
+                               xml_element("romptekst", "Stelposten"));
+    }
+
+    // A bid form's schedule of the root `root`, which only the client's file brings:
+    // heading 01 with item 010010 in `unit` and code `code`, the tail headings and a
+    // provisional sum of code `sum_code`, quantities and prices open; the elements named as
+    // the writer names them for the kind.
+    static std::string client_bid_schedule(const std::string& root, bool v171,
+                                           const std::string& unit, const std::string& code,
+                                           const std::string& sum_code)
+    {
+        const bool extra_less = v171 && root == "raw.inschrijvingsstaat.meer.minder";
+        const std::string s = !v171                                               ? ""
+                              : root == "raw.inschrijvingsstaat.raamovereenkomst" ? ".ro"
+                              : extra_less                                        ? ".meer.minder"
+                                                                                  : "";
+        const std::string own = extra_less ? "ins.stt.meer.minder." : "ins.stt.";
+        auto quantity = [](const std::string& element, const std::string& kenmerk) {
+            return xml_element(element, "0", " kenmerk=\"" + kenmerk + "\"");
+        };
+        const std::string items =
+            xml_element("dl22.bpost.tussenhoofd", xml_element("dl22.bpost.tussenhoofdnr", "01") +
+                                                      xml_element("romptekst", "Grondwerk")) +
+            xml_element(own + "bpost.6cijfer.0" + (s == ".ro" ? s : ""),
+                        xml_element("dl22.bpost.nr6.0", "010010") +
+                            xml_element("romptekst", "Ontgraven") +
+                            xml_element("dl22.eenheid.res.verpl", unit) +
+                            quantity("ins.stt.hoev.res.verpl", code));
+        const std::string tail =
+            xml_element("dl22.staart.1cijfer", xml_element("dl22.staart.nr1", "9") +
+                                                   xml_element("romptekst", "Staartposten")) +
+            sums_heading("") +
+            xml_element(own + "staart.6cijfer.0.stelpost",
+                        xml_element("dl22.staart.nr6.0.stelpost", "950010") +
+                            xml_element("romptekst", "Onvoorzien") +
+                            xml_element("dl22.staart.eenheid", "EUR") +
+                            quantity("ins.stt.staart.hoev.res.verpl.stelpost", sum_code));
+        return xml_element("ins.stt.voorsubtot" + s, items) +
+               xml_element("ins.stt.staart" + s, tail);
+    }
+
     // The document read in, closed: the path of its table, for the window's own steps.
     fs::path closed_document()
     {

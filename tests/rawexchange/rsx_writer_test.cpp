@@ -96,7 +96,9 @@ protected:
     // above.
     static std::string client_parts(const kind_case& c)
     {
-        if (is_bid(c.kind)) return bid_schedule(c);
+        if (is_bid(c.kind))
+            return client_bid_schedule(root_of(c.kind, c.v171), c.v171, "m3", c.zero_code,
+                                       c.tail_code);
         const std::string root = root_of(c.kind, c.v171);
         std::string body;
         if (!c.v171 && c.kind != doc_kind::extra_less)
@@ -109,49 +111,6 @@ protected:
                                                                               part_suffix(root),
                                                                           client_tail(c))
                                                             : std::string());
-    }
-
-    // A bid form's schedule, which only the client's file brings: heading 01 with item
-    // 010010, the tail headings and a provisional sum, quantities and prices open; the
-    // elements named as the writer names them for the kind.
-    static std::string bid_schedule(const kind_case& c)
-    {
-        const bool extra_less = c.kind == doc_kind::bid_extra_less;
-        const std::string s = !c.v171                             ? ""
-                              : c.kind == doc_kind::bid_framework ? ".ro"
-                              : extra_less                        ? ".meer.minder"
-                                                                  : "";
-        const std::string own = extra_less ? "ins.stt.meer.minder." : "ins.stt.";
-        auto quantity = [](const std::string& element, const std::string& code) {
-            return xml_element(element, "0", " kenmerk=\"" + code + "\"");
-        };
-        const std::string items =
-            xml_element("dl22.bpost.tussenhoofd", xml_element("dl22.bpost.tussenhoofdnr", "01") +
-                                                      xml_element("romptekst", "Grondwerk")) +
-            xml_element(own + "bpost.6cijfer.0" + (s == ".ro" ? s : ""),
-                        xml_element("dl22.bpost.nr6.0", "010010") +
-                            xml_element("romptekst", "Ontgraven") +
-                            xml_element("dl22.eenheid.res.verpl", "m3") +
-                            quantity("ins.stt.hoev.res.verpl", c.zero_code));
-        const std::string tail =
-            xml_element("dl22.staart.1cijfer", xml_element("dl22.staart.nr1", "9") +
-                                                   xml_element("romptekst", "Staartposten")) +
-            sums_heading("") +
-            xml_element(own + "staart.6cijfer.0.stelpost",
-                        xml_element("dl22.staart.nr6.0.stelpost", "950010") +
-                            xml_element("romptekst", "Onvoorzien") +
-                            xml_element("dl22.staart.eenheid", "EUR") +
-                            quantity("ins.stt.staart.hoev.res.verpl.stelpost", c.tail_code));
-        return xml_element("ins.stt.voorsubtot" + s, items) +
-               xml_element("ins.stt.staart" + s, tail);
-    }
-
-    // The heading 95 of the provisional sums, its element named as the writer names it.
-    static std::string sums_heading(const std::string& suffix)
-    {
-        return xml_element("dl22.staart.2cijfer.stelpost" + suffix,
-                           xml_element("dl22.staart.nr2.stelpost", "95") +
-                               xml_element("romptekst", "Stelposten"));
     }
 
     // The tail items of `tail_of_client`, their percentages and amounts still open, each in
