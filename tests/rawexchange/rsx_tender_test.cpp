@@ -25,7 +25,9 @@ protected:
                                        : "";
         xbase::table& read = received(root, v171, "dbstk2010", version,
                                       v171 ? "2015-01" : "2010-12", phrase + client_part22(root));
-        // The reader brought the standard tender form of the version; the cases lay their own.
+        // The reader brought the standard tender form of the version; the cases still lay
+        // their own rows by hand (a template file's tender form, filled in the rows' editor,
+        // would make them).
         for (read.go_top(); !read.eof(); read.skip())
             if (const std::string part = read.get("bestekdeel").as_string();
                 part == "39" || part == "40")
@@ -115,11 +117,6 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
         // Every template and the reader give the version; only a document without record
         // "0130" has none.
         if (c.version.empty()) loc().biljetversie.clear();
-        if (c.agreement)
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::rtrim(t.get("indicatief").as_string()).size() > 2 &&
-                    t.get("bestekdeel").as_string() == "23")
-                    t.set("code_hvh", value("F"));
         row(t, "40", "01", 1, "Eigen inschrijvingsbiljet");
         row(t, "40", "02", 1, "Bestek nummer {.....}", {{"maxvrij", value("37")}});
         row(t, "39", "01", 1, "Eigen voorblad");
