@@ -198,7 +198,7 @@ protected:
         return "";
     }
 
-    // Part 2.2 of a client's file of the root `root` holding `content`; the declaration, which
+    // Deel 2.2 of a client's file of the root `root` holding `content`; the declaration, which
     // only the client's file brings (a notice and a bid form have none), comes first.
     static std::string client_part22(const std::string& root, const std::string& content = {})
     {
