@@ -1,5 +1,6 @@
 #pragma once
-// Documents built row by row for the RAW XML writers, written, checked and read back by
+// Documents for the RAW XML writers: a client's file read in as the program opens one, the
+// rest added as the user adds it in the document's window; written, checked and read back by
 // the RAW XML reader into a fresh template copy.
 
 #include "../app/program/catalogue_items.h"
@@ -290,6 +291,7 @@ protected:
         }
         reopened_document();
     }
+
     // Paragraph 01 of each of `parts` (paragraph parts) added by the window's paragraph
     // command and its title and text typed in their rows.
     static void add_paragraphs(document_at_work& w, const std::vector<std::string>& parts,
