@@ -3,6 +3,8 @@
 
 #include "rsx_writer_fixture.h"
 
+#include "content/header_lines.h"
+
 namespace {
 
 using namespace rawexchange_test;
@@ -11,13 +13,19 @@ class rsx_frame : public rsx_writer_test
 {
 protected:
     // The client's file of the kind `root` read in, its parts "05", "32" and "38" empty, with
-    // what the checks need.
+    // what the checks need: the client's declaration, a paragraph of parts 0, 1 and 2.1.
     xbase::table& bare(const std::string& root, bool v171, const std::string& stem = "dbstk2010",
                        const std::string& year = {})
     {
-        xbase::table& t = received(root, v171, stem, v171 ? "1.71" : "1.5", year);
-        for (const char* part : {"10", "11", "21", "22"})
-            paragraph(t, part, "01", "TITEL", "Tekst");
+        received(root, v171, stem, v171 ? "1.71" : "1.5", year, client_part22(root));
+        return with_paragraphs({"10", "11", "21"});
+    }
+
+    // The document reopened, on the head row of item `item`.
+    xbase::table& with_item(const std::string& item)
+    {
+        xbase::table& t = reopened_document();
+        EXPECT_TRUE(tarnok::document::seek_row(t, "23" + item + "00")) << item;
         return t;
     }
 
@@ -164,13 +172,24 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
 
 TEST_F(rsx_frame, CarriedHeaderFieldsAndEmptyDescriptionAndHead)
 {
-    xbase::table& t = bare("raw.bestek", true);
-    heading(t).set("tekstrtf", value(""));
-    for (t.go_top(); !t.eof(); t.skip())
-        if (t.get("bestekdeel").as_string() == "03" &&
-            text::rtrim(t.get("indicatief").as_string()) == "000001")
-            t.remove();
-    row(t, "03", "000009", 1, "<raw.opdrachtgever>Gemeente &amp; Co</raw.opdrachtgever>");
+    // A client's bestek without a description, naming its principal.
+    std::string xml = client_file("raw.bestek", true, client_part22("raw.bestek"));
+    const std::string description =
+        "<raw.bestek.omschrijving>Onderhoud kade</raw.bestek.omschrijving>";
+    ASSERT_NE(xml.find(description), std::string::npos);
+    xml.replace(xml.find(description), description.size(),
+                "<raw.bestek.omschrijving/><raw.opdrachtgever>Gemeente &amp; Co"
+                "</raw.opdrachtgever>");
+    received_file(xml);
+    const std::string header =
+        text::rtrim(heading(session_.select("doc")).get("indicatief").as_string());
+    {
+        document_at_work w(closed_document(), data_);
+        add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+        // The header emptied in the header-lines editor.
+        tarnok::write_header(w.doc(), "00" + header, "");
+    }
+    reopened_document();
     ASSERT_TRUE(write("werk.rsx", true));
     const xml::document d = parsed("werk.rsx");
     const auto info = *d.root().child("raw.contractinfo");
@@ -184,12 +203,10 @@ TEST_F(rsx_frame, DebugSwitchLocalSchemaAndClipboardAlsoWhenRefused)
 {
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused);
-        xbase::table& t = bare("raw.bestek", true);
+        bare("raw.bestek", true);
         if (refused) {
-            row(t, "23", "02    00", 0, "Kop");
-            row(t, "23", "02    00", 1, "Kop");
-            row(t, "23", "02002100", 0, "Volg", {{"hoofdcode", value("220101")}});
-            row(t, "23", "02002100", 1, "Volg", {{"hoofdcode", value("220101")}});
+            // Heading 96 typed without contributions.
+            as_user({"96"});
             prompter_.answer(ui::button::ok);
         }
         writer_context().debug = true;
@@ -214,16 +231,40 @@ TEST_F(rsx_frame, ItemsOfAnOpenDocumentAreWrittenOpen)
     for (const auto& [client, kenmerk] : std::vector<std::pair<std::string, std::string>>{
              {"raw.overeenkomst", "O"}, {"raw.bestek", "V"}}) {
         SCOPED_TRACE(client);
-        xbase::table& t = bare(client, false);
-        const fields item{{"hoofdcode", value("220101")},
-                          {"eenheid", value("m3")},
-                          {"hoeveelhd", value(1.0)},
-                          {"code_hvh", value("V")},
-                          {"aard_regel", value("1")}};
-        for (double line : {0.0, 1.0}) {
-            row(t, "23", "01    00", line, "Grondwerk");
-            row(t, "23", "01001000", line, "Ontgraven", item);
+        // An agreement's items are the client's: no cell of the program gives one code V.
+        const bool agreement = kenmerk == "O";
+        const std::string items = xml_element(
+            "dl22.vsub.compleet.mop",
+            xml_element("dl22.bpost.tussenhoofd", xml_element("dl22.bpost.tussenhoofdnr", "01") +
+                                                      xml_element("romptekst", "Grondwerk")) +
+                xml_element(
+                    "dl22.resultaatsverpl.mop",
+                    xml_element("dl22.bpost.6cijfer.0.mop",
+                                xml_element("dl22.bpost.nr6.0", "010010") +
+                                    xml_element("romptekst", "Ontgraven") +
+                                    xml_element("dl22.eenheid.res.verpl", "m3") +
+                                    xml_element("dl22.hoev.res.verpl.mop", "1", " kenmerk=\"V\"") +
+                                    xml_element("dl22.hoofdcode",
+                                                xml_element("werkcategorie.nr", "71") +
+                                                    xml_element("subwerkcategorie.nr", "10") +
+                                                    xml_element("hoofdcode.volgnr", "10")) +
+                                    xml_element("hoofdcode.hoofdtekst",
+                                                xml_element("alinea.hoofdcode",
+                                                            "Ontgraven van grond.")))));
+        received(client, false, "dbstk2010", "1.5", {},
+                 client_part22(client, agreement ? items : std::string()));
+        {
+            document_at_work w(closed_document(), data_);
+            add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+            if (!agreement) {
+                EXPECT_TRUE(w.content().addtussenhoofd("01"));
+                for (double line : {0.0, 1.0})
+                    EXPECT_TRUE(w.typed("2301    00", line, "Grondwerk"));
+                EXPECT_TRUE(w.content().insertbestekspost("010010", "711010", {}));
+                EXPECT_TRUE(w.item_cells("010010", "", "V", 1));
+            }
         }
+        EXPECT_EQ(text::rtrim(with_item("010010").get("code_hvh").as_string()), "V");
         ASSERT_TRUE(write("werk.rsx", false))
             << (prompter_.questions.empty() ? "" : prompter_.questions.back().text);
         const std::string bytes = bytes_of(path("werk.rsx"));

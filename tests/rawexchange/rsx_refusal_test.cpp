@@ -5,6 +5,8 @@
 
 #include "rsx_writer_fixture.h"
 
+#include "../app/program/catalogue_items.h"
+
 #include <functional>
 
 namespace {
@@ -16,24 +18,37 @@ class rsx_refusal : public rsx_writer_test
 public:
     // The cases change the document through these.
     using exchange_test::write_bytes;
+    using rsx_writer_test::as_user;
+    using rsx_writer_test::client_part22;
     using rsx_writer_test::loc;
     using rsx_writer_test::program_;
     using rsx_writer_test::received;
     using rsx_writer_test::row;
 
-    // A client's bestek read in (or the document `kind` makes), with the rows that pass every
-    // check, in the format of its catalogue year.
+    // A client's bestek read in (or the document `kind` makes), with what passes every check
+    // added as the user adds it: a paragraph of parts 0, 1 and 2.1, a heading and a catalogue
+    // item of 1 m3; in the format of its catalogue year.
     xbase::table& valid_bestek(bool v171, const std::function<xbase::table&()>& kind = {})
     {
-        xbase::table& t = kind ? kind() : received("raw.bestek", v171);
+        if (kind)
+            kind();
+        else
+            received("raw.bestek", v171, "dbstk2010", {}, {}, client_part22("raw.bestek"));
+        {
+            document_at_work w(closed_document(), data_);
+            add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+            EXPECT_TRUE(w.content().addtussenhoofd("01"));
+            for (double line : {0.0, 1.0})
+                EXPECT_TRUE(w.typed("2301    00", line, "Grondwerk"));
+            EXPECT_TRUE(w.content().insertbestekspost("010010", "711010", {}));
+            // Code V where the kind offers it: an agreement's items keep their own.
+            EXPECT_TRUE(w.at("2301001000", 1));
+            const auto offered = tarnok::document::settlement_choices(w.doc(), w.locals());
+            const bool v = std::find(offered.begin(), offered.end(), "V") != offered.end();
+            EXPECT_TRUE(w.item_cells("010010", "", v ? "V" : "", 1));
+        }
+        xbase::table& t = reopened_document();
         loc().fold_all = 0;
-        paragraph(t, "10", "01", "TOTSTANDKOMING", "Tekst");
-        paragraph(t, "11", "01", "ALGEMEEN", "Tekst");
-        paragraph(t, "21", "01", "GEGEVENS", "Tekst");
-        paragraph(t, "22", "01", "VERKLARING", "Tekst");
-        row(t, "23", "01    00", 0, "Grondwerk");
-        row(t, "23", "01    00", 1, "Grondwerk");
-        item(t, "010010", "Ontgraven", "m3", 1);
         return t;
     }
 
@@ -65,6 +80,19 @@ public:
         row(t, "23", number + "00", 1, body + " tekst", f);
     }
 
+    // The item's body text typed on its head and text row.
+    static void body(document_at_work& w, const std::string& item, const std::string& text)
+    {
+        for (double line : {0.0, 1.0})
+            EXPECT_TRUE(w.typed("23" + item + "00", line, text)) << item;
+    }
+    // The item's unit and quantity typed in their cells.
+    static void cells(document_at_work& w, const std::string& item, const std::string& unit,
+                      double quantity)
+    {
+        EXPECT_TRUE(w.item_cells(item, unit, "", quantity)) << item;
+    }
+
     std::vector<std::vector<value>> table_image(xbase::table& t)
     {
         std::vector<std::vector<value>> out;
@@ -93,7 +121,9 @@ struct refusal_case
 // The document of the client's file of the kind `root`, read in.
 std::function<xbase::table&(rsx_refusal&)> client(const std::string& root)
 {
-    return [root](rsx_refusal& f) -> xbase::table& { return f.received(root, true); };
+    return [root](rsx_refusal& f) -> xbase::table& {
+        return f.received(root, true, "dbstk2010", {}, {}, rsx_refusal::client_part22(root));
+    };
 }
 
 const std::string problems = "De volgende problemen zijn geconstateerd:\r";
@@ -103,6 +133,8 @@ std::vector<refusal_case> refusal_cases()
     using T = xbase::table;
     using F = rsx_refusal;
     return {
+        // Laid row by row: the item-number column refuses a sub-item without its zero item;
+        // the user gets here by deleting the zero item, not done here.
         {"a follow-up item without a zero item since its heading", true,
          [](F& f, T& t) {
              f.row(t, "23", "02    00", 0, "Verharding");
@@ -111,43 +143,49 @@ std::vector<refusal_case> refusal_cases()
          },
          problems, "- Post 020021 heeft geen nulpost.\r"},
         {"a provisional sum without its heading", true,
-         [](F& f, T& t) { f.item(t, "950010", "Stelpost", "EUR", 1); }, problems,
-         "- Post 95 ontbreekt.\r"},
-        {"a heading 95 without provisional sums", false,
-         [](F& f, T& t) {
-             f.row(t, "23", "95    00", 0, "Stelposten");
-             f.row(t, "23", "95    00", 1, "Stelposten");
+         [](F& f, T&) {
+             f.as_user({"950010"}, [](document_at_work& w) { F::body(w, "950010", "Stelpost"); });
          },
+         problems, "- Post 95 ontbreekt.\r"},
+        {"a heading 95 without provisional sums", false, [](F& f, T&) { f.as_user({"95"}); },
          problems, "- Post 95 bestaat, maar bevat geen stelposten.\r"},
-        {"a heading 96 without contributions", true,
-         [](F& f, T& t) {
-             f.row(t, "23", "96    00", 0, "Bijdragen");
-             f.row(t, "23", "96    00", 1, "Bijdragen");
-         },
-         problems, "- Post 96 bestaat, maar bevat geen bijdragen.\r"},
+        {"a heading 96 without contributions", true, [](F& f, T&) { f.as_user({"96"}); }, problems,
+         "- Post 96 bestaat, maar bevat geen bijdragen.\r"},
+        // A new item's rows have no text until it is typed.
         {"a blank body text and a blank first line", true,
-         [](F& f, T& t) {
-             const fields code{{"hoofdcode", value("220101")}, {"eenheid", value("m3")}};
-             f.row(t, "23", "01003000", 0, " ", code);
-             f.row(t, "23", "01003000", 1, " ", code);
+         [](F& f, T&) {
+             f.as_user({"010030"}, [](document_at_work& w) { F::cells(w, "010030", "m3", 1); });
          },
          problems, "- Romptekst van post 010030 is leeg.\r"},
         {"an empty main code", true,
-         [](F& f, T& t) {
-             f.item(t, "010040", "Zonder code", "m3", 1, {{"hoofdcode", value("")}});
+         [](F& f, T&) {
+             f.as_user({"010040"}, [](document_at_work& w) {
+                 F::body(w, "010040", "Zonder code");
+                 F::cells(w, "010040", "m3", 1);
+             });
          },
          problems, "- Hoofdcode van post 010040 is leeg.\r"},
         {"a unit with a full stop", false,
-         [](F& f, T& t) { f.item(t, "010050", "Stuks", "st.", 1); }, problems,
+         [](F& f, T&) {
+             f.as_user({}, [](document_at_work& w) {
+                 EXPECT_TRUE(w.content().insertbestekspost("010050", "721010", {}));
+                 F::cells(w, "010050", "st.", 1);
+             });
+         },
+         problems,
          "- Eenheid st. bij 010050 is niet correct (alleen letters en cijfers mogen).\r"},
         {"a euro item in an agreement", true,
-         [](F& f, T& t) {
-             f.item(t, "010060", "Bedrag", "EUR", 1, {{"code_hvh", value("F")}});
+         [](F& f, T&) {
+             f.as_user({"010060"}, [](document_at_work& w) {
+                 F::body(w, "010060", "Bedrag");
+                 F::cells(w, "010060", "EUR", 1);
+             });
          },
          problems,
          "- Post 010060 is een EUR-post (Euro-posten mogen niet in een raamovereenkomst of "
          "deelopdracht).\r",
          "werk.rsx", client("raw.raamovereenkomst")},
+        // Laid row by row: no settlement cell offers a code the bestek does not allow.
         {"a settlement code the bestek does not allow", true,
          [](F& f, T& t) {
              f.item(t, "010070", "Code", "m3", 1, {{"code_hvh", value("X")}});
@@ -159,12 +197,14 @@ std::vector<refusal_case> refusal_cases()
         {"an agreement in 1.5 wants code O", false, [](F&, T&) {}, problems,
          "- Code hoeveelheid 'V' mag niet bij post 010010.\r", "werk.rsx",
          [](F& f) -> T& { return f.closed_agreement_2005(); }},
+        // Laid row by row: not made through the provisions' commands here.
         {"paragraph 08 breaks the seven-division", true,
          [](F& f, T& t) {
              f.row(t, "30", "02000000", 0, "HOOFDSTUK", {{"opmaakcode", value("0")}});
              f.row(t, "30", "02080000", 0, "PARAGRAAF", {{"opmaakcode", value("0")}});
          },
          problems, "- Bepalingnummer 02 08 mag niet (zevendeling).\r"},
+        // Emptied row by row: the window's delete of the paragraph is not used here.
         {"an empty part 1", true,
          [](F&, T& t) {
              for (t.go_top(); !t.eof(); t.skip())
@@ -172,22 +212,38 @@ std::vector<refusal_case> refusal_cases()
          },
          problems, "- Deel 1. Algemeen is leeg.\r"},
         {"an amount that does not fit the format", true,
-         [](F& f, T& t) {
-             f.item(t, "010080", "Veel", "m3", 1, {{"calcbedrag", value(2e9)}});
+         [](F& f, T&) {
+             f.as_user({}, [](document_at_work& w) {
+                 EXPECT_TRUE(w.content().insertbestekspost("010080", "711010", {}));
+                 // The price cell refuses an amount above 9,999,999.99; a quantity typed
+                 // after the price is not held to it.
+                 F::cells(w, "010080", "", 1);
+                 EXPECT_TRUE(w.item_price("010080", 200));
+                 F::cells(w, "010080", "", 10000000);
+             });
          },
          problems, "- Getal 2000000000.00 bij post 010080 past niet in het bestand.\r", "werk.dsx",
          client("raw.deelopdracht.raamovereenkomst")},
         {"a bid form without the heading of its contributions", true,
-         [](F& f, T& t) { f.item(t, "960010", "Bijdrage", "EUR", 1); }, problems,
-         "- Post 96 ontbreekt.\r", "werk.zsx"},
+         [](F& f, T&) {
+             f.as_user({"960010"}, [](document_at_work& w) { F::body(w, "960010", "Bijdrage"); });
+         },
+         problems, "- Post 96 ontbreekt.\r", "werk.zsx"},
         {"a euro item in a framework bid form", true,
-         [](F& f, T& t) { f.item(t, "010090", "Bedrag", "EUR", 1); }, problems,
-         "- Post 010090 is een EUR-post.\r", "werk.zsx",
+         [](F& f, T&) {
+             f.as_user({"010090"}, [](document_at_work& w) {
+                 F::body(w, "010090", "Bedrag");
+                 F::cells(w, "010090", "EUR", 1);
+             });
+         },
+         problems, "- Post 010090 is een EUR-post.\r", "werk.zsx",
          client("raw.inschrijvingsstaat.raamovereenkomst")},
+        // Laid row by row: the item-number column refuses a number beginning with 90.
         {"items beginning with 90", true,
          [](F& f, T& t) { f.item(t, "900010", "Negentig", "m3", 1); },
          "Dit bestek bevat besteksposten beginnend met 90.\rDeze besteksposten zijn niet "
          "toegestaan."},
+        // Laid row by row as above.
         {"the problem list comes before the 90 items", true,
          [](F& f, T& t) {
              f.item(t, "900010", "Negentig", "m3", 1);
@@ -215,11 +271,14 @@ TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
         SCOPED_TRACE(c.why);
         fs::remove_all(program_ / "RSX");
         fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
-        xbase::table& t =
+        xbase::table& valid =
             c.kind ? valid_bestek(c.v171, [&]() -> xbase::table& { return c.kind(*this); })
                    : valid_bestek(c.v171);
         ASSERT_EQ(loc().s_versie >= 2015, c.v171);
-        c.change(*this, t);
+        c.change(*this, valid);
+        // A case the user makes reopens the document, in the view the window had.
+        xbase::table& t = session_.select("doc");
+        loc().fold_all = 0;
         t.go_top();
         t.skip(2);
         const long recno = t.recno();

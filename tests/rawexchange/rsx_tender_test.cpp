@@ -3,6 +3,8 @@
 
 #include "rsx_writer_fixture.h"
 
+#include "../calc/typed_item_figures.h"
+
 namespace {
 
 using namespace rawexchange_test;
@@ -21,16 +23,16 @@ protected:
                                          "het bestek of het beschrijvend document)"
                                          "</dlx.voor.compleet>"
                                        : "";
-        xbase::table& t =
-            received(root, v171, "dbstk2010", version, v171 ? "2015-01" : "2010-12", phrase);
-        // The reader brought the standard tender form of the version; the cases lay their own.
-        for (t.go_top(); !t.eof(); t.skip())
-            if (const std::string part = t.get("bestekdeel").as_string();
+        xbase::table& read = received(root, v171, "dbstk2010", version,
+                                      v171 ? "2015-01" : "2010-12", phrase + client_part22(root));
+        // The reader brought the standard tender form of the version; the cases still lay
+        // their own rows by hand (a template file's tender form, filled in the rows' editor,
+        // would make them).
+        for (read.go_top(); !read.eof(); read.skip())
+            if (const std::string part = read.get("bestekdeel").as_string();
                 part == "39" || part == "40")
-                t.remove();
-        for (const char* part : {"10", "11", "21", "22"})
-            paragraph(t, part, "01", "TITEL", "Tekst");
-        return t;
+                read.remove();
+        return with_paragraphs({"10", "11", "21"});
     }
 
     void fill_row(xbase::table& t, const std::string& part, const std::string& key,
@@ -115,11 +117,6 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
         // Every template and the reader give the version; only a document without record
         // "0130" has none.
         if (c.version.empty()) loc().biljetversie.clear();
-        if (c.agreement)
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::rtrim(t.get("indicatief").as_string()).size() > 2 &&
-                    t.get("bestekdeel").as_string() == "23")
-                    t.set("code_hvh", value("F"));
         row(t, "40", "01", 1, "Eigen inschrijvingsbiljet");
         row(t, "40", "02", 1, "Bestek nummer {.....}", {{"maxvrij", value("37")}});
         row(t, "39", "01", 1, "Eigen voorblad");
@@ -202,12 +199,12 @@ TEST_F(rsx_tender, BidFormDialogAnswers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        xbase::table& t = received("raw.inschrijvingsstaat", true, "dinschr2010");
+        // The client's bid form with a euro item, its amount typed in the estimate.
+        received("raw.inschrijvingsstaat", true, "dinschr2010", {}, {},
+                 client_bid_schedule("raw.inschrijvingsstaat", true, "EUR", "V", "V"));
         // The tender schedule's view, which the writer leaves for its own while it works.
         ASSERT_EQ(loc().fold_all, 3);
-        row(t, "23", "01001000", 0, "Bedrag",
-            {{"eenheid", value("EUR")}, {"calcbedrag", value(12.5)}, {"hoeveelhd", value(1.0)}});
-        row(t, "23", "01001000", 1, "Bedrag", {{"eenheid", value("EUR")}});
+        tarnok::typed_item_figures(session_, "doc", loc(), data_).type_amount("010010", 12.5);
         zsx_answer = c.answer;
         writer_context().v_isbestek = c.v_isbestek;
         fs::remove(path("werk.zsx"));

@@ -1,8 +1,11 @@
 #pragma once
-// Documents built row by row for the RAW XML writers, written, checked and read back by
+// Documents for the RAW XML writers: a client's file read in as the program opens one, the
+// rest added as the user adds it in the document's window; written, checked and read back by
 // the RAW XML reader into a fresh template copy.
 
+#include "../app/program/catalogue_items.h"
 #include "fixture.h"
+#include "made_document.h"
 #include "xml_window.h"
 
 #include "../grid/exchange_document.h"
@@ -91,13 +94,7 @@ protected:
                               fs::copy_options::overwrite_existing);
     }
 
-    // An empty document of the template, its window and the locals of a kind.
-    xbase::table& document(const std::string& stem = "dbstk2010", const std::string& alias = "doc")
-    {
-        xbase::table& t = stripped(stem, alias);
-        window_ = std::make_unique<xml_window>(session_, alias, data_);
-        return t;
-    }
+    // The window's locals of the document read in.
     tarnok::locals& loc() { return window_->locals(); }
 
     // The client's exchange file of the kind `root` read by the XML reader into an empty copy
@@ -108,16 +105,33 @@ protected:
                            const std::string& stem = "dbstk2010", std::string version = {},
                            std::string year = {}, const std::string& body = {})
     {
+        return received_file(client_file(root, v171, body, std::move(version), std::move(year)),
+                             stem);
+    }
+
+    // The client's file `received` reads.
+    static std::string client_file(const std::string& root, bool v171,
+                                   const std::string& body = {}, std::string version = {},
+                                   std::string year = {})
+    {
         if (version.empty()) version = v171 ? "1.71" : "1.5";
         if (year.empty()) year = v171 ? "2015-01" : "2010-12";
         const bool own_info =
             root == "raw.bestek" || root == "raw.overeenkomst" || root == "raw.raamovereenkomst";
+        return exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig", body,
+                             year, version);
+    }
+
+    // The client's file `xml` read in as `received` reads one.
+    xbase::table& received_file(const std::string& xml, const std::string& stem = "dbstk2010")
+    {
         const fs::path file = path("aangeleverd.xml");
-        write_bytes(file,
-                    exchange_file(root, own_info ? "raw.contractinfo" : "raw.contractinfo.orig",
-                                  body, year, version));
+        write_bytes(file, xml);
         if (session_.used("doc")) session_.close("doc");
-        document(stem);
+        window_.reset();
+        // The opening's working copy of the kind's template, kept to what the reader keeps.
+        tarnok::raw::keep_settings_and_titles(from_template(stem, "doc"));
+        window_ = std::make_unique<xml_window>(session_, "doc", data_);
         const auto r = tarnok::raw::imp_rsx(
             context(), *window_,
             {.file = file,
@@ -162,17 +176,145 @@ protected:
         add(t, extra);
     }
 
-    // A paragraph of a paragraph part as the reader leaves it: number row, title, text.
-    void paragraph(xbase::table& t, const std::string& part, const std::string& number,
-                   const std::string& title, const std::string& text, const std::string& niet = "")
+    // A paragraph 01 of a client's file: its name and text; `fixed`: the user may not remove
+    // it, `fixed_name`: nor rename it.
+    static std::string client_paragraph(const std::string& title, const std::string& text,
+                                        bool fixed = false, bool fixed_name = false)
     {
-        const std::string key = number + std::string(std::size_t(key_width(t) - 2), '0');
-        row(t, part, number, 0, title, {{"niet", value(niet)}});
-        row(t, part, key, 0, title, {{"niet", value(niet)}});
-        row(t, part, key, 1, text);
+        const std::string change = fixed_name ? " muteren=\"nee\"" : " muteren=\"ja\"";
+        return xml_element("dlx.paragraaf",
+                           xml_element("dlx.paragraafnummer", "01", change) +
+                               xml_element("dlx.paragraafnaam", title, change) +
+                               xml_element("dlx.paragraaftekst", text, " muteren=\"ja\""),
+                           fixed ? " verwijderen=\"nee\"" : " verwijderen=\"ja\"");
     }
 
-    static int key_width(xbase::table& t) { return t.field(t.field_index("indicatief")).width; }
+    // The element suffix of the parts of a client's file whose root is `root`.
+    static std::string part_suffix(const std::string& root)
+    {
+        if (root == "raw.overeenkomst") return ".mop";
+        if (root == "raw.raamovereenkomst") return ".ro";
+        if (root == "raw.stt.meer.minder") return ".meer.minder";
+        if (root == "raw.deelopdracht.raamovereenkomst") return ".do";
+        return "";
+    }
+
+    // Deel 2.2 of a client's file of the root `root` holding `content`; the declaration, which
+    // only the client's file brings (a notice and a bid form have none), comes first.
+    static std::string client_part22(const std::string& root, const std::string& content = {})
+    {
+        const bool declared = root.rfind("raw.nvi", 0) != 0 && root.rfind("raw.inschr", 0) != 0;
+        std::string dl22 =
+            declared ? xml_element("dl22.verkl.compleet", client_paragraph("VERKLARING", "Tekst"))
+                     : std::string();
+        dl22 += content;
+        if (dl22.empty()) return {};
+        const std::string s = part_suffix(root);
+        return xml_element("dl2.compleet" + s, xml_element("dl22.compleet" + s, dl22));
+    }
+
+    // The heading 95 of the provisional sums, its element named as the writer names it.
+    static std::string sums_heading(const std::string& suffix)
+    {
+        return xml_element("dl22.staart.2cijfer.stelpost" + suffix,
+                           xml_element("dl22.staart.nr2.stelpost", "95") +
+                               xml_element("romptekst", "Stelposten"));
+    }
+
+    // A bid form's schedule of the root `root`, which only the client's file brings:
+    // heading 01 with item 010010 in `unit` and code `code`, the tail headings and a
+    // provisional sum of code `sum_code`, quantities and prices open; the elements named as
+    // the writer names them for the kind.
+    static std::string client_bid_schedule(const std::string& root, bool v171,
+                                           const std::string& unit, const std::string& code,
+                                           const std::string& sum_code)
+    {
+        const bool extra_less = v171 && root == "raw.inschrijvingsstaat.meer.minder";
+        const std::string s = !v171                                               ? ""
+                              : root == "raw.inschrijvingsstaat.raamovereenkomst" ? ".ro"
+                              : extra_less                                        ? ".meer.minder"
+                                                                                  : "";
+        const std::string own = extra_less ? "ins.stt.meer.minder." : "ins.stt.";
+        auto quantity = [](const std::string& element, const std::string& kenmerk) {
+            return xml_element(element, "0", " kenmerk=\"" + kenmerk + "\"");
+        };
+        const std::string items =
+            xml_element("dl22.bpost.tussenhoofd", xml_element("dl22.bpost.tussenhoofdnr", "01") +
+                                                      xml_element("romptekst", "Grondwerk")) +
+            xml_element(own + "bpost.6cijfer.0" + (s == ".ro" ? s : ""),
+                        xml_element("dl22.bpost.nr6.0", "010010") +
+                            xml_element("romptekst", "Ontgraven") +
+                            xml_element("dl22.eenheid.res.verpl", unit) +
+                            quantity("ins.stt.hoev.res.verpl", code));
+        const std::string tail =
+            xml_element("dl22.staart.1cijfer", xml_element("dl22.staart.nr1", "9") +
+                                                   xml_element("romptekst", "Staartposten")) +
+            sums_heading("") +
+            xml_element(own + "staart.6cijfer.0.stelpost",
+                        xml_element("dl22.staart.nr6.0.stelpost", "950010") +
+                            xml_element("romptekst", "Onvoorzien") +
+                            xml_element("dl22.staart.eenheid", "EUR") +
+                            quantity("ins.stt.staart.hoev.res.verpl.stelpost", sum_code));
+        return xml_element("ins.stt.voorsubtot" + s, items) +
+               xml_element("ins.stt.staart" + s, tail);
+    }
+
+    // The document read in, closed: the path of its table, for the window's own steps.
+    fs::path closed_document()
+    {
+        window_.reset();
+        closed_ = session_.get("doc").path();
+        session_.close("doc");
+        return closed_;
+    }
+
+    // The document `closed_document` left opened again as its window opens it.
+    xbase::table& reopened_document()
+    {
+        xbase::table& t = session_.open(closed_, "doc", {.mode = xbase::open_mode::exclusive});
+        t.set_order("zp1");
+        window_ = std::make_unique<xml_window>(session_, "doc", data_);
+        loc().Init();
+        return session_.select("doc");
+    }
+
+    // The numbers `typed` into the item-number column of the document, then `user` run in
+    // its window (texts and cells typed), the document opened again.
+    void as_user(const std::vector<std::string>& typed,
+                 const std::function<void(document_at_work&)>& user = {})
+    {
+        const fs::path file = closed_document();
+        EXPECT_EQ(typed_item_numbers(file, data_, typed), std::vector<std::string>(typed.size()));
+        if (user) {
+            document_at_work w(file, data_);
+            user(w);
+        }
+        reopened_document();
+    }
+
+    // Paragraph 01 of each of `parts` (paragraph parts) added by the window's paragraph
+    // command and its title and text typed in their rows.
+    static void add_paragraphs(document_at_work& w, const std::vector<std::string>& parts,
+                               const std::string& title, const std::string& text)
+    {
+        const bool notice = w.doc().field(w.doc().field_index("indicatief")).width == 9;
+        const std::string key = notice ? "010000000" : "01000000";
+        for (const std::string& part : parts) {
+            w.content().insertparagraaf(part);
+            EXPECT_TRUE(w.typed(part + key, 0, title)) << part;
+            EXPECT_TRUE(w.typed(part + key, 1, text)) << part;
+        }
+    }
+
+    // The document read in with paragraph 01 of each of `parts` added as above.
+    xbase::table& with_paragraphs(const std::vector<std::string>& parts)
+    {
+        {
+            document_at_work w(closed_document(), data_);
+            add_paragraphs(w, parts, "TITEL", "Tekst");
+        }
+        return reopened_document();
+    }
 
     tarnok::raw::rsx_write_context& writer_context()
     {
@@ -203,7 +345,7 @@ protected:
     // The file read back into a fresh copy of the template under `alias`.
     bool read_back(const std::string& file_name, const std::string& stem, const std::string& alias)
     {
-        stripped(stem, alias);
+        tarnok::raw::keep_settings_and_titles(from_template(stem, alias));
         xml_window reader_window(session_, alias, data_);
         const auto r = tarnok::raw::imp_rsx(
             context(), reader_window,
@@ -216,7 +358,7 @@ protected:
         return xml::document::parse_file(path(file_name), {.drop_blank_text = true});
     }
 
-    fs::path program_;
+    fs::path program_, closed_;
     std::unique_ptr<xml_window> window_;
     std::unique_ptr<tarnok::raw::rsx_write_context> wctx_;
     int zsx_answer = 1;

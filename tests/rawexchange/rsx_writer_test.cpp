@@ -2,11 +2,17 @@
 // writer and by xmllint against our schema, read back by the reader and compared field
 // by field on what the format carries.
 
+#include "made_document.h"
 #include "rsx_writer_fixture.h"
+
+#include "../app/program/catalogue_items.h"
+
+#include "content/header_lines.h"
 
 #include "../calc/typed_item_figures.h"
 
 #include "platform/rtf/reader.h"
+#include "platform/rtf/rich_edit.h"
 
 #include <functional>
 
@@ -20,8 +26,9 @@ struct kind_case
     doc_kind kind;
     bool v171;
     bool amounts = true;
-    // Settlement codes the kind allows and the format writes back unchanged (a sub-item
-    // takes "I" from its typed quantity).
+    // Settlement codes typed in the cells of the zero item and the provisional sum, which the
+    // format writes back unchanged (a sub-item takes "I" from its typed quantity); none: the
+    // format carries no code for the provisional sum.
     std::string zero_code = "V", tail_code = "V";
     // Unit, quantity and code of a provisional sum come back as given (the framework bid
     // form writes a fixed unit and code).
@@ -55,80 +62,197 @@ protected:
         return "werk.rsx";
     }
 
-    // The client's file of the kind read in, and every part the kind carries.
+    // The fixed tail items of 1.71 and their texts.
+    static constexpr std::pair<const char*, const char*> fixed_tail[] = {
+        {"918870", "Korting"},
+        {"918880", "Overige eenmalige kosten"},
+        {"919990", "Totaal eenmalige kosten"},
+        {"929990", "Uitvoeringskosten"},
+        {"939990", "Algemene kosten"},
+        {"949990", "Winst en risico"}};
+
+    // The key the program gives a new item or heading, in a notice one wider: its seventh
+    // character "1" (new).
+    static std::string item_key(const kind_case& c, const std::string& number)
+    {
+        return text::padr(number, 6) + (is_notice(c.kind) ? "1" : "") + "00";
+    }
+
+    // In a framework agreement, a call-off order and an open notice of 1.71 the item-number
+    // column refuses the one-off costs (and, but in a call-off order, the provisional sums):
+    // only the client's file brings them.
+    static bool tail_of_client(const kind_case& c)
+    {
+        return c.v171 && (c.kind == doc_kind::agreement || c.kind == doc_kind::call_off ||
+                          c.kind == doc_kind::notice_open);
+    }
+    static bool sums_of_client(const kind_case& c)
+    {
+        return tail_of_client(c) && c.kind != doc_kind::call_off;
+    }
+
+    // What only the client's file brings: the paragraphs of parts 0 and 1 that the user may
+    // neither remove nor (in part 0) rename, the declaration of part 2.2, and the tail items
+    // above.
+    static std::string client_parts(const kind_case& c)
+    {
+        if (is_bid(c.kind))
+            return client_bid_schedule(root_of(c.kind, c.v171), c.v171, "m3", c.zero_code,
+                                       c.tail_code);
+        const std::string root = root_of(c.kind, c.v171);
+        std::string body;
+        if (!c.v171 && c.kind != doc_kind::extra_less)
+            body += xml_element("dl0.compleet", client_paragraph("TOTSTANDKOMING",
+                                                                 "Tekst van deel 0", true, true));
+        if (c.kind != doc_kind::call_off)
+            body += xml_element("dl1.compleet",
+                                client_paragraph("ALGEMEEN", "Tekst van deel 1", true));
+        return body + client_part22(root, tail_of_client(c) ? xml_element("dl22.staart.compleet" +
+                                                                              part_suffix(root),
+                                                                          client_tail(c))
+                                                            : std::string());
+    }
+
+    // The tail items of `tail_of_client`, their percentages and amounts still open, each in
+    // the element the kind's reader reads.
+    static std::string client_tail(const kind_case& c)
+    {
+        std::string tail;
+        if (c.kind == doc_kind::call_off) {
+            for (const char* number : {"918870", "929990", "939990", "949990"})
+                tail += agreement_fixed_tail(number, 0);
+            return tail;
+        }
+        if (c.kind == doc_kind::agreement) {
+            tail = agreement_fixed_tail("918870", 0);
+            for (const auto& [number, words] : fixed_tail)
+                if (std::string(number) == "918880" || std::string(number) == "919990")
+                    tail += agreement_tail_item(".ro", number, words);
+            return tail + sums_heading("") + agreement_provisional_sum("950010", 0);
+        }
+        // An open notice's package names the one-off costs as the writer does, the provisional
+        // sum and the quantities with the kind's suffix.
+        const std::string s = ".nvi.ro";
+        auto item = [&](const std::string& element, const std::string& number_element,
+                        const std::string& number, const std::string& words,
+                        const std::string& kenmerk) {
+            return xml_element(element, xml_element(number_element, number) +
+                                            xml_element("romptekst", words) +
+                                            xml_element("dl22.staart.eenheid.ro", "EUR") +
+                                            xml_element("dl22.staart.hoev.res.verpl" + s, "0",
+                                                        " kenmerk=\"" + kenmerk + "\""));
+        };
+        for (const auto& [number, words] : fixed_tail) {
+            const std::string n = number;
+            const std::string name = n == "918870"   ? "krt"
+                                     : n == "918880" ? "ek.ovr"
+                                     : n == "919990" ? "ek.tot"
+                                                     : "";
+            if (!name.empty())
+                tail +=
+                    item("dl22.staart.6cijfer." + name, "dl22.staart.nr6." + name, n, words, "N");
+        }
+        return tail + sums_heading(".nvi") +
+               xml_element("dl22.staart.6cijfer.stelpost" + s,
+                           item("dl22.staart.6cijfer.0.stelpost" + s, "dl22.staart.nr6.0.stelpost",
+                                "950010", "Onvoorzien", c.tail_code));
+    }
+
+    // The client's file of the kind read in, and every part the kind carries added as the
+    // user adds them: the header typed in the header-lines editor, a paragraph of each free
+    // part, a chapter of provisions down to a clause, part 2.2 (`items`) and in 1.71 the
+    // fixed tail items, each number typed in its column and its text typed; then the
+    // figures typed in the estimate. What the user cannot add (a bid form's schedule, the
+    // one-off costs the column refuses) the client's file brings.
     void build(const kind_case& c)
     {
-        xbase::table& t = received(c.kind, c.v171);
+        received(root_of(c.kind, c.v171), c.v171, stem_of(c.kind), {}, {}, client_parts(c));
+        ASSERT_EQ(loc().s_versie, c.v171 ? 2015 : 2010);
+        const std::string header =
+            text::rtrim(heading(session_.select("doc")).get("indicatief").as_string());
+        const fs::path file = closed_document();
+        const bool notice = is_notice(c.kind);
+        const bool bid = is_bid(c.kind);
+        {
+            document_at_work w(file, data_);
+            tarnok::bestek_content& content = w.content();
+            rtf::rich_edit edit;
+            edit.set_text("Kop van het werk\r\ntweede regel");
+            tarnok::write_header(w.doc(), "00" + header, edit.rtf());
+            if (!bid) {
+                add_paragraphs(w, {"05"}, "VOORAF", "Tekst van deel 05");
+                if (c.kind != doc_kind::call_off)
+                    add_paragraphs(w, {"21"}, "GEGEVENS", "Tekst van deel 21");
+                add_paragraphs(w, {"32"}, "NA", "Tekst van deel 32");
+                if (!notice && c.kind != doc_kind::call_off)
+                    add_paragraphs(w, {"38"}, "VOOR DE INSCHRIJVING", "Tekst van deel 38");
+                if (c.kind != doc_kind::call_off) {
+                    EXPECT_TRUE(content.insertbepaling("01", "ALGEMEEN"));
+                    EXPECT_TRUE(content.insertbepaling(2));
+                    EXPECT_TRUE(content.insertbepaling(3));
+                    EXPECT_TRUE(content.insertbepaling(4));
+                    const std::string clause = notice ? "010101001" : "01010101";
+                    EXPECT_TRUE(
+                        w.typed("30" + clause, 1, "Onder werk wordt verstaan: het geheel."));
+                }
+            }
+            if (!bid) items(c, w);
+        }
+        const bool ro = c.v171 && (c.kind == doc_kind::agreement || c.kind == doc_kind::call_off);
+        if (c.v171 && !bid && !tail_of_client(c)) typed_fixed_tail(c, file);
+        reopened_document();
         tarnok::locals& l = loc();
-        ASSERT_EQ(l.s_versie, c.v171 ? 2015 : 2010);
         l.fold_mode = "CALC";
         l.fold_all = 0;
         zsx_answer = c.amounts ? 1 : 2;
-        const bool notice = is_notice(c.kind);
-        // Keys: the notice flag "1" (new items) stands after the number.
-        const std::string flag = notice ? "1" : "";
-        const std::string zeros = notice ? "0" : "";
-        heading(t).set("tekstrtf", value("Kop van het werk\r\ntweede regel"));
-        if (!is_bid(c.kind)) {
-            paragraph(t, "05", "01", "VOORAF", "Vrije tekst vooraf");
-            if (!c.v171 && c.kind != doc_kind::extra_less)
-                paragraph(t, "10", "01", "TOTSTANDKOMING", "Tekst van deel 0", "VM");
-            if (c.kind != doc_kind::call_off) {
-                paragraph(t, "11", "01", "ALGEMEEN", "Tekst van deel 1", "V");
-                paragraph(t, "21", "01", "GEGEVENS", "Tekst van deel 2.1");
+        type_figures(bid, notice ? "1" : "", !notice ? "" : sums_of_client(c) ? "0" : "1");
+        if (ro) typed_percentages(c);
+    }
+
+    // Deel 2.2 (part 23) as the user makes it: a heading, a catalogue item with a second
+    // quantity line and a sub-item, the tail headings with a provisional sum, codes typed.
+    void items(const kind_case& c, document_at_work& w)
+    {
+        tarnok::bestek_content& content = w.content();
+        EXPECT_TRUE(content.addtussenhoofd("01"));
+        EXPECT_TRUE(w.typed("23" + item_key(c, "01"), 0, "Grondwerk"));
+        EXPECT_TRUE(w.typed("23" + item_key(c, "01"), 1, "Grondwerk\r\nvoor de kade"));
+        EXPECT_TRUE(content.insertbestekspost("010010", "711010", {}));
+        EXPECT_TRUE(w.filled_in("23" + item_key(c, "010010"), 1, "tekening 12"));
+        // The second quantity line: its own unit and code typed on line 2.
+        ASSERT_TRUE(w.at("23" + item_key(c, "010010"), 2));
+        tarnok::document::store_unit(w.doc(), "m3");
+        tarnok::document::store_settlement_code(w.doc(), "V");
+        EXPECT_TRUE(content.insertbestekspost("010011", "711010", {}));
+        EXPECT_TRUE(content.addtussenhoofd("9"));
+        for (double line : {0.0, 1.0})
+            EXPECT_TRUE(w.typed("23" + item_key(c, "9"), line, "Staartposten"));
+        if (!sums_of_client(c)) {
+            // 1.71 writes the tail headings' names as the format fixes them.
+            EXPECT_TRUE(content.addtussenhoofd("95"));
+            for (double line : {0.0, 1.0})
+                EXPECT_TRUE(w.typed("23" + item_key(c, "95"), line, "Stelposten"));
+            // A provisional sum is a free item: its main code typed as one ending in 99.
+            EXPECT_TRUE(content.insertbestekspost("950010", "000099", "Onvoorzien"));
+        }
+        // The settlement codes the kind offers, typed in their cells.
+        for (const auto& [item, code] :
+             {std::pair{"010010", c.zero_code}, std::pair{"950010", c.tail_code}})
+            if (!code.empty()) {
+                ASSERT_TRUE(w.at("23" + item_key(c, item), 1));
+                const auto offered = tarnok::document::settlement_choices(w.doc(), w.locals());
+                ASSERT_NE(std::find(offered.begin(), offered.end(), code), offered.end())
+                    << item << " " << code;
+                tarnok::document::store_settlement_code(w.doc(), code);
             }
-            if (!notice) paragraph(t, "22", "01", "VERKLARING", "Tekst van de verklaring");
-            paragraph(t, "32", "01", "NA", "Vrije tekst na");
-            if (!notice && c.kind != doc_kind::call_off)
-                paragraph(t, "38", "01", "VOOR DE INSCHRIJVING", "Vrije tekst");
-            if (c.kind != doc_kind::call_off) provisions(t, zeros);
-        }
-        const bool bid = is_bid(c.kind);
-        const fields item{{"hoofdcode", value("220101")},    {"eenheid", value("m3")},
-                          {"code_hvh", value(c.zero_code)},  {"aard_regel", value("1")},
-                          {"jaarmaand", value("201501")},    {"vdatum", value("2015-01-01")},
-                          {"vmutatie", value("2014-12-01")}, {"inraam", value(1.0)}};
-        const std::string heading = "01    " + (notice ? std::string("0") : "") + "00";
-        row(t, "23", heading, 0, "Grondwerk");
-        row(t, "23", heading, 1, bid ? "Grondwerk" : "Grondwerk\r\nvoor de kade");
-        const std::string zero = "010010" + flag;
-        fields head = item;
-        if (bid) head["hoofdcode"] = value("000000");
-        row(t, "23", zero + "00", 0, "Ontgraven", head);
-        row(t, "23", zero + "00", 1, bid ? "Ontgraven" : "Ontgraven van {grond}", head);
-        if (!bid) {
-            row(t, "23", zero + "00", 2, "Afvoeren naar {depot}",
-                {{"eenheid", value("m3")},
-                 {"code_hvh", value("V")},
-                 {"aard_regel", value("1")},
-                 {"hoofdcode", value("220101")}});
-            row(t, "23", zero + "01", 1, "Klasse {A}",
-                {{"defi_inh", value("02")}, {"hoofdcode", value("220101")}});
-            const fields& follow = item;
-            row(t, "23", "010011" + flag + "00", 0, "Aanvullen", follow);
-            row(t, "23", "010011" + flag + "00", 1, "Aanvullen met zand", follow);
-        }
-        const std::string h9 = "9     " + (notice ? std::string("0") : "") + "00";
-        const std::string h95 = "95    " + (notice ? std::string("0") : "") + "00";
-        row(t, "23", h9, 0, "Staartposten");
-        row(t, "23", h9, 1, "Staartposten");
-        row(t, "23", h95, 0, "Stelposten");
-        row(t, "23", h95, 1, "Stelposten");
-        const fields sum{{"hoofdcode", value("000000")},
-                         {"eenheid", value("EUR")},
-                         {"code_hvh", value(c.tail_code)},
-                         {"aard_regel", value("0")}};
-        row(t, "23", "950010" + flag + "00", 0, "Onvoorzien", sum);
-        row(t, "23", "950010" + flag + "00", 1, "Onvoorzien", sum);
-        type_figures(bid, flag);
-        // The reader gives tail items of a notice the notice flag "0".
-        if (c.v171 && !bid) fixed_tail_items(t, c, notice ? "0" : "");
+        content.zetraamovereenkomststatus();
     }
 
     // The items' figures typed through the engine as a calculator types them: 12.5 m3 of
     // 010010 at 4.00 with 4 m3 on its second quantity row, 3 m3 of 010011 at 4.00, and
     // the provisional sum's 1000 euro.
-    void type_figures(bool bid, const std::string& flag)
+    // `sum_flag`: the provisional sum's notice flag ("0" when the client's file brought it).
+    void type_figures(bool bid, const std::string& flag, const std::string& sum_flag)
     {
         tarnok::typed_item_figures typed(session_, window_->alias(), loc(), data_);
         typed.type_quantity("010010" + flag, 12.5);
@@ -143,41 +267,45 @@ protected:
             typed.type_quantity("010011" + flag, 3);
             typed.type_unit_price("010011" + flag, 4);
         }
-        typed.type_quantity("950010" + flag, 1000);
-        typed.type_amount("950010" + flag, 1000);
+        typed.type_quantity("950010" + sum_flag, 1000);
+        typed.type_amount("950010" + sum_flag, 1000);
     }
 
-    // The full set of fixed tail items of 1.71, with the fields the format gives back: a
-    // nil quantity with kenmerk "N", or in an agreement or call-off order the percentage
-    // typed, which an agreement also holds as the quantity (negative for a discount).
-    void fixed_tail_items(xbase::table& t, const kind_case& c, const std::string& flag)
+    // The fixed tail items of 1.71 of a document other than an agreement or call-off order:
+    // each number typed in the item-number column and its text typed.
+    void typed_fixed_tail(const kind_case& c, const fs::path& file)
     {
-        const bool ro = c.kind == doc_kind::agreement || c.kind == doc_kind::call_off;
-        const std::pair<const char*, const char*> items[] = {
-            {"918870", "Korting"},
-            {"918880", "Overige eenmalige kosten"},
-            {"919990", "Totaal eenmalige kosten"},
-            {"929990", "Uitvoeringskosten"},
-            {"939990", "Algemene kosten"},
-            {"949990", "Winst en risico"}};
-        for (const auto& [number, text] : items) {
-            const fields f{{"hoofdcode", value("000000")},
-                           {"eenheid", value(ro ? "%" : "EUR")},
-                           {"code_hvh", value(ro ? "" : "N")},
-                           {"aard_regel", value("0")}};
+        std::vector<std::string> numbers;
+        for (const auto& [number, words] : fixed_tail)
+            numbers.push_back(number);
+        EXPECT_EQ(typed_item_numbers(file, data_, numbers),
+                  std::vector<std::string>(numbers.size()));
+        document_at_work w(file, data_);
+        for (const auto& [number, words] : fixed_tail)
             for (double line : {0.0, 1.0})
-                row(t, "23", number + flag + "00", line, text, f);
-        }
-        if (!ro) return;
+                EXPECT_TRUE(w.typed("23" + item_key(c, number), line, words)) << number;
+    }
+
+    // The percentage typed on each fixed tail item an agreement or call-off order brought,
+    // which an agreement also holds as the quantity (negative for a discount).
+    void typed_percentages(const kind_case& c)
+    {
         tarnok::typed_item_figures typed(session_, window_->alias(), loc(), data_);
-        for (const auto& [number, text] : items) {
-            const std::string item = number + flag;
+        for (const auto& [number, words] : fixed_tail) {
             xbase::table& d = session_.select(window_->alias());
-            ASSERT_TRUE(tarnok::document::seek_row(d, "23" + item + "00")) << item;
+            if (!tarnok::document::seek_row(d, "23" + std::string(number) + "00")) continue;
             typed.engine().storepercentage(d, 4);
             if (c.kind == doc_kind::agreement)
-                typed.type_quantity(item, std::string(number).starts_with("91") ? -4 : 4);
+                typed.type_quantity(number, std::string(number).starts_with("91") ? -4 : 4);
         }
+    }
+
+    static bool is_fixed(const kind_case& c, const std::string& key)
+    {
+        if (!c.v171 || is_bid(c.kind)) return false;
+        for (const auto& [number, words] : fixed_tail)
+            if (key.starts_with(number)) return true;
+        return false;
     }
 
     // A fixed tail item that the reader makes no rows of in this kind (they are written).
@@ -189,20 +317,6 @@ protected:
         return n == "929990" || n == "939990" || n == "949990";
     }
 
-    void provisions(xbase::table& t, const std::string& flag)
-    {
-        const fields sep{{"opmaakcode", value("L")}}, text{{"opmaakcode", value("0")}};
-        auto level = [&](const std::string& key, const std::string& title) {
-            row(t, "30", key, 0, title, sep);
-            row(t, "30", key, 0, title, text);
-        };
-        level("01" + flag + "000000", "ALGEMEEN");
-        level("0101" + flag + "0000", "BEGRIPPEN");
-        level("010101" + flag + "00", "DEFINITIES");
-        row(t, "30", "010101" + flag + "01", 0, "", sep);
-        row(t, "30", "010101" + flag + "01", 1, "Onder werk wordt verstaan: het geheel.", text);
-    }
-
     struct snapshot
     {
         std::string part, key, text;
@@ -210,9 +324,21 @@ protected:
         std::map<std::string, value> fields;
     };
 
+    // Part, key and line of each row, one a line: what a missing or extra row shows by.
+    static std::string keys_of(const std::vector<snapshot>& rows)
+    {
+        std::string out;
+        for (const snapshot& r : rows)
+            out += r.part + " " + r.key + " " + std::to_string(int(r.line)) + "\n";
+        return out;
+    }
+
     // The keyed rows of the parts compared, in the table's order, with the fields the
     // format carries for each.
-    std::vector<snapshot> rows_of(const std::string& alias, const kind_case& c)
+    // `written`: the document before it is written, whose fixed tail items of 1.71 the
+    // writer gives the unit and code the format fixes for them, whatever their rows hold.
+    std::vector<snapshot> rows_of(const std::string& alias, const kind_case& c,
+                                  bool written = false)
     {
         xbase::table& t = session_.select(alias);
         t.set_order("zp1");
@@ -223,21 +349,53 @@ protected:
                                                       "22", "23", "30", "32", "38"};
         for (t.go_top(); !t.eof(); t.skip()) {
             const std::string part = text::rtrim(t.get("bestekdeel").as_string());
-            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            std::string key = text::rtrim(t.get("indicatief").as_string());
+            // The reader gives every heading and fixed tail item of a notice the flag "0": a
+            // new one's "1", which the writer marks in `wijzigingspost`, is not read back.
+            if (is_notice(c.kind) && part == "23" && key.size() == 9 &&
+                (key[5] == ' ' || is_fixed(c, key)))
+                key[6] = '0';
             if (key.empty() || std::find(parts.begin(), parts.end(), part) == parts.end())
                 continue;
             if (part == "23" && fixed_not_read(c, key)) continue;
             if (part == "00" && key.rfind("2001", 0) != 0) continue;
+            // The window's filler rows are its own, not the document's.
+            if (part == "23" && key.ends_with("ZZ")) continue;
+            // A bid form carries an item's head and first line only.
+            if (is_bid(c.kind) &&
+                (t.get("regelnr").as_number() > 1 || text::right(key, 2) != "00"))
+                continue;
+            // The header-lines editor keeps its text on line 0, the reader on line 1; both
+            // find it by its key alone.
+            const double line = part == "00" ? 0 : t.get("regelnr").as_number();
+            // A paragraph's number row carries no text of its own: the title row's is written.
+            const bool number_row = part != "23" && part != "00" && key.size() <= 2;
             snapshot s{part,
                        key,
-                       comparable(t.get("tekstrtf").as_string()),
-                       t.get("regelnr").as_number(),
+                       number_row ? std::string() : comparable(t.get("tekstrtf").as_string()),
+                       line,
                        {}};
             auto take = [&](const char* f) { s.fields[f] = t.get(f); };
             if ((part == "10" || part == "11" || part == "21") &&
                 t.get("regelnr").as_number() == 0)
                 take("niet");
             if (part == "23") item_fields(t, c, key, take);
+            // An item the user added to an open notice is unmarked (0): the format writes it
+            // as outside the framework ("nee"), which reads back as 2.
+            if (const auto m = s.fields.find("inraam"); m != s.fields.end() &&
+                                                        c.kind == doc_kind::notice_open &&
+                                                        m->second.as_number() == 0)
+                m->second = value(2.0);
+            if (written && is_fixed(c, key) && line <= 1) {
+                const bool ro = c.kind == doc_kind::agreement || c.kind == doc_kind::call_off;
+                for (const auto& [name, fixed] : {std::pair{"eenheid", ro ? "%" : "EUR"},
+                                                  std::pair{"code_hvh", ro ? "" : "N"}})
+                    if (s.fields.contains(name)) s.fields[name] = value(fixed);
+            }
+            // An item typed without a main code is written with "000000", which is none.
+            if (const auto m = s.fields.find("hoofdcode");
+                m != s.fields.end() && text::alltrim(m->second.as_string()).empty())
+                m->second = value("000000");
             out.push_back(std::move(s));
         }
         return out;
@@ -257,7 +415,7 @@ protected:
         }
         if (line <= 1 && (!tail || c.tail_as_given)) {
             take("eenheid");
-            take("code_hvh");
+            if (!tail || !c.tail_code.empty()) take("code_hvh");
             take("hoeveelhd");
         }
         if (line == 2) {
@@ -323,7 +481,27 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
         SCOPED_TRACE(c.why);
         build(c);
         const std::string file = file_of(c.kind);
-        const std::vector<snapshot> before = rows_of("doc", c);
+        const std::vector<snapshot> before = rows_of("doc", c, true);
+        // Every kind holds the item and the provisional sum, with the codes typed in their
+        // cells or read from the client's file.
+        for (const auto& [item, code] :
+             {std::pair{"010010", c.zero_code}, std::pair{"950010", c.tail_code}}) {
+            SCOPED_TRACE(item);
+            const auto head = std::find_if(before.begin(), before.end(), [&](const snapshot& r) {
+                return r.part == "23" && r.key.starts_with(item) && r.line == 0;
+            });
+            ASSERT_NE(head, before.end());
+            if (!code.empty() && head->fields.contains("code_hvh")) {
+                EXPECT_EQ(text::rtrim(head->fields.at("code_hvh").as_string()), code);
+            }
+        }
+        // The paragraphs the client fixed are fixed in the document.
+        for (const snapshot& r : before)
+            if (r.fields.contains("niet") && (r.part == "10" || r.part == "11")) {
+                EXPECT_EQ(text::rtrim(r.fields.at("niet").as_string()),
+                          r.part == "10" ? "VM" : "V")
+                    << r.part << " " << r.key;
+            }
         prompter_.questions.clear();
         ASSERT_TRUE(write(file, c.v171));
         ASSERT_TRUE(prompter_.questions.empty()) << prompter_.questions.front().text;
@@ -338,7 +516,7 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
         }
         ASSERT_TRUE(read_back(file, stem_of(c.kind), "terug"));
         const std::vector<snapshot> after = rows_of("terug", c);
-        ASSERT_EQ(before.size(), after.size());
+        ASSERT_EQ(keys_of(before), keys_of(after));
         for (std::size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(before[i].part + " " + before[i].key);
             EXPECT_EQ(before[i].part, after[i].part);
