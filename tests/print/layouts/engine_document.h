@@ -26,28 +26,21 @@ namespace tarnok {
 
 template <class engine_type = calc> struct engine_document
 {
-    // `shipped_template` given: the document made from that template of the sample data
-    // folder as the program makes a new one ("dcalcraw", a stand-alone estimate).
+    // The document made from the template `shipped_template` of the sample data folder as
+    // the program makes a new one (none given: "dcalcraw", a stand-alone estimate).
     // `opened_with`: the program's settings the window opens the document with.
     explicit engine_document(calc_settings engine_settings = {},
                              const std::string& shipped_template = {},
                              const document_settings& opened_with = {})
         : settings(opened_with), engine(s, host.alias, l, master, engine_settings)
     {
-        const std::filesystem::path file = folder() / "_raming.bst";
-        if (!shipped_template.empty()) {
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                std::filesystem::copy_file(
-                    std::filesystem::path(SAMPLE_DATA_DIR) / (shipped_template + ext),
-                    folder() / (std::string("_raming") + (ext == std::string(".dbf") ? ".bst" : ext)));
-            s.open(file, host.alias).set_order("zp1");
-            return;
-        }
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, host.alias);
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        t.set_order("zp1");
+        const std::string stem = shipped_template.empty() ? "dcalcraw" : shipped_template;
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            std::filesystem::copy_file(
+                std::filesystem::path(SAMPLE_DATA_DIR) / (stem + ext),
+                folder() / (std::string("_raming") + (ext == std::string(".dbf") ? ".bst" : ext)));
+        s.open(folder() / "_raming.bst", host.alias).set_order("zp1");
+        l.Init(); // the document's settings, as the window's start reads them
     }
     std::filesystem::path folder() const { return dir.path().toStdString(); }
     xbase::table& table() { return s.select(host.alias); }
