@@ -12,10 +12,11 @@
 #include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "print/engine/print_rows.h"
-#include "tests/print/engine/record_print_row.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/print/engine/record_print_row.h"
 #include "tests/shipped_tables.h"
+#include "tests/shipped_template.h"
 
 #include <QTemporaryDir>
 
@@ -34,11 +35,8 @@ template <class engine_type = calc> struct engine_document
                              const document_settings& opened_with = {})
         : settings(opened_with), engine(s, host.alias, l, master, engine_settings)
     {
-        const std::string stem = shipped_template.empty() ? "dcalcraw" : shipped_template;
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            std::filesystem::copy_file(
-                std::filesystem::path(SAMPLE_DATA_DIR) / (stem + ext),
-                folder() / (std::string("_raming") + (ext == std::string(".dbf") ? ".bst" : ext)));
+        copy_template((shipped_template.empty() ? "dcalcraw" : shipped_template) + ".dbf",
+                      folder() / "_raming.bst");
         s.open(folder() / "_raming.bst", host.alias).set_order("zp1");
         l.Init(); // the document's settings, as the window's start reads them
     }
