@@ -10,6 +10,7 @@
 #include "document/locals.h"
 #include "document/lock_file.h"
 #include "document/schema_upgrade.h"
+#include "document/start_tables.h"
 #include "platform/files/properties.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/error.h"
@@ -589,6 +590,9 @@ normalise_result start_working_copy(backup_host& host, const document_settings& 
     if (t.has_tag("zp1")) t.set_order("zp1");
     const normalise_result result =
         normalise_working_copy(host, l, settings, calc, context, nieuw);
+    if (host.files().v_isbestek)
+        open_year_catalogue(host.session(), host.files().datadirectory, l.s_versie);
+    host.session().select(host.name());
     // The index file written meanwhile is in place, or its failure thrown, before the start ends.
     host.session().get(host.name()).wait_for_index();
     return result;

@@ -59,8 +59,9 @@ normalise_result normalise_working_copy(backup_host& host, locals& l,
                                         const document_settings& settings, calc_interface& calc,
                                         const normalise_context& context, bool nieuw);
 
-// Both steps as the window takes them, `locals` read between them; where no window is, as
-// for a document opened without one.
+// Both steps as the window takes them, `locals` read between them, then the catalogue of
+// a bestek's year opened from the data folder; where no window is, as for a document
+// opened without one.
 normalise_result start_working_copy(backup_host& host, const document_settings& settings,
                                     calc_interface& calc, const normalise_context& context,
                                     bool nieuw = false);

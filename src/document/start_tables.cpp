@@ -76,6 +76,22 @@ void open_work_kinds(xbase::session& s, const fs::path& data_folder, bool& iswer
     open_unless_open(s, data_folder, "werksrt", "werksrt");
 }
 
+void open_year_catalogue(xbase::session& s, const fs::path& data_folder, int year)
+{
+    if (year != 2015 && year != 2010 && year != 2005 && year != 2000) return;
+    const fs::path file =
+        files::resolve_nocase(data_folder / ("cat" + std::to_string(year) + ".dbf"));
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return;
+    if (s.used("cat")) {
+        if (text::upper(s.find("cat")->path().filename().string()) ==
+            text::upper(file.filename().string()))
+            return;
+        s.close("cat");
+    }
+    s.open(file, "cat");
+}
+
 bool is_general_bestek_file(const std::string& originalfilename,
                               const document_settings& settings)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // What a document window's start does beside its document: it opens the price-index
-// tables and the work kinds of the data folder, and recognises the general bestek file,
-// which opens read-only.
+// tables, the work kinds and the catalogue of the document's year from the data folder,
+// and recognises the general bestek file, which opens read-only.
 
 #include "document/document_settings.h"
 #include "platform/xbase/session.h"
@@ -32,6 +32,11 @@ void make_price_index_table(const std::filesystem::path& data_folder, const std:
 // With `iswerksrt` on and werksrt.dbf in `data_folder`, the table "werksrt" is open
 // afterwards; otherwise `iswerksrt` is switched off.
 void open_work_kinds(xbase::session& s, const std::filesystem::path& data_folder, bool& iswerksrt);
+
+// The catalogue of a bestek of `year` 2015, 2010, 2005 or 2000 (cat<year>.dbf in
+// `data_folder`) open under the alias "cat"; an open "cat" of another file is closed
+// first, the same file stays open. Another year, or no such file: nothing changes.
+void open_year_catalogue(xbase::session& s, const std::filesystem::path& data_folder, int year);
 
 // Whether `originalfilename`, in capitals, holds the file name of the newest general
 // bestek file present or of its template form.

@@ -503,7 +503,7 @@ bool frmbestek::start_table(bool nieuw)
     open_price_index_tables(s, files_.datadirectory);
     if (app_.global) open_work_kinds(s, files_.datadirectory, app_.global->iswerksrt);
     if (s.select(name_).has_tag("zp1")) s.select(name_).set_order("zp1");
-    open_year_catalogue();
+    if (files_.v_isbestek) open_year_catalogue(s, files_.datadirectory, l.s_versie);
     if (protect_general_bestek_file(l, originalfilename(), settings_))
         setProperty("isReadOnly", 1);
     s.select(name_);
@@ -613,24 +613,6 @@ bool frmbestek::old_catalogue_agreed()
         "versie 8, kan het bestek niet meer met versie 7 geopend worden.\r\rWeet u zeker dat u "
         "dit bestek wilt openen?";
     return xakkoord(q, open_title, 36) == "J";
-}
-
-void frmbestek::open_year_catalogue()
-{
-    if (!files_.v_isbestek) return;
-    const int year = window_locals().s_versie;
-    if (year != 2015 && year != 2010 && year != 2005 && year != 2000) return;
-    const fs::path file =
-        files::resolve_nocase(files_.datadirectory / ("cat" + std::to_string(year) + ".dbf"));
-    if (!file_there(file)) return;
-    xbase::session& s = session();
-    if (s.used("cat")) {
-        if (text::upper(s.find("cat")->path().filename().string()) ==
-            text::upper(file.filename().string()))
-            return;
-        s.close("cat");
-    }
-    s.open(file, "cat");
 }
 
 void frmbestek::first_row_in_content(bool nieuw_or_foreign)

@@ -488,7 +488,6 @@ private:
     bool start_table(bool nieuw);
     void make_members();
     bool old_catalogue_agreed();
-    void open_year_catalogue();
     void first_row_in_content(bool nieuw_or_foreign);
     bool head_document_chosen();
     void release_members();

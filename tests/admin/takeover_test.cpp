@@ -8,6 +8,7 @@
 #include "document/typed_cells.h"
 #include "platform/xbase/guard.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/shipped_template.h"
 
 #include <fstream>
 #include <iterator>
@@ -168,13 +169,7 @@ protected:
         other.alias = "_W" + text::upper(name);
         other.original = (root_ / (name + ".bst")).string();
         other.temporary = work.string();
-        xbase::table::create(work.string() + ".bst", tarnok::document::document_fields(),
-                             xbase::table_variant::older);
-        {
-            xbase::open_options o;
-            o.mode = xbase::open_mode::exclusive;
-            xbase::table::open(work.string() + ".bst", o);
-        }
+        copy_template("dbstk2010.dbf", work.string() + ".bst"); // a new 2010 bestek
         {
             const std::string before = session_.selected_alias();
             xbase::open_options o;

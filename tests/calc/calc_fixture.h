@@ -22,6 +22,7 @@
 
 #include "../masterdata/details_entry.h"
 #include "../quiet_content_window.h"
+#include "../shipped_template.h"
 #include "appended_line.h"
 #include "dropped_tariff.h"
 #include "recording_window.h"
@@ -62,7 +63,7 @@ public:
         host_.alias = "_TESTDOC1";
         host_.temporary = (data_ / "_testdoc1").string();
         const fs::path file = data_ / "_testdoc1.bst";
-        tarnok::document::create_document_table(file);
+        new_document(file);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         s_.open(file, host_.alias, o);
@@ -70,6 +71,7 @@ public:
         s_.select(host_.alias);
         settings_.data_folder = data_;
         locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        locals_->Init(); // as the window's opening reads the document's settings
         data_lookup_ = std::make_unique<tarnok::data>(s_, data_);
         make_engine();
     }
@@ -112,7 +114,7 @@ public:
     template <typename Write>
     void write_other_document(const fs::path& file, Write write)
     {
-        tarnok::document::create_document_table(file);
+        new_document(file);
         const tarnok::fixed_document_host own_host = host_;
         auto own_locals = std::move(locals_);
         auto own_engine = std::move(engine_);
@@ -130,6 +132,9 @@ public:
         content_ = std::move(own_content);
         s_.select(host_.alias);
     }
+    // A new document `file` (with its memo and index) of the shipped empty 2010 bestek, as
+    // "Nieuw bestek" copies a template.
+    void new_document(const fs::path& file) { copy_template("dbstk2010.dbf", file); }
     // Document `file` opened alone under the host's alias, indexed, with its settings.
     void open_as_own(const fs::path& file)
     {
@@ -139,6 +144,7 @@ public:
         tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
         s_.select(host_.alias);
         locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
+        locals_->Init(); // as the window's opening reads the document's settings
     }
     // The fixture's document replaced by a copy of the document `file` (its table, memo and
     // index files), indexed and current, with its own `locals` read from it; the engine is made
@@ -160,8 +166,7 @@ public:
             if (fs::exists(from)) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         }
         open_as_own(own);
-        locals_->Init(); // as the window's opening reads the document's settings
-        // and takes the catalogue of the document's year
+        // The window's opening takes the catalogue of the document's year.
         if (s_.used("cat")) s_.close("cat");
         make_engine(window);
         if (with_engine) with_engine();

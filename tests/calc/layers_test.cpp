@@ -102,6 +102,9 @@ TEST_F(layers, the_conversion_leaves_no_filter_of_the_table_it_replaced)
     make_engine(&window);
     add_item("101010", 1);
     add_line("101010", "T100", 1);
+    long rows_before = 0;
+    for (doc().go_top(); !doc().eof(); doc().skip())
+        ++rows_before;
     // The view filter of a window is bound to the table object it was made on.
     xbase::table* before = &doc();
     doc().set_filter([before] { return before->get("bestekdeel").as_string() == "23"; });
@@ -111,9 +114,9 @@ TEST_F(layers, the_conversion_leaves_no_filter_of_the_table_it_replaced)
     long rows = 0;
     for (doc().go_top(); !doc().eof(); doc().skip())
         ++rows;
-    // The item's head, two text rows, two deficode rows and the filler row; the line; the
-    // tariff list's two title rows and T100, which the drop put there.
-    EXPECT_EQ(rows, 10);
+    // Every row is there again: the document's, the item's with its line, and the tariff
+    // list's title rows and T100, which the drop put there.
+    EXPECT_EQ(rows, rows_before);
 }
 
 TEST_F(layers, a_composite_line_is_priced_from_its_lines_and_passes_its_sum_up)

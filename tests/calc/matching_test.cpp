@@ -15,7 +15,8 @@ public:
     std::string current() const
     {
         return text::rtrim(table->get("bestekdeel").as_string() +
-                           table->get("indicatief").as_string());
+                           table->get("indicatief").as_string()) +
+               "." + text::alltrim(text::str(table->get("regelnr").as_number(), 2, 0));
     }
     xbase::table* table = nullptr;
     std::vector<std::string> calls;
@@ -41,18 +42,19 @@ public:
     long paragraph = 0, item = 0;
 };
 
-// Outside part 23 the window moves to its fourth row first (three rows past the first) and
-// shows it; inside, the dialog opens on the row the user stands on.
+// Outside part 23 the window moves to its fourth row first (three rows past the first: in a
+// new document past the part's two title rows and the heading's head row) and shows it;
+// inside, the dialog opens on the row the user stands on (a row as key.line).
 TEST_F(matching, the_dialog_opens_on_a_row_of_part_23)
 {
     ASSERT_EQ(text::rtrim(at(paragraph).get("bestekdeel").as_string()), "05");
     calc().matchen();
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"zetpositie 2301001000", "repaint",
-                                                      "dialog 2301001000", "repaint"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"zetpositie 2301    00.1", "repaint",
+                                                      "dialog 2301    00.1", "repaint"}));
     window.calls.clear();
     at(item);
     calc().matchen();
-    EXPECT_EQ(window.calls, (std::vector<std::string>{"dialog 2301001000", "repaint"}));
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"dialog 2301001000.0", "repaint"}));
 }
 
 } // namespace

@@ -226,9 +226,10 @@ TEST_F(tenderers, names_and_places_go_into_the_print_copy_s_form)
     index_copy();
     save_tenderers({{"Bouwbedrijf De Vries", "Utrecht"}, {"Wegenbouw Noord", "Groningen"}});
     const long start = s_.get("zp").recno();
+    const long document_rows = doc().reccount();
     ASSERT_TRUE(calc().plaatsinschrijvers());
     EXPECT_EQ(s_.get("zp").recno(), start);
-    EXPECT_EQ(doc().reccount(), 0) << "the document itself is not touched";
+    EXPECT_EQ(doc().reccount(), document_rows) << "the document itself is not touched";
     EXPECT_EQ(zp_text(a), "A) " + text::padr("Bouwbedrijf De Vries", 59) + " 1)");
     EXPECT_EQ(zp_text(place_a), "gevestigd te " + text::padr("Utrecht", 49) + " 2)");
     EXPECT_EQ(zp_text(b), "B) " + text::padr("Wegenbouw Noord", 59) + " 1)");
@@ -326,12 +327,16 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
     ASSERT_FALSE(template_rows("insbestek2013").empty());
     ASSERT_NE(template_rows("insbestek2013"), template_rows("insomop2015"));
 
+    // A new 2010 bestek brings its template's form of version 1.5, replaced after yes.
+    window.answers = {true};
     calc().invoegeninschrijvingsbiljet();
-    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "no version: 1.5";
+    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "a 2010 bestek's: 1.5";
     EXPECT_EQ(locals().biljetversie, "1.5");
     EXPECT_EQ(version_record(), "1.5");
     EXPECT_EQ(text::rtrim(doc().get("bestekdeel").as_string()), "40") << "on the form";
-    EXPECT_TRUE(window.asked.empty());
+    EXPECT_EQ(window.asked, std::vector<std::string>{"Inschrijvingsbiljet: Inschrijvingsbiljet "
+                                                     "overschrijven?"});
+    window.asked.clear();
 
     // Only another party's package writes an agreement; the program reads one. Without the
     // agreement's own form file, version 1.5 gives it the bestek's form too.

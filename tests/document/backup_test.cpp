@@ -10,6 +10,7 @@
 #include "file_set.h"
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
+#include "tests/shipped_template.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,7 +27,8 @@ public:
     fake_window(std::string original, std::string working, bool with_zip)
         : original_(std::move(original)), working_(std::move(working)), with_zip_(with_zip)
     {
-        tarnok::document::create_document_table(working_ + ".bst");
+        // A new document of the shipped empty 2010 bestek.
+        copy_template("dbstk2010.dbf", working_ + ".bst");
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
         auto& doc = s.open(working_ + ".bst", alias(), ex);
@@ -147,7 +149,9 @@ TEST_F(backup, a_stored_document_is_packed_beside_itself_and_the_snapshot_goes)
             !copy->get("tekstrtf").as_string().empty())
             texts.push_back(copy->get("tekstrtf").as_string());
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"regel 1", "regel 3", "regel 4", "regel 5"}));
+    // The part's title, as the new document has it, and the typed items but the deleted one.
+    EXPECT_EQ(texts, (std::vector<std::string>{"Deel 2.2. Nadere beschrijving", "regel 1",
+                                               "regel 3", "regel 4", "regel 5"}));
     auto admi = xbase::table::open(work("_BACK0001") + "admi.bwk");
     EXPECT_EQ(admi->reccount(), 1);
 }

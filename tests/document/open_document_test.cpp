@@ -701,7 +701,9 @@ TEST_F(opening, a_document_that_cannot_be_saved_starts_unnormalised)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        const std::string set = make_set("_SET" + c.stem.substr(0, 8), "origineel");
+        // Laid bare by hand: no document of ours lacks the type record or the title of Deel 3,
+        // which the normalisation adds; a bare table shows whether it ran.
+        const std::string set = bare_set("_SET" + c.stem.substr(0, 8), "origineel");
         const fs::path doc = docs / (c.stem + ".bst");
         fs::copy_file(set + ".bst", doc);
         fs::copy_file(set + ".fpt", fs::path(doc).replace_extension(".fpt"));

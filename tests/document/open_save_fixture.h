@@ -11,6 +11,7 @@
 #include "window_double.h"
 
 #include "../app/program/catalogue_items.h"
+#include "../shipped_template.h"
 
 #include "content/bestek_content.h"
 
@@ -49,21 +50,27 @@ public:
 
     // A working set under `stem` in the build folder of one heading whose text is `marker`:
     // added as the item-number column has the content object add it, its text typed and
-    // stored as the text editor stores it, the head row kept equal. `templ`: a new document
-    // of that shipped template, as "Nieuw bestek" copies one; none: an empty 2010 table.
+    // stored as the text editor stores it, the head row kept equal: a new document of the
+    // shipped template `templ` (none: the empty 2010 bestek), as "Nieuw bestek" copies one.
     std::string make_set(const std::string& stem, const std::string& marker,
                          const std::string& templ = {})
     {
         const std::string set = (build / stem).string();
-        if (templ.empty()) {
-            tarnok::document::create_document_table(set + ".bst");
-        } else {
-            const fs::path from = fs::path(SAMPLE_DATA_DIR) / templ;
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                fs::copy_file(fs::path(from).concat(ext),
-                              std::string(ext) == ".dbf" ? set + ".bst" : set + ext,
-                              fs::copy_options::overwrite_existing);
-        }
+        copy_template((templ.empty() ? "dbstk2010" : templ) + ".dbf", set + ".bst");
+        with_heading(set, marker);
+        return set;
+    }
+    // The same on a bare document table, without the settings rows and part titles that
+    // every document of ours holds: only where what the opening adds is what is checked.
+    std::string bare_set(const std::string& stem, const std::string& marker)
+    {
+        const std::string set = (build / stem).string();
+        tarnok::document::create_document_table(set + ".bst");
+        with_heading(set, marker);
+        return set;
+    }
+    void with_heading(const std::string& set, const std::string& marker)
+    {
         {
             xbase::session s;
             xbase::open_options o;
@@ -78,7 +85,6 @@ public:
                                       if (t.get("bestekdeel").as_string() == "23")
                                           tarnok::document::store_row_text(t, t.recno(), marker);
                               });
-        return set;
     }
 
     // A document container `docs/<stem>.bst` (or `file` given in full).

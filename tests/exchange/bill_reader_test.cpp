@@ -9,6 +9,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/row_plain_text.h"
+#include "document/start_tables.h"
 #include "exchange/merge_imports.h"
 
 namespace {
@@ -58,6 +59,9 @@ public:
             tarnok::calc_settings cs;
             cs.data_folder = SAMPLE_DATA_DIR;
             tarnok::calc engine(s, host.alias, l, master, cs);
+            // Without a window: its catalogue as the window's start opens it.
+            tarnok::open_year_catalogue(s, SAMPLE_DATA_DIR, l.s_versie);
+            s.select(host.alias);
             typed_document d(s, host, l, engine);
             d.heading("1", "Hoofdstuk 1");
             d.heading("10", "Grondwerk");

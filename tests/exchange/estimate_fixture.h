@@ -127,9 +127,9 @@ inline void type_production(priced_window& w, const std::string& code, const std
 
 // The window's document rows as the program writes them: items from the catalogue of
 // the document's year (a main code ending in "99" makes a free item with the text
-// given), headings, new items and variations by the content object and the item-number
-// column's writers, units by the unit column's store, figures typed through the
-// window's engine and build-up lines by the tariff drop.
+// given; the window's start opened that catalogue), headings, new items and variations by the
+// content object and the item-number column's writers, units by the unit column's store, figures
+// typed through the window's engine and build-up lines by the tariff drop.
 class typed_document
 {
 public:
@@ -143,8 +143,7 @@ public:
         : s_(s), host_(host), l_(l), engine_(engine), content_(s, host, l, window_),
           figures_(s, host.name(), l, engine)
     {
-        const auto cat = fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(l.s_versie) + ".dbf");
-        if (!s.used("cat")) s.open(cat, "cat");
+        EXPECT_TRUE(s.used("cat")) << "the start opens the catalogue of the document's year";
         s.select(host.name());
     }
 
@@ -407,6 +406,8 @@ public:
     void SetUp() override
     {
         open_save::SetUp();
+        // The data folder holds the catalogues of the years, as the sample's does.
+        copy_shipped_tables(data, {"cat2015", "cat2010", "cat2005"});
         tarnok::estimates::estimate_formats_setup setup;
         setup.settings = [this] { return settings; };
         setup.bills = [this](tarnok::backup_host& w) {

@@ -177,6 +177,7 @@ TEST_F(gaeb, a_priced_bill_goes_back_as_a_d84_offer)
 {
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, sample().string()));
+    start(w, w.pricing());
     price(w, "101010", 123.40);
     price(w, "101020", 2.5);
     price(w, "102010", 1234.56);
@@ -215,6 +216,7 @@ TEST_F(gaeb, an_offer_without_items_and_values_that_do_not_fit)
 {
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, sample().string()));
+    start(w, w.pricing());
     price(w, "101020", -2.5);
     std::ofstream(docs / "weg.d84") << "oud";
     prompts.answer(ui::button::ok);

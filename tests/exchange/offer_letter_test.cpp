@@ -264,6 +264,7 @@ TEST_F(offer_letter, an_estimate_read_from_a_d83_bill_offers_at_sixteen_percent)
     copy_template("dcalcraw");
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, d83_test::write_bill(docs / "weg.d83").string()));
+    start(w, w.pricing());
     open_master_tables(w);
     w.engine = true;
     // The bill's 12,34 m3 at 10: 16 % of 123,40.

@@ -1,6 +1,7 @@
 // The table chores. The tables laid by hand are the engine's own, cut to the fields a
 // chore reads (it works on any table); the documents and their administration table come
 // from the program's own writers and stores.
+#include "../../shipped_template.h"
 #include "../datafolder_fixture.h"
 #include "app/datafolder/table_chores.h"
 
@@ -249,7 +250,7 @@ protected:
         host.alias = "_ABC12345";
         host.temporary = (temp_ / "_abc12345").string();
         const fs::path document = temp_ / "_abc12345.bst";
-        tarnok::document::create_document_table(document);
+        copy_template("dbstk2010.dbf", document); // a new 2010 bestek
         session_.open(document, host.alias, exclusive());
         tarnok::indexbst(session_, {SAMPLE_DATA_DIR, {}});
         session_.get(host.alias).set_order("zp1");

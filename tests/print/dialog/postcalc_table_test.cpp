@@ -8,6 +8,7 @@
 #include "../../masterdata/details_entry.h"
 #include "../../plans/retyped_row.h"
 #include "../../shipped_tables.h"
+#include "../../shipped_template.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/amounts.h"
@@ -500,7 +501,8 @@ struct planned_prep : postcalc_table_prep
         std::filesystem::create_directories(own);
         copy_shipped_tables(own, {"_element", "_koppeling", "calcsets"});
         xbase::session c;
-        document::create_document_table(window.temporary + ".bst");
+        // A new stand-alone estimate, as "Nieuw bestek" copies its template.
+        copy_template("dcalcraw.dbf", window.temporary + ".bst");
         xbase::open_options exclusive;
         exclusive.mode = xbase::open_mode::exclusive;
         c.open(window.temporary + ".bst", window.alias, exclusive);

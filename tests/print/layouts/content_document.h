@@ -15,6 +15,7 @@
 #include "print/engine/print_rows.h"
 
 #include "../../grid/sample_plans.h"
+#include "../../shipped_template.h"
 #include "../engine/record_print_row.h"
 
 #include <QTemporaryDir>
@@ -56,13 +57,10 @@ struct content_document
         host.alias = "bestek";
         const std::filesystem::path file = (dir.path() + "/_bestek.bst").toStdString();
         host.temporary = (dir.path() + "/_bestek").toStdString();
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, host.alias);
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        t.set_order("zp1");
-        // A window's document holds at least its settings rows as saving writes them.
-        l.save();
+        // The new-document dialog's "RAW 2015" template, opened with its settings.
+        copy_template("2015 bestek.zps", file);
+        s.open(file, host.alias).set_order("zp1");
+        l.Init();
         content = std::make_unique<plans>(s, host, l, window, plan_view, settings);
     }
     xbase::table& doc()

@@ -12,10 +12,11 @@
 #include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "print/engine/print_rows.h"
-#include "tests/print/engine/record_print_row.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/print/engine/record_print_row.h"
 #include "tests/shipped_tables.h"
+#include "tests/shipped_template.h"
 
 #include <QTemporaryDir>
 
@@ -26,28 +27,18 @@ namespace tarnok {
 
 template <class engine_type = calc> struct engine_document
 {
-    // `shipped_template` given: the document made from that template of the sample data
-    // folder as the program makes a new one ("dcalcraw", a stand-alone estimate).
+    // The document made from the template `shipped_template` of the sample data folder as
+    // the program makes a new one (none given: "dcalcraw", a stand-alone estimate).
     // `opened_with`: the program's settings the window opens the document with.
     explicit engine_document(calc_settings engine_settings = {},
                              const std::string& shipped_template = {},
                              const document_settings& opened_with = {})
         : settings(opened_with), engine(s, host.alias, l, master, engine_settings)
     {
-        const std::filesystem::path file = folder() / "_raming.bst";
-        if (!shipped_template.empty()) {
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                std::filesystem::copy_file(
-                    std::filesystem::path(SAMPLE_DATA_DIR) / (shipped_template + ext),
-                    folder() / (std::string("_raming") + (ext == std::string(".dbf") ? ".bst" : ext)));
-            s.open(file, host.alias).set_order("zp1");
-            return;
-        }
-        document::create_document_table(file);
-        xbase::table& t = s.open(file, host.alias);
-        t.add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                          "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        t.set_order("zp1");
+        copy_template((shipped_template.empty() ? "dcalcraw" : shipped_template) + ".dbf",
+                      folder() / "_raming.bst");
+        s.open(folder() / "_raming.bst", host.alias).set_order("zp1");
+        l.Init(); // the document's settings, as the window's start reads them
     }
     std::filesystem::path folder() const { return dir.path().toStdString(); }
     xbase::table& table() { return s.select(host.alias); }
