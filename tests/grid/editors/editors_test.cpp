@@ -1,6 +1,7 @@
 // The in-place list editors over a real document table and journal: where they sit,
 // what they list, what closing them stores, and Enter handed to the window.
 #include "../exchange_document.h"
+#include "../new_document.h"
 #include "editor_fixture.h"
 #include "tests/received_d83.h"
 
@@ -19,7 +20,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
     struct list_case
     {
         const char* reason;
-        std::function<void(editor_fixture&)> setup;
         const char* editor;
         const char* id;
         const char* key;
@@ -32,12 +32,13 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
         std::function<std::string()> received{};
         // The standard document typed into the estimate the D83 import read from a bill.
         bool d83 = false;
+        // The standard document typed into a new bestek of the 2010 template.
+        bool new_2010 = false;
     };
     const auto before = text::date::from_ymd(2012, 9, 30);
     const auto after = text::date::from_ymd(2012, 10, 1);
     const std::vector<list_case> cases{
         {"VAT on 30-09-2012",
-         {},
          "cboBTW",
          "postbtw",
          "2301001000",
@@ -46,7 +47,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"19.0", "6.0", "0.0"},
          "19.0"},
         {"VAT on 01-10-2012",
-         {},
          "cboBTW",
          "postbtw",
          "2301001000",
@@ -55,7 +55,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"21.0", "6.0", "0.0"},
          "21.0"},
         {"VAT of a document opened from a D83 bill",
-         {},
          "cbobtw",
          "postbtw",
          "2301001000",
@@ -66,7 +65,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {},
          true},
         {"budget unit",
-         {},
          "cboeenheid99",
          "posteenheid",
          "2399001000",
@@ -75,16 +73,17 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"gld", "%", "st"},
          "%"},
         {"codes of a 2010 bestek item",
-         [](auto& f) { f.l().jaarversie = 2010; },
          "cbocodehvh",
          "postcodehoeveelheid",
          "2301001000",
          1,
          after,
          {"V", "N", "A"},
-         "V"},
-        {"a provisional sum of a 2015 agreement, whose items are open",
+         "V",
          {},
+         false,
+         true},
+        {"a provisional sum of a 2015 agreement, whose items are open",
          "cbocodehvh",
          "postcodehoeveelheid",
          "2395001000",
@@ -94,32 +93,39 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          "F",
          framework_agreement_file},
         {"a provisional sum of a 2010 bestek",
-         [](auto& f) { f.l().jaarversie = 2010; },
          "cbocodehvh",
          "postcodehoeveelheid",
          "2395001000",
          1,
          after,
          {"V"},
-         "V"},
+         "V",
+         {},
+         false,
+         true},
         {"a material line",
-         [](auto& f) { f.l().jaarversie = 2010; },
          "cbocodehvh",
          "postcodehoeveelheid",
          "2301001010",
          1,
          after,
          {"L", "T", "I"},
-         "L"},
+         "L",
+         {},
+         false,
+         true},
     };
     for (const auto& c : cases) {
         QTemporaryDir read;
         const std::unique_ptr<editor_fixture> made =
-            c.d83 ? std::make_unique<editor_fixture>(d83_test::received_d83(
-                        read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"))
-                  : fixture_on<editor_fixture>(read, c.received);
+            c.d83        ? std::make_unique<editor_fixture>(d83_test::received_d83(
+                               read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"))
+            : c.new_2010 ? std::make_unique<editor_fixture>(new_document(read))
+                         : fixture_on<editor_fixture>(read, c.received);
         editor_fixture& f = *made;
-        if (c.setup) c.setup(f);
+        if (c.new_2010) {
+            ASSERT_EQ(f.l().jaarversie, 2010) << c.reason;
+        }
         auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);
         EXPECT_EQ(f.items(*e), c.listed) << c.reason;
         EXPECT_EQ(e->currentText().toStdString(), c.shown) << c.reason;
