@@ -14,6 +14,7 @@
 #include "grid/schermmanager.h"
 #include "grid/scrollbar.h"
 #include "grid/sheet.h"
+#include "grid_window.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -37,11 +38,10 @@ constexpr int lines_shown = 60;
 const std::string words = "Ontgraven van grond voor de nieuwe riolering, tot de diepte die de "
                           "tekeningen aangeven, met het in depot zetten van de vrijkomende grond ";
 
-// A document window over a 50,000-row document of catalogue items, in order zp1.
-class bench_window : public tarnok::document_window
+// A 50,000-row document of catalogue items, open in order zp1 with its settings read.
+struct benched_document
 {
-public:
-    bench_window()
+    benched_document()
     {
         host_.alias = "_BENCHDOC";
         const std::string file = dir_.filePath("_benchdoc.bst").toStdString();
@@ -61,11 +61,22 @@ public:
         locals_->Init();
         table_->set_order("zp1");
         if (locals_->fold_mode != "BSTK") throw std::runtime_error("not in the bestek module");
+    }
+    QTemporaryDir dir_;
+    xbase::session session_;
+    tarnok::fixed_document_host host_;
+    tarnok::document_settings settings_;
+    xbase::table* table_ = nullptr;
+    std::unique_ptr<tarnok::locals> locals_;
+};
+
+// The window over that document.
+class bench_window : private benched_document, public bench::grid_window
+{
+public:
+    bench_window() : bench::grid_window(*table_, *locals_)
+    {
         add_claim();
-        control_ = std::make_unique<viewctl::zp_window>(viewctl::build::edit, nullptr);
-        control_->setGeometry(0, 0, 1920, 1080);
-        width = 1920;
-        height = 1080;
         bestektop = 30;
         bestekbottom = 30 + lines_shown * 15;
         vscroll.largechange = lines_shown;
@@ -79,47 +90,7 @@ public:
         claim_row = table_->recno();
         table_->set_order("zp1");
     }
-    viewctl::zpwindow* view() override { return control_.get(); }
-    bool has_locals() const override { return true; }
-    bool has_table() const override { return true; }
-    void select_table() override {}
-    tarnok::locals& getlocals() override { return *locals_; }
-    xbase::table& document_table() override { return *table_; }
-    double fontsizeoverig() const override { return 10; }
-    long fcedittekst() const override { return 0; }
-    long fcbackground() const override { return 0xFFFFFF; }
-    long scheme_colour(int) const override { return 0xC0C0C0; }
-    void keypress(short, short) override {}
-    void mousedown(short, short, float, float) override {}
-    void mousemove(short, short, float, float) override {}
-    void mouseup(short, short, float, float) override {}
-    void rightclick() override {}
-    void dblclick() override {}
-    void dragover(const QMimeData*, float, float, short) override {}
-    void dragdrop(const QMimeData*, float, float) override {}
-    bool isshortcut(short, short) override { return false; }
-    void zetcursor() override {}
-    void wiscursor() override {}
-    void bitmapterugzetten() override {}
-    void afdrukken() override {}
-    void kopafdrukken() override {}
-    std::string getkey() override { return {}; }
-    // The text cursor places the caret only where a benchmark asks for it.
-    void zettekstcursor(bool show, int n) override
-    {
-        if (caret) cursor.zettekstcursor(show, n);
-    }
-    bool caret = false;
     long claim_row = 0; // the extra claim's row
-
-private:
-    QTemporaryDir dir_;
-    xbase::session session_;
-    tarnok::fixed_document_host host_;
-    tarnok::document_settings settings_;
-    xbase::table* table_ = nullptr;
-    std::unique_ptr<tarnok::locals> locals_;
-    std::unique_ptr<viewctl::zp_window> control_;
 };
 
 // The window with its grid, made once for all benchmarks.

@@ -1,22 +1,25 @@
 // Laying out and drawing typical item texts at the 9.1 cm text column, the way the grid
 // and the print engine use the rich-edit object: load a text, wrap it, draw each line.
 // The texts are 10,000 rows of a document as the program writes them: items inserted from
-// a catalogue of the RAW 2010 import, their fill-ins typed in the text editor, with now and
-// then a hidden note for the writer, a bold word or a second paragraph with a superscript.
+// a catalogue of the RAW 2010 import, their fill-ins typed in the window's text (the row's
+// look and its colours kept, as the window writes an edited row back), with now and then
+// a hidden note for the writer, a bold word or a second paragraph with a superscript.
 
 #include "crow_catalogue.h"
+#include "grid_window.h"
 #include "new_document.h"
 
 #include "../tests/shipped_tables.h"
 #include "content/bestek_content.h"
-#include "document/row_editor_text.h"
+#include "grid/rtfedit.h"
+#include "grid/sheet.h"
 #include "platform/files/folders.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/strings.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -78,16 +81,16 @@ long char_position(const std::string& s, const std::string& part)
     return at == std::string::npos ? -1 : long(text::len(s.substr(0, at)));
 }
 
-// Row `record`'s fill-ins typed in the text editor, as loaded there and stored: each
-// fill-in's dots replaced by a value; the `n`th typed row also gets, every fifth, its first
-// word made bold, every fourth a note after its first fill-in made hidden (the editor's
-// hidden format), every third a second paragraph after Enter at its end, with a
-// superscript unit.
-void type_fill_ins(xbase::table& t, long record, int n, const std::string& font, double points)
+// Row `record`'s fill-ins typed in the window's text, as its line formatter opens the row
+// (with the look of the row's kind: the fill-ins in the edit colour, the rest fixed) and the
+// key input writes the edited row back: each fill-in's dots replaced by a value; the `n`th
+// typed row also gets, every fifth, its first word made bold, every fourth a note after its
+// first fill-in made hidden (the editor's hidden format), every third a second paragraph
+// after Enter at its end, with a superscript unit.
+void type_fill_ins(tarnok::rtfedit& line, long record, int n)
 {
-    t.go(record);
-    rtf::rich_edit edit;
-    tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), font, points);
+    line.zetrtf(record);
+    rtf::rich_edit& edit = line.control();
     for (int value = 0;; ++value) {
         const long at = char_position(edit.text(), "{.....");
         if (at < 0) break;
@@ -110,7 +113,7 @@ void type_fill_ins(xbase::table& t, long record, int n, const std::string& font,
         edit.select(at, 0);
         edit.replace_selection(note);
         edit.select(at, long(note.size()));
-        edit.set_sel_hidden(true);
+        line.zethidden(true);
     }
     if (n % 3 == 0) {
         // Enter at the end of a text gives the new paragraph a blank, before which the caret
@@ -120,9 +123,11 @@ void type_fill_ins(xbase::table& t, long record, int n, const std::string& font,
         edit.select(edit.length() - 1, 0);
         edit.replace_selection("Tweede alinea, financiële afhandeling per m3.");
         edit.select(edit.length() - 3, 1);
-        edit.set_sel_script(rtf::script::superscript);
+        line.zetsubsuperscript(256);
     }
-    tarnok::document::store_row_text(t, record, edit.rtf());
+    line.changerecno = record;
+    line.editrtf = edit.rtf();
+    line.flush();
 }
 
 // A new document of the shipped empty bestek of catalogue 2010 with items inserted from a
@@ -148,6 +153,11 @@ std::vector<std::string> item_texts()
     xbase::table& t = s.get(host.alias);
     quiet_content_window window;
     tarnok::bestek_content content(s, host, *l, window);
+    bench::grid_window document_window(t, *l);
+    document_window.fontname = host.fontname();
+    tarnok::sheet sheet(document_window);
+    tarnok::rtfedit line(sheet);
+    document_window.rtf = &line;
     std::vector<std::string> texts;
     for (int i = 0; int(texts.size()) < text_count; ++i) {
         char number[16], main[16]; // room for any int, though the numbers keep to six digits
@@ -168,12 +178,16 @@ std::vector<std::string> item_texts()
             throw std::runtime_error(std::string("item ") + number + " has no fill-in");
         for (long r : rows) {
             if (int(texts.size()) == text_count) break;
-            type_fill_ins(t, r, int(texts.size()), host.fontname(), l->fontsizeoverig);
+            type_fill_ins(line, r, int(texts.size()));
             t.go(r);
             texts.push_back(t.get("tekstrtf").as_string());
             if (!texts.back().starts_with("{\\rtf"))
                 throw std::runtime_error(std::string("a row of item ") + number +
                                          " kept no rich text");
+            // The look's colours go with the text, as with every row typed in a window.
+            if (texts.back().find("{\\colortbl") == std::string::npos)
+                throw std::runtime_error(std::string("a row of item ") + number +
+                                         " kept no colours");
         }
     }
     s.close_all();
@@ -238,7 +252,7 @@ BENCHMARK(read_and_write)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

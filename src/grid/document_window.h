@@ -74,6 +74,12 @@ struct grid_globals
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
 
+class rawglobals;
+
+// The program settings of the run that the grid reads, copied into `to` as the document
+// window copies them when it opens; the command bars' theme is the window's own.
+void take_program_settings(grid_globals& to, const rawglobals& g);
+
 // A scroll bar of the window as the grid sets and reads it.
 struct scroll_bar_state
 {

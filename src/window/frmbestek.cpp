@@ -14,6 +14,7 @@
 #include "content/references.h"
 #include "document/container.h"
 #include "document/database_store.h"
+#include "document/dialog_document.h"
 #include "document/document_settings.h"
 #include "document/file_formats.h"
 #include "document/forms/frmkiesbestek.h"
@@ -859,20 +860,8 @@ void frmbestek::addtorecentfilelist(const std::string& path)
 
 std::string frmbestek::frmcommondialog(int action, const std::string& initial)
 {
-    commondialog_document d;
-    if (locals_) {
-        d.fold_mode = locals_->fold_mode;
-        d.s_versie = locals_->s_versie;
-        d.isreadonly = locals_->isreadonly;
-        d.s_deelopdracht = locals_->s_deelopdracht;
-        d.s_inschr = locals_->s_inschr;
-    }
-    if (session().used(name_)) {
-        const xbase::table& t = *session().find(name_);
-        d.notice = field_width(t, "indicatief") == 9;
-        d.raw = field_width(t, "defi_inh") == 2;
-    }
-    d.uitversie7 = uitversie7_;
+    commondialog_document d = commondialog_document_of(
+        locals_.get(), session().used(name_) ? session().find(name_) : nullptr, uitversie7_);
     if (action == 2) {
         const kpd::kpd_context kpd = kpd_context_of(app_);
         std::error_code ec;

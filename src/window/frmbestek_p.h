@@ -27,27 +27,7 @@ class frmbestek::grid_face : public document_window
 public:
     explicit grid_face(frmbestek& w) : w_(w)
     {
-        if (const rawglobals* g = w.app_.global.get()) {
-            global.issap = g->issap;
-            global.isvorda = g->isvorda;
-            global.levprijzen = g->levprijzen;
-            global.decimalenproductie = g->decimalenproductie;
-            global.extelementnr = g->extelementnr;
-            global.tari = g->tari;
-            global.iskorvel = g->iskorvel;
-            global.isbudget = g->isbudget;
-            global.ismeldingoverschrijdingnv = g->ismeldingoverschrijdingnv;
-            global.zpedit = g->zpedit;
-            global.v_isbestek = g->v_isbestek;
-            global.fclockedtext = g->fclockedtext;
-            global.fcedittarieven = g->fcedittarieven;
-            global.fctarieven = g->fctarieven;
-            global.fcwerkpakket = g->fcwerkpakket;
-            global.fcinschrijfprijzen = g->fcinschrijfprijzen;
-            global.fckeuringsplan = g->fckeuringsplan;
-            global.fcaanwijzing = g->fcaanwijzing;
-            global.fclines = g->fclines;
-        }
+        if (const rawglobals* g = w.app_.global.get()) take_program_settings(global, *g);
         if (goKelm) {
             global.visualtheme = goKelm->theme.colour_scheme ? 7 : goKelm->theme.number;
             global.customtheme = goKelm->customtheme;

@@ -131,6 +131,8 @@ TEST_F(view_menu_test, the_items_show_the_module_and_the_views_of_the_window)
           "mnuInschrijfprijzen", "mnuWeekrapport", "mnuGwijzigdeInschrijfprijzen", "mnuRRRaam",
           "mnuKostenverdeling*", "mnuVerkenner", "mnuStructuur"}},
     };
+    // Each row is the menu builder's input (the window copies it from the document's locals),
+    // set as the state the menu is built for: the menus sit below the document library.
     fake_menu_window w;
     for (const auto& r : rows) {
         w.locals.fold_mode = r.module;

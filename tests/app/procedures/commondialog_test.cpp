@@ -2,6 +2,8 @@
 
 #include "platform/ui/scripted_prompter.h"
 
+#include "../../save_dialog_entries.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,7 @@ TEST_F(dialog_fixture, open_codes_follow_their_switches)
     EXPECT_EQ(asked().filters.size(), 3u);
     EXPECT_EQ(run(5, file_choice{"/r/ref.XLS"}), "/r/ref.XLS");
 
+    // The year as the window hands it over (see `doc` below).
     context.document.s_versie = 2005;
     EXPECT_EQ(run(6, file_choice{"/n/oud.nsu"}), "/n/oud.nsu");
     EXPECT_EQ(asked().filters[1].first, "NSU-bestanden (Nota van Inlichtingen)");
@@ -311,6 +314,9 @@ TEST_P(document_kinds, choose_code_2s_filters)
     EXPECT_EQ(got, row.patterns);
 }
 
+// The facts of the active window are this procedure's input, set as the window hands them
+// over: the procedures sit below the document library and read no document. The facts taken
+// from documents the program reads or makes: tests/document/file_dialog_facts_test.cpp.
 commondialog_document doc(std::string mode, double year)
 {
     commondialog_document d;
@@ -326,13 +332,7 @@ commondialog_document with(commondialog_document d, bool commondialog_document::
     return d;
 }
 
-const std::string bst = "Bestek|*.bst", oud = "Bestek (Oud formaat)|*.bst", zpd = "Sjabloon|*.zpd",
-                  nsx = "NSX-bestand (Nota van Inlichtingen)|*.nsx",
-                  rsx = "RSX-bestand (RAW Uitwisselformaat)|*.rsx",
-                  dsx = "DSX-bestand (RAW Uitwisselformaat)|*.dsx",
-                  zsx = "ZSX-bestand (Zelfstandinge Inschrijvingsstaat)|*.zsx",
-                  zsu = "ZSU-bestand (Zelfstandinge Inschrijvingsstaat)|*.zsu",
-                  xls = "Excel-sheet|*.xls";
+using namespace save_dialog_entries;
 
 INSTANTIATE_TEST_SUITE_P(
     table, document_kinds,
@@ -489,7 +489,7 @@ TEST_F(dialog_fixture, code_2_refuses_the_original_of_a_previous_version_documen
     EXPECT_EQ(commondialog(2, "/w/brug.bst", context), "") << "then cancelled";
 
     EXPECT_EQ(run(2, file_choice{"/w/brug2.bst", 1}, "/w/brug.bst"), "/w/brug2.bst");
-    context.document.s_versie = 2010;
+    context.document.s_versie = 2010; // as the window hands it over (see `doc`)
     EXPECT_EQ(run(2, file_choice{"/w/brug.bst", 1}, "/w/brug.bst"), "/w/brug.bst")
         << "a 2010 catalogue may be overwritten";
 }

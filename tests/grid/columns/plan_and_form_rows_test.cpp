@@ -2,6 +2,7 @@
 // 10, provisions, sections of the safety plan (part 42) and the registration forms (part
 // 60). What each column of the row's own layout allows and shows there, and what typing
 // into it stores, through the sheet's editing.
+#include "../new_document.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/form_columns.h"
 
@@ -17,6 +18,15 @@ bool shown_on_row(columns_fixture& f, const kolom& k)
     for (int i = 1; i <= f.sh->kolomaantal; ++i)
         if (f.sh->kolom[std::size_t(i)] == &k) return true;
     return false;
+}
+
+// Paragraphs 01 to `last` of part 10 as "Paragraaf toevoegen" adds them, one after another.
+void add_paragraphs_10(columns_fixture& f, int last)
+{
+    quiet_content_window view;
+    tarnok::bestek_content content(f.w.session(), f.w.host, f.l(), view);
+    for (int n = 1; n <= last; ++n)
+        content.insertparagraaf("10");
 }
 
 TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
@@ -64,8 +74,12 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
          0, false, ""},
     };
     for (const auto& c : cases) {
-        columns_fixture f;
-        f.l().jaarversie = 2010;
+        // The standard document typed into a new bestek of the 2010 template, whose year
+        // fixes the paragraphs of part 10 up to 07, and paragraphs 01 to 09 of part 10
+        // added by "Paragraaf toevoegen".
+        columns_fixture f(new_document(QTemporaryDir()));
+        ASSERT_EQ(f.l().jaarversie, 2010) << c.reason;
+        add_paragraphs_10(f, 9);
         f.at(c.key, c.line);
         kolom& k = f.cells->column(c.layout, c.id);
         EXPECT_TRUE(shown_on_row(f, k)) << c.reason;

@@ -20,7 +20,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
     struct list_case
     {
         const char* reason;
-        std::function<void(editor_fixture&)> setup;
         const char* editor;
         const char* id;
         const char* key;
@@ -40,7 +39,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
     const auto after = text::date::from_ymd(2012, 10, 1);
     const std::vector<list_case> cases{
         {"VAT on 30-09-2012",
-         {},
          "cboBTW",
          "postbtw",
          "2301001000",
@@ -49,7 +47,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"19.0", "6.0", "0.0"},
          "19.0"},
         {"VAT on 01-10-2012",
-         {},
          "cboBTW",
          "postbtw",
          "2301001000",
@@ -58,7 +55,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"21.0", "6.0", "0.0"},
          "21.0"},
         {"VAT of a document opened from a D83 bill",
-         {},
          "cbobtw",
          "postbtw",
          "2301001000",
@@ -69,7 +65,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {},
          true},
         {"budget unit",
-         {},
          "cboeenheid99",
          "posteenheid",
          "2399001000",
@@ -78,7 +73,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          {"gld", "%", "st"},
          "%"},
         {"codes of a 2010 bestek item",
-         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2301001000",
@@ -90,7 +84,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          false,
          true},
         {"a provisional sum of a 2015 agreement, whose items are open",
-         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2395001000",
@@ -100,7 +93,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          "F",
          framework_agreement_file},
         {"a provisional sum of a 2010 bestek",
-         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2395001000",
@@ -112,7 +104,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          false,
          true},
         {"a material line",
-         {},
          "cbocodehvh",
          "postcodehoeveelheid",
          "2301001010",
@@ -133,7 +124,9 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
                 ? std::make_unique<editor_fixture>(new_document(read), true, document_start::nieuw)
                 : fixture_on<editor_fixture>(read, c.received);
         editor_fixture& f = *made;
-        if (c.setup) c.setup(f);
+        if (c.new_bestek) {
+            ASSERT_EQ(f.l().jaarversie, 2010) << c.reason;
+        }
         auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);
         EXPECT_EQ(f.items(*e), c.listed) << c.reason;
         EXPECT_EQ(e->currentText().toStdString(), c.shown) << c.reason;

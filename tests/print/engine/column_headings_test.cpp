@@ -72,6 +72,8 @@ TEST(column_headings, the_bestek_item_table_names_catalogue_and_deficodes_under_
 {
     for (const char* year : {"2010", "1995"}) {
         heading_fixture f;
+        // The engine's input: the report builders above this library set it from the
+        // document's year ("1995" for a document before 2000, "2010" since 2010).
         f.r.jaarversie = year;
         f.start("bestek");
         f.cells.open = true;

@@ -1,5 +1,7 @@
 #include "window/mouse/mouse_routing.h"
 
+#include "../../grid/exchange_document.h"
+#include "../../grid/new_document.h"
 #include "../views/written_rows.h"
 
 #include "document/fixed_document_host.h"
@@ -367,17 +369,47 @@ TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
         go_to_line(t, c.code, c.line);
         EXPECT_EQ(mr::on_double_click(t, l, false, true), c.expected);
     }
-    // The read-only mark and the catalogue year are what the routing reads, not a document
-    // it is handed: they are set as a read-only or older document's opening leaves them
-    // (1995 is the oldest year a client's RAW text file gives).
+    // The read-only mark is what the routing reads, not a document it is handed: it is set
+    // as a read-only document's opening leaves it.
     l.isreadonly = true;
     EXPECT_EQ(mr::on_double_click(session_.get("_BESTEK1"), l, false, true),
               double_click::nothing);
-    l.isreadonly = false;
-    l.s_versie = 1995;
-    EXPECT_EQ(mr::paragraph_part("10", l), "11");
-    l.s_versie = 2015;
-    EXPECT_EQ(mr::paragraph_part("10", l), "10");
+}
+
+// A paragraph of part 10 is added to part 11 in a document of a catalogue before 2005: the
+// year read from the document as the window's opening reads it.
+TEST(mouse_routing, a_paragraph_of_part_10_goes_to_part_11_before_catalogue_2005)
+{
+    struct year_case
+    {
+        const char* reason;
+        std::function<std::filesystem::path(const QTemporaryDir&)> made;
+        int year;
+        const char* part;
+    };
+    const year_case cases[] = {
+        {"a client's 1995 bestek read in",
+         [](const QTemporaryDir& d) { return read_raw_text_document(d, bestek_1995_records()); },
+         95, "11"},
+        {"a client's 2005 bestek read in",
+         [](const QTemporaryDir& d) { return read_raw_text_document(d, bestek_2005_records()); },
+         2005, "10"},
+        {"a new bestek of the 2015 template",
+         [](const QTemporaryDir& d) { return new_document(d, "dbstk2015"); }, 2015, "10"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        xbase::session s;
+        tarnok::fixed_document_host host;
+        host.alias = "bestek1";
+        s.open(c.made(dir), host.alias).set_order(tarnok::document::tag_zp1);
+        tarnok::document_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR;
+        tarnok::locals l(s, host, settings);
+        l.Init();
+        ASSERT_EQ(l.s_versie, c.year) << c.reason;
+        EXPECT_EQ(mr::paragraph_part("10", l), c.part) << c.reason;
+    }
 }
 
 } // namespace

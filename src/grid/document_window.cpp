@@ -1,0 +1,30 @@
+#include "grid/document_window.h"
+
+#include "app/settings/rawglobals.h"
+
+namespace tarnok {
+
+void take_program_settings(grid_globals& to, const rawglobals& g)
+{
+    to.issap = g.issap;
+    to.isvorda = g.isvorda;
+    to.levprijzen = g.levprijzen;
+    to.decimalenproductie = g.decimalenproductie;
+    to.extelementnr = g.extelementnr;
+    to.tari = g.tari;
+    to.iskorvel = g.iskorvel;
+    to.isbudget = g.isbudget;
+    to.ismeldingoverschrijdingnv = g.ismeldingoverschrijdingnv;
+    to.zpedit = g.zpedit;
+    to.v_isbestek = g.v_isbestek;
+    to.fclockedtext = g.fclockedtext;
+    to.fcedittarieven = g.fcedittarieven;
+    to.fctarieven = g.fctarieven;
+    to.fcwerkpakket = g.fcwerkpakket;
+    to.fcinschrijfprijzen = g.fcinschrijfprijzen;
+    to.fckeuringsplan = g.fckeuringsplan;
+    to.fcaanwijzing = g.fcaanwijzing;
+    to.fclines = g.fclines;
+}
+
+} // namespace tarnok
