@@ -1,6 +1,7 @@
 #include "app/procedures/questions.h"
 #include "content/bestek_content.h"
 #include "content/rows_p.h"
+#include "document/row_plain_text.h"
 #include "platform/text/number.h"
 #include "platform/xbase/guard.h"
 
@@ -60,12 +61,14 @@ std::string bestek_content::standard_title(const std::string& part, const std::s
         if (file.starts_with("****") || !std::filesystem::exists(file, e)) continue;
         const std::string alias = "_abbtitel";
         xbase::table& abb = s_.open(file, alias);
+        // A publisher's file has its titles in `tekst`; one this program saved has them in
+        // the rich text only, as it keeps every typed text.
         std::string title;
         for (abb.go_top(); !abb.eof() && title.empty(); abb.skip(1))
             if (field(abb, "bestekdeel") == part &&
                 text::left(field(abb, "indicatief"), 2) == number &&
                 abb.get("regelnr").as_number() == 0)
-                title = text::rtrim(field(abb, "tekst"));
+                title = document::row_plain_text(abb);
         s_.close(alias);
         return title;
     }

@@ -60,6 +60,16 @@ protected:
         EXPECT_EQ(prompts.questions.back().text, text);
         EXPECT_EQ(prompts.questions.back().title, "Toevoegen");
     }
+    // The sample's general bestek file as the window finds it on the search path.
+    void general_bestek_file()
+    {
+        for (const char* ext : {".bst", ".fpt", ".cdx"}) {
+            const std::string name = std::string("abb-2010-12") + ext;
+            std::filesystem::copy_file(std::filesystem::path(SAMPLE_DATA_DIR) / name,
+                                       f.dir.filePath(QString::fromStdString(name)).toStdString());
+        }
+        f.window_face.abb = f.dir.filePath("abb-2010-12.bst").toStdString();
+    }
     content_fixture f;
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
@@ -74,32 +84,20 @@ protected:
 
 TEST_F(new_document_paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)
 {
-    // The publisher's general bestek file, with a standard title for paragraph 03 of part
-    // 10 only; no writer of this program makes one.
-    const std::string abb = f.dir.filePath("abb-2015-01.bst").toStdString();
-    tarnok::document::create_document_table(abb);
-    {
-        xbase::table& a = f.session.open(abb, "_abb");
-        a.append_blank();
-        a.set("bestekdeel", "10");
-        a.set("indicatief", "03000000");
-        a.set("tekst", "Standaardtitel drie");
-        f.session.close("_abb");
-    }
-    f.window_face.abb = abb;
+    general_bestek_file();
     ASSERT_EQ(f.loc->s_versie, 2010);
     const rows free_title = part("05"), part0_title = part("10");
     ASSERT_FALSE(free_title.empty());
     ASSERT_FALSE(part0_title.empty());
     paragraphs_of("10", 2);
     f.bestek->insertparagraaf("10");
-    EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "Standaardtitel drie"); // the title row
+    EXPECT_EQ(f.doc->get("tekstrtf").as_string(), "Gunning"); // the title row
     f.bestek->insertparagraaf("05");
-    // After the part's title rows.
+    // After the part's title rows; part 05 has no standard paragraphs.
     rows part0 = part0_title, free = free_title;
-    part0.insert(part0.end(),
-                 {"01 0", "01000000 0", "01000000 1", "02 0", "02000000 0", "02000000 1", "03 0",
-                  "03000000 0 Standaardtitel drie", "03000000 1"});
+    part0.insert(part0.end(), {"01 0", "01000000 0 Aanbesteding", "01000000 1", "02 0",
+                               "02000000 0 Inschrijving", "02000000 1", "03 0",
+                               "03000000 0 Gunning", "03000000 1"});
     free.insert(free.end(), {"01 0", "01000000 0", "01000000 1"});
     EXPECT_EQ(part("10"), part0);
     EXPECT_EQ(part("05"), free);
@@ -107,6 +105,36 @@ TEST_F(new_document_paragraphs, the_next_paragraph_of_a_part_with_its_standard_t
                                                                     "NIEUWPOST"}));
     f.journal->maakongedaan();
     EXPECT_EQ(part("05"), free_title);
+}
+
+TEST_F(new_document_paragraphs, only_the_standard_paragraphs_take_a_title)
+{
+    general_bestek_file();
+    struct last_standard
+    {
+        const char* part;
+        int standard; // the paragraphs with a standard title
+        const char* last;
+    };
+    const last_standard cases[] = {
+        {"10", 7, "07000000 0 Inlichtingen"},
+        {"11", 6, "06000000 0 Kortingen"},
+        {"21", 2, "02000000 0 Ligging van het werk"},
+    };
+    for (const last_standard& c : cases) {
+        SCOPED_TRACE(c.part);
+        const rows before = part(c.part);
+        paragraphs_of(c.part, c.standard + 1);
+        const rows after = part(c.part);
+        ASSERT_GE(after.size(), before.size());
+        const rows added(after.begin() + std::ptrdiff_t(before.size()), after.end());
+        ASSERT_EQ(added.size(), std::size_t(3 * (c.standard + 1)));
+        EXPECT_EQ(added[std::size_t(3 * c.standard - 2)], c.last);
+        // The file has a title for the next one too, which is not a standard paragraph.
+        const std::string next = content_fixture::number(c.standard + 1);
+        EXPECT_EQ(added.back(), "0" + next + "000000 1");
+        EXPECT_EQ(added[added.size() - 2], "0" + next + "000000 0");
+    }
 }
 
 // A client's bestek of 1995 as the program reads it in.

@@ -90,7 +90,7 @@ TEST_F(explorer_pages, the_choices_follow_the_source)
     w.zoeken_in().setCurrentIndex(1);
     emit w.zoeken_in().activated(1);
     EXPECT_EQ(w.waar().currentText(), "Titels");
-    w.choose_source(4); // an element set
+    w.choose_source(5); // an element set
     EXPECT_EQ(items(w.waar()), (strings{"Gedeelte van het veld", "Heel veld", "Begin van het veld",
                                         "Eind van het veld"}));
     EXPECT_TRUE(w.waar2().isVisibleTo(&w));

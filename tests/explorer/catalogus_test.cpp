@@ -17,7 +17,8 @@ TEST_F(explorer_window, the_sources_follow_the_module_and_the_catalogue)
     const strings calculation = captions(tarnok::load_sources(context("CALC")));
     EXPECT_EQ(calculation,
               (strings{"RAW-Catalogus 2015 (2015-07)", "Deficodes", "Algemeen Besteksbestand 2015",
-                       "standaard", "IMAG-tijdnormen", "Kostenplaatsen"}));
+                       "Algemeen Besteksbestand 2010-12", "standaard", "IMAG-tijdnormen",
+                       "Kostenplaatsen"}));
     EXPECT_EQ(captions(tarnok::load_sources(context("KEUR"))),
               (strings{"Aandachts- en controlepunten directievoerder",
                        "Aandachts- en controlepunten opzichter"}));
@@ -33,10 +34,10 @@ TEST_F(explorer_window, the_sources_follow_the_module_and_the_catalogue)
     ini_reference_ = (data_ / "voorbeeld.bst").string();
     const auto rows = tarnok::load_sources(context());
     const strings all = captions(rows);
-    ASSERT_EQ(all.size(), 9u);
-    EXPECT_EQ(all[7], "referentie");
-    EXPECT_EQ(all[8], "voorbeeld");
-    EXPECT_EQ(rows[8].code, "BESTEK9");
+    ASSERT_EQ(all.size(), 10u);
+    EXPECT_EQ(all[8], "referentie");
+    EXPECT_EQ(all[9], "voorbeeld");
+    EXPECT_EQ(rows[9].code, "BESTEK10");
 }
 
 // In ERP mode the document's set brings its parts: a set of kind "C" that exists as an
@@ -66,13 +67,13 @@ TEST_F(explorer_window, in_erp_mode_the_document_set_brings_its_parts)
         parts.set("soort", std::string(soort));
     }
     const auto sources = tarnok::load_sources(context("CALC"));
-    EXPECT_EQ(
-        captions(sources),
-        (strings{"RAW-Catalogus 2015 (2015-07)", "Deficodes", "Algemeen Besteksbestand 2015",
-                 "standaard", "onderaanneming", "deel", "IMAG-tijdnormen", "Kostenplaatsen"}));
-    EXPECT_EQ(sources[4].code, "ELEMENTEN");
-    EXPECT_EQ(std::get<double>(sources[4].value), 1.0);
-    EXPECT_EQ(sources[5].code, "BESTEK6");
+    EXPECT_EQ(captions(sources),
+              (strings{"RAW-Catalogus 2015 (2015-07)", "Deficodes", "Algemeen Besteksbestand 2015",
+                       "Algemeen Besteksbestand 2010-12", "standaard", "onderaanneming", "deel",
+                       "IMAG-tijdnormen", "Kostenplaatsen"}));
+    EXPECT_EQ(sources[5].code, "ELEMENTEN");
+    EXPECT_EQ(std::get<double>(sources[5].value), 1.0);
+    EXPECT_EQ(sources[6].code, "BESTEK7");
 }
 
 TEST_F(explorer_window, a_2016_catalogue_marks_its_captions_as_errata)
@@ -122,13 +123,13 @@ TEST_F(explorer_window, the_module_and_the_parameters_choose_the_source)
     document_ = &calc;
     EXPECT_EQ(open().source_code(), "ELEMENTEN");
     globals_.cataloguscombovalue = "KOSTPLAATS";
-    globals_.cataloguscombolistindex = 6;
+    globals_.cataloguscombolistindex = 7;
     EXPECT_EQ(open().source_code(), "KOSTPLAATS");
     EXPECT_EQ(open({"xx", "medew"}).source_code(), "MEDEW");
     EXPECT_EQ(open({"xx", "kostplaats"}).listindex(), 1);
     // A remembered element source is not restored.
     globals_.cataloguscombovalue = "ELEMENTEN";
-    globals_.cataloguscombolistindex = 4;
+    globals_.cataloguscombolistindex = 5;
     recording_document bestek("BSTK", 2015);
     document_ = &bestek;
     EXPECT_EQ(open().source_code(), "CAT");

@@ -63,14 +63,15 @@ protected:
         return p;
     }
 
-    // The general bestek file on the search path, its type record marked. That file comes
-    // from the catalogue's publisher, the program only reads it: the shipped template stands
-    // in for it, its type record marked by hand as the publisher's file has it.
-    void general_bestek_file()
+    // The sample's general bestek file placed in `folder`, its type record marked by hand
+    // as a publisher's file of its own would have it (the sample's has the templates' mark).
+    void general_bestek_file_in(const fs::path& folder)
     {
-        const fs::path abb = docs_ / "abb-2010-12.bst";
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "dbstk2010.dbf", abb);
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "dbstk2010.fpt", docs_ / "abb-2010-12.fpt");
+        const fs::path abb = folder / "abb-2010-12.bst";
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("abb-2010-12") + ext),
+                          fs::path(abb).replace_extension(ext),
+                          fs::copy_options::overwrite_existing);
         xbase::session s;
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
@@ -106,7 +107,6 @@ protected:
 // become calculation lines of their items, priced by them.
 TEST_F(exchange_formats_test, a_ccb_opens_on_the_template_of_its_raw_part)
 {
-    general_bestek_file();
     struct ccb_case
     {
         const char* why;
@@ -202,7 +202,9 @@ TEST_F(exchange_formats_test, a_ccb_that_cannot_be_read_opens_nothing)
 // file read, which the window's settings then take.
 TEST_F(exchange_formats_test, an_rsx_takes_its_type_record_from_the_general_bestek_file)
 {
-    general_bestek_file();
+    const fs::path data = own_data_folder("stam");
+    for (const char* ext : {".bst", ".fpt", ".cdx"})
+        fs::remove(fs::path(data / "abb-2010-12").replace_extension(ext));
     struct kind_case
     {
         const char* why;
@@ -218,14 +220,20 @@ TEST_F(exchange_formats_test, an_rsx_takes_its_type_record_from_the_general_best
                   contract_info("raw.contractinfo.orig"), "<ins.stt.staart.ro/>"),
          2010, true},
     };
-    for (const kind_case& c : cases) {
-        SCOPED_TRACE(c.why);
-        app_->doform("bestek1", {write(c.file, c.xml).string()});
-        ASSERT_NE(active(), nullptr);
-        EXPECT_EQ(rows("00", "10", text_of("hoofdcode")), std::vector<std::string>{"ABB101"});
-        EXPECT_EQ(active()->window_locals().s_versie, c.s_versie);
-        EXPECT_EQ(active()->window_locals().s_inschr_raamovereenkomst, c.framework_bid);
-        EXPECT_TRUE(active()->close());
+    // Each folder of the search path holds the file alone in turn.
+    for (const fs::path& folder : {docs_, data}) {
+        general_bestek_file_in(folder);
+        for (const kind_case& c : cases) {
+            SCOPED_TRACE(c.why + (" in " + folder.filename().string()));
+            app_->doform("bestek1", {write(c.file, c.xml).string()});
+            ASSERT_NE(active(), nullptr);
+            EXPECT_EQ(rows("00", "10", text_of("hoofdcode")), std::vector<std::string>{"ABB101"});
+            EXPECT_EQ(active()->window_locals().s_versie, c.s_versie);
+            EXPECT_EQ(active()->window_locals().s_inschr_raamovereenkomst, c.framework_bid);
+            EXPECT_TRUE(active()->close());
+        }
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::remove(fs::path(folder / "abb-2010-12").replace_extension(ext));
     }
 }
 

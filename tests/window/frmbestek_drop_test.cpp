@@ -187,7 +187,7 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
          "Kopiëren"},
         {"the general bestek file as the target",
          [this](auto&, auto&) {
-             w2_ = &open({}, "dbstk2010", "abb-2010-12");
+             w2_ = &open_as_general_bestek_file();
              ASSERT_TRUE(w2_->window_locals().isreadonly);
          },
          part23,
@@ -348,7 +348,7 @@ TEST_F(frmbestek_drop, a_new_number_from_the_number_cell_places_the_copied_item_
 
     // The general bestek file opens protected and refuses the number cell's copy as the
     // view's drop does.
-    tarnok::frmbestek& general = open({}, "dbstk2010", "abb-2010-12");
+    tarnok::frmbestek& general = open_as_general_bestek_file();
     ASSERT_TRUE(general.window_locals().isreadonly);
     go_row(general, "23", "01000200", 1);
     const auto general_rows = rows_of(general, "23");

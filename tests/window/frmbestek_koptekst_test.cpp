@@ -45,7 +45,7 @@ TEST_F(frmbestek_koptekst_test, the_command_edits_the_header_of_the_active_docum
     EXPECT_EQ(text::alltrim(rtf::rtf2tekst(stored)), "Kop van het werk");
 
     // The general bestek file opens protected, and then no editor opens on it.
-    tarnok::frmbestek& general = open({}, "dbstk2010", "abb-2010-12");
+    tarnok::frmbestek& general = open_as_general_bestek_file();
     ASSERT_TRUE(general.window_locals().isreadonly);
     seen = false;
     QTimer::singleShot(0, [&] {

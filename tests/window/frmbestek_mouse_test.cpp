@@ -428,7 +428,7 @@ TEST_F(frmbestek_mouse, a_double_click_on_a_paragraph_asks_for_a_new_one)
     EXPECT_EQ(prompts_.questions[0].title, "Toevoegen");
 
     // The general bestek file opens protected and asks nothing.
-    tarnok::frmbestek& general = open({}, "dbstk2010", "abb-2010-12");
+    tarnok::frmbestek& general = open_as_general_bestek_file();
     ASSERT_TRUE(general.window_locals().isreadonly);
     go_row(general, "05", "01000000", 1);
     general.DblClick(general.grid().cursor.top);

@@ -220,6 +220,7 @@ struct paste_case
     std::vector<std::string> absent = {};
     const char* question = "";
     std::vector<std::string> once = {}; // rows that are there exactly once
+    bool general_file = true;           // the sample's general bestek file is on the search path
 };
 
 TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
@@ -234,9 +235,8 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          false,
          {},
          {"01000300/0 Ontgraven van proefgrond",
-          "01000300/2 Verrekening naar het profiel van ontgraving.",
-          "01000310/1 grondsoort: klei", "010003CC/1 Grondwerker",
-          "01000200/0 Aanbrengen van proefbestrating"}},
+          "01000300/2 Verrekening naar het profiel van ontgraving.", "01000310/1 grondsoort: klei",
+          "010003CC/1 Grondwerker", "01000200/0 Aanbrengen van proefbestrating"}},
         {"an item pasted at a number in use moves the items from there up",
          "23",
          "01000100",
@@ -271,7 +271,7 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          {},
          {"01000300/0 Aanvullen met zand",
           "01000300/1 Aanvullen van ontgravingen met zand, in lagen verdicht."}},
-        {"an article renumbered gets placeholder titles above it",
+        {"an article renumbered gets the general bestek file's titles above it",
          "30",
          "01010100",
          "23",
@@ -279,11 +279,30 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
          1,
          false,
          {},
-         {"01  0000/0 NIEUW HOOFDSTUK", "01010000/0 NIEUWE PARAGRAAF",
-          "01010100/0 ARTIKEL EEN", "01010101/1 Tekst van het lid"}},
+         {"01  0000/0 Algemeen", "01010000/0 Begrippen", "01010100/0 ARTIKEL EEN",
+          "01010101/1 Tekst van het lid"}},
+        {"without a general bestek file an article renumbered gets placeholder titles",
+         "30",
+         "01010100",
+         "23",
+         "01000200",
+         1,
+         false,
+         {},
+         {"01  0000/0 NIEUW HOOFDSTUK", "01010000/0 NIEUWE PARAGRAAF", "01010100/0 ARTIKEL EEN",
+          "01010101/1 Tekst van het lid"},
+         {},
+         "",
+         {},
+         false},
     };
     for (const paste_case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!c.general_file) {
+            const fs::path data = own_data_folder("zonder_abb");
+            for (const char* ext : {".bst", ".fpt", ".cdx"})
+                fs::remove(fs::path(data / "abb-2010-12").replace_extension(ext));
+        }
         open_program_both();
         app_->global->iscopyvastpostnr = c.vast;
         select_at(*w1_, c.source_part, c.source_code, 0);
@@ -308,6 +327,8 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
         }
         EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
         close_all();
+        app_->global->datadirectory = SAMPLE_DATA_DIR;
+        files::set_data_folder(SAMPLE_DATA_DIR);
     }
 }
 
@@ -449,7 +470,7 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
          "Dit bestek is gefixeerd.", "Tarnok"},
         {"the general bestek file as the target",
          [this](auto&, auto&) {
-             w2_ = &open({}, "dbstk2010", "abb-2010-12");
+             w2_ = &open_as_general_bestek_file();
              ASSERT_TRUE(w2_->window_locals().isreadonly);
          },
          "Dit bestek is beveiligd. U kunt dit bestek niet wijzigen.", "Plakken"},

@@ -59,7 +59,11 @@ protected:
     void SetUp() override
     {
         command_window_test::SetUp();
+        // The sample's own general bestek file would be found before the one each case
+        // places.
         data_ = own_data_folder("stam");
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::remove(fs::path(data_ / "abb-2010-12").replace_extension(ext));
         std::error_code e;
         kept_ = fs::current_path(e);
         fs::current_path(files::temp_folder());
@@ -73,11 +77,13 @@ protected:
 
     // The publisher's general bestek file placed in `folder`: its table holds a printed
     // line a row in `tekst`, as the reader writes it before a document's lines are joined
-    // into rich text.
-    static void general_bestek_in(const fs::path& folder)
+    // into rich text; or the same file read in by this program as it reads a document, its
+    // texts in `tekstrtf` only (a user may keep a general bestek file so).
+    static void
+    general_bestek_in(const fs::path& folder,
+                      tarnok::raw::rsu_layout layout = tarnok::raw::rsu_layout::printed_lines)
     {
-        read_raw_text_document_as(folder / "abb-2010-12.bst", general_bestek_records(),
-                                  tarnok::raw::rsu_layout::printed_lines);
+        read_raw_text_document_as(folder / "abb-2010-12.bst", general_bestek_records(), layout);
     }
 
     // The plain text of the title row (line 0, not the layout row) of `part` and `key`; a
@@ -146,13 +152,29 @@ TEST_F(general_bestek_titles_test, a_standard_paragraph_gets_its_title)
         {"part 21 after the document's own paragraph 01", "21", "02000000",
          "Ligging van het werk"},
     };
-    general_bestek_in(data_);
-    tarnok::frmbestek& w = open();
-    for (const paragraph_case& c : cases) {
-        SCOPED_TRACE(c.why);
-        run(tarnok::window_command("bestek.insertparagraaf('" + std::string(c.part) + "')")
-                .c_str());
-        EXPECT_EQ(title_of(w, c.part, c.key), c.title);
+    for (const auto layout :
+         {tarnok::raw::rsu_layout::printed_lines, tarnok::raw::rsu_layout::rich_text}) {
+        const bool rich = layout == tarnok::raw::rsu_layout::rich_text;
+        SCOPED_TRACE(rich ? "read in by this program" : "the publisher's printed lines");
+        general_bestek_in(data_, layout);
+        {
+            xbase::session s;
+            xbase::table& abb = s.open(data_ / "abb-2010-12.bst", "abb");
+            ASSERT_TRUE(tarnok::document::seek_row(abb, "1001000000"));
+            EXPECT_EQ(text::alltrim(abb.get("tekst").as_string()).empty(), rich);
+        }
+        tarnok::frmbestek& w = open();
+        for (const paragraph_case& c : cases) {
+            SCOPED_TRACE(c.why);
+            run(tarnok::window_command("bestek.insertparagraaf('" + std::string(c.part) + "')")
+                    .c_str());
+            // The reader writes a paragraph's title in capitals.
+            EXPECT_EQ(title_of(w, c.part, c.key), rich ? text::upper(c.title) : c.title);
+        }
+        w.set_ischanged(false);
+        ASSERT_TRUE(w.close());
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::remove(fs::path(data_ / "abb-2010-12").replace_extension(ext));
     }
 }
 

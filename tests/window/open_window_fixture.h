@@ -199,6 +199,18 @@ protected:
     {
         return open_document(more, {}, templ, name);
     }
+    // The fixture document kept as "abb-2010-12.bst", the name of the newest general bestek
+    // file, which the window opens protected. It is written under a name of its own: with
+    // the sample's general bestek file on the search path the writers, too, find a set of
+    // that name protected.
+    tarnok::frmbestek& open_as_general_bestek_file()
+    {
+        const fs::path written = make_document(
+            "algemeen", {}, "dbstk2010", [](const fs::path& bst) { write_fixture_document(bst); });
+        const fs::path general = docs_ / "abb-2010-12.bst";
+        fs::copy_file(written, general);
+        return open_file(general);
+    }
     // Opens the fixture document as `open` does, `written` making more rows through the
     // content object after the fixture's own.
     tarnok::frmbestek&

@@ -47,6 +47,8 @@ frmnieuwebepaling::frmnieuwebepaling(xbase::table& doc, bool notice, QWidget* pa
     if (doc_.get("indicatief").as_string().starts_with("0")) opgbepaling[1]->setEnabled(false);
     opgbepaling[std::size_t(provision_option(doc_) - 1)]->setChecked(true);
     setformfont(*this);
+    // The buttons stand outside the layout, below the number.
+    layout->addSpacing(cmdok->height() + 5);
     adjustSize();
     setbuttons(*this, {cmdannuleren, cmdok});
 }

@@ -282,10 +282,11 @@ protected:
         ASSERT_TRUE(p_.window_shown("Verkenner", 120000)) << "no explorer";
         const QRect tree(0, 60, 320, 280);
         const QImage explorer = x_screen::changed_from(priced, tree, 0.01, 60000);
-        // The source selector at its top: its list opened, "Kostenplaatsen" clicked.
+        // The source selector at its top: its list opened, "Kostenplaatsen" clicked, the
+        // seventh row, below the two general bestek files and the element sets.
         x_screen::click(150, 12);
         x_screen::changed_from(explorer, QRect(0, 24, 320, 60), 0.01, 60000);
-        x_screen::click(90, 121);
+        x_screen::click(90, 143);
         const QImage centres = x_screen::changed_from(explorer, tree, 0.01, 60000);
         keep(centres, "centres");
         const int first_row = 524; // the first cost-split row below the item

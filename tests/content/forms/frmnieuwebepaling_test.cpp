@@ -39,6 +39,19 @@ protected:
     ui::scoped_prompter installed{prompts};
 };
 
+// The buttons are placed at the bottom after the layout: the number stays visible.
+TEST_F(written_provisions, the_number_is_not_covered_by_the_buttons)
+{
+    forms_app();
+    f.doc->go(chapter("22"));
+    tarnok::frmnieuwebepaling d(*f.doc, false);
+    d.show();
+    const QRect number = d.txtnummer->geometry();
+    EXPECT_TRUE(d.rect().contains(number));
+    for (const QPushButton* b : {d.cmdok, d.cmdannuleren})
+        EXPECT_FALSE(number.intersects(b->geometry())) << b->text().toStdString();
+}
+
 TEST_F(written_provisions, the_level_and_number_follow_the_current_row)
 {
     f.item("220010", "711010");
