@@ -60,7 +60,17 @@ std::string bestek_content::standard_title(const std::string& part, const std::s
         std::error_code e;
         if (file.starts_with("****") || !std::filesystem::exists(file, e)) continue;
         const std::string alias = "_abbtitel";
-        xbase::table& abb = s_.open(file, alias);
+        xbase::table* opened = nullptr;
+        try {
+            xbase::open_options o;
+            o.read_only = true;
+            opened = &s_.open(file, alias, o);
+        } catch (const std::exception&) {
+            // As for the provisions' titles: a file that reads as no table (a container
+            // saved by "Opslaan als") counts as absent.
+            continue;
+        }
+        xbase::table& abb = *opened;
         // A publisher's file has its titles in `tekst`; one this program saved has them in
         // the rich text only, as it keeps every typed text.
         std::string title;

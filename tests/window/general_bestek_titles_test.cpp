@@ -5,6 +5,7 @@
 #include "command_window_fixture.h"
 
 #include "content/forms/frmnieuwebepaling.h"
+#include "document/container.h"
 #include "document/row_plain_text.h"
 #include "platform/files/folders.h"
 
@@ -176,6 +177,37 @@ TEST_F(general_bestek_titles_test, a_standard_paragraph_gets_its_title)
         for (const char* ext : {".bst", ".fpt", ".cdx"})
             fs::remove(fs::path(data_ / "abb-2010-12").replace_extension(ext));
     }
+}
+
+// A general bestek file saved by "Opslaan als" is a container, which the title lookups do not
+// read: it counts as absent, as it does for the type record of a save, so a paragraph and a
+// provision go in with the titles they get without a file.
+TEST_F(general_bestek_titles_test, a_container_as_the_general_bestek_file_gives_no_titles)
+{
+    const fs::path work = docs_ / "werkset";
+    fs::create_directories(work);
+    general_bestek_in(work, tarnok::raw::rsu_layout::rich_text);
+    ASSERT_TRUE(tarnok::zipfll().inpakken((work / "abb-2010-12").string(),
+                                          (data_ / "abb-2010-12").string()));
+    ASSERT_TRUE(fs::exists(data_ / "abb-2010-12.bst"));
+    tarnok::frmbestek& w = open();
+    EXPECT_NO_THROW(run(tarnok::window_command("bestek.insertparagraaf('10')").c_str()));
+    EXPECT_EQ(title_of(w, "10", "01000000"), "");
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<tarnok::frmnieuwebepaling*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->opgbepaling[3]->setChecked(true); // "Artikel - 6 cijfers"
+        d->txtnummer->setText("220101");
+        d->cmdok->click();
+    });
+    answer.start(20);
+    run("gcStatehandler.execute2('bestek.addbepaling')");
+    answer.stop();
+    EXPECT_EQ(title_of(w, "30", "22  0000"), "NIEUW HOOFDSTUK");
+    EXPECT_EQ(title_of(w, "30", "22010000"), "NIEUWE PARAGRAAF");
+    w.set_ischanged(false);
+    ASSERT_TRUE(w.close());
 }
 
 } // namespace
