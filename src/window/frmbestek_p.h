@@ -37,6 +37,8 @@ public:
             global.iskorvel = g->iskorvel;
             global.isbudget = g->isbudget;
             global.ismeldingoverschrijdingnv = g->ismeldingoverschrijdingnv;
+            global.kolominkooppercentage = g->kolominkooppercentage;
+            global.kolominkoopprijs = g->kolominkoopprijs;
             global.zpedit = g->zpedit;
             global.v_isbestek = g->v_isbestek;
             global.fclockedtext = g->fclockedtext;
