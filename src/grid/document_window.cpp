@@ -15,6 +15,8 @@ void take_program_settings(grid_globals& to, const rawglobals& g)
     to.iskorvel = g.iskorvel;
     to.isbudget = g.isbudget;
     to.ismeldingoverschrijdingnv = g.ismeldingoverschrijdingnv;
+    to.kolominkooppercentage = g.kolominkooppercentage;
+    to.kolominkoopprijs = g.kolominkoopprijs;
     to.zpedit = g.zpedit;
     to.v_isbestek = g.v_isbestek;
     to.fclockedtext = g.fclockedtext;

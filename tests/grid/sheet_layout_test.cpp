@@ -375,6 +375,10 @@ struct choice_case
     std::function<std::string()> received{};
 };
 
+// The saved selections are the layout's inputs, also in shapes the column chooser never
+// writes: out of order, without number or text, an id this version does not know (a
+// document of another version), the class-name entry that reading the settings appends
+// for typed tariff quantities ("kolomposthvrtarief").
 TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
 {
     const std::string bstk =

@@ -60,15 +60,11 @@ protected:
     }
     void run(const char* command) { ASSERT_TRUE(app_->commands().run(command)) << command; }
     // The window in the estimate with its build-up lines shown (as the switch shows them)
-    // and the columns `columns` ("id;id;") in the sheet, as the column choice leaves them.
+    // and the columns `columns` ("id;id;") chosen in the column chooser.
     void into_estimate(tarnok::frmbestek& w, const std::string& columns)
     {
         w.mychangefoldmode("CALC");
-        tarnok::locals& l = w.window_locals();
-        l.kolommencalc = columns;
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w, columns);
     }
     // Copies of sample master tables, each opened in the program's session under its alias
     // (one open before is closed), and the element look-up over them; restored at TearDown.

@@ -82,15 +82,12 @@ protected:
                     figures.type_quantity(i.number, i.quantity);
         }
         const std::string columns = l.kolommencalc;
-        l.kolommencalc = "postnr;posttekst;posthvrtarief;posthoeveelheid;postprijs;postbedrag;";
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w,
+                          "postnr;posttekst;posthvrtarief;posthoeveelheid;postprijs;postbedrag;");
         add_lines(w, lines);
         for (const typed_cell& c : typed)
             type_on_row(w, record_at(w, "23" + c.key, 1), c.id, c.typed);
-        l.kolommencalc = columns;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w, columns);
         return w;
     }
     // A reference budget as the program writes one: its items entered, saved, then its

@@ -55,9 +55,7 @@ protected:
         w.mychangefoldmode("CALC");
         EXPECT_TRUE(window_test::follow_the_build_up(w));
         const std::string columns = l.kolommencalc;
-        l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;";
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w, "postnr;posttekst;posthoeveelheid;postprijs;postbedrag;");
         for (const auto& [key, quantity] :
              {std::pair{"02001000", "10"}, std::pair{"02002000", "1"}})
             type_on_row(w, recno_of(w, "23", key, 1), "posthoeveelheid", quantity);
@@ -68,9 +66,7 @@ protected:
         if (stored != 25.00)
             type_on_row(w, recno_of(w, "23", "02001000", 1), "postbedrag",
                         text::alltrim(text::str(stored, 10, 2)));
-        l.kolommencalc = columns;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w, columns);
         return w;
     }
     double amount(tarnok::frmbestek& w, const std::string& key)

@@ -84,12 +84,7 @@ protected:
     // The amount of item 010010 (a quantity of 1) typed in the calculation module.
     void priced_in_estimate(tarnok::frmbestek& w, const std::string& amount)
     {
-        w.mychangefoldmode("CALC");
-        tarnok::locals& l = w.window_locals();
-        l.kolommencalc = "postnr;posttekst;posthoeveelheid;postbedrag;";
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        into_estimate(w, "postnr;posttekst;posthoeveelheid;postbedrag;");
         go_row(w, "23", "01001000", 1);
         const long item = table(w).recno();
         type_in(w, item, "posthoeveelheid", "1");

@@ -114,14 +114,17 @@ protected:
                 return t.recno();
         return 0;
     }
-    // The group at the record selected, as a click in the margin does.
+    // The group at the record selected as a user selects it: the build-up lines shown
+    // (View > Onderbouwingen), the line clicked with Ctrl held.
     void select_at(tarnok::frmbestek& w, long rec)
     {
         ASSERT_GT(rec, 0);
-        w.window_locals().fold_calc = 1;
-        w.scope(0);
+        if (w.window_locals().fold_calc == 0) w.mychangeview("tarieven");
+        ASSERT_EQ(w.window_locals().fold_calc, 1);
         show_row(w, rec);
-        w.selection().myselect(table(w), w.window_locals(), {}, false, false);
+        click_view(w, left_of(w, w.grid_sheet()->tekstkolom) + 10, y_of(w, rec),
+                   Qt::ControlModifier);
+        ASSERT_TRUE(table(w).get("selected").as_logical());
     }
     // The group at the record selected too, and the selection copied.
     void copy_at(tarnok::frmbestek& w, long rec)
@@ -279,11 +282,13 @@ TEST_F(frmbestek_copy_buffer, copied_items_keep_their_rows_and_take_the_catalogu
                            text::alltrim(b.get("wpakket").as_string()) + " " +
                            cents(b.get("prijs").as_number()) + " " +
                            std::to_string(int(b.get("catversie").as_number())));
-        // Numbered in the order copied, read in the document order of the rebuilt tags.
+        // Numbered in the order copied, the document's physical order, read in the key
+        // order of the rebuilt tags. The first drop shows the build-up and so lays the
+        // item's filler again after the package; the tariff dropped next lands after it.
         EXPECT_EQ(rows, (std::vector<std::string>{
-                            "1 711010/ 0.00 2010", "2 711010/ 0.00 2010", "6 T200/ 95.00 2010",
+                            "1 711010/ 0.00 2010", "2 711010/ 0.00 2010", "7 T200/ 95.00 2010",
                             "3 /W100 0.00 2010", "4 T100/W100 45.00 2010",
-                            "5 T200/W100 95.00 2010", "7 ZZZZZZ/ 0.00 2010"}));
+                            "5 T200/W100 95.00 2010", "6 ZZZZZZ/ 0.00 2010"}));
         b.go_top();
         EXPECT_EQ(text::alltrim(b.get("jaarmaand").as_string()), c.expected);
         b.skip();

@@ -49,8 +49,12 @@ TEST_F(frmbestek_notes_test, a_note_is_added_from_the_menu_and_deleted_with_ctrl
     EXPECT_EQ(g.kolomnr, g.tekstkolom);
     EXPECT_EQ(w.grid().cursor.xpos, 9);
 
-    // In a module without notes the note row under the caret goes, after the question.
-    w.window_locals().fold_mode = "KEUR";
+    // In a module without notes the note row under the caret goes, after the question: the
+    // inspection plan, generated from the Insert menu, which opens its module, in the view
+    // of the item rows (View > Werkbeschrijvingen), which shows the note.
+    run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
+    ASSERT_EQ(w.window_locals().fold_mode, "KEUR");
+    w.mychangeview("hoofd- en deficodes");
     go_row(w, "23", "010002OB", 10);
     ui::scripted_prompter script;
     script.answer(ui::button::yes);

@@ -107,14 +107,12 @@ TEST_F(frmbestek_print_test, a_job_reads_the_program_switches_of_the_window)
 
 TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_rows)
 {
+    // The installation offers the purchase percentage in the column chooser.
+    app_->global->kolominkooppercentage = true;
     tarnok::frmbestek& w = open();
     w.mychangefoldmode("CALC");
-    tarnok::locals& l = w.window_locals();
-    l.kolommencalc = "postnr;posttekst;posthoeveelheid;postprijs;postperc1;postproductie;"
-                     "postaantaltarief;";
-    l.breedtetekstkolom = 3;
-    w.grid_sheet()->zetbasiskolommen();
-    w.scope();
+    choose_columns_on(w, "postnr;posttekst;posthoeveelheid;postprijs;postperc1;postproductie;"
+                         "postaantaltarief;");
     ASSERT_NE(w.calc(), nullptr) << "the window gives its engine";
     xbase::table& t = table(w);
     auto row_of = [&](const std::string& key, const std::string& number) {

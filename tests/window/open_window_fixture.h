@@ -7,6 +7,7 @@
 // click reached and what it did.
 
 #include "../app/program/catalogue_items.h"
+#include "chosen_columns.h"
 #include "typed_cell.h"
 #include "window_fixture.h"
 
@@ -355,6 +356,24 @@ protected:
         w.grid().cursor.zetcursor();
     }
 
+    // The columns `columns` ("id;id;") chosen in the column chooser, on the first shown
+    // line of `part` when the caret stands in another part; the caret goes back after.
+    void choose_columns_on(tarnok::frmbestek& w, const std::string& columns,
+                           const std::string& part = "23")
+    {
+        xbase::table& t = table(w);
+        const long here = t.recno();
+        const bool elsewhere = text::alltrim(t.get("bestekdeel").as_string()) != part;
+        if (elsewhere) {
+            t.set_order(tarnok::document::tag_zp1);
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::alltrim(t.get("bestekdeel").as_string()) == part) break;
+            ASSERT_FALSE(t.eof()) << "no line of part " << part << " is shown";
+            show_row(w, t.recno());
+        }
+        choose_columns(w, column_ids(columns));
+        if (elsewhere) show_row(w, here);
+    }
     // Opens the cell of column n on the current line, as a click on it does.
     void open_cell(tarnok::frmbestek& w, int n)
     {

@@ -121,11 +121,8 @@ protected:
     void price_in_window(const fs::path& file, const std::vector<priced_line>& lines)
     {
         tarnok::frmbestek& r = open_file(file);
-        tarnok::locals& l = r.window_locals();
         r.mychangefoldmode("CALC");
-        l.kolommencalc = "postnr;posttekst;posthvrtarief;posthoeveelheid;postprijs;";
-        r.grid_sheet()->zetbasiskolommen();
-        r.scope();
+        choose_columns_on(r, "postnr;posttekst;posthvrtarief;posthoeveelheid;postprijs;");
         add_lines(r, lines);
         ASSERT_TRUE(tarnok::savebestek(r));
         ASSERT_TRUE(r.close());

@@ -369,6 +369,8 @@ void rawglobals::read_ini_switches()
     if (ini_on("calc", "gcbmetlagen")) gcwmetlagen = true;
     if (ini_on("calc", "gcbgeenvolgnummer")) gcbgeenvolgnummer = true;
     if (ini_on("calc", "hvrtariefvast")) hvrtariefvast = true;
+    kolominkooppercentage = ini_on("calc", "kolominkooppercentage");
+    kolominkoopprijs = ini_on("calc", "kolominkoopprijs");
     if (ini_on("admi", "visi")) visi = true;
     if (ini_on("diversen", "controledrive")) controledrive = true;
     if (ini_on("module", "meetstaat")) meetstaat = true;

@@ -93,6 +93,8 @@ public:
 
     // INI switches.
     bool tariefsort = true, levprijzen = false, gcwmetlagen = false, hvrtariefvast = false;
+    // INI calc: the column chooser offers the purchase percentage and purchase price.
+    bool kolominkooppercentage = false, kolominkoopprijs = false;
     // INI calc `gcbgeenvolgnummer`: tariff codes read from a KPD estimate get no suffix.
     bool gcbgeenvolgnummer = false;
     bool extelementnr = false, visi = false, controledrive = false, meetstaat = false;

@@ -196,8 +196,16 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
              EXPECT_TRUE(g.vraagprijsgewijzigd);
              EXPECT_TRUE(g.vraagprijsgewijzigd2);
              EXPECT_TRUE(g.tariefovernemenmetopslag);
+             EXPECT_FALSE(g.kolominkooppercentage);
+             EXPECT_FALSE(g.kolominkoopprijs);
          },
          "calc switches over the settings"},
+        {{{"calc/kolominkooppercentage", "1"}, {"calc/kolominkoopprijs", "1"}},
+         [](const rawglobals& g) {
+             EXPECT_TRUE(g.kolominkooppercentage);
+             EXPECT_TRUE(g.kolominkoopprijs);
+         },
+         "the purchase columns offered"},
         {{{"calc/tarievennietsorteren", "1"}, {"module/vorda", "1"}},
          [](const rawglobals& g) {
              EXPECT_FALSE(g.tariefsort);

@@ -172,21 +172,17 @@ protected:
     }
     // The weekly-report view of the administration on `on`, with its day columns; the
     // report day as the report window's OK on `on` leaves it.
-    static void weekly_report_on(tarnok::frmbestek& w, text::date on)
+    void weekly_report_on(tarnok::frmbestek& w, text::date on)
     {
         window_test::report_day_confirmed(w, on);
         weekly_report_view(w);
     }
-    static void weekly_report_view(tarnok::frmbestek& w)
+    void weekly_report_view(tarnok::frmbestek& w)
     {
-        tarnok::locals& l = w.window_locals();
         w.mychangeview("weekrapport"); // "Beeld" › "Weekrapport"
-        l.kolommenadmi3 = "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
-                          "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
-                          "postpercdagverwerkt;postverwachting;";
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w, "postnr;posttekst;posttotaalverwerkt;postpercverwerkt;"
+                             "posttotaalteverwerken;posttotaalverwerkttot;postverwerkt;"
+                             "postpercdagverwerkt;postverwachting;");
     }
     // The shipped sample `sample` as `stem`, opened and administered with its tender prices
     // taken over.
@@ -260,10 +256,7 @@ TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_ten
     app_->global->ismeldingoverschrijdingnv = true;
     tarnok::frmbestek& w = open_admin([this](tarnok::frmbestek& calc) {
         // The item's code chosen from the list of its code column.
-        tarnok::locals& l = calc.window_locals();
-        l.kolommencalc = "postnr;posttekst;postcodehoeveelheid;";
-        calc.grid_sheet()->zetbasiskolommen();
-        calc.scope();
+        choose_columns_on(calc, "postnr;posttekst;postcodehoeveelheid;");
         const long item = text_row(calc, "010010");
         stand_on(calc, item);
         QComboBox* codes = list_over(calc, "postcodehoeveelheid", item);

@@ -343,7 +343,6 @@ TEST_F(attribute_columns, the_alternative_number_is_typed_on_item_and_heading_ro
 TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_remark_once)
 {
     tarnok::frmbestek& w = open_items("postnr;posttekst;");
-    tarnok::locals& l = w.window_locals();
     ASSERT_TRUE(window_test::into_definitive_administration(
         w, answer_properties_, true,
         [](tarnok::frmInfoAdmi& f) { f.txtDaanvang->setText("02-03-2026"); }));
@@ -352,10 +351,7 @@ TEST_F(attribute_columns, a_changed_unit_price_writes_the_item_record_and_its_re
     // window in the weekly-report view).
     const auto price_view = [&] {
         w.mychangeview("gewijzigde inschrijfprijzen"); // "Beeld" › "Gewijzigde verrekenprijzen"
-        l.kolommenadmi4 = "postnr;posttekst;postgewijzigdeprijs;";
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w, "postnr;posttekst;postgewijzigdeprijs;");
     };
     price_view();
     const long rec = row_of(w, "01001000", 1);

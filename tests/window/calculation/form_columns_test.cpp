@@ -31,8 +31,6 @@ protected:
         }
         stand_on(w, form_rec(w, "10100000"));
         w.content()->gelijk60();
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
         return w;
     }
     // The row of part 60 with that key, -1 when none.

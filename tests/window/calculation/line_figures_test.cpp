@@ -13,6 +13,18 @@ using namespace calculation_test;
 
 class line_figures : public calculation_window
 {
+protected:
+    // The estimate with those columns in a window wide enough to show them all beside the
+    // text column.
+    tarnok::frmbestek& open_wide(const std::string& columns)
+    {
+        tarnok::frmbestek& w = open();
+        w.resize(1400, 600);
+        w.formresize();
+        QApplication::processEvents();
+        into_estimate(w, columns);
+        return w;
+    }
 };
 
 const char* const figures = "postnr;posttekst;posthvrtarief;posteenheidtari;postaantaltarief;"
@@ -22,7 +34,7 @@ const char* const figures = "postnr;posttekst;posthvrtarief;posteenheidtari;post
 // each production is typed into the line's cell.
 TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
 {
-    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    tarnok::frmbestek& w = open_wide(std::string(figures) + "posthoeveelheid;");
     const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
     const long tail = new_item(w, "920001", "1");
     const long plain = drop_tariff(w, tail, "T100");
@@ -60,7 +72,7 @@ TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
 // frame.
 TEST_F(line_figures, typed_figures_drive_the_line_quantity)
 {
-    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    tarnok::frmbestek& w = open_wide(std::string(figures) + "posthoeveelheid;");
     const long line = drop_tariff(w, new_item(w, "010030", "100"), "T100");
     const struct
     {
@@ -94,7 +106,7 @@ TEST_F(line_figures, typed_figures_drive_the_line_quantity)
 
 TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_document_keeps_them)
 {
-    tarnok::frmbestek& w = open_calc({}, figures);
+    tarnok::frmbestek& w = open_wide(figures);
     const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
     // A dropped line has a frame of one, typed to zero here.
     type_at(w, line, "postproductie", "4");
@@ -127,7 +139,7 @@ TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_doc
 // quantity and T100's letter norm are typed.
 TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value_unlinks)
 {
-    tarnok::frmbestek& w = open_calc({}, std::string(figures) + "posthoeveelheid;");
+    tarnok::frmbestek& w = open_wide(std::string(figures) + "posthoeveelheid;");
     const long item = new_item(w, "010030", "100");
     stand_on(w, item);
     window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
@@ -167,7 +179,7 @@ TEST_F(line_figures, a_package_production_moves_its_letter_lines_and_a_new_value
 // dragged from the explorer, and figures and the list's surcharge of 10 % are typed.
 TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
 {
-    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;posthvrtarief;");
+    tarnok::frmbestek& w = open_wide("postnr;posttekst;posthoeveelheid;posthvrtarief;");
     const long main = new_item(w, "010010", "10");
     type_at(w, drop_tariff(w, main, "T100"), "posthoeveelheid", "2");
     // Plan rows between the item's lines and its sub-item's: no costs, no end.
@@ -176,8 +188,7 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
     const long by_hours = drop_tariff(w, new_item(w, "010020", ""), "T100");
     type_at(w, by_hours, "posthvrtarief", "4");
     type_at(w, by_hours, "posthoeveelheid", "1");
-    w.window_locals().kolommen80 = "tariefnr;posttekst;tariefperc;";
-    w.scope();
+    choose_columns_on(w, "tariefnr;posttekst;tariefperc;", "80");
     type_at(w, list_row_of(w, "T100"), "tariefperc", "10");
     into_estimate(w, "postnr;posttekst;postkaleprijs;postkalekostprijs;postkostprijs;"
                      "postdeelprijs;postdeelprijs2;");
@@ -222,7 +233,7 @@ namespace {
 // T200 typed below it with Ctrl+T, as a user does.
 TEST_F(line_figures, a_layered_item_counts_its_top_lines_only)
 {
-    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;");
+    tarnok::frmbestek& w = open_wide("postnr;posttekst;posthoeveelheid;");
     const long top = drop_tariff(w, new_item(w, "010010", "1"), "T100");
     type_at(w, top, "posthoeveelheid", "2");
     w.grid().getcalc().converteernaarlagen(false);
@@ -244,6 +255,31 @@ TEST_F(line_figures, a_layered_item_counts_its_top_lines_only)
     w.window_locals().level = true;
     stand_on(w, row_of(w, "01001000", 1));
     EXPECT_EQ(shown(w, "postkostprijs"), "90,00");
+}
+
+// The purchase percentage and purchase price are offered by the column chooser only where
+// the installation's INI switches them on (section calc), as read at the program's start;
+// a window takes them when it opens.
+TEST_F(line_figures, the_purchase_columns_are_offered_where_the_installation_allows_them)
+{
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "switched on" : "switched off");
+        app_->global->kolominkooppercentage = allowed;
+        app_->global->kolominkoopprijs = allowed;
+        tarnok::frmbestek& w = open_wide("postnr;posttekst;posthoeveelheid;");
+        stand_on(w, row_of(w, "01000100", 1));
+        const std::vector<std::string> offered = window_test::offered_columns(w);
+        ASSERT_FALSE(offered.empty());
+        for (const char* id : {"postperc1", "postinkoopprijs"})
+            EXPECT_EQ(std::find(offered.begin(), offered.end(), id) != offered.end(), allowed)
+                << id;
+        if (allowed) {
+            window_test::choose_columns(w,
+                                        {"postnr", "posttekst", "postperc1", "postinkoopprijs"});
+            EXPECT_GT(column(w, "postperc1").kolomnr, 0);
+            EXPECT_GT(column(w, "postinkoopprijs").kolomnr, 0);
+        }
+    }
 }
 
 } // namespace

@@ -38,9 +38,6 @@ protected:
         stand_on(w, row_of(w, "01001000", 1));
         plan.addvgplanregel();
         w.mychangefoldmode(module);
-        w.window_locals().breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
         return w;
     }
     static std::vector<std::string> entries(const QComboBox& list)

@@ -72,12 +72,8 @@ protected:
         QApplication::processEvents();
         into_administration(w);
         risk_settlement(w, framework);
-        tarnok::locals& l = w.window_locals();
         // "Beeld" › "Risicoregeling raambestek" or "Risicoregeling".
         w.mychangeview(framework ? "risicoregeling raambestek" : "risicoregeling");
-        l.breedtetekstkolom = 3;
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
         return w;
     }
     xbase::table& admi(tarnok::frmbestek& w) { return app_->session().get(w.name() + "admi"); }
@@ -354,8 +350,6 @@ TEST_F(claim_dates, a_claims_vat_code_is_chosen_on_its_text_row)
     w.resize(1400, 600);
     w.formresize();
     QApplication::processEvents();
-    w.window_locals().breedtetekstkolom = 3;
-    w.grid_sheet()->zetbasiskolommen();
     const long text_row = claim_rec(w, "27", "12031500", "001", 1);
     const struct
     {

@@ -13,18 +13,15 @@ using namespace calculation_test;
 class tariff_list_columns : public calculation_window
 {
 protected:
-    // The tariff list laid out with the columns that fit the window.
+    // The window in the estimate, wide enough for the tariff list's end date, its last
+    // column; each case chooses the list's columns once the list has a row.
     tarnok::frmbestek& open_list(const std::function<void(xbase::table&)>& more)
     {
         tarnok::frmbestek& w = open(more);
-        // Wide enough for the end date, the last column.
         w.resize(1200, 600);
         w.formresize();
         QApplication::processEvents();
         w.mychangefoldmode("CALC");
-        w.window_locals().kolommen80 = "tariefnr;posttekst;tariefhoeveelheid;tarieftotaal;"
-                                       "tariefdatum;";
-        w.scope();
         return w;
     }
     long list_rec(tarnok::frmbestek& w, const std::string& number)
@@ -92,10 +89,7 @@ TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only
         press(w, Qt::Key_Delete, Qt::ControlModifier);
         ASSERT_TRUE(lines_of(w, "010010", "T200").empty());
     }
-    w.window_locals().kolommen80 = "tariefnr;posttekst;tariefhoeveelheid;tarieftotaal;"
-                                   "tariefdatum;";
-    w.grid_sheet()->zetbasiskolommen();
-    w.scope();
+    choose_columns_on(w, "tariefnr;posttekst;tariefhoeveelheid;tarieftotaal;tariefdatum;", "80");
     const struct
     {
         const char* reason;
@@ -164,9 +158,7 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
         } else
             drop_tariff(w, item, c.number);
         tarnok::locals& l = w.window_locals();
-        l.kolommen80 = "tariefnr;posttekst;tariefprijs;";
-        w.grid_sheet()->zetbasiskolommen();
-        w.scope();
+        choose_columns_on(w, "tariefnr;posttekst;tariefprijs;", "80");
         const long rec = list_rec(w, c.number);
         // X100's number left its text cell open, which takes what is typed next: its list
         // row keeps the price of 0.
@@ -203,8 +195,7 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
         EXPECT_EQ(w.grid_sheet()->kolomnr, w.grid_sheet()->tekstkolom) << c.reason;
         ASSERT_TRUE(window_test::into_definitive_administration(w, answer_properties_, true));
         into_estimate(w, "postnr;posttekst;");
-        l.kolommen80 = "tariefnr;posttekst;tariefprijs;";
-        w.grid_sheet()->zetbasiskolommen();
+        choose_columns_on(w, "tariefnr;posttekst;tariefprijs;", "80");
         stand_on(w, rec);
         EXPECT_FALSE(w.grid_sheet()->wijzigbaar(switch_column(w)))
             << "a definitive administration";
@@ -221,14 +212,12 @@ TEST_F(tariff_list_columns, a_tariff_takes_a_calculation_set_the_list_does_not_h
     into_estimate(w, "postnr;posttekst;");
     const long item = row_of(w, "01000100", 1);
     drop_tariff(w, item, "T100");
-    w.window_locals().kolommen80 = "tariefcalcset;tariefnr;posttekst;";
-    w.grid_sheet()->zetbasiskolommen();
+    choose_columns_on(w, "tariefcalcset;tariefnr;posttekst;", "80");
     const long moved = list_rec(w, "T100");
     choose(w, "tariefcalcset", moved, "1");
     ASSERT_EQ(number_of(w, moved, "calcset"), 1);
     drop_tariff(w, item, "T100");
     drop_tariff(w, item, "T200");
-    w.grid_sheet()->zetbasiskolommen();
     std::vector<long> t100s = list_recs(w, "T100");
     std::erase(t100s, moved);
     ASSERT_EQ(t100s.size(), 1u) << "the second drop's row of T100";

@@ -30,7 +30,8 @@ protected:
     // give, typed in their cells; the sub-item is not priced on its own here.
     tarnok::frmbestek& open_typed()
     {
-        tarnok::frmbestek& w = open_calc({}, "postnr;posthoeveelheid;postbedrag;postprijs;");
+        tarnok::frmbestek& w =
+            open_calc({}, "postnr;posttekst;posthoeveelheid;postbedrag;postprijs;");
         const long main = new_item(w, "010010", "2");
         type_at(w, drop_tariff(w, main, "T100"), "posthoeveelheid", "1");
         stand_on(w, new_item(w, "010011", "1"));
@@ -41,11 +42,9 @@ protected:
         type_at(w, drop_tariff(w, new_item(w, "010020", "1"), "T200"), "posthoeveelheid", "1");
         tarnok::locals& l = w.window_locals();
         const std::string shown = l.kolommen80;
-        l.kolommen80 = "tariefnr;tariefprijs;";
-        w.scope();
+        choose_columns_on(w, "tariefnr;posttekst;tariefprijs;", "80");
         type_at(w, list_row_of(w, "T100"), "tariefprijs", "3");
-        l.kolommen80 = shown;
-        w.scope();
+        choose_columns_on(w, shown, "80");
         for (const char* item : {"010010", "010011", "010020"}) {
             stand_on(w, row_of(w, std::string(item) + "CC", 1));
             enter(w, "postprijs", "3");
@@ -117,8 +116,7 @@ TEST_F(tariff_refresh, the_command_for_a_tariff_is_undone_with_every_amount_and_
 TEST_F(tariff_refresh, the_master_price_switch_re_prices_in_a_step_that_undo_reverses)
 {
     tarnok::frmbestek& w = open_typed();
-    w.window_locals().kolommen80 = "tariefnr;posttekst;";
-    w.scope();
+    choose_columns_on(w, "tariefnr;posttekst;", "80");
     // Chosen in the properties: tender prices adjusted, and project tariffs, under which the
     // switch only drops the list's own-price mark.
     ASSERT_TRUE(window_test::follow_the_build_up(w));
