@@ -105,9 +105,7 @@ public:
     struct new_document
     {
     };
-    explicit content_fixture(new_document) : content_fixture(new_of_template("dbstk2010"))
-    {
-    }
+    explicit content_fixture(new_document) : content_fixture(new_of_template("dbstk2010")) {}
     // The document `made` puts in place of the sample folder's empty one (a document the
     // program read, say). Each is then opened as the window opens it: its settings read,
     // its filler rows laid.
