@@ -1,15 +1,13 @@
 #pragma once
 
-// A closed document file opened in a session of its own as a document window opens it: a
-// host whose working copy lies beside the file, the data folder's settings, the window's
-// settings read from the document.
+// A closed document file that the program's start has already run on (see
+// started_document.h), opened again in a session of its own: a host whose working copy lies
+// beside the file, the data folder's settings, the window's settings read from the document.
 
-#include "document/calc_interface.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/normalise.h"
 #include "platform/xbase/session.h"
 
 #include <filesystem>
@@ -28,13 +26,6 @@ struct opened_document
         s.open(file, host.alias, o).set_order(tarnok::document::tag_zp1);
         l.emplace(s, host, settings);
         l->Init();
-    }
-
-    // The opener's normalisation, which writes the parts' title rows among others.
-    void normalise()
-    {
-        tarnok::no_calc none;
-        tarnok::testbestek(s, host, *l, settings, none, {}, true, true);
     }
 
     xbase::table& doc() { return s.get(host.alias); }

@@ -57,15 +57,29 @@ inline void new_of_template(const std::string& name, const std::filesystem::path
     take_working_set(w, file);
 }
 
+// The working copy `file` started in its place as the window starts one of the document
+// `original` (the window's name for it).
+inline void started_in_place(const std::filesystem::path& file, const std::filesystem::path& data,
+                             const std::string& original)
+{
+    doc_test::window_double w(file.parent_path(), data, file.parent_path(), "pc#gebruiker");
+    w.working = (file.parent_path() / file.stem()).string();
+    w.original = original;
+    start(w, false);
+}
+
 // The document `file`, which an open of another party's file left as its working copy, started
 // in its place as the window starts one opened from `original`.
 inline void opened_from(const std::filesystem::path& file, const std::filesystem::path& data,
                         const std::string& original)
 {
-    doc_test::window_double w(file.parent_path(), data, file.parent_path(), "pc#gebruiker");
-    w.working = (file.parent_path() / file.stem()).string();
-    w.original = "NIEUW: " + std::filesystem::path(original).stem().string();
-    start(w, false);
+    started_in_place(file, data, "NIEUW: " + std::filesystem::path(original).stem().string());
+}
+
+// The user's own document `file` started as the window starts one it opened.
+inline void opened(const std::filesystem::path& file, const std::filesystem::path& data)
+{
+    started_in_place(file, data, file.string());
 }
 
 } // namespace started_document

@@ -255,7 +255,7 @@ TEST_F(catalogue_insertion, euro_items_are_refused_in_agreements_and_call_off_or
 
 TEST_F(catalogue_insertion, a_notice_marks_new_rows_and_keeps_a_given_flag)
 {
-    content_fixture g(new_of_template("dnota.dbf"));
+    content_fixture g(received_notice);
     g.window_face.chosen = "";
     ASSERT_TRUE(g.bestek->insertbestekspost("220010", "711010", ""));
     ASSERT_TRUE(g.bestek->addfromcatalogus("711010", "10", "01", "2200101"));

@@ -106,7 +106,7 @@ TEST_F(catalogue_replace, a_text_group_is_rewritten_from_the_catalogue)
 
 TEST(catalogue_replace_notice, a_notice_rewrites_under_the_rows_own_key)
 {
-    content_fixture f(new_of_template("dnota.dbf"));
+    content_fixture f(received_notice);
     f.window_face.chosen = "";
     f.bestek->insertbestekspost("220010", "711010", "");
     f.go("23220010100");

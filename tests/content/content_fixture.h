@@ -4,12 +4,9 @@
 // the sample folder's RAW catalogue of the document's year open as "cat", and the content
 // object over both, on a recording window.
 
-#include "../opened_document.h"
-#include "../shipped_template.h"
+#include "../started_document.h"
 #include "../window/journal/journal_fixture.h"
 #include "content/bestek_content.h"
-#include "document/calc_interface.h"
-#include "document/normalise.h"
 #include "platform/text/strings.h"
 
 #include <gtest/gtest.h>
@@ -88,22 +85,14 @@ public:
     std::vector<std::string> proposals, questions, inserts, new_rows, explorers;
 };
 
-// The closed document `file` opened as a window opens a new one: the opener's normalisation
-// writes its parts' title rows.
-inline void opened_as_new(const std::filesystem::path& file)
-{
-    opened_document(file, SAMPLE_DATA_DIR).normalise();
-}
-
 using document_maker = std::function<void(const std::filesystem::path&)>;
 
-// The new document of the data folder's template `name` as the new-document dialog copies it
-// and the window opens it.
+// The new document of the data folder's template `name` that "Nieuw bestek" makes and the
+// window starts.
 inline document_maker new_of_template(const std::string& name)
 {
     return [=](const std::filesystem::path& file) {
-        copy_template(name, file);
-        opened_as_new(file);
+        started_document::new_of_template(name, SAMPLE_DATA_DIR, file);
     };
 }
 
@@ -112,16 +101,11 @@ class content_fixture : public journal_fixture
 public:
     // A new bestek of the 2015 template that the new-document dialog offers.
     content_fixture() : content_fixture(new_of_template("2015 bestek.zps")) {}
-    // The sample folder's empty 2010 document as a new one opens.
+    // A new bestek of the sample folder's empty 2010 document.
     struct new_document
     {
     };
-    explicit content_fixture(new_document) : journal_fixture(SAMPLE_DATA_DIR, opened_as_new)
-    {
-        loc->Init();
-        start();
-        opened_in_window();
-    }
+    explicit content_fixture(new_document) : content_fixture(new_of_template("dbstk2010")) {}
     // The document `made` puts in place of the sample folder's empty one (a document the
     // program read, say). Each is then opened as the window opens it: its settings read,
     // its filler rows laid.

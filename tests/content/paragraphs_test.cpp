@@ -248,9 +248,10 @@ TEST_F(paragraphs, a_chapter_from_the_menu_is_added_once)
 
 TEST(paragraphs_notice, a_notice_chapter_has_the_change_flag)
 {
-    content_fixture f(new_of_template("dnota.dbf"));
+    content_fixture f(received_notice);
     ASSERT_TRUE(f.bestek->insertbepaling("12", ""));
-    f.go("30");
+    // Past the part's title row that the client's notice brings.
+    ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "3012"));
     EXPECT_EQ(f.doc->get("indicatief").as_string(), "120000000");
 }
 

@@ -4,6 +4,7 @@
 
 #include "../grid/exchange_document.h"
 #include "content_fixture.h"
+#include "platform/ui/scripted_prompter.h"
 
 #include <filesystem>
 #include <functional>
@@ -35,4 +36,16 @@ inline void received_1995_bestek(const std::filesystem::path& file)
 inline std::unique_ptr<content_fixture> received(const std::string& xml, bool notice = false)
 {
     return std::make_unique<content_fixture>(read_in(xml, notice));
+}
+
+// A client's notice of information of a bestek of 2015 (another party's NSX file, which only
+// another party's package writes) opened as the program opens one and started as the window
+// starts it, at `file`.
+inline void received_notice(const std::filesystem::path& file)
+{
+    // What the reading shows is the other party's session, not the test's.
+    ui::scripted_prompter other_session;
+    ui::scoped_prompter shown{other_session};
+    read_exchange_document_as(file, closed_notice_file(), "nsx", "dnota");
+    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.nsx");
 }

@@ -46,7 +46,7 @@ TEST(filler_rows, one_per_head_row_however_often_they_are_made)
 
 TEST(filler_rows, a_notice_keeps_the_change_flag_in_the_key)
 {
-    content_fixture f(new_of_template("dnota.dbf"));
+    content_fixture f(received_notice);
     // The item as it stood and as the notice changes it.
     for (const char* flag : {"0", "1"})
         tarnok::document::write_new_item(*f.doc, "100010", flag);
@@ -86,7 +86,8 @@ TEST(filler_rows, a_dropped_item_leaves_the_other_items_rows_alone)
 {
     for (const bool notice : {false, true}) {
         SCOPED_TRACE(notice ? "notice" : "bestek");
-        content_fixture f(new_of_template(notice ? "dnota.dbf" : "2015 bestek.zps"));
+        content_fixture f(notice ? document_maker(received_notice)
+                                 : new_of_template("2015 bestek.zps"));
         const removed_and_fillers before = count_removed_and_fillers(*f.doc);
         for (const char* item : {"100010", "100020", "100030", "100040"})
             ASSERT_TRUE(f.bestek->insertbestekspost(item, "711010", {})) << item;

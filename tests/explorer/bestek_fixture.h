@@ -7,7 +7,6 @@
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
-#include "document/normalise.h"
 #include "explorer/bestektree.h"
 #include "explorer/bestektree_host.h"
 #include "explorer/treeimageskelm.h"
@@ -17,6 +16,7 @@
 #include "../app/sample_data_lock.h"
 #include "../quiet_content_window.h"
 #include "../shipped_tables.h"
+#include "../started_document.h"
 #include "writing_windows.h"
 #include "content/bestek_content.h"
 #include "plans/plans.h"
@@ -128,30 +128,24 @@ protected:
         return t;
     }
 
-    // A new document as the program makes one from the shipped empty template `templ`,
-    // open as "bestek1" in zp1, read by the locals and normalised as a window opening it
-    // does; the catalogue of its year beside it as "cat". The master tables the plans read
-    // are the shipped data folder's.
+    // A new document that "Nieuw bestek" makes of the shipped empty template `templ` and the
+    // window starts, open as "bestek1" in zp1 and read by the locals; the catalogue of its
+    // year beside it as "cat". The master tables the plans read are the shipped data folder's.
     xbase::table& new_document(const std::string& templ = "dbstk2015")
     {
         s_.close("bestek1");
         content_.reset();
-        const fs::path folder = dir_.path().toStdString();
-        const std::string stem = "nieuw" + std::to_string(++made_);
+        const fs::path file =
+            fs::path(dir_.path().toStdString()) / ("nieuw" + std::to_string(++made_) + ".bst");
         {
             sample_data_lock lock;
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext),
-                              folder / (stem + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+            started_document::new_of_template(templ, SAMPLE_DATA_DIR, file);
         }
         settings_.data_folder = SAMPLE_DATA_DIR;
-        document_.original = (folder / (stem + ".bst")).string();
-        s_.open(folder / (stem + ".bst"), "bestek1").set_order(tarnok::document::tag_zp1);
-        locals_.Init();
-        tarnok::no_calc no_engine;
-        tarnok::testbestek(s_, document_, locals_, settings_, no_engine, {}, true, true);
-        xbase::table& t = s_.get("bestek1");
+        document_.original = file.string();
+        xbase::table& t = s_.open(file, "bestek1");
         t.set_order(tarnok::document::tag_zp1);
+        locals_.Init();
         s_.close("cat");
         s_.open(fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(locals_.s_versie) + ".dbf"),
                 "cat");

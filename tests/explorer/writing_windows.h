@@ -4,18 +4,17 @@
 // linked document is chosen as, and the number of a new provision; and a document file
 // written through them before the explorer reads it.
 
-#include "document/calc_interface.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/normalise.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
 #include "platform/xbase/session.h"
 
 #include "../opened_document.h"
 #include "../quiet_content_window.h"
+#include "../started_document.h"
 #include "../titling_plan_window.h"
 
 #include <filesystem>
@@ -53,23 +52,24 @@ struct document_writers
     tarnok::locals& locals;
 };
 
-// The document `to` (a .bst path): a copy of the shipped file `from` of the data folder `data`
-// (an empty template or a sample document, with its memo and index), opened, read and
-// normalised as a window opens it, with `write` run through the window's content object and
-// plans on the catalogue of its year; saved when it returns.
+// The document `to` (a .bst path) of the shipped file `from` of the data folder `data`, as a
+// window leaves it once started: a new one of an empty template that "Nieuw bestek" makes, or
+// a sample document (with its memo and index) copied and opened; then `write` run through the
+// window's content object and plans on the catalogue of its year, saved when it returns.
 inline void write_document_file(const std::filesystem::path& data, const std::string& from,
                                 const std::filesystem::path& to,
                                 const std::function<void(document_writers&)>& write = {})
 {
     namespace fs = std::filesystem;
-    const bool sample = fs::exists(data / (from + ".bst"));
-    for (const char* ext : {".bst", ".fpt", ".cdx"}) {
-        const std::string source = std::string(ext) == ".bst" && !sample ? ".dbf" : ext;
-        fs::copy_file(data / (from + source), fs::path(to).replace_extension(ext),
-                      fs::copy_options::overwrite_existing);
+    if (fs::exists(data / (from + ".bst"))) {
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
+            fs::copy_file(data / (from + ext), fs::path(to).replace_extension(ext),
+                          fs::copy_options::overwrite_existing);
+        started_document::opened(to, data);
+    } else {
+        started_document::new_of_template(from, data, to);
     }
     opened_document opened(to, data);
-    opened.normalise();
     xbase::session& s = opened.s;
     tarnok::fixed_document_host& host = opened.host;
     tarnok::locals& l = *opened.l;

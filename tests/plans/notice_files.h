@@ -3,6 +3,7 @@
 // window's face to the RAW writers and readers, and a notice document saved as NSX by the
 // RAW XML writer and as NSU by the RAW writer, as the window's "Opslaan als" saves them.
 
+#include "../content/received_content.h"
 #include "../grid/exchange_document.h"
 #include "plan_fixture.h"
 
@@ -36,18 +37,6 @@ private:
     tarnok::locals locals_;
     tarnok::raw::registration reg_;
 };
-
-// A client's notice of information of a bestek of 2015 (another party's NSX file, which only
-// another party's package writes) opened as the program opens one and started as the window
-// starts it, at `file`.
-inline void received_notice(const std::filesystem::path& file)
-{
-    // What the reading shows is the other party's session, not the test's.
-    ui::scripted_prompter other_session;
-    ui::scoped_prompter shown{other_session};
-    read_exchange_document_as(file, closed_notice_file(), "nsx", "dnota");
-    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.nsx");
-}
 
 struct notice_files
 {
