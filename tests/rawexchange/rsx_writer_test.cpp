@@ -92,7 +92,7 @@ protected:
     }
 
     // What only the client's file brings: the paragraphs of parts 0 and 1 that the user may
-    // neither remove nor (in part 0) rename, the declaration of part 2.2, and the tail items
+    // neither remove nor (in part 0) rename, the declaration of deel 2.2, and the tail items
     // above.
     static std::string client_parts(const kind_case& c)
     {
@@ -160,7 +160,7 @@ protected:
 
     // The client's file of the kind read in, and every part the kind carries added as the
     // user adds them: the header typed in the header-lines editor, a paragraph of each free
-    // part, a chapter of provisions down to a clause, part 2.2 (`items`) and in 1.71 the
+    // part, a chapter of provisions down to a clause, deel 2.2 (`items`) and in 1.71 the
     // fixed tail items, each number typed in its column and its text typed; then the
     // figures typed in the estimate. What the user cannot add (a bid form's schedule, the
     // one-off costs the column refuses) the client's file brings.

@@ -46,7 +46,7 @@ protected:
     // The newest general bestek file on the search path, opened: the program protects it.
     tarnok::frmbestek& open_general_bestek_file()
     {
-        tarnok::frmbestek& w = open({}, "dbstk2010", "abb-2010-12");
+        tarnok::frmbestek& w = open_as_general_bestek_file();
         EXPECT_TRUE(w.window_locals().isreadonly);
         return w;
     }

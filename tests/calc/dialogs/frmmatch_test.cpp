@@ -91,6 +91,12 @@ protected:
         // Hand-made: a main code of another length, which no catalogue row has.
         add_item(number, quantity, text::len(main) == 6 ? fields{} : fields{{"hoofdcode", main}});
     }
+    // The head row of item `number` current, where the dialog opens.
+    void at_item(const std::string& number)
+    {
+        xbase::table& t = at(1);
+        ASSERT_TRUE(tarnok::document::seek_row(t, "23" + number + "00")) << number;
+    }
     // A priced item of a reference document: its number, main code, deficodes chosen and the
     // tariffs of its build-up lines.
     struct priced_item
@@ -275,7 +281,7 @@ TEST_F(frmmatch_test, a_container_document_is_read_from_a_copy_that_goes_with_th
     const fs::path container = library_ / "Weg Zuid";
     ASSERT_TRUE(tarnok::zipfll().inpakken(stem.string(), container.string()));
     library({{3, container.string() + ".bst"}});
-    at(1);
+    at_item("010010");
     tarnok::frmmatch& d = open_dialog(true);
     const fs::path copy = d.data().document(3).readable;
     ASSERT_FALSE(copy.empty());
@@ -332,7 +338,7 @@ TEST_F(frmmatch_test, a_taken_over_package_lands_in_the_item_and_the_next_item_i
     element("711010A", "01", 0, 0, 2, 0);
     element("P1", "00", 0, 0, 0, 45);
     component("711010A", "P1", 20, 0.05);
-    at(1);
+    at_item("010010");
     tarnok::frmmatch& d = open_dialog();
     ASSERT_EQ(d.lvWerkpakketten->topLevelItemCount(), 1);
     QTest::keyClick(d.lvWerkpakketten, Qt::Key_Return); // as "Onderbouwing overnemen"
