@@ -106,6 +106,22 @@ protected:
         return "(none)";
     }
 
+    // The article `number` added by number through "Nieuwe bepaling", as a user types it.
+    void add_article(const char* number)
+    {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<tarnok::frmnieuwebepaling*>(QApplication::activeModalWidget());
+            if (!d) return;
+            d->opgbepaling[3]->setChecked(true); // "Artikel - 6 cijfers"
+            d->txtnummer->setText(number);
+            d->cmdok->click();
+        });
+        answer.start(20);
+        run("gcStatehandler.execute2('bestek.addbepaling')");
+        answer.stop();
+    }
+
     fs::path data_, kept_;
 };
 
@@ -117,17 +133,7 @@ TEST_F(general_bestek_titles_test, a_provision_added_by_number_gets_its_chapter_
         SCOPED_TRACE(folder.filename().string());
         general_bestek_in(folder);
         tarnok::frmbestek& w = open();
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* d = dynamic_cast<tarnok::frmnieuwebepaling*>(QApplication::activeModalWidget());
-            if (!d) return;
-            d->opgbepaling[3]->setChecked(true); // "Artikel - 6 cijfers"
-            d->txtnummer->setText("220101");
-            d->cmdok->click();
-        });
-        answer.start(20);
-        run("gcStatehandler.execute2('bestek.addbepaling')");
-        answer.stop();
+        add_article("220101");
         EXPECT_EQ(title_of(w, "30", "22010100"), "");
         EXPECT_EQ(title_of(w, "30", "22  0000"), "Grondwerk");
         EXPECT_EQ(title_of(w, "30", "22010000"), "Ontgraven");
@@ -193,17 +199,7 @@ TEST_F(general_bestek_titles_test, a_container_as_the_general_bestek_file_gives_
     tarnok::frmbestek& w = open();
     EXPECT_NO_THROW(run(tarnok::window_command("bestek.insertparagraaf('10')").c_str()));
     EXPECT_EQ(title_of(w, "10", "01000000"), "");
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* d = dynamic_cast<tarnok::frmnieuwebepaling*>(QApplication::activeModalWidget());
-        if (!d) return;
-        d->opgbepaling[3]->setChecked(true); // "Artikel - 6 cijfers"
-        d->txtnummer->setText("220101");
-        d->cmdok->click();
-    });
-    answer.start(20);
-    run("gcStatehandler.execute2('bestek.addbepaling')");
-    answer.stop();
+    add_article("220101");
     EXPECT_EQ(title_of(w, "30", "22  0000"), "NIEUW HOOFDSTUK");
     EXPECT_EQ(title_of(w, "30", "22010000"), "NIEUWE PARAGRAAF");
     w.set_ischanged(false);
