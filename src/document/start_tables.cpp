@@ -76,11 +76,25 @@ void open_work_kinds(xbase::session& s, const fs::path& data_folder, bool& iswer
     open_unless_open(s, data_folder, "werksrt", "werksrt");
 }
 
+std::string catalogue_of_year(int year)
+{
+    switch (year) {
+    case 2015:
+    case 2010:
+    case 2005:
+    case 2000:
+        return "cat" + std::to_string(year);
+    case 90:
+        return "cat";
+    default:
+        return "cat95";
+    }
+}
+
 void open_year_catalogue(xbase::session& s, const fs::path& data_folder, int year)
 {
     if (year != 2015 && year != 2010 && year != 2005 && year != 2000) return;
-    const fs::path file =
-        files::resolve_nocase(data_folder / ("cat" + std::to_string(year) + ".dbf"));
+    const fs::path file = files::resolve_nocase(data_folder / (catalogue_of_year(year) + ".dbf"));
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return;
     if (s.used("cat")) {

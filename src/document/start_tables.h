@@ -33,6 +33,10 @@ void make_price_index_table(const std::filesystem::path& data_folder, const std:
 // afterwards; otherwise `iswerksrt` is switched off.
 void open_work_kinds(xbase::session& s, const std::filesystem::path& data_folder, bool& iswerksrt);
 
+// The catalogue a document of that year uses: "cat2015" … "cat2000", "cat" for 90 and
+// "cat95" for any other year.
+std::string catalogue_of_year(int year);
+
 // The catalogue of a bestek of `year` 2015, 2010, 2005 or 2000 (cat<year>.dbf in
 // `data_folder`) open under the alias "cat"; an open "cat" of another file is closed
 // first, the same file stays open. Another year, or no such file: nothing changes.

@@ -76,10 +76,6 @@ class zipfll;
 class zptooltip;
 class zpwindow;
 
-// The catalogue a document of that year uses: "cat2015" … "cat2000", "cat" for 90 and
-// "cat95" for any other year.
-std::string catalogue_of_year(int year);
-
 class menu_window;
 
 class frmbestek : public QWidget,

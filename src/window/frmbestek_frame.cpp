@@ -8,6 +8,7 @@
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
 #include "document/save_document.h"
+#include "document/start_tables.h"
 #include "document/table_rewrite.h"
 #include "grid/editors/cbobestek.h"
 #include "grid/forms/frmkolommen.h"
@@ -60,21 +61,6 @@ constexpr int min_width = 250;
 constexpr int hbar_shown_below = 1500;
 
 } // namespace
-
-std::string catalogue_of_year(int year)
-{
-    switch (year) {
-    case 2015:
-    case 2010:
-    case 2005:
-    case 2000:
-        return "cat" + std::to_string(year);
-    case 90:
-        return "cat";
-    default:
-        return "cat95";
-    }
-}
 
 void frmbestek::screen_copy(int action)
 {
