@@ -1,5 +1,8 @@
 // An item's main code replaced through the tree picker, and a text group rewritten from
 // the catalogue, each one undo step.
+#include "../general_bestek_file.h"
+#include "administered_content.h"
+
 #include "app/procedures/questions.h"
 #include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
@@ -15,13 +18,15 @@ using rows = std::vector<std::string>;
 class catalogue_replace : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { on_the_item(f); }
+    // Item 220010 of main code 711010 inserted, the caret on its first text row.
+    static void on_the_item(content_fixture& g)
     {
-        f.window_face.chosen = "";
-        f.bestek->insertbestekspost("220010", "711010", "");
-        f.journal->reset();
-        f.go("2322001000");
-        f.doc->skip();
+        g.window_face.chosen = "";
+        g.bestek->insertbestekspost("220010", "711010", "");
+        g.journal->reset();
+        g.go("2322001000");
+        g.doc->skip();
     }
     content_fixture f;
     ui::scripted_prompter prompts;
@@ -46,30 +51,41 @@ TEST_F(catalogue_replace, a_new_main_code_rebuilds_the_item_and_undoes)
 
 TEST_F(catalogue_replace, cancelled_same_code_provisional_sum_and_refusals_change_nothing)
 {
+    using made = std::function<void(content_fixture&)>;
     struct refusal_case
     {
         const char* reason;
         const char* picked;
-        bool admin, readonly;
         const char* said;
+        // How the document came to refuse a change; none: the new bestek as it is.
+        made document;
     };
+    const made as_is;
     const refusal_case cases[] = {
-        {"cancelled", "", false, false, ""},
-        {"the same main code", "711010  Ontgraven van proefgrond", false, false, ""},
-        {"a provisional sum outside 95", "610501  Stelpost", false, false,
-         "Het bestekspostnummer van een stelpost moet met \"95\" beginnen."},
-        {"administration", "721010  Bestraten", true, false, ""},
-        {"read-only", "721010  Bestraten", false, true, ""},
+        {"cancelled", "", "", as_is},
+        {"the same main code", "711010  Ontgraven van proefgrond", "", as_is},
+        {"a provisional sum outside 95", "610501  Stelpost",
+         "Het bestekspostnummer van een stelpost moet met \"95\" beginnen.", as_is},
+        {"a definitive administration", "721010  Bestraten", "",
+         [](content_fixture& g) { ASSERT_TRUE(administered(g, 2)); }},
+        {"the general bestek file, protected by the start", "721010  Bestraten", "",
+         [](content_fixture& g) {
+             QTemporaryDir folder;
+             ASSERT_TRUE(opened_from_folder(*g.loc, *g.doc, folder.path().toStdString()));
+         }},
     };
-    const auto before = document_snapshot(*f.doc);
     for (const auto& c : cases) {
-        f.window_face.picked = c.picked;
-        f.loc->s_admin = c.admin;
-        f.loc->isreadonly = c.readonly;
+        SCOPED_TRACE(c.reason);
+        content_fixture g;
+        on_the_item(g);
+        if (c.document) c.document(g);
+        g.journal->reset();
+        const auto before = document_snapshot(*g.doc);
+        g.window_face.picked = c.picked;
         if (*c.said) prompts.answer(ui::button::ok);
-        f.bestek->vervanghoofdcode();
-        EXPECT_EQ(document_snapshot(*f.doc), before) << c.reason;
-        EXPECT_TRUE(f.steps().empty()) << c.reason;
+        g.bestek->vervanghoofdcode();
+        EXPECT_EQ(document_snapshot(*g.doc), before);
+        EXPECT_TRUE(g.steps().empty());
         if (*c.said) {
             ASSERT_FALSE(prompts.questions.empty());
             EXPECT_EQ(prompts.questions.back().text, c.said);
