@@ -1,6 +1,7 @@
 // Build-up lines and work packages deleted from an item; an item's build-up saved as a new
 // work package of the master data.
 
+#include "../document/adjusted_tender_prices.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 
@@ -67,7 +68,7 @@ public:
 
 TEST_F(delete_save, a_tariff_line_goes_with_its_continuation_rows)
 {
-    locals().iscalcauto = 2;
+    adjust_tender_prices(doc(), locals(), calc(), host_.original);
     const long head = add_item("220100", 1);
     const long line = add_line("220100", "T100", 2, {{"prijs", 45.0}});
     // Two rows of text under the line, as the editor's insert-row command adds them.

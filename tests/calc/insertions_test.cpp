@@ -1,6 +1,7 @@
 // Tariffs, elements and work packages inserted under an item: the rows written, the
 // tariff list, the item amount and the undo steps.
 
+#include "../document/adjusted_tender_prices.h"
 #include "../grid/exchange_document.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
@@ -217,7 +218,7 @@ TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
 
 TEST_F(insertions, item_prices_follow_the_build_up_after_an_insertion)
 {
-    locals().iscalcauto = 2;
+    adjust_tender_prices(doc(), locals(), calc(), host_.original);
     enter("01", {composite("W9", "m3", {produced("T100", "20"), produced("T300", "10")})});
     const long head_row = add_item("220100", 100);
     at(head_row);

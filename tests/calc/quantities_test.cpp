@@ -1,6 +1,7 @@
 // Quantities of build-up lines from their norms, productions from typed quantities, and a
 // changed item, package or line quantity carried through the item.
 
+#include "../document/adjusted_tender_prices.h"
 #include "calc_fixture.h"
 
 #include "calc/formula_variables.h"
@@ -139,7 +140,7 @@ protected:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        locals().iscalcauto = 2;
+        adjust_tender_prices(doc(), locals(), calc(), host_.original);
         locals().iscalcback = 3;
         engine = &calc();
         head = add_item("101010", 10);

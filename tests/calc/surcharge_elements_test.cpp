@@ -1,6 +1,7 @@
 // Surcharge elements: numbering, amounts over item and tariff ranges, recomputation after
 // changes, marks, and chains of elements that hold each other's items.
 
+#include "../document/adjusted_tender_prices.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 #include "typed_item_figures.h"
@@ -244,7 +245,7 @@ TEST_F(surcharge_elements, marks_zero_percentages_and_editing)
 
 TEST_F(surcharge_elements, elements_holding_each_others_items_settle_and_end)
 {
-    locals().iscalcauto = 2;
+    adjust_tender_prices(doc(), locals(), calc(), host_.original);
     const long a = add_item("300100", 1);
     add_line("300100", "Q199", 100, {{"prijs", 1.0}});
     const long b = add_item("400100", 1);

@@ -6,6 +6,7 @@
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
+#include "../../document/adjusted_tender_prices.h"
 #include "../../grid/sample_plans.h"
 #include "../../plans/retyped_row.h"
 
@@ -375,7 +376,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         {"a work package without a quantity takes its price from the item's quantity",
          [](estimate& f) {
              // The sample's W100 on 20 m3: T100 and T200 at 0,05 each, 144,75 together.
-             f.document.l.iscalcauto = 2;
+             adjust_tender_prices(f.document.table(), f.document.l, f.engine,
+                                  f.document.host.original);
              f.document.item("010200", "m3", 20);
              f.document.open_master_tables();
              f.document.drop_package("W100", "010200");
@@ -393,7 +395,8 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          [](estimate& f) {
              // The sample's W100 dropped on an item without a quantity, 4 hours typed on
              // its labourer T100 (45,00): 180,00 for the package.
-             f.document.l.iscalcauto = 2;
+             adjust_tender_prices(f.document.table(), f.document.l, f.engine,
+                                  f.document.host.original);
              f.document.item("010200", "m3", 0);
              f.document.open_master_tables();
              f.document.drop_package("W100", "010200");
