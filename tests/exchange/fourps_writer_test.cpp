@@ -6,6 +6,7 @@
 #include "writer_fixture.h"
 
 #include "document/locals.h"
+#include "window/views/view_switch.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(fourps, items_headings_and_build_up_lines_in_item_order)
     // T400's price in the list under its 45; T300's with a third decimal.
     type_price(w, "T400", 40);
     type_price(w, "T300", 17.955);
-    w.window_locals().fold_mode = "CALC";
+    tarnok::views::switch_module(w.window_locals(), "CALC");
     save_as(w, "Weg.4ps");
     EXPECT_EQ(bytes_of(docs / "Weg.4ps"),
               text::to_cp1252("Calculatie " + (docs / "Weg.bst").string() +
@@ -91,7 +92,7 @@ TEST_F(fourps, the_price_of_an_item_line_follows_the_module)
         if (c.quantity != 0) d.quantity(c.item, c.quantity);
         if (c.amount != 0) d.amount(c.item, c.amount);
         if (c.percentage != 0) d.percentage(c.item, c.percentage);
-        w.window_locals().fold_mode = c.module;
+        tarnok::views::switch_module(w.window_locals(), c.module);
         save_as(w, "Weg.4PS");
         const std::vector<std::string> got = lines_of(docs / "Weg.4PS");
         ASSERT_EQ(got.size(), 4u);
