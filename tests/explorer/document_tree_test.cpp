@@ -3,6 +3,8 @@
 
 #include "../app/sample_data_lock.h"
 #include "../calc/dropped_tariff.h"
+#include "../grid/exchange_document.h"
+#include "../started_document.h"
 
 #include "calc/calc.h"
 #include "document/admi_check.h"
@@ -141,11 +143,31 @@ TEST_F(document_tree, parts_show_their_titles_and_hide_27_and_29)
                        "Veiligheids- en gezondheidsdossier", "Overige documenten",
                        "Tarieven in dit bestek"}));
     EXPECT_EQ(oletree2::key(top(0)), "05_");
-    // Part 10 alone is the general part: a document of a catalogue before 2005, which this
-    // program no longer makes, so its rows are written here.
-    ASSERT_TRUE(
-        build(write_document("alone.bst", {{"10", "", 1, "x"}, {"40", "", 1, "- Eigen"}})));
-    EXPECT_EQ(top_texts(), (strings{"Deel 1. Algemeen", "Eigen"}));
+    // Part 10 is the general part where part 11 is missing: in a client's bestek of a
+    // catalogue before 2005, read in and started (the start drops part 11 there); from 2005
+    // it is the making of the agreement.
+    struct older_case
+    {
+        const char* catalogue;
+        std::vector<std::string> records;
+        strings titles; // of parts 10 and 11, where there is one
+    };
+    const older_case cases[] = {
+        {"1995", bestek_1995_records(), {"Deel 1. Algemeen", "Deel 2.1. Algemene gegevens"}},
+        {"2005",
+         bestek_2005_records(),
+         {"Deel 0. Totstandkoming overeenkomst", "Deel 1. Algemeen"}},
+    };
+    for (const older_case& c : cases) {
+        SCOPED_TRACE(c.catalogue);
+        const fs::path file = folder_ / ("ouder" + std::string(c.catalogue) + ".bst");
+        read_raw_text_document_as(file, c.records);
+        started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.rsu");
+        ASSERT_TRUE(build(file));
+        ASSERT_GE(top_texts().size(), 3u);
+        EXPECT_EQ(oletree2::key(top(1)), "10_");
+        EXPECT_EQ((strings{top_texts()[1], top_texts()[2]}), c.titles);
+    }
 }
 
 TEST_F(document_tree, part_23_lists_headings_and_items_level_by_level)
