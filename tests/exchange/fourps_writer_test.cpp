@@ -5,6 +5,8 @@
 
 #include "writer_fixture.h"
 
+#include "tests/document/calculation_properties_ok.h"
+
 #include "document/locals.h"
 #include "window/views/view_switch.h"
 
@@ -85,7 +87,9 @@ TEST_F(fourps, the_price_of_an_item_line_follows_the_module)
         SCOPED_TRACE(c.reason);
         auto w = window();
         open(w);
-        w.window_locals().prijs_decimals = 4;
+        // Three price decimals chosen on the calculation page.
+        calculation_properties_ok(w.s.select(w.alias), w.window_locals(), w.pricing(), w.original,
+                                  [](tarnok::calculation_properties& p) { p.decimals = 3; });
         typed_document d(w);
         d.own_item(c.item, "Post", c.unit);
         d.settlement(c.item, c.code_hvh);
