@@ -3,6 +3,7 @@
 
 #include "../document/adjusted_tender_prices.h"
 #include "calc_fixture.h"
+#include "definitive_estimate.h"
 
 #include "calc/formula_variables.h"
 
@@ -141,6 +142,8 @@ protected:
     {
         calc_fixture::SetUp();
         adjust_tender_prices(doc(), locals(), calc(), host_.original);
+        // How a typed amount goes back into the build-up comes only with a document's
+        // stored settings: no dialog of the program sets it.
         locals().iscalcback = 3;
         engine = &calc();
         head = add_item("101010", 10);
@@ -230,7 +233,7 @@ TEST_F(item_quantity, a_tail_item_takes_its_quantity_as_amount_and_a_star_marks_
 
 TEST_F(item_quantity, a_running_administration_scales_the_amount_without_totals)
 {
-    locals().s_admin = true;
+    ASSERT_TRUE(made_definitive(s_, host_, locals(), calc(), data_));
     const double total = locals().s_totaal;
     const double sub_amount = number(sub, "calcbedrag");
     engine->sethoeveelheid(at(head + 1), 10, 15, "15");
