@@ -143,8 +143,8 @@ TEST_F(document_tree, parts_show_their_titles_and_hide_27_and_29)
                        "Veiligheids- en gezondheidsdossier", "Overige documenten",
                        "Tarieven in dit bestek"}));
     EXPECT_EQ(oletree2::key(top(0)), "05_");
-    // Part 10 is the general part where part 11 is missing: in a client's bestek of a
-    // catalogue before 2005, read in and started (the start drops part 11 there); from 2005
+    // Deel 10 is the general part where deel 11 is missing: in a client's bestek of a
+    // catalogue before 2005, read in and started (the start drops deel 11 there); from 2005
     // it is the making of the agreement.
     struct older_case
     {
