@@ -23,7 +23,6 @@ public:
     using rsx_writer_test::loc;
     using rsx_writer_test::program_;
     using rsx_writer_test::received;
-    using rsx_writer_test::row;
 
     // A client's bestek read in (or the document `kind` makes), with what passes every check
     // added as the user adds it: a paragraph of each of `paragraphs` (parts 0, 1 and 2.1), a
@@ -65,20 +64,6 @@ public:
         session_.select("doc").set_order("zp1");
         loc().Init();
         return session_.select("doc");
-    }
-
-    void item(xbase::table& t, const std::string& number, const std::string& body,
-              const std::string& unit, double quantity, fields extra = {})
-    {
-        fields f{{"hoofdcode", value("220101")},
-                 {"eenheid", value(unit)},
-                 {"hoeveelhd", value(quantity)},
-                 {"code_hvh", value("V")},
-                 {"aard_regel", value("1")}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        row(t, "23", number + "00", 0, body, f);
-        row(t, "23", number + "00", 1, body + " tekst", f);
     }
 
     // The item's body text typed on its head and text row.
@@ -130,6 +115,42 @@ std::function<xbase::table&(rsx_refusal&)> client(const std::string& root)
 }
 
 const std::string problems = "De volgende problemen zijn geconstateerd:\r";
+
+// A client's bestek whose part 2.2 holds `schedule` (headings and items), read in.
+std::function<xbase::table&(rsx_refusal&)> client_bestek(const std::string& schedule)
+{
+    return [schedule](rsx_refusal& f) -> xbase::table& {
+        return f.received(
+            "raw.bestek", true, "dbstk2010", {}, {},
+            rsx_refusal::client_part22("raw.bestek", xml_element("dl22.vsub.compleet", schedule)));
+    };
+}
+
+// A heading of a client's schedule.
+std::string client_heading(const std::string& number, const std::string& title)
+{
+    return xml_element("dl22.bpost.tussenhoofd", xml_element("dl22.bpost.tussenhoofdnr", number) +
+                                                     xml_element("romptekst", title));
+}
+
+// A zero item of a client's schedule: 1 m3 of main code 711010 with the settlement code
+// `code`, which the client's package writes as it likes.
+std::string client_item(const std::string& number, const std::string& code)
+{
+    const std::string main_code = xml_element("werkcategorie.nr", "71") +
+                                  xml_element("subwerkcategorie.nr", "10") +
+                                  xml_element("hoofdcode.volgnr", "10");
+    return xml_element(
+        "dl22.resultaatsverpl",
+        xml_element("dl22.bpost.6cijfer.0",
+                    xml_element("dl22.bpost.nr6.0", number) +
+                        xml_element("romptekst", "Ontgraven") +
+                        xml_element("dl22.eenheid.res.verpl", "m3") +
+                        xml_element("dl22.hoev.res.verpl", "1", " kenmerk=\"" + code + "\"") +
+                        xml_element("dl22.hoofdcode", main_code) +
+                        xml_element("hoofdcode.hoofdtekst",
+                                    xml_element("alinea.hoofdcode", "Ontgraven van grond."))));
+}
 
 // The provisions of a client's bestek: chapter 02 with paragraph 08.
 std::string client_paragraph_08()
@@ -205,12 +226,11 @@ std::vector<refusal_case> refusal_cases()
          "- Post 010060 is een EUR-post (Euro-posten mogen niet in een raamovereenkomst of "
          "deelopdracht).\r",
          "werk.rsx", client("raw.raamovereenkomst")},
-        // Laid row by row: no settlement cell offers a code the bestek does not allow.
-        {"a settlement code the bestek does not allow", true,
-         [](F& f, T& t) {
-             f.item(t, "010070", "Code", "m3", 1, {{"code_hvh", value("X")}});
-         },
-         problems, "- Code hoeveelheid 'X' mag niet bij post 010070.\r"},
+        // No settlement cell offers a code the bestek does not allow; the client's bestek
+        // brings one.
+        {"a settlement code the bestek does not allow", true, [](F&, T&) {}, problems,
+         "- Code hoeveelheid 'X' mag niet bij post 020070.\r", "werk.rsx",
+         client_bestek(client_heading("02", "Verharding") + client_item("020070", "X"))},
         // Every agreement the XML reader brings has open items, whose codes the writer makes
         // "O"; one without them comes from an older RAW text file, and its catalogue year
         // takes the 1.5 writer.
@@ -263,18 +283,21 @@ std::vector<refusal_case> refusal_cases()
          },
          problems, "- Post 010090 is een EUR-post.\r", "werk.zsx",
          client("raw.inschrijvingsstaat.raamovereenkomst")},
-        // Laid row by row: the item-number column refuses a number beginning with 90.
-        {"items beginning with 90", true,
-         [](F& f, T& t) { f.item(t, "900010", "Negentig", "m3", 1); },
+        // The item-number column refuses a number beginning with 90; the client's bestek
+        // brings one.
+        {"items beginning with 90", true, [](F&, T&) {},
          "Dit bestek bevat besteksposten beginnend met 90.\rDeze besteksposten zijn niet "
-         "toegestaan."},
-        // Laid row by row as above.
+         "toegestaan.",
+         "", "werk.rsx", client_bestek(client_item("900010", "V"))},
         {"the problem list comes before the 90 items", true,
-         [](F& f, T& t) {
-             f.item(t, "900010", "Negentig", "m3", 1);
-             f.item(t, "010040", "Zonder code", "m3", 1, {{"hoofdcode", value("")}});
+         [](F& f, T&) {
+             f.as_user({"010040"}, [](document_at_work& w) {
+                 F::body(w, "010040", "Zonder code");
+                 F::cells(w, "010040", "m3", 1);
+             });
          },
-         problems, "- Hoofdcode van post 010040 is leeg.\r"},
+         problems, "- Hoofdcode van post 010040 is leeg.\r", "werk.rsx",
+         client_bestek(client_item("900010", "V"))},
         {"a missing schema", true,
          [](F& f, T&) { fs::remove(f.program_ / "RSX" / "1.71" / "RAWSX.xsd"); },
          "Het RSX-bestand kan niet gevalideerd worden en kan daarom niet worden opgeslagen.\r\r"
