@@ -103,14 +103,14 @@ protected:
         if (!part) return false;
         saved_ = part->file();
         EXPECT_EQ(saved_.filename(), "begroting.ccb");
-        stripped(tarnok::raw::ccb_template(part->root()), "werk");
+        working_copy(tarnok::raw::ccb_template(part->root()), "werk");
         window_ = std::make_unique<xml_window>(session_, "werk", data_);
         bool llsucces = true;
         const auto r = tarnok::raw::imp_rsx(context(), *window_,
                                             {.file = part->file(),
                                              .working = root_ / "werk",
                                              .program_folder = program_,
-                                             .general_bestek = root_ / "abbgen.dbf"});
+                                             .general_bestek = general_bestek()});
         llsucces = r.llsucces;
         if (read) *read = r.result;
         tariff_calc& calc = engine();
@@ -218,7 +218,7 @@ TEST_F(ccb_import, FilesThatAreNoEstimate)
         const fs::path ccb = path("fout.ccb");
         write_bytes(ccb, c.xml);
         EXPECT_FALSE(tarnok::raw::ccb_raw_part::save(ccb, root_));
-        stripped("dbstk2010", "werk");
+        working_copy("dbstk2010", "werk");
         xml_window window(session_, "werk", data_);
         tariff_calc& calc = engine();
         bool llsucces = true;

@@ -83,8 +83,9 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
         EXPECT_EQ(r0010->code_aanw, c.code_aanw);
         EXPECT_EQ(r0010->aard_regel, c.aard_regel);
         EXPECT_EQ(r0010->code_hvh, c.code_hvh);
+        // The year is the file's, the main code the general bestek file's.
         EXPECT_EQ(r0010->eenheid, "2010");
-        EXPECT_EQ(text::rtrim(r0010->hoofdcode), "ABB");
+        EXPECT_EQ(text::rtrim(r0010->hoofdcode), "****");
         ASSERT_TRUE(setting("01", "20"));
         EXPECT_EQ(setting("01", "20")->tekst, c.view);
         EXPECT_EQ(setting("01", "30")->wpakket, c.biljetversie);
@@ -205,7 +206,7 @@ TEST_F(rawxml_reader, RefusedFilesLeaveTheTableAsGiven)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         write_bytes(path("werk.rsx"), c.bytes);
-        xbase::table& t = stripped("dbstk2010", "werk");
+        xbase::table& t = working_copy("dbstk2010", "werk");
         const auto before = snapshot(t);
         window_ = std::make_unique<xml_window>(session_, "werk", data_);
         const std::size_t asked = prompter_.questions.size();
@@ -214,7 +215,7 @@ TEST_F(rawxml_reader, RefusedFilesLeaveTheTableAsGiven)
                                             {.file = path("werk.rsx"),
                                              .working = root_ / "werk",
                                              .program_folder = program_,
-                                             .general_bestek = root_ / "abbgen.dbf"});
+                                             .general_bestek = general_bestek()});
         EXPECT_FALSE(r.result);
         EXPECT_FALSE(r.llsucces);
         ASSERT_EQ(prompter_.questions.size(), asked + 1);
@@ -456,7 +457,7 @@ protected:
             "Dit RSX-bestand is niet correct en kan niet worden ingelezen.\n\nPositie ";
         write_bytes(path("werk.rsx"),
                     file_of(c.root, contract_info("raw.contractinfo", version), c.body));
-        xbase::table& t = stripped("dbstk2010", "werk");
+        xbase::table& t = working_copy("dbstk2010", "werk");
         const auto before = snapshot(t);
         window_ = std::make_unique<xml_window>(session_, "werk", data_);
         const std::size_t asked = prompter_.questions.size();
@@ -466,7 +467,7 @@ protected:
                                                  {.file = path("werk.rsx"),
                                                   .working = root_ / "werk",
                                                   .program_folder = program_,
-                                                  .general_bestek = root_ / "abbgen.dbf"}));
+                                                  .general_bestek = general_bestek()}));
         EXPECT_FALSE(r.result);
         ASSERT_EQ(prompter_.questions.size(), asked + 1);
         const std::string& shown = prompter_.questions.back().text;
@@ -558,7 +559,7 @@ TEST_F(rawxml_refusal, RandomBytesAreNoXmlFileAndNoBytesAnEmptyOne)
     for (const auto& [bytes, reason] : cases) {
         SCOPED_TRACE(reason);
         write_bytes(path("werk.rsx"), bytes);
-        stripped("dbstk2010", "werk");
+        working_copy("dbstk2010", "werk");
         window_ = std::make_unique<xml_window>(session_, "werk", data_);
         prompter_.questions.clear();
         prompter_.answer(ui::button::ok);
@@ -566,7 +567,7 @@ TEST_F(rawxml_refusal, RandomBytesAreNoXmlFileAndNoBytesAnEmptyOne)
                                             {.file = path("werk.rsx"),
                                              .working = root_ / "werk",
                                              .program_folder = program_,
-                                             .general_bestek = root_ / "abbgen.dbf"});
+                                             .general_bestek = general_bestek()});
         EXPECT_FALSE(r.result);
         ASSERT_EQ(prompter_.questions.size(), 1u);
         const std::string& shown = prompter_.questions[0].text;

@@ -267,8 +267,7 @@ TEST_F(rawxml_tender, MissingStandardTableLeavesThePartsAndSaysWhich)
         fs::remove(data_ / (std::string("insbestek2015") + ext));
     prompter_.answer(ui::button::ok);
     const auto r =
-        read("werk.rsx", file_of("raw.bestek", contract_info("raw.contractinfo", "1.6")),
-             "dbstk2010", true);
+        read("werk.rsx", file_of("raw.bestek", contract_info("raw.contractinfo", "1.6")));
     ASSERT_TRUE(r.result);
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_NE(prompter_.questions[0].text.find("insbestek2015"), std::string::npos);

@@ -1,6 +1,7 @@
 #pragma once
-// A RAW XML file written by a test and read through `imp_rsx` into a stripped template,
-// with our schemas in a program folder and a general bestek file for record "0010".
+// A RAW XML file written by a test and read through `imp_rsx` into the working copy of a
+// template as the opening keeps it, with our schemas in a program folder and the sample
+// data's general bestek file for record "0010".
 
 #include "fixture.h"
 #include "xml_window.h"
@@ -25,14 +26,20 @@ protected:
         program_ = root_ / "program";
         fs::create_directories(program_);
         fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
-        // The general bestek file that record "0010" is made from.
-        xbase::table& g = from_template("dbstk2010", "abbgen");
-        for (g.go_top(); !g.eof(); g.skip())
-            if (g.get("bestekdeel").as_string() == "00" &&
-                text::left(g.get("indicatief").as_string(), 2) == "10")
-                g.set("hoofdcode", value("ABB"));
-        session_.close("abbgen");
     }
+
+    // The working copy of the template `stem` under `alias`, kept to what the XML reader
+    // starts from, as the opening of a RAW XML file keeps it.
+    xbase::table& working_copy(const std::string& stem, const std::string& alias)
+    {
+        xbase::table& t = from_template(stem, alias);
+        tarnok::raw::keep_settings_and_titles(t);
+        return t;
+    }
+
+    // The general bestek file the program finds first on its search path, which record
+    // "0010" is made from.
+    static fs::path general_bestek() { return fs::path(SAMPLE_DATA_DIR) / "abb-2010-12.bst"; }
 
     // Every visible row of the table, field by field, with the field names.
     std::vector<std::vector<value>> snapshot(xbase::table& t)
@@ -52,17 +59,16 @@ protected:
     }
 
     tarnok::raw::rsx_read_result read(const std::string& file_name, const std::string& xml,
-                                      const std::string& template_stem = "dbstk2010",
-                                      bool keep_tender = false)
+                                      const std::string& template_stem = "dbstk2010")
     {
         write_bytes(path(file_name), xml);
-        stripped(template_stem, "werk", keep_tender);
+        working_copy(template_stem, "werk");
         window_ = std::make_unique<xml_window>(session_, "werk", data_);
         return tarnok::raw::imp_rsx(context(), *window_,
                                     {.file = path(file_name),
                                      .working = root_ / "werk",
                                      .program_folder = program_,
-                                     .general_bestek = root_ / "abbgen.dbf"});
+                                     .general_bestek = general_bestek()});
     }
 
     // The setting with its texts trimmed on the right.

@@ -23,12 +23,12 @@ public:
     using rsx_writer_test::loc;
     using rsx_writer_test::program_;
     using rsx_writer_test::received;
-    using rsx_writer_test::row;
 
     // A client's bestek read in (or the document `kind` makes), with what passes every check
-    // added as the user adds it: a paragraph of parts 0, 1 and 2.1, a heading and a catalogue
-    // item of 1 m3; in the format of its catalogue year.
-    xbase::table& valid_bestek(bool v171, const std::function<xbase::table&()>& kind = {})
+    // added as the user adds it: a paragraph of each of `paragraphs` (parts 0, 1 and 2.1), a
+    // heading and a catalogue item of 1 m3; in the format of its catalogue year.
+    xbase::table& valid_bestek(bool v171, const std::function<xbase::table&()>& kind = {},
+                               const std::vector<std::string>& paragraphs = {"10", "11", "21"})
     {
         if (kind)
             kind();
@@ -36,7 +36,7 @@ public:
             received("raw.bestek", v171, "dbstk2010", {}, {}, client_part22("raw.bestek"));
         {
             document_at_work w(closed_document(), data_);
-            add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+            add_paragraphs(w, paragraphs, "TITEL", "Tekst");
             EXPECT_TRUE(w.content().addtussenhoofd("01"));
             for (double line : {0.0, 1.0})
                 EXPECT_TRUE(w.typed("2301    00", line, "Grondwerk"));
@@ -64,20 +64,6 @@ public:
         session_.select("doc").set_order("zp1");
         loc().Init();
         return session_.select("doc");
-    }
-
-    void item(xbase::table& t, const std::string& number, const std::string& body,
-              const std::string& unit, double quantity, fields extra = {})
-    {
-        fields f{{"hoofdcode", value("220101")},
-                 {"eenheid", value(unit)},
-                 {"hoeveelhd", value(quantity)},
-                 {"code_hvh", value("V")},
-                 {"aard_regel", value("1")}};
-        for (const auto& [k, v] : extra)
-            f[k] = v;
-        row(t, "23", number + "00", 0, body, f);
-        row(t, "23", number + "00", 1, body + " tekst", f);
     }
 
     // The item's body text typed on its head and text row.
@@ -116,6 +102,8 @@ struct refusal_case
     std::string file = "werk.rsx";
     // The document of another kind than a bestek: the client's file it is read from.
     std::function<xbase::table&(rsx_refusal&)> kind{};
+    // The paragraph parts the user adds a paragraph to.
+    std::vector<std::string> paragraphs{"10", "11", "21"};
 };
 
 // The document of the client's file of the kind `root`, read in.
@@ -128,20 +116,73 @@ std::function<xbase::table&(rsx_refusal&)> client(const std::string& root)
 
 const std::string problems = "De volgende problemen zijn geconstateerd:\r";
 
+// A client's bestek whose part 2.2 holds `schedule` (headings and items), read in.
+std::function<xbase::table&(rsx_refusal&)> client_bestek(const std::string& schedule)
+{
+    return [schedule](rsx_refusal& f) -> xbase::table& {
+        return f.received(
+            "raw.bestek", true, "dbstk2010", {}, {},
+            rsx_refusal::client_part22("raw.bestek", xml_element("dl22.vsub.compleet", schedule)));
+    };
+}
+
+// A heading of a client's schedule.
+std::string client_heading(const std::string& number, const std::string& title)
+{
+    return xml_element("dl22.bpost.tussenhoofd", xml_element("dl22.bpost.tussenhoofdnr", number) +
+                                                     xml_element("romptekst", title));
+}
+
+// A zero item of a client's schedule: 1 m3 of main code 711010 with the settlement code
+// `code`, which the client's package writes as it likes.
+std::string client_item(const std::string& number, const std::string& code)
+{
+    const std::string main_code = xml_element("werkcategorie.nr", "71") +
+                                  xml_element("subwerkcategorie.nr", "10") +
+                                  xml_element("hoofdcode.volgnr", "10");
+    return xml_element(
+        "dl22.resultaatsverpl",
+        xml_element("dl22.bpost.6cijfer.0",
+                    xml_element("dl22.bpost.nr6.0", number) +
+                        xml_element("romptekst", "Ontgraven") +
+                        xml_element("dl22.eenheid.res.verpl", "m3") +
+                        xml_element("dl22.hoev.res.verpl", "1", " kenmerk=\"" + code + "\"") +
+                        xml_element("dl22.hoofdcode", main_code) +
+                        xml_element("hoofdcode.hoofdtekst",
+                                    xml_element("alinea.hoofdcode", "Ontgraven van grond."))));
+}
+
+// The provisions of a client's bestek: chapter 02 with paragraph 08.
+std::string client_paragraph_08()
+{
+    return xml_element(
+        "dl3.compleet",
+        xml_element("bpl.hoofdstuk0109",
+                    xml_element("hoofdstuk.nr0109", "02") +
+                        xml_element("hoofdstuk.naam", "Uitvoering") +
+                        xml_element("bpl.paragraaf.hfd0109",
+                                    xml_element("paragraaf.nr2", "08") +
+                                        xml_element("paragraaf.naam", "Paragraaf"))));
+}
+
 std::vector<refusal_case> refusal_cases()
 {
     using T = xbase::table;
     using F = rsx_refusal;
     return {
-        // Laid row by row: the item-number column refuses a sub-item without its zero item;
-        // the user gets here by deleting the zero item, not done here.
+        // The item-number column takes a follow-up item 1 after the last follow-up item of
+        // the family before it (020099, then 020101); a heading typed between them leaves
+        // 020101 without a zero item since its heading.
         {"a follow-up item without a zero item since its heading", true,
-         [](F& f, T& t) {
-             f.row(t, "23", "02    00", 0, "Verharding");
-             f.row(t, "23", "02    00", 1, "Verharding");
-             f.item(t, "020021", "Aanvullen", "m3", 2);
+         [](F& f, T&) {
+             f.as_user({"02", "020090", "020099", "0201", "020101"}, [](document_at_work& w) {
+                 for (const char* item : {"020090", "020099", "020101"}) {
+                     F::body(w, item, "Aanvullen");
+                     F::cells(w, item, "m3", 2);
+                 }
+             });
          },
-         problems, "- Post 020021 heeft geen nulpost.\r"},
+         problems, "- Post 020101 heeft geen nulpost.\r"},
         {"a provisional sum without its heading", true,
          [](F& f, T&) {
              f.as_user({"950010"}, [](document_at_work& w) { F::body(w, "950010", "Stelpost"); });
@@ -185,32 +226,36 @@ std::vector<refusal_case> refusal_cases()
          "- Post 010060 is een EUR-post (Euro-posten mogen niet in een raamovereenkomst of "
          "deelopdracht).\r",
          "werk.rsx", client("raw.raamovereenkomst")},
-        // Laid row by row: no settlement cell offers a code the bestek does not allow.
-        {"a settlement code the bestek does not allow", true,
-         [](F& f, T& t) {
-             f.item(t, "010070", "Code", "m3", 1, {{"code_hvh", value("X")}});
-         },
-         problems, "- Code hoeveelheid 'X' mag niet bij post 010070.\r"},
+        // No settlement cell offers a code the bestek does not allow; the client's bestek
+        // brings one.
+        {"a settlement code the bestek does not allow", true, [](F&, T&) {}, problems,
+         "- Code hoeveelheid 'X' mag niet bij post 020070.\r", "werk.rsx",
+         client_bestek(client_heading("02", "Verharding") + client_item("020070", "X"))},
         // Every agreement the XML reader brings has open items, whose codes the writer makes
         // "O"; one without them comes from an older RAW text file, and its catalogue year
         // takes the 1.5 writer.
         {"an agreement in 1.5 wants code O", false, [](F&, T&) {}, problems,
          "- Code hoeveelheid 'V' mag niet bij post 010010.\r", "werk.rsx",
          [](F& f) -> T& { return f.closed_agreement_2005(); }},
-        // Laid row by row: not made through the provisions' commands here.
-        {"paragraph 08 breaks the seven-division", true,
-         [](F& f, T& t) {
-             f.row(t, "30", "02000000", 0, "HOOFDSTUK", {{"opmaakcode", value("0")}});
-             f.row(t, "30", "02080000", 0, "PARAGRAAF", {{"opmaakcode", value("0")}});
-         },
-         problems, "- Bepalingnummer 02 08 mag niet (zevendeling).\r"},
-        // Emptied row by row: the window's delete of the paragraph is not used here.
-        {"an empty part 1", true,
-         [](F&, T& t) {
-             for (t.go_top(); !t.eof(); t.skip())
-                 if (t.get("bestekdeel").as_string() == "11") t.remove();
-         },
-         problems, "- Deel 1. Algemeen is leeg.\r"},
+        // The provisions' paragraph command and number column refuse paragraph 08 outside
+        // chapter 01; the client's bestek brings it.
+        {"paragraph 08 breaks the seven-division", true, [](F&, T&) {}, problems,
+         "- Bepalingnummer 02 08 mag niet (zevendeling).\r", "werk.rsx",
+         [](F& f) -> T& {
+             return f.received("raw.bestek", true, "dbstk2010", {}, {},
+                               F::client_part22("raw.bestek") + client_paragraph_08());
+         }},
+        // Part 1 as the client's bestek brings it, without a paragraph, and none added: the
+        // delete keeps the standard paragraphs 01 to 06, so a part 1 once written never
+        // empties.
+        {"an empty part 1",
+         true,
+         [](F&, T&) {},
+         problems,
+         "- Deel 1. Algemeen is leeg.\r",
+         "werk.rsx",
+         {},
+         {"10", "21"}},
         {"an amount that does not fit the format", true,
          [](F& f, T&) {
              f.as_user({}, [](document_at_work& w) {
@@ -238,18 +283,21 @@ std::vector<refusal_case> refusal_cases()
          },
          problems, "- Post 010090 is een EUR-post.\r", "werk.zsx",
          client("raw.inschrijvingsstaat.raamovereenkomst")},
-        // Laid row by row: the item-number column refuses a number beginning with 90.
-        {"items beginning with 90", true,
-         [](F& f, T& t) { f.item(t, "900010", "Negentig", "m3", 1); },
+        // The item-number column refuses a number beginning with 90; the client's bestek
+        // brings one.
+        {"items beginning with 90", true, [](F&, T&) {},
          "Dit bestek bevat besteksposten beginnend met 90.\rDeze besteksposten zijn niet "
-         "toegestaan."},
-        // Laid row by row as above.
+         "toegestaan.",
+         "", "werk.rsx", client_bestek(client_item("900010", "V"))},
         {"the problem list comes before the 90 items", true,
-         [](F& f, T& t) {
-             f.item(t, "900010", "Negentig", "m3", 1);
-             f.item(t, "010040", "Zonder code", "m3", 1, {{"hoofdcode", value("")}});
+         [](F& f, T&) {
+             f.as_user({"010040"}, [](document_at_work& w) {
+                 F::body(w, "010040", "Zonder code");
+                 F::cells(w, "010040", "m3", 1);
+             });
          },
-         problems, "- Hoofdcode van post 010040 is leeg.\r"},
+         problems, "- Hoofdcode van post 010040 is leeg.\r", "werk.rsx",
+         client_bestek(client_item("900010", "V"))},
         {"a missing schema", true,
          [](F& f, T&) { fs::remove(f.program_ / "RSX" / "1.71" / "RAWSX.xsd"); },
          "Het RSX-bestand kan niet gevalideerd worden en kan daarom niet worden opgeslagen.\r\r"
@@ -272,8 +320,9 @@ TEST_F(rsx_refusal, EachRefusalLeavesFileTableAndViewAsTheyWere)
         fs::remove_all(program_ / "RSX");
         fs::copy(RSX_SOURCE_DIR, program_ / "RSX", fs::copy_options::recursive);
         xbase::table& valid =
-            c.kind ? valid_bestek(c.v171, [&]() -> xbase::table& { return c.kind(*this); })
-                   : valid_bestek(c.v171);
+            c.kind ? valid_bestek(
+                         c.v171, [&]() -> xbase::table& { return c.kind(*this); }, c.paragraphs)
+                   : valid_bestek(c.v171, {}, c.paragraphs);
         ASSERT_EQ(loc().s_versie >= 2015, c.v171);
         c.change(*this, valid);
         // A case the user makes reopens the document, in the view the window had.

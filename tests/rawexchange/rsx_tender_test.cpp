@@ -5,6 +5,8 @@
 
 #include "../calc/typed_item_figures.h"
 
+#include "document/properties_ok.h"
+
 namespace {
 
 using namespace rawexchange_test;
@@ -12,10 +14,13 @@ using namespace rawexchange_test;
 class rsx_tender : public rsx_writer_test
 {
 protected:
-    // The client's file of the kind `root` in the format `version` read in: its catalogue
-    // year (2015 for the 1.71 writer) and the format give the tender form's version.
+    // The client's file of the kind `root` in the format `version` read in, with the tender
+    // form the reader brings (the standard table of the version); paragraphs added, then
+    // `user` run in the document's window. Its catalogue year (2015 for the 1.71 writer)
+    // and the format give the tender form's version.
     xbase::table& bestek(bool v171, const std::string& version,
-                         const std::string& root = "raw.bestek")
+                         const std::string& root = "raw.bestek",
+                         const std::function<void(document_at_work&)>& user = {})
     {
         // Only the 1.5 tender form has this line: the reader tells the format by it.
         const std::string phrase = version == "1.5"
@@ -23,23 +28,57 @@ protected:
                                          "het bestek of het beschrijvend document)"
                                          "</dlx.voor.compleet>"
                                        : "";
-        xbase::table& read = received(root, v171, "dbstk2010", version,
-                                      v171 ? "2015-01" : "2010-12", phrase + client_part22(root));
-        // The reader brought the standard tender form of the version; the cases still lay
-        // their own rows by hand (a template file's tender form, filled in the rows' editor,
-        // would make them).
-        for (read.go_top(); !read.eof(); read.skip())
-            if (const std::string part = read.get("bestekdeel").as_string();
-                part == "39" || part == "40")
-                read.remove();
-        return with_paragraphs({"10", "11", "21"});
+        received(root, v171, "dbstk2010", version, v171 ? "2015-01" : "2010-12",
+                 phrase + client_part22(root));
+        {
+            document_at_work w(closed_document(), data_);
+            add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
+            if (user) user(w);
+        }
+        return reopened_document();
     }
 
-    void fill_row(xbase::table& t, const std::string& part, const std::string& key,
-                  const std::string& code, const std::string& who, const std::string& text)
+    // "Inschrijvingsbiljet invoegen" on the document: the calculation's command, which
+    // adds the tender form and the cover of the document's version.
+    void insert_tender_form()
     {
-        row(t, part, key, 1, text,
-            {{"code_hvh", value(code)}, {"code_aanw", value(who)}, {"maxvrij", value("40")}});
+        struct answering_window : tarnok::calc_window
+        {
+            bool ask_yes_no(const std::string&, const std::string&) override { return true; }
+        } window;
+        tarnok::data master(session_, data_);
+        tarnok::calc_settings settings;
+        settings.data_folder = data_;
+        tarnok::calc(session_, "doc", loc(), master, settings, &window)
+            .invoegeninschrijvingsbiljet();
+        session_.select("doc");
+    }
+
+    // The document properties changed by `change` and OK pressed, as the properties dialog
+    // reads and writes them: the specification number and description go into the fill-ins
+    // "b" and "t", the tender rules into "r", the tenderers into theirs.
+    void properties_ok(const std::function<void(tarnok::general_properties&)>& change)
+    {
+        struct quiet_window : tarnok::properties_window
+        {
+            void set_caption(const std::string&) override {}
+            void scope(int) override {}
+            std::string getcalcdirname(double) override { return {}; }
+            std::string name() const override { return "doc"; }
+            std::string originalfilename() const override { return "werk.bst"; }
+            void normalise() override {}
+            void zetpositie() override {}
+            void mypaint() override {}
+            void set_ischanged() override {}
+        } frame;
+        tarnok::data master(session_, data_);
+        tarnok::calc_settings settings;
+        settings.data_folder = data_;
+        tarnok::calc engine(session_, "doc", loc(), master, settings);
+        tarnok::document_properties p = read_document_properties(session_, frame, loc(), {}, {});
+        change(p.general);
+        apply_document_properties(session_, frame, loc(), p, {}, engine);
+        session_.select("doc");
     }
 
     std::string element_text(const xml::document& d, const std::string& type)
@@ -61,30 +100,37 @@ protected:
 
 TEST_F(rsx_tender, TemplateFillInsSetOnTheTreeWithMarkupCharacters)
 {
-    xbase::table& t = bestek(true, "1.71");
-    fill_row(t, "40", "02", "b", "", "Inschrijving op bestek nummer {B-7}");
-    fill_row(t, "40", "03", "b", "", "Tweede nummer {B-8}");
-    fill_row(t, "40", "04", "o", "", "voor het werk {kade}");
-    fill_row(t, "40", "05", "o", "", "en {brug}");
-    fill_row(t, "40", "06", "t", "", "Toelichting: {a < b & c\r\nd</hoofdcode.invultekst>");
-    fill_row(t, "40", "07", "r", "", "Zonder accolade");
+    // The standard tender form's fill-ins typed in the rows' editor: the work over two
+    // lines, the parcel, and the rules' line retyped without its field.
+    bestek(true, "1.71", "raw.bestek", [](document_at_work& w) {
+        EXPECT_TRUE(w.filled_in("4003", 1, "kade\rnoord"));
+        EXPECT_TRUE(w.filled_in("4004", 1, "brug"));
+        EXPECT_TRUE(w.typed("4005", 1, "met het reglement van de opdrachtgever"));
+    });
+    properties_ok([](tarnok::general_properties& p) {
+        p.besteknummer = "B-7";
+        p.omschrijving = "a < b & c</hoofdcode.invultekst>";
+    });
     ASSERT_TRUE(write("werk.rsx", true));
     EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
     const xml::document d = parsed("werk.rsx");
-    // The first row with a value fills every empty field of its code, in form and cover.
+    // The form's number fills every empty field of its code, in form and cover.
     EXPECT_EQ(element_text(d, "besteknummer"),
               "[<hoofdcode.invultekst lengte=\"37\" invultype=\"besteknummer\">B-7"
               "</hoofdcode.invultekst>][<hoofdcode.invultekst lengte=\"37\" "
               "invultype=\"besteknummer\">B-7</hoofdcode.invultekst>]");
-    // Later descriptions go in front of the earlier ones and the template's text.
+    // Descriptions go in front of the template's text, a line break as a br.
     EXPECT_EQ(element_text(d, "omschrijving"),
-              "[<hoofdcode.invultekst lengte=\"500\" invultype=\"omschrijving\">brugkade"
+              "[<hoofdcode.invultekst lengte=\"500\" invultype=\"omschrijving\">kade<br/>noord"
               "omschrijving van het werk</hoofdcode.invultekst>]");
-    // A value with markup characters and a line break stays text, with a br in its place.
+    EXPECT_EQ(element_text(d, "omschrijvingperceel"),
+              "[<hoofdcode.invultekst lengte=\"500\" invultype=\"omschrijvingperceel\">brug"
+              "omschrijving van het perceel</hoofdcode.invultekst>]");
+    // The description, in the explanation's field, with markup characters stays text.
     EXPECT_EQ(element_text(d, "toelichting"),
-              "[<hoofdcode.vrijetekst invultype=\"toelichting\">a &lt; b &amp; c<br/>"
-              "d&lt;/hoofdcode.invultekst&gt;</hoofdcode.vrijetekst>][<hoofdcode.vrijetekst "
-              "invultype=\"toelichting\">a &lt; b &amp; c<br/>d&lt;/hoofdcode.invultekst&gt;"
+              "[<hoofdcode.vrijetekst invultype=\"toelichting\">a &lt; b &amp; c"
+              "&lt;/hoofdcode.invultekst&gt;</hoofdcode.vrijetekst>][<hoofdcode.vrijetekst "
+              "invultype=\"toelichting\">a &lt; b &amp; c&lt;/hoofdcode.invultekst&gt;"
               "</hoofdcode.vrijetekst>]");
     // A row without a brace fills nothing.
     EXPECT_EQ(element_text(d, "reglement"),
@@ -111,15 +157,16 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        xbase::table& t = bestek(c.v171, c.version.empty() ? "1.71" : c.version,
-                                 c.agreement ? "raw.raamovereenkomst" : "raw.bestek");
+        // The titles of the form and the cover retyped in the rows' editor.
+        bestek(c.v171, c.version.empty() ? "1.71" : c.version,
+               c.agreement ? "raw.raamovereenkomst" : "raw.bestek", [](document_at_work& w) {
+                   EXPECT_TRUE(w.typed("4001", 1, "Eigen inschrijvingsbiljet"));
+                   EXPECT_TRUE(w.typed("3901", 1, "Eigen voorblad"));
+               });
         ASSERT_EQ(loc().biljetversie, c.version.empty() ? "1.71" : c.version);
         // Every template and the reader give the version; only a document without record
         // "0130" has none.
         if (c.version.empty()) loc().biljetversie.clear();
-        row(t, "40", "01", 1, "Eigen inschrijvingsbiljet");
-        row(t, "40", "02", 1, "Bestek nummer {.....}", {{"maxvrij", value("37")}});
-        row(t, "39", "01", 1, "Eigen voorblad");
         ASSERT_TRUE(write("werk.rsx", c.v171));
         const std::string bytes = bytes_of(path("werk.rsx"));
         if (c.title.empty()) {
@@ -127,9 +174,13 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
                                  "<hoofdcode.vastetekst>Eigen inschrijvingsbiljet"),
                       std::string::npos)
                 << bytes;
-            EXPECT_NE(bytes.find("<hoofdcode.invultekst lengte=\"37\" invultype=\"besteknummer\">"
-                                 ".....</hoofdcode.invultekst>"),
-                      std::string::npos);
+            // The standard form's fields, not filled in, as long as their rows say; only a
+            // length of 37, 200 or 500 names a field's type.
+            EXPECT_NE(
+                bytes.find("<hoofdcode.vastetekst>voor het werk </hoofdcode.vastetekst>"
+                           "<hoofdcode.invultekst lengte=\"60\">.....</hoofdcode.invultekst>"),
+                std::string::npos)
+                << bytes;
             EXPECT_NE(bytes.find("<inschrijvingsstaat><alinea.inschrijvingsdocument>"
                                  "<hoofdcode.vastetekst>Eigen voorblad"),
                       std::string::npos);
@@ -143,13 +194,18 @@ TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)
 
 TEST_F(rsx_tender, BidFormCoverFromTheBestekTemplateFilledPerTenderer)
 {
-    xbase::table& t = received("raw.inschrijvingsstaat.raamovereenkomst", true, "dinschr2010");
-    fill_row(t, "39", "03", "c", "a", "Naam {Aannemer A}");
-    fill_row(t, "39", "04", "w", "a", "Plaats {Delft}");
-    fill_row(t, "39", "05", "c", "b", "Naam {Aannemer B}");
-    fill_row(t, "39", "06", "w", "b", "Plaats {Gouda}");
-    fill_row(t, "39", "07", "c", "c", "Naam {Aannemer C}");
-    fill_row(t, "39", "08", "w", "c", "Plaats {Breda}");
+    // The reader drops a bid form's tender documents; the user inserts them and names the
+    // three tenderers in the properties.
+    received("raw.inschrijvingsstaat.raamovereenkomst", true, "dinschr2010");
+    insert_tender_form();
+    properties_ok([](tarnok::general_properties& p) {
+        p.inschrijvers[0].naam = "Aannemer A";
+        p.inschrijvers[0].gevestigd = "Delft";
+        p.inschrijvers[1].naam = "Aannemer B";
+        p.inschrijvers[1].gevestigd = "Gouda";
+        p.inschrijvers[2].naam = "Aannemer C";
+        p.inschrijvers[2].gevestigd = "Breda";
+    });
     ASSERT_TRUE(write("werk.zsx", true));
     EXPECT_TRUE(xmllint_accepts("werk.zsx", "1.71"));
     const xml::document d = parsed("werk.zsx");

@@ -165,17 +165,6 @@ protected:
         throw std::runtime_error("the client's file brought no heading");
     }
 
-    // A row with its RTF (here: plain) text in `tekstrtf`.
-    void row(xbase::table& t, const std::string& part, const std::string& key, double line,
-             const std::string& text, fields extra = {})
-    {
-        extra["bestekdeel"] = part;
-        extra["indicatief"] = key;
-        extra["regelnr"] = line;
-        extra["tekstrtf"] = text;
-        add(t, extra);
-    }
-
     // A paragraph 01 of a client's file: its name and text; `fixed`: the user may not remove
     // it, `fixed_name`: nor rename it.
     static std::string client_paragraph(const std::string& title, const std::string& text,
