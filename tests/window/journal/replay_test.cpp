@@ -61,6 +61,15 @@ void write_replay_rows(const std::filesystem::path& bst)
     });
 }
 
+// The switch "isCopyTariefAsPost" on, as the window hands it its engine: a tariff dropped on
+// a head row comes in as a post of its own, priced.
+tarnok::calc_settings engine_settings()
+{
+    tarnok::calc_settings c;
+    c.iscopytariefaspost = true;
+    return c;
+}
+
 // The engine's window: its journal is the document's, as the document window's is.
 class journalled_calc_window : public tarnok::calc_window
 {
@@ -182,7 +191,8 @@ public:
     }();
     journalled_calc_window engine_window;
     tarnok::data master{f.session, SAMPLE_DATA_DIR};
-    tarnok::calc engine{f.session, f.host.alias, *f.loc, master, {}, &engine_window};
+    tarnok::calc engine{f.session, f.host.alias,      *f.loc,
+                        master,    engine_settings(), &engine_window};
     tarnok::typed_item_figures figures{f.session, f.host.alias, *f.loc, engine};
 };
 
@@ -385,13 +395,17 @@ TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_total
 {
     replay_doc d;
     journal_fixture& f = d.f;
-    ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "2301000100"));
+    // Tariff T100 dropped on the head row of heading 01: it comes in as the new post 010003.
+    const auto before = document_snapshot(*f.doc);
+    f.go("2301    00");
+    tarnok::calc::tariff_insertion as_post = tariff_drop("T100", "010003", 0);
+    as_post.regelnr = 0;
+    as_post.no_paint = false;
+    d.engine.addfromtarieven(as_post);
+    ASSERT_EQ(f.steps(), std::vector<std::string>{"Tarief T100 toevoegen: NIEUWPOST DIVERSE"});
+    ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "2301000300"));
     const double priced = f.doc->get("calcbedrag").as_number();
-    ASSERT_GT(priced, 0) << "the typed price prices the item";
-    f.go("2301000100");
-    f.journal->nieuw("Bestekspost 010001 toevoegen");
-    f.journal->nieuweactie("NIEUWPOST", "23", "010001");
-    f.journal->nieuwafsluiten();
+    ASSERT_GT(priced, 0) << "the tariff prices the post";
     f.journal->maakongedaan();
     ASSERT_EQ(f.window.recalcs.size(), 1u);
     EXPECT_DOUBLE_EQ(f.window.recalcs[0].first, priced);
@@ -399,8 +413,9 @@ TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_total
     // The post is gone: no live row of it is left.
     bool any = false;
     for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-        any = any || journal_fixture::text_of(*f.doc, "indicatief").starts_with("010001");
+        any = any || journal_fixture::text_of(*f.doc, "indicatief").starts_with("010003");
     EXPECT_FALSE(any);
+    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "");
 }
 
 } // namespace
