@@ -156,8 +156,7 @@ TEST_F(journal_test, a_step_remembers_where_the_document_stood)
 {
     f.go("23010010CC");
     f.doc->skip(); // the second calculation line
-    f.loc->fold_all = 3;
-    f.loc->fold_romp = 2;
+    ASSERT_TRUE(tarnok::views::set_view_flags(*f.loc, "inschrijfprijzen"));
     const std::string order = f.doc->order();
     f.journal->nieuw("Een heel lang opschrift dat niet in dertig past");
     xbase::table& st = f.journal->steps();
