@@ -1,6 +1,8 @@
 // The notes of the three modules: added once per owner and module, deleted after a
-// question.
+// question. The modules are entered through the window's module switch.
 #include "plan_fixture.h"
+
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ TEST_F(notes, one_note_per_module_and_a_second_add_goes_to_it)
     // A view that hides part 30 stays in force.
     f.doc->set_filter([&] { return f.doc->get("bestekdeel").as_string() != "30"; });
     for (const char* module : {"BSTK", "CALC", "ADMI"}) {
-        f.loc->fold_mode = module;
+        tarnok::views::switch_module(*f.loc, module);
         f.doc->go(text_row);
         f.plan->aantekeninginvoegen();
     }
@@ -62,7 +64,7 @@ TEST_F(notes, one_note_per_module_and_a_second_add_goes_to_it)
     EXPECT_TRUE(f.doc->has_filter());
     EXPECT_TRUE(f.host.changed);
 
-    f.loc->fold_mode = "BSTK";
+    tarnok::views::switch_module(*f.loc, "BSTK");
     f.host.changed = false;
     f.doc->go(text_row);
     f.plan->aantekeninginvoegen();
@@ -72,7 +74,7 @@ TEST_F(notes, one_note_per_module_and_a_second_add_goes_to_it)
     EXPECT_FALSE(f.host.changed);
 
     // Deleting in the calculation module takes only its own note.
-    f.loc->fold_mode = "CALC";
+    tarnok::views::switch_module(*f.loc, "CALC");
     f.doc->go(text_row);
     prompts.answer(ui::button::yes);
     f.plan->aantekeningwissen();
@@ -86,7 +88,7 @@ TEST_F(notes, one_note_per_module_and_a_second_add_goes_to_it)
 
 TEST_F(notes, a_clause_note_belongs_to_its_article)
 {
-    f.loc->fold_mode = "BSTK";
+    tarnok::views::switch_module(*f.loc, "BSTK");
     add_provision("02140103");
     ASSERT_EQ(f.doc->get("regelnr").as_number(), 1);
     f.plan->aantekeninginvoegen();
@@ -95,7 +97,7 @@ TEST_F(notes, a_clause_note_belongs_to_its_article)
 
 TEST_F(notes, the_question_names_the_owner_and_no_keeps_the_note)
 {
-    f.loc->fold_mode = "BSTK";
+    tarnok::views::switch_module(*f.loc, "BSTK");
     // Each owner made as its command makes it; current afterwards a row of it.
     struct owner
     {
@@ -127,10 +129,10 @@ TEST_F(notes, where_a_module_keeps_no_notes_only_a_note_row_is_deleted)
 {
     f.item("100010", "711010");
     const long text_row = f.doc->recno();
-    f.loc->fold_mode = "CALC";
+    tarnok::views::switch_module(*f.loc, "CALC");
     f.plan->aantekeninginvoegen();
     const long note = f.doc->recno();
-    f.loc->fold_mode = "KEUR";
+    tarnok::views::switch_module(*f.loc, "KEUR");
     f.doc->go(text_row);
     f.plan->aantekeninginvoegen();
     f.plan->aantekeningwissen();

@@ -10,6 +10,7 @@
 #include "../platform/xbase/child_process.h"
 #include "../shipped_tables.h"
 #include "../started_document.h"
+#include "document/admi_check.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
@@ -164,6 +165,9 @@ public:
         sample_tables(
             {"index", "plandir", "plandirh", "planopz", "planopzh", "planfreq", "planvers"});
         loc->Init();
+        // A window opening an administered document brings its administration table along.
+        if (fs::exists(host.temporary + "admi.bwk"))
+            tarnok::testbestekadmi(session, host, *loc, settings);
         session.open(fs::path(SAMPLE_DATA_DIR) / "cat2015.dbf", "cat");
         session.select(host.alias);
         window_face.journal = journal.get();

@@ -1,4 +1,5 @@
 // New provisions by their number and clauses numbered consecutively.
+#include "../app/program/made_administration.h"
 #include "notice_files.h"
 #include "plan_fixture.h"
 #include "window/editor/line_rows.h"
@@ -162,9 +163,23 @@ TEST_F(provision, a_clause_without_its_article_brings_the_article_and_is_undone_
     EXPECT_EQ(f.journal->undonummer, 1);
 }
 
-TEST_F(provision, nothing_once_the_administration_has_started)
+// The new bestek with its administration made definitive through its properties.
+class administered_provision : public provision
 {
-    f.loc->s_admin = true;
+protected:
+    administered_provision()
+        : provision([](const std::filesystem::path& bst) {
+              plan_fixture::new_bestek(bst);
+              made_administration made(bst, SAMPLE_DATA_DIR);
+              ASSERT_TRUE(made.properties(2)) << "the properties refused their OK";
+          })
+    {
+    }
+};
+
+TEST_F(administered_provision, nothing_once_the_administration_has_started)
+{
+    ASSERT_TRUE(f.loc->s_admin);
     f.plan_face.provision_number = "12";
     f.plan->addbepaling();
     EXPECT_EQ(f.plan_face.provision_dialogs, 0);

@@ -335,8 +335,10 @@ TEST(plan_lines, a_risk_entry_at_the_page_foot_goes_on_on_a_new_page)
 
 // A data folder whose master of the standard forms holds form 12, the notice of a
 // building work, with its reference to the contractor's own form. Form 12 comes only in a
-// master of the standard forms published by others (the sample's stand-in has none, and no
-// command adds a form), so its rows are laid here onto a copy of the sample's master.
+// master of the standard forms published by others: the sample's stand-in has none, and no
+// command adds a form, not even to the master an administrator opens as a document ("Basis
+// registratieformulieren"). So its rows are laid here onto a copy of the sample's master,
+// texts in `tekstrtf` as the master keeps them.
 struct master_with_form_12
 {
     QTemporaryDir dir;

@@ -41,17 +41,18 @@ std::string here(xbase::table& t)
            std::to_string(int(t.get("regelnr").as_number()));
 }
 
-// The empty document opened as a window opens it, with two free paragraphs of part 05 and
-// paragraphs 01 to 08 of part 10 (the standard ones and one of the user's own) as the
-// paragraph command adds them; in part 23 heading 01 with items 010010 (with its sub-item
-// 010011) and 010020 from the catalogue, the first deficode content of 010010 chosen; a
-// chapter, paragraph, article and two members of part 30 from the provisions command; the
-// safety plan of the design phase with document 01 and its paragraph 01.01 added to part
-// 48; then the tail item 910010 and the kept risk item 929990 typed in.
+// A new bestek of "2015 bestek.zps" as "Nieuw bestek" makes it and the window starts it, with
+// two free paragraphs of part 05 and paragraphs 01 to 08 of part 10 (the standard ones and
+// one of the user's own) as the paragraph command adds them; in part 23 heading 01 with
+// items 010010 (with its sub-item 010011) and 010020 from the catalogue, the first deficode
+// content of 010010 chosen; a chapter, paragraph, article and two members of part 30 from
+// the provisions command; the safety plan of the design phase with document 01 and its
+// paragraph 01.01 added to part 48; then the tail item 910010 and the kept risk item 929990
+// typed in.
 void write_delete_rows(const std::filesystem::path& bst)
 {
     explorer_test::write_document_file(
-        SAMPLE_DATA_DIR, "dbstk2010", bst, [](explorer_test::document_writers& w) {
+        SAMPLE_DATA_DIR, "2015 bestek.zps", bst, [](explorer_test::document_writers& w) {
             tarnok::plans& c = w.plans;
             xbase::table& t = w.session.select("doc");
             c.insertparagraaf("05");
@@ -203,7 +204,8 @@ TEST(tverw_test, each_kind_of_row_is_asked_for_removed_and_undone)
          {"Paragraaf 02 verwijderen?"},
          {"05/02"},
          "Paragraaf 02 wissen",
-         "10//1"},
+         // The template has no title row of part 10: the next row is paragraph 01's.
+         "10/01000000/0"},
         {"a standard paragraph of part 10",
          "1003000000",
          1,

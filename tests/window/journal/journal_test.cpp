@@ -11,6 +11,7 @@
 #include "window/journal/journal_ranges.h"
 #include "window/journal/row_image.h"
 #include "window/selection/line_selection.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +156,7 @@ TEST_F(journal_test, a_step_remembers_where_the_document_stood)
 {
     f.go("23010010CC");
     f.doc->skip(); // the second calculation line
-    f.loc->fold_all = 3;
-    f.loc->fold_romp = 2;
+    ASSERT_TRUE(tarnok::views::set_view_flags(*f.loc, "inschrijfprijzen"));
     const std::string order = f.doc->order();
     f.journal->nieuw("Een heel lang opschrift dat niet in dertig past");
     xbase::table& st = f.journal->steps();
@@ -188,7 +188,8 @@ TEST_F(journal_test, switches_refuse_recording_silently)
     };
     const std::vector<switch_case> cases{
         {"the program's switch off", [](auto& f) { f.window.undo_on = false; }, false},
-        {"the administration module", [](auto& f) { f.loc->fold_mode = "ADMI"; }, false},
+        {"the administration module",
+         [](auto& f) { tarnok::views::switch_module(*f.loc, "ADMI"); }, false},
         {"disabled by a caller", [](auto& f) { f.journal->disabled = true; }, false},
         {"busy undoing: the step opens, its actions are refused",
          [](auto& f) { f.journal->busy = true; }, true},

@@ -11,10 +11,16 @@
 #include "../../calc/typed_item_figures.h"
 #include "../../plans/retyped_row.h"
 #include "../../started_document.h"
+#include "../editor/recording_editor_host.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "document/row_editor_text.h"
+#include "masterdata/data.h"
+#include "platform/rtf/rich_edit.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "window/deletion/tverw.h"
+#include "window/editor/editor.h"
 #include "window/journal/row_image.h"
 #include "window/numbering/renumbering_list.h"
 
@@ -55,6 +61,70 @@ void write_replay_rows(const std::filesystem::path& bst)
     });
 }
 
+// The switch "isCopyTariefAsPost" on, as the window hands it its engine: a tariff dropped on
+// a head row comes in as a post of its own, priced.
+tarnok::calc_settings engine_settings()
+{
+    tarnok::calc_settings c;
+    c.iscopytariefaspost = true;
+    return c;
+}
+
+// The engine's window: its journal is the document's, as the document window's is.
+class journalled_calc_window : public tarnok::calc_window
+{
+public:
+    tarnok::undo_interface* undo() override { return journal; }
+    tarnok::undo_interface* journal = nullptr;
+};
+
+// The window as the line editor sees it, its journal the document's: the editor records
+// the typing's step itself. The window's line input needs the grid, so a key the editor
+// hands on goes into the row's text at the caret as the editor's store writes it.
+class typing_host : public editor_test_support::recording_host
+{
+public:
+    typing_host(xbase::table& t, tarnok::locals& l, tarnok::undo& journal)
+        : recording_host(t, l), journal_(journal)
+    {
+    }
+    // `words` typed from the start of line `line` of `part_and_key`, key by key.
+    void type(const std::string& part_and_key, double line, const std::string& words)
+    {
+        xbase::table& t = document();
+        ASSERT_TRUE(tarnok::document::seek_row(t, part_and_key)) << part_and_key;
+        while (!t.eof() && t.get("regelnr").as_number() != line)
+            t.skip();
+        ASSERT_FALSE(t.eof()) << part_and_key << " line " << line;
+        record = t.recno();
+        column = 1;
+        tarnok::editor edit(*this);
+        for (const char c : words)
+            ASSERT_TRUE(edit.invoer(static_cast<unsigned char>(c))) << c << " refused";
+    }
+    void scm_invoer(int key) override
+    {
+        xbase::table& t = document();
+        rtf::rich_edit edit;
+        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+        edit.select(column - 1, 0);
+        edit.replace_selection(std::string(1, static_cast<char>(key)));
+        tarnok::document::store_row_text(t, t.recno(), edit.rtf());
+        ++column;
+    }
+    void undo_step(const std::string& caption) override { journal_.nieuw(caption); }
+    void undo_action(const std::string& action, const std::string& part,
+                     const std::string& key) override
+    {
+        journal_.nieuweactie(action, part, key);
+    }
+    void undo_drop() override { journal_.nieuwwissen(); }
+    void undo_close() override { journal_.nieuwafsluiten(); }
+
+private:
+    tarnok::undo& journal_;
+};
+
 class replay_doc
 {
 public:
@@ -70,6 +140,8 @@ public:
         figures.type_unit_price("010001", 12.05);
         figures.type_unit_price("010002", 8);
         f.session.select(f.host.alias);
+        // The document as written is where each case starts: the engine records from here.
+        engine_window.journal = f.journal.get();
     }
 
     // The renumbering dialog's list given the new numbers `to` (old number: new) and applied.
@@ -85,6 +157,18 @@ public:
         tarnok::numbering_context c{*f.doc, *f.loc, *f.journal, figures.engine()};
         ASSERT_TRUE(list.apply(c));
     }
+    // "Tarieven indexeren" on every tariff of the list: one step with an action for each of
+    // the list's two tariffs and one for the re-pricing of every item.
+    void raise_tariffs()
+    {
+        tarnok::surcharge_raise all;
+        all.percentage = 10;
+        all.selectie = 3;
+        ASSERT_TRUE(engine.indexeren(all));
+        ASSERT_EQ(f.steps(),
+                  std::vector<std::string>{raised + ": DIVERSE DIVERSE ALLESDOORREKENEN"});
+    }
+    const std::string raised = "Tarieven indexeren";
     // The current row's element deleted as the Delete key deletes it, its question answered
     // Yes.
     void delete_here()
@@ -105,33 +189,38 @@ public:
         f.session.select(f.host.alias);
         return true;
     }();
-    tarnok::typed_item_figures figures{f.session, f.host.alias, *f.loc, SAMPLE_DATA_DIR};
+    journalled_calc_window engine_window;
+    tarnok::data master{f.session, SAMPLE_DATA_DIR};
+    tarnok::calc engine{f.session, f.host.alias,      *f.loc,
+                        master,    engine_settings(), &engine_window};
+    tarnok::typed_item_figures figures{f.session, f.host.alias, *f.loc, engine};
 };
 
 struct change_case
 {
     const char* name;
     std::function<void(replay_doc&)> change;
+    const char* step; // the step recorded, as "caption: KIND"
 };
 
-// Each case stands on the item it changes and changes it through the command, which records
-// its step; typing records its own actions as the editor's store does.
+// Each case stands on the item it changes and changes it through the command or the editor,
+// which records its step.
 const std::vector<change_case>& changes()
 {
     static const std::vector<change_case> cases = {
         {"typing in an item",
          [](replay_doc& t) {
-             t.f.go("2301000100");
-             t.f.journal->nieuweactie("INTYPEN", "23", "01000100");
-             ASSERT_TRUE(retype_row(*t.f.doc, "2301000100", "Ontgraven!", 1));
-             t.f.journal->nieuweactie("INTYPEN", "23", "01000100");
-             ASSERT_TRUE(retype_row(*t.f.doc, "2301000100", "tot 0,5 m", 2));
-         }},
+             typing_host typing(*t.f.doc, *t.f.loc, *t.f.journal);
+             typing.type("2301000100", 1, "Ontgraven! ");
+             typing.type("2301000100", 2, "tot 0,5 m ");
+         },
+         "Intypen: INTYPEN"},
         {"part 23 renumbered by the dialog",
          [](replay_doc& t) {
              t.f.go("2301000100");
              t.renumber({{"010001", "010011"}, {"010002", "010012"}});
-         }},
+         },
+         "Besteksposten hernummeren: HERNUMMER23"},
     };
     return cases;
 }
@@ -150,6 +239,7 @@ TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_t
         f.journal->nieuwafsluiten();
         const auto after = document_snapshot(*f.doc);
         ASSERT_NE(snapshot_difference(after, before), "");
+        ASSERT_EQ(f.steps(), std::vector<std::string>{c.step});
         const std::string step = f.steps().at(0);
         const std::string caption = step.substr(0, step.find(':'));
 
@@ -178,23 +268,14 @@ TEST(replay_test, a_reinsertion_the_paste_refuses_puts_the_rows_back_and_keeps_t
 }
 
 // A step of three actions whose middle paste is refused: what was reversed (replayed)
-// before it is done again (undone again), so the step stands whole or not at all. The step is
-// recorded here, as the quantity column records each of its actions: no one command makes
-// three.
+// before it is done again (undone again), so the step stands whole or not at all.
 TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
 {
     replay_doc d;
     journal_fixture& f = d.f;
     const auto before = document_snapshot(*f.doc);
     f.go("2301000100");
-    f.journal->nieuw("Intypen");
-    f.journal->nieuweactie("WIJZIGHOEV", "23", "010001");
-    d.figures.type_quantity("010001", 25.0);
-    f.journal->nieuweactie("WIJZIGHOEV", "23", "010002");
-    d.figures.type_quantity("010002", 3.0);
-    f.journal->nieuweactie("WIJZIGHOEV", "05", "01");
-    ASSERT_TRUE(retype_row(*f.doc, "0501", "Gewijzigd", 1));
-    f.journal->nieuwafsluiten();
+    d.raise_tariffs();
     const auto after = document_snapshot(*f.doc);
     ASSERT_NE(before, after);
     ASSERT_EQ(f.journal->undonummer, 1) << testing::PrintToString(f.steps());
@@ -219,7 +300,7 @@ TEST(replay_test, a_step_refused_halfway_is_taken_back_whole)
         << "redo refused halfway";
 }
 
-// The same three-action step where what was already reversed (replayed) cannot be done again
+// The same step where what was already reversed (replayed) cannot be done again
 // either: the user is told which step stands half done, never that nothing changed; and a
 // paste that throws leaves the journal ready for the next undo.
 TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends_the_replay)
@@ -230,12 +311,8 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
     journal_fixture& f = d.f;
     const auto before = document_snapshot(*f.doc);
     f.go("2301000100");
-    f.journal->nieuw("Intypen");
-    f.journal->nieuweactie("WIJZIGHOEV", "23", "010001");
-    d.figures.type_quantity("010001", 25.0);
-    f.journal->nieuweactie("WIJZIGHOEV", "05", "01");
-    ASSERT_TRUE(retype_row(*f.doc, "0501", "Gewijzigd", 1));
-    f.journal->nieuwafsluiten();
+    d.raise_tariffs();
+    const std::string& raised = d.raised;
 
     struct way
     {
@@ -253,12 +330,12 @@ TEST(replay_test, a_half_step_that_cannot_be_taken_back_is_told_and_a_throw_ends
         ASSERT_EQ(prompter.questions.size(), 1u);
         EXPECT_EQ(prompter.questions[0].title, w.title);
         EXPECT_EQ(prompter.questions[0].text,
-                  "De stap \"Intypen\" is maar voor een deel " + w.done + ": het deel dat al " +
-                      w.done +
+                  "De stap \"" + raised + "\" is maar voor een deel " + w.done +
+                      ": het deel dat al " + w.done +
                       " was, kon niet worden teruggedraaid. Controleer het document "
                       "voordat u het opslaat; het bestand op schijf is niet gewijzigd.");
-        EXPECT_NE(f.window.messages.back(), "Niet ongedaan gemaakt: Intypen");
-        EXPECT_NE(f.window.messages.back(), "Niet opnieuw uitgevoerd: Intypen");
+        EXPECT_NE(f.window.messages.back(), "Niet ongedaan gemaakt: " + raised);
+        EXPECT_NE(f.window.messages.back(), "Niet opnieuw uitgevoerd: " + raised);
         EXPECT_FALSE(f.journal->busy);
         prompter.questions.clear();
         // The user's own undo puts the document right again.
@@ -318,13 +395,17 @@ TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_total
 {
     replay_doc d;
     journal_fixture& f = d.f;
-    ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "2301000100"));
+    // Tariff T100 dropped on the head row of heading 01: it comes in as the new post 010003.
+    const auto before = document_snapshot(*f.doc);
+    f.go("2301    00");
+    tarnok::calc::tariff_insertion as_post = tariff_drop("T100", "010003", 0);
+    as_post.regelnr = 0;
+    as_post.no_paint = false;
+    d.engine.addfromtarieven(as_post);
+    ASSERT_EQ(f.steps(), std::vector<std::string>{"Tarief T100 toevoegen: NIEUWPOST DIVERSE"});
+    ASSERT_TRUE(tarnok::document::seek_row(*f.doc, "2301000300"));
     const double priced = f.doc->get("calcbedrag").as_number();
-    ASSERT_GT(priced, 0) << "the typed price prices the item";
-    f.go("2301000100");
-    f.journal->nieuw("Bestekspost 010001 toevoegen");
-    f.journal->nieuweactie("NIEUWPOST", "23", "010001");
-    f.journal->nieuwafsluiten();
+    ASSERT_GT(priced, 0) << "the tariff prices the post";
     f.journal->maakongedaan();
     ASSERT_EQ(f.window.recalcs.size(), 1u);
     EXPECT_DOUBLE_EQ(f.window.recalcs[0].first, priced);
@@ -332,8 +413,9 @@ TEST(replay_test, undoing_an_added_priced_post_takes_its_amount_out_of_the_total
     // The post is gone: no live row of it is left.
     bool any = false;
     for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-        any = any || journal_fixture::text_of(*f.doc, "indicatief").starts_with("010001");
+        any = any || journal_fixture::text_of(*f.doc, "indicatief").starts_with("010003");
     EXPECT_FALSE(any);
+    EXPECT_EQ(snapshot_difference(document_snapshot(*f.doc), before), "");
 }
 
 } // namespace
