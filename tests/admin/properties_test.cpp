@@ -316,8 +316,12 @@ TEST_F(properties, the_state_list_follows_its_rules)
 
 TEST_F(properties, a_definitive_administration_with_state_digit_1_opens_definitive)
 {
-    typed_document();
-    locals_->s_admin = true;
+    // As an older version left it: the header's flag set (here by the administration's own
+    // writer), the state digit still 1; the settings object read again as an opening does.
+    typed_document().setadmidefinitief(true);
+    make_object();
+    ASSERT_TRUE(locals_->s_admin);
+    ASSERT_NE(text::substr(record("03000002"), 60, 1), "2");
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
     EXPECT_EQ(p.info.state, 2);
