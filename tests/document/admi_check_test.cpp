@@ -28,7 +28,7 @@ protected:
     xbase::table& items()
     {
         namespace dc = tarnok::document;
-        indexed_document(dc::document_fields(), {});
+        template_document();
         // The heading of group 91 as the item-number column has the content object add it.
         session_.close(host_.alias);
         sample_catalogue("2010");
@@ -238,19 +238,23 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
     EXPECT_TRUE(admi.has_tag("dp"));
     EXPECT_EQ(field_decl(admi, "hoeveelhd"), "hoeveelhd N(16,3)");
 
-    // The tender amounts the engine gave are taken over on the items' head rows only.
+    // The tender amounts the engine gave are taken over on the items' head rows only, not
+    // on the part's title rows ("").
     const auto typed = head_field("calcbedrag");
     ASSERT_GT(typed.at("10001000"), 0);
     ASSERT_GT(typed.at("91001000"), 0);
     EXPECT_EQ(head_field("admibedrag"),
-              (std::map<std::string, double>{{"10001000", typed.at("10001000")},
+              (std::map<std::string, double>{{"", 0.0},
+                                             {"10001000", typed.at("10001000")},
                                              {"10002000", typed.at("10002000")},
                                              {"91    00", 0.0},
                                              {"91001000", typed.at("91001000")}}));
     // Percentages only in groups 91 to 94 and 96; 100020 keeps none.
-    EXPECT_EQ(head_field("admiperc"),
-              (std::map<std::string, double>{
-                  {"10001000", 0.0}, {"10002000", 0.0}, {"91    00", 0.0}, {"91001000", 5.0}}));
+    EXPECT_EQ(head_field("admiperc"), (std::map<std::string, double>{{"", 0.0},
+                                                                     {"10001000", 0.0},
+                                                                     {"10002000", 0.0},
+                                                                     {"91    00", 0.0},
+                                                                     {"91001000", 5.0}}));
     // Expected: a quantity item its quantities, an amount item and a tail item the
     // tender amount on both rows; "UR" is the tail of "EUR".
     std::map<std::string, double> expected;
@@ -268,6 +272,8 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
                                                        {"91    00|1", 0.0},
                                                        {"91    ZZ|99", 0.0},
                                                        {"91001000|0", typed.at("91001000")},
+                                                       {"|0", 0.0},
+                                                       {"|1", 0.0},
                                                        {"91001000|1", typed.at("91001000")}}));
 }
 

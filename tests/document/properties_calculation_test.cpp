@@ -97,7 +97,7 @@ protected:
     {
         namespace dc = tarnok::document;
         engine_.reset();
-        xbase::table& t = indexed_document(dc::document_fields(), {});
+        xbase::table& t = template_document();
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         master_ = std::make_unique<tarnok::data>(session_, data_);
         tarnok::calc_settings engine_settings;
@@ -360,7 +360,10 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
             : c.changed ? std::vector<std::string>{"frmafronding", "recalcall"}
                         : std::vector<std::string>{"frmafronding"};
         EXPECT_EQ(engine_->calls, asked) << c.why;
-        const row_seen head = rows().front();
+        const std::vector<row_seen> now = rows();
+        const auto head = *std::find_if(now.begin(), now.end(), [](const row_seen& r) {
+            return r.code == "71101000" && r.line == 0;
+        });
         EXPECT_EQ(head.amount, c.amount) << c.why;
         EXPECT_EQ(head.price, c.price) << c.why;
     }
