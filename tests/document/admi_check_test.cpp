@@ -10,6 +10,7 @@
 #include "platform/text/strings.h"
 
 #include "../calc/typed_item_figures.h"
+#include "../saved_settings.h"
 
 namespace document_test {
 namespace {
@@ -156,8 +157,14 @@ TEST_F(admi_check, tail_figures_are_cleared_by_the_setting)
                        {d, "929990", 12.0, value(), value(), value(), 3.0},
                        {d, "939990", 13.0},
                        {d, "949990", 14.0}});
-        l->admi_ukakwr = ukakwr;
-        l->s_admin = false;
+        // The administration's setting as its properties leave it, saved with the start of
+        // work and read again as an opening reads it.
+        saved_settings::save_settings(*l, session_, host_.alias, [&](tarnok::locals& x) {
+            x.admi_startdatum = d;
+            x.admi_ukakwr = ukakwr;
+        });
+        l->Init();
+        ASSERT_EQ(l->admi_ukakwr, ukakwr);
         tarnok::testbestekadmi(session_, host_, *l, settings_);
         EXPECT_FALSE(l->s_admin);
         xbase::table& admi = session_.get(host_.alias + "admi");
