@@ -179,7 +179,7 @@ public:
     // engine.
     virtual void converteernaarlagen(bool /*scratch*/) {}
     // `calc.converteernaareenlaag`: the layered lines of `_rawtemp` made single-layer, the
-    // first two levels kept, the first as work packages; nothing until the engine is there.
+    // first two levels kept, the first as work packages; nothing without an engine.
     virtual void converteernaareenlaag() {}
     // `calc.tarieventussenvoegen`: the layered lines of `_rawtemp` fitted into the item's
     // build-up below the current line (levels, fold state, sequence numbers; the item's

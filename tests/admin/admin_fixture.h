@@ -14,6 +14,7 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
+#include "document/schema_upgrade.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/files/folders.h"
@@ -24,6 +25,7 @@
 #include "platform/xbase/table.h"
 
 #include "../calc/typed_item_figures.h"
+#include "../shipped_template.h"
 #include "report_window_answer.h"
 
 #include <QTemporaryDir>
@@ -201,8 +203,10 @@ protected:
         host_.changed = false;
     }
 
-    // The document from rows given by field names, indexed and open exclusively (or
-    // shared), its administration table made and the settings object read.
+    // A new document of the sample's 2015 bestek template (or the one read from another
+    // party's file), `rows` added field by field (only rows no writer makes), indexed and
+    // open exclusively (or shared), its administration table made and the settings object
+    // read.
     tarnok::admi_object& administered(const std::vector<row_t>& rows, bool with_admi = true)
     {
         return administered(rows, {}, with_admi);
@@ -212,12 +216,9 @@ protected:
     tarnok::admi_object& administered(const std::vector<row_t>& rows, const settings_edit& edit,
                                       bool with_admi = true)
     {
-        auto fields = tarnok::document::document_fields();
-        for (auto& f : fields)
-            if (f.name == "hoeveelhd") f.decimals = quantity_decimals;
         const fs::path file = host_.temporary + ".bst";
         if (received_.empty()) {
-            xbase::table::create(file, fields, xbase::table_variant::older);
+            copy_template("dbstk2015.dbf", file);
         } else {
             for (const char* ext : {".dbf", ".fpt", ".cdx"})
                 fs::copy_file(fs::path(received_).replace_extension(ext),
@@ -240,6 +241,10 @@ protected:
         o.mode = settings_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
         session_.open(file, host_.alias, o);
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+        // The layout the opening brings the table to (three-decimal quantities with that
+        // setting).
+        session_.select(host_.alias);
+        tarnok::document::testbestek1(session_, host_, settings_);
         session_.select(host_.alias).set_order(tarnok::document::tag_zp1);
         for (const std::string& n : typed_items_)
             tarnok::document::write_new_item(doc(), n, "");
@@ -452,19 +457,8 @@ protected:
     std::vector<std::string> typed_items_, typed_variations_;
     std::function<void(tarnok::locals&)> typing_;
     // The table a document was read into from another party's file, to start the next
-    // document from instead of an empty one.
+    // document from instead of a new one of the template.
     fs::path received_;
-    // The document's quantities: 2 decimals, or 3 with the three-decimal setting.
-    int quantity_decimals = 2;
 };
-
-// A settings row of part "03" with `tekst` holding `value` at `start`.
-inline row_t settings_row(const std::string& key, long start, const std::string& value)
-{
-    return {{"bestekdeel", std::string("03")},
-            {"indicatief", key},
-            {"regelnr", 1.0},
-            {"tekst", text::padl(value, start - 1 + long(text::len(value)))}};
-}
 
 } // namespace admin_test

@@ -359,7 +359,7 @@ protected:
     void SetUp() override
     {
         claims::SetUp();
-        quantity_decimals = 3;
+        settings_.ishoeveelhedenonderbouwing3cijfers = true;
     }
     // The claim and discount lines of the print line table: "part key line text bedrag".
     std::vector<std::string> report()

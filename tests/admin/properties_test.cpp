@@ -175,7 +175,14 @@ TEST_F(properties, a_cell_editor_left_open_keeps_the_dialog_shut)
 TEST_F(properties, ok_writes_the_seven_records_at_their_positions_and_the_header_fields)
 {
     // The second version number comes with the document: the program only reads it.
-    typed_document({}, true, {settings_row("000002", 53, "  3  4")});
+    typed_document();
+    {
+        xbase::table& t = doc();
+        t.clear_filter();
+        tarnok::document::ensure_settings_row(t, "03000002");
+        tarnok::document::put_settings_text(t, 53, 6, "  3  4");
+    }
+    make_object();
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
     EXPECT_EQ(p.info.versie, 3);
@@ -316,8 +323,12 @@ TEST_F(properties, the_state_list_follows_its_rules)
 
 TEST_F(properties, a_definitive_administration_with_state_digit_1_opens_definitive)
 {
-    typed_document();
-    locals_->s_admin = true;
+    // As an older version left it: the header's flag set (here by the administration's own
+    // writer), the state digit still 1; the settings object read again as an opening does.
+    typed_document().setadmidefinitief(true);
+    make_object();
+    ASSERT_TRUE(locals_->s_admin);
+    ASSERT_NE(text::substr(record("03000002"), 60, 1), "2");
     tarnok::admin_properties& p = props();
     ASSERT_TRUE(p.open(view_));
     EXPECT_EQ(p.info.state, 2);
@@ -468,12 +479,13 @@ TEST_F(properties, a_number_that_does_not_fit_its_positions_is_refused_with_noth
     EXPECT_TRUE(tarnok::number_fits(9999999.99, 10, 2));
     EXPECT_FALSE(tarnok::number_fits(99999999.99, 10, 2));
     EXPECT_FALSE(tarnok::number_fits(1000, 6, 2));
+    const std::string before = record("03000001");
     p.info.zekerbedrag = 123456789;
     p.info.omschrijving = "nieuw";
     prompts_.answer(ui::button::ok);
     EXPECT_FALSE(p.save());
     EXPECT_EQ(prompts_.questions.at(0).text, "Dit getal past niet in het veld.");
-    EXPECT_EQ(record("03000001"), "missing");
+    EXPECT_EQ(record("03000001"), before);
     EXPECT_FALSE(host_.changed);
 }
 

@@ -19,7 +19,9 @@ protected:
         t.clear_filter();
         for (long n = 1; n <= t.reccount(); ++n) {
             t.go(n);
-            if (t.deleted() || t.get("bestekdeel").as_string() != "03") continue;
+            if (t.deleted() || t.get("bestekdeel").as_string() != "03" ||
+                !t.get("indicatief").as_string().starts_with("21"))
+                continue;
             out.push_back({{"indicatief", t.get("indicatief")},
                            {"tekst", value(text::rtrim(t.get("tekst").as_string()))},
                            {"eenheid", value(text::rtrim(t.get("eenheid").as_string()))},

@@ -112,7 +112,7 @@ TEST_F(state, the_basic_information_notes_come_in_order)
         fresh();
         tarnok::admi_object& a = administered_items(items(), numbered());
         if (c.start) locals_->admi_startdatum = day(10, 1, 2024);
-        locals_->s_admin = c.definitive;
+        a.setadmidefinitief(c.definitive);
         locals_->admi_aanneemsom = c.entered;
         locals_->s_totaaladmi = 1200.25;
         locals_->s_subtotadmi = 50.25;

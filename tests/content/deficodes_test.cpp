@@ -93,6 +93,8 @@ TEST_F(deficodes, choosing_an_offered_content_swaps_it_with_the_chosen_one_and_u
 TEST_F(deficodes, nothing_is_chosen_under_a_definitive_administration)
 {
     f.bestek->adddeficodes(true);
+    // A definitive administration is the administration library's to make, which these
+    // tests do not link: the settings object's flag, as an opening reads it, stands in.
     f.loc->s_admin = true;
     f.go("2322001010");
     f.bestek->selecteerdeficode();
@@ -180,7 +182,7 @@ TEST_F(deficodes, the_explorer_opens_on_the_deficodes_of_the_current_row)
     f.bestek->showdeficodes();
     EXPECT_TRUE(f.window_face.explorers.empty());
     f.window_face.editable = true;
-    f.loc->s_admin = true;
+    f.loc->s_admin = true; // stands in as above
     f.bestek->showdeficodes();
     f.loc->s_admin = false;
     f.item("220020", "711099");

@@ -10,6 +10,7 @@
 #include "platform/text/strings.h"
 
 #include "../calc/typed_item_figures.h"
+#include "../saved_settings.h"
 
 namespace document_test {
 namespace {
@@ -28,7 +29,7 @@ protected:
     xbase::table& items()
     {
         namespace dc = tarnok::document;
-        indexed_document(dc::document_fields(), {});
+        template_document();
         // The heading of group 91 as the item-number column has the content object add it.
         session_.close(host_.alias);
         sample_catalogue("2010");
@@ -156,8 +157,14 @@ TEST_F(admi_check, tail_figures_are_cleared_by_the_setting)
                        {d, "929990", 12.0, value(), value(), value(), 3.0},
                        {d, "939990", 13.0},
                        {d, "949990", 14.0}});
-        l->admi_ukakwr = ukakwr;
-        l->s_admin = false;
+        // The administration's setting as its properties leave it, saved with the start of
+        // work and read again as an opening reads it.
+        saved_settings::save_settings(*l, session_, host_.alias, [&](tarnok::locals& x) {
+            x.admi_startdatum = d;
+            x.admi_ukakwr = ukakwr;
+        });
+        l->Init();
+        ASSERT_EQ(l->admi_ukakwr, ukakwr);
         tarnok::testbestekadmi(session_, host_, *l, settings_);
         EXPECT_FALSE(l->s_admin);
         xbase::table& admi = session_.get(host_.alias + "admi");
@@ -238,19 +245,23 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
     EXPECT_TRUE(admi.has_tag("dp"));
     EXPECT_EQ(field_decl(admi, "hoeveelhd"), "hoeveelhd N(16,3)");
 
-    // The tender amounts the engine gave are taken over on the items' head rows only.
+    // The tender amounts the engine gave are taken over on the items' head rows only, not
+    // on the part's title rows ("").
     const auto typed = head_field("calcbedrag");
     ASSERT_GT(typed.at("10001000"), 0);
     ASSERT_GT(typed.at("91001000"), 0);
     EXPECT_EQ(head_field("admibedrag"),
-              (std::map<std::string, double>{{"10001000", typed.at("10001000")},
+              (std::map<std::string, double>{{"", 0.0},
+                                             {"10001000", typed.at("10001000")},
                                              {"10002000", typed.at("10002000")},
                                              {"91    00", 0.0},
                                              {"91001000", typed.at("91001000")}}));
     // Percentages only in groups 91 to 94 and 96; 100020 keeps none.
-    EXPECT_EQ(head_field("admiperc"),
-              (std::map<std::string, double>{
-                  {"10001000", 0.0}, {"10002000", 0.0}, {"91    00", 0.0}, {"91001000", 5.0}}));
+    EXPECT_EQ(head_field("admiperc"), (std::map<std::string, double>{{"", 0.0},
+                                                                     {"10001000", 0.0},
+                                                                     {"10002000", 0.0},
+                                                                     {"91    00", 0.0},
+                                                                     {"91001000", 5.0}}));
     // Expected: a quantity item its quantities, an amount item and a tail item the
     // tender amount on both rows; "UR" is the tail of "EUR".
     std::map<std::string, double> expected;
@@ -268,6 +279,8 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
                                                        {"91    00|1", 0.0},
                                                        {"91    ZZ|99", 0.0},
                                                        {"91001000|0", typed.at("91001000")},
+                                                       {"|0", 0.0},
+                                                       {"|1", 0.0},
                                                        {"91001000|1", typed.at("91001000")}}));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/saved_settings.h"
 #include "tests/shipped_tables.h"
 
 namespace document_test {
@@ -97,7 +98,7 @@ protected:
     {
         namespace dc = tarnok::document;
         engine_.reset();
-        xbase::table& t = indexed_document(dc::document_fields(), {});
+        xbase::table& t = template_document();
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         master_ = std::make_unique<tarnok::data>(session_, data_);
         tarnok::calc_settings engine_settings;
@@ -272,10 +273,15 @@ TEST_F(calculation_test, decimals_other_than_three_to_two_only_change_the_number
 TEST_F(calculation_test, the_options_the_set_and_the_caption)
 {
     document({});
-    l_->iscalcauto = 0;
-    l_->tarieveninbestek = 3;
-    l_->s_projekt = "P12";
-    l_->calcset = 7;
+    // A document saved with no calculation mode, the project's tariffs and set 7, read again
+    // as an opening reads it.
+    saved_settings::save_settings(*l_, session_, host_.alias, [](tarnok::locals& l) {
+        l.iscalcauto = 0;
+        l.tarieveninbestek = 3;
+        l.s_projekt = "P12";
+        l.calcset = 7;
+    });
+    l_->Init();
     auto p = tarnok::read_calculation_properties(*l_, {0, 7});
     EXPECT_EQ(p.iscalcauto, 1) << "at least 1";
     EXPECT_TRUE(p.project);
@@ -360,7 +366,10 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
             : c.changed ? std::vector<std::string>{"frmafronding", "recalcall"}
                         : std::vector<std::string>{"frmafronding"};
         EXPECT_EQ(engine_->calls, asked) << c.why;
-        const row_seen head = rows().front();
+        const std::vector<row_seen> now = rows();
+        const auto head = *std::find_if(now.begin(), now.end(), [](const row_seen& r) {
+            return r.code == "71101000" && r.line == 0;
+        });
         EXPECT_EQ(head.amount, c.amount) << c.why;
         EXPECT_EQ(head.price, c.price) << c.why;
     }

@@ -223,6 +223,14 @@ TEST_F(forms, the_parties_typed_in_lines_are_stored_with_carriage_returns)
 TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)
 {
     administered_typed(typed());
+    // The records the dialog's OK writes, as the document holds them before.
+    const auto records = [this] {
+        std::string all;
+        for (const char* key : {"03000001", "03000002", "03020005", "03020007"})
+            all += settings(key, 1, 100) + "|";
+        return all;
+    };
+    const std::string before = records();
     tarnok::admin_properties& m = model();
     ASSERT_TRUE(m.open(view_));
     tarnok::frmInfoAdmi d(m, {});
@@ -245,7 +253,7 @@ TEST_F(forms, the_version_list_and_a_number_too_wide_for_its_field)
 
     // Annuleren writes nothing.
     d.cmdAnnuleren->click();
-    EXPECT_EQ(settings("03000001", 1, 1), "missing");
+    EXPECT_EQ(records(), before);
 }
 
 TEST_F(forms, the_settings_page_shows_whole_labels_and_dutch_numbers)

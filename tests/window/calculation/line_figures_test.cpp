@@ -229,32 +229,36 @@ TEST_F(line_figures, cost_figures_scan_the_item_or_show_the_line)
 namespace {
 
 // In a layered build-up only the top lines count for the item: the lines below a line
-// are part of its price. T100 is dragged onto the item, the build-up put into layers and
-// T200 typed below it with Ctrl+T, as a user does.
+// are part of its price. T100 is dragged onto the item and T200 typed below it with
+// Ctrl+T, as a user does: in a build-up of one layer both lines count; put into layers
+// first, T200 comes a layer below T100 and only T100 counts.
 TEST_F(line_figures, a_layered_item_counts_its_top_lines_only)
 {
-    tarnok::frmbestek& w = open_wide("postnr;posttekst;posthoeveelheid;");
-    const long top = drop_tariff(w, new_item(w, "010010", "1"), "T100");
-    type_at(w, top, "posthoeveelheid", "2");
-    w.grid().getcalc().converteernaarlagen(false);
-    ASSERT_TRUE(w.window_locals().level);
-    // The conversion reopened the table: the view's filter is set on it anew.
-    w.scope();
-    stand_on(w, row_of(w, "010010CC", 1, "T100"));
-    press(w, Qt::Key_T, Qt::ControlModifier);
-    type(w, "T200");
-    press(w, Qt::Key_Return);
-    const long below = row_of(w, "010010CC", 1, "T200");
-    ASSERT_GT(below, 0) << "the line typed below T100";
-    ASSERT_EQ(number_of(w, below, "level"), 1) << "a layer below";
-    type_at(w, below, "posthoeveelheid", "1");
-    into_estimate(w, "postnr;posttekst;postkalekostprijs;postkostprijs;");
-    w.window_locals().level = false;
-    stand_on(w, row_of(w, "01001000", 1));
-    EXPECT_EQ(shown(w, "postkostprijs"), "189,75") << "one layer: both lines";
-    w.window_locals().level = true;
-    stand_on(w, row_of(w, "01001000", 1));
-    EXPECT_EQ(shown(w, "postkostprijs"), "90,00");
+    for (const bool layered : {false, true}) {
+        SCOPED_TRACE(layered ? "in layers" : "one layer");
+        tarnok::frmbestek& w = open_wide("postnr;posttekst;posthoeveelheid;");
+        const long top = drop_tariff(w, new_item(w, "010010", "1"), "T100");
+        type_at(w, top, "posthoeveelheid", "2");
+        if (layered) {
+            w.grid().getcalc().converteernaarlagen(false);
+            ASSERT_TRUE(w.window_locals().level);
+            // The conversion reopened the table: the view's filter is set on it anew.
+            w.scope();
+        }
+        stand_on(w, row_of(w, "010010CC", 1, "T100"));
+        press(w, Qt::Key_T, Qt::ControlModifier);
+        type(w, "T200");
+        press(w, Qt::Key_Return);
+        const long below = row_of(w, "010010CC", 1, "T200");
+        ASSERT_GT(below, 0) << "the line typed below T100";
+        if (layered) {
+            ASSERT_EQ(number_of(w, below, "level"), 1) << "a layer below";
+        }
+        type_at(w, below, "posthoeveelheid", "1");
+        into_estimate(w, "postnr;posttekst;postkalekostprijs;postkostprijs;");
+        stand_on(w, row_of(w, "01001000", 1));
+        EXPECT_EQ(shown(w, "postkostprijs"), layered ? "90,00" : "189,75");
+    }
 }
 
 // The purchase percentage and purchase price are offered by the column chooser only where
