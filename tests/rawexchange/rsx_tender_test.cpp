@@ -30,6 +30,12 @@ protected:
                                        : "";
         received(root, v171, "dbstk2010", version, v171 ? "2015-01" : "2010-12",
                  phrase + client_part22(root));
+        return worked_on(user);
+    }
+
+    // The document read in: paragraphs added, then `user` run in the document's window.
+    xbase::table& worked_on(const std::function<void(document_at_work&)>& user = {})
+    {
         {
             document_at_work w(closed_document(), data_);
             add_paragraphs(w, {"10", "11", "21"}, "TITEL", "Tekst");
@@ -81,6 +87,22 @@ protected:
         session_.select("doc");
     }
 
+    // The template's two number fields, of the form and of the cover, holding `number`.
+    static std::string number_fields(const std::string& number)
+    {
+        const std::string field =
+            "[<hoofdcode.invultekst lengte=\"37\" invultype=\"besteknummer\">" + number +
+            "</hoofdcode.invultekst>]";
+        return field + field;
+    }
+
+    // The template's field of the work holding `text`.
+    static std::string work_field(const std::string& text)
+    {
+        return "[<hoofdcode.invultekst lengte=\"500\" invultype=\"omschrijving\">" + text +
+               "</hoofdcode.invultekst>]";
+    }
+
     std::string element_text(const xml::document& d, const std::string& type)
     {
         std::string out;
@@ -115,14 +137,10 @@ TEST_F(rsx_tender, TemplateFillInsSetOnTheTreeWithMarkupCharacters)
     EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
     const xml::document d = parsed("werk.rsx");
     // The form's number fills every empty field of its code, in form and cover.
-    EXPECT_EQ(element_text(d, "besteknummer"),
-              "[<hoofdcode.invultekst lengte=\"37\" invultype=\"besteknummer\">B-7"
-              "</hoofdcode.invultekst>][<hoofdcode.invultekst lengte=\"37\" "
-              "invultype=\"besteknummer\">B-7</hoofdcode.invultekst>]");
+    EXPECT_EQ(element_text(d, "besteknummer"), number_fields("B-7"));
     // Descriptions go in front of the template's text, a line break as a br.
     EXPECT_EQ(element_text(d, "omschrijving"),
-              "[<hoofdcode.invultekst lengte=\"500\" invultype=\"omschrijving\">kade<br/>noord"
-              "omschrijving van het werk</hoofdcode.invultekst>]");
+              work_field("kade<br/>noordomschrijving van het werk"));
     EXPECT_EQ(element_text(d, "omschrijvingperceel"),
               "[<hoofdcode.invultekst lengte=\"500\" invultype=\"omschrijvingperceel\">brug"
               "omschrijving van het perceel</hoofdcode.invultekst>]");
@@ -135,6 +153,62 @@ TEST_F(rsx_tender, TemplateFillInsSetOnTheTreeWithMarkupCharacters)
     // A row without a brace fills nothing.
     EXPECT_EQ(element_text(d, "reglement"),
               "[<hoofdcode.invultekst lengte=\"200\" invultype=\"reglement\"/>]");
+}
+
+TEST_F(rsx_tender, ClientTemplateFirstNumberWinsLaterDescriptionsGoInFront)
+{
+    // A client's own tender form, sent as a template (its name begins "sjabloon_"): the
+    // reader rebuilds part 40 from the file's text, a row for each field. Only such a file
+    // gives two rows of one code; the standard forms have one of each.
+    struct client_field
+    {
+        std::string lead, length, type, value;
+    };
+    const std::vector<client_field> form = {
+        {"Inschrijving op bestek nummer ", "37", "besteknummer", "B-7"},
+        {"en op bestek nummer ", "37", "besteknummer", "B-8"},
+        {"voor het werk ", "500", "omschrijving", "kade"},
+        {"en het werk ", "500", "omschrijving", "brug"},
+    };
+    std::string lines;
+    for (const auto& f : form)
+        lines += xml_element(
+            "alinea.inschrijvingsdocument",
+            xml_element("hoofdcode.vastetekst", f.lead) +
+                xml_element("hoofdcode.invultekst", f.value,
+                            " lengte=\"" + f.length + "\" invultype=\"" + f.type + "\""));
+    const std::string documents =
+        xml_element("dlx.inschrijvingsbiljet",
+                    xml_element("dlx.deel.naam", "Inschrijvingsbiljet") +
+                        xml_element("inschrijvingsbiljet", lines)) +
+        xml_element("dlx.voorblad.inschrijvingsstaat",
+                    xml_element("dlx.deel.naam", "Inschrijvingsstaat") +
+                        xml_element("inschrijvingsstaat",
+                                    xml_element("alinea.inschrijvingsdocument",
+                                                xml_element("hoofdcode.vastetekst", "Voorblad"))));
+    xbase::table& t =
+        received_file(client_file("raw.bestek", true, client_part22("raw.bestek") + documents),
+                      "dbstk2010", "sjabloon_kade.xml");
+    // The reader's rows of the form's fields: code and text.
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "40" &&
+            !text::alltrim(t.get("code_hvh").as_string()).empty())
+            fields.emplace_back(text::alltrim(t.get("code_hvh").as_string()),
+                                text::rtrim(t.get("tekstrtf").as_string()));
+    ASSERT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
+                          {"b", "Inschrijving op bestek nummer{B-7}"},
+                          {"b", "en op bestek nummer{B-8}"},
+                          {"o", "voor het werk{kade}"},
+                          {"o", "en het werk{brug}"}}));
+    worked_on();
+    ASSERT_TRUE(write("werk.rsx", true));
+    EXPECT_TRUE(xmllint_accepts("werk.rsx", "1.71"));
+    const xml::document d = parsed("werk.rsx");
+    // The first number fills the form's field and the cover's; the second finds them full.
+    EXPECT_EQ(element_text(d, "besteknummer"), number_fields("B-7"));
+    // Each description goes in front of what the field holds: the later one first.
+    EXPECT_EQ(element_text(d, "omschrijving"), work_field("brugkadeomschrijving van het werk"));
 }
 
 TEST_F(rsx_tender, TemplateOrRowsByBidFormVersionAndKind)

@@ -122,10 +122,11 @@ protected:
                              year, version);
     }
 
-    // The client's file `xml` read in as `received` reads one.
-    xbase::table& received_file(const std::string& xml, const std::string& stem = "dbstk2010")
+    // The client's file `xml`, saved as `name`, read in as `received` reads one.
+    xbase::table& received_file(const std::string& xml, const std::string& stem = "dbstk2010",
+                                const std::string& name = "aangeleverd.xml")
     {
-        const fs::path file = path("aangeleverd.xml");
+        const fs::path file = path(name);
         write_bytes(file, xml);
         if (session_.used("doc")) session_.close("doc");
         window_.reset();
