@@ -6,7 +6,6 @@
 // to the desktop; a client's bestek with an item number twice shows the box "Controle" and
 // no dialog.
 
-#include "catalogue_items.h"
 #include "document_rows.h"
 #include "label_ink.h"
 #include "price_check.h"
@@ -18,8 +17,6 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/session.h"
-#include "platform/xbase/table.h"
 #include "saved_document.h"
 
 #include <QProcess>
