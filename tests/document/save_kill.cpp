@@ -8,10 +8,17 @@
 #include "document/document_table.h"
 #include "document/lock_file.h"
 #include "document/open_document.h"
+#include "document/row_editor_text.h"
 #include "document/save_document.h"
+#include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
 #include "window_double.h"
+
+#include "../app/program/catalogue_items.h"
+#include "../shipped_template.h"
+
+#include "content/bestek_content.h"
 
 #include <QTemporaryDir>
 
@@ -43,29 +50,60 @@ window_double window(const folders& f)
     return window_double(f.docs, f.data, f.temp, "pc1#anna");
 }
 
-// The document "Weg.bst": one row that names its version, and enough rows of text that
-// a save takes a while.
+// The head row of item 230010, whose text names the version, made current.
+xbase::table& version_row(xbase::table& t)
+{
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "23" &&
+            text::rtrim(t.get("indicatief").as_string()) == "23001000" &&
+            t.get("regelnr").as_number() == 0)
+            break;
+    return t;
+}
+
+// The version typed into that row's text, as the editor stores it.
+void type_version(xbase::table& t, const std::string& version)
+{
+    version_row(t);
+    if (t.eof()) throw std::runtime_error("no item 230010");
+    tarnok::document::store_row_text(t, t.recno(), "versie " + version);
+}
+
+// The document "Weg.bst", a new one of the 2015 template: item 230010 inserted from the
+// catalogue, whose head row's text names the version, and provisions with their text typed,
+// enough that a save takes a while.
 fs::path make_document(const folders& f)
 {
     const std::string set = (f.build / "_SETWEG").string();
-    tarnok::document::create_document_table(set + ".bst");
+    copy_template("2015 bestek.zps", set + ".bst");
     {
-        auto t = xbase::table::open(set + ".bst");
-        t->append_blank();
-        t->set("bestekdeel", xbase::value(std::string("23")));
-        t->set("indicatief", xbase::value(std::string("22001000")));
-        t->set("tekstrtf", xbase::value(std::string("versie 0")));
-        std::mt19937 noise(7);
-        for (int i = 1; i <= 4000; ++i) {
-            std::string text;
-            for (int c = 0; c < 400; ++c)
-                text += static_cast<char>('a' + noise() % 26);
-            t->append_blank();
-            t->set("bestekdeel", xbase::value(std::string("30")));
-            t->set("indicatief", xbase::value(std::to_string(10000000 + i)));
-            t->set("tekstrtf", xbase::value(text));
-        }
+        xbase::session s;
+        s.open(set + ".bst", "doc", {.mode = xbase::open_mode::exclusive});
+        tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
     }
+    if (!insert_from_catalogue(set + ".bst", SAMPLE_DATA_DIR, {{"230010", "711010"}}))
+        throw std::runtime_error("no item 230010");
+    std::mt19937 noise(7);
+    write_through_content(
+        set + ".bst", SAMPLE_DATA_DIR, [&](tarnok::bestek_content& content, xbase::table& t) {
+            bool added = true;
+            for (int chapter = 10; chapter < 50; ++chapter) {
+                added = added && content.insertbepaling(std::to_string(chapter), "Hoofdstuk");
+                for (int paragraph = 1; paragraph <= 49; ++paragraph)
+                    added = added && content.insertbepaling(2);
+            }
+            if (!added) throw std::runtime_error("a provision was refused");
+            for (t.go_top(); !t.eof(); t.skip()) {
+                if (t.get("bestekdeel").as_string() != "30" ||
+                    text::alltrim(t.get("opmaakcode").as_string()) == "L")
+                    continue;
+                std::string text;
+                for (int c = 0; c < 400; ++c)
+                    text += static_cast<char>('a' + noise() % 26);
+                tarnok::document::store_row_text(t, t.recno(), text);
+            }
+            type_version(t, "0");
+        });
     tarnok::zipfll zip;
     if (!zip.inpakken(set, (f.docs / "Weg").string())) throw std::runtime_error("no document");
     return f.docs / "Weg.bst";
@@ -77,15 +115,6 @@ void start(window_double& w)
     w.settings.data_folder = SAMPLE_DATA_DIR;
     tarnok::no_calc calc;
     w.start(calc);
-}
-
-xbase::table& version_row(window_double& w)
-{
-    xbase::table& t = w.s.select(w.alias);
-    t.go_top();
-    while (!t.eof() && t.get("bestekdeel").as_string() != "23")
-        t.skip(1);
-    return t;
 }
 
 void say(int fd, const std::string& line)
@@ -105,7 +134,7 @@ void say(int fd, const std::string& line)
     start(w);
     for (int n = 1;; ++n) {
         const std::string version = std::to_string(round) + "." + std::to_string(n);
-        version_row(w).set("tekstrtf", xbase::value("versie " + version));
+        type_version(w.s.select(w.alias), version);
         w.changed = true;
         say(out, "I " + version);
         const auto began = clock_type::now();
@@ -212,7 +241,7 @@ int main(int argc, char** argv)
             continue;
         }
         start(w);
-        const std::string found = version_row(w).get("tekstrtf").as_string();
+        const std::string found = version_row(w.s.select(w.alias)).get("tekstrtf").as_string();
         const bool old_one = found == "versie " + committed;
         const bool new_one = !in_progress.empty() && found == "versie " + in_progress;
         if (!old_one && !new_one) {

@@ -471,8 +471,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
     const auto provisions =
         provisions_of("05", {{"05000000", 2}, {"05010000", 3}, {"05010100", 4}});
     // Lines of item 220020 whose catalogue text is still in `tekst` only, as an older
-    // version left them in a bestek: laid by hand, only a tender schedule read into an
-    // estimate still keeps such lines.
+    // version left them in a bestek, laid by hand: this program's catalogue insertion turns
+    // such lines into rich text at once, and its RAW text reader joins them into it.
     auto plain_item = [](tarnok::bestek_content&, xbase::table& t) {
         for (const auto& [line, aard, text] :
              std::vector<std::tuple<double, const char*, const char*>>{

@@ -3,6 +3,8 @@
 // window, a replacement pasted once, ignored and added words, the symbol labels, and the
 // font rewritten in the rows the view shows.
 
+#include "../app/program/document_rows.h"
+#include "../grid/exchange_document.h"
 #include "command_window_fixture.h"
 
 #include "app/procedures/questions.h"
@@ -50,18 +52,33 @@ protected:
             dic << w << "\n";
     }
 
-    // Three paragraphs of part 05 as the paragraph command adds them, a line of each typed
-    // (a doubled word in the second, the same unknown word in the first and the last); the
-    // catalogue items' fixed lines follow, one of them a fill-in field with an unknown word.
+    // A client's bestek read in: paragraph 01 of part 05 and item 010001 whose fixed lines
+    // follow the catalogue, its last one a fill-in field alone with an unknown word, as a
+    // full RAW catalogue has them (the shipped one has none); then three paragraphs of
+    // part 05 as the paragraph command adds them, a line of each typed (a doubled word in
+    // the second, the same unknown word in the first and the last).
     tarnok::frmbestek& open_with_errors()
     {
-        tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table& t) {
-            for (int n = 0; n < 3; ++n)
-                c.insertparagraaf("05");
-            // A fixed item line that is a fill-in field alone, as a full RAW catalogue has
-            // them; the shipped catalogue has none, so it stands as that catalogue gives it.
-            add_text_row(t, "23", "01000100", 3, "{fuot}", "0");
+        std::vector<std::string> body;
+        for (const char* line : {"000", "001"})
+            body.push_back(
+                raw_text_record({{1, "0501000000"}, {11, line}, {14, "00"}, {81, "1"}}));
+        const char* item[][2] = {{"00", "Ontgraven van proefgrond"},
+                                 {"01", "Ontgraven van grond in den droge, volgens tekening"},
+                                 {"02", "Verrekening naar het profiel van ontgraving."},
+                                 {"03", "{fuot}"}};
+        for (const auto& [line, words] : item)
+            body.push_back(client_item_line("01000100", line, "0", words));
+        tarnok::frmbestek& w = open_received("werk", [&body](const fs::path& bst) {
+            read_raw_text_document_as(bst, client_bestek_2005_file(body));
+            write_through_content(bst, SAMPLE_DATA_DIR,
+                                  [](tarnok::bestek_content& c, xbase::table&) {
+                                      for (int n = 0; n < 3; ++n)
+                                          c.insertparagraaf("05");
+                                  });
         });
+        // A client's bestek opens in the estimate; the user goes to the bestek.
+        w.mychangefoldmode("BSTK");
         const char* lines[] = {"De tekts is goed", "hier staat staat iets", "nog een tekts"};
         for (int n = 0; n < 3; ++n)
             write_text(w, "05", paragraphs[n], 1, lines[n]);

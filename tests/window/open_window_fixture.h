@@ -97,8 +97,9 @@ inline void read_next_memo(std::string& log)
     });
 }
 
-// Appends a text row with its plain and rich text; an empty `aard` or `opmaak` leaves that
-// field as the blank row has it.
+// Appends a text row with its plain and rich text, only for rows as an older version left
+// them, which no writer of this program makes (each caller says why); an empty `aard` or
+// `opmaak` leaves that field as the blank row has it.
 inline void add_text_row(xbase::table& t, const std::string& part, const std::string& key,
                          double line, const std::string& text, const std::string& aard = "9",
                          const std::string& opmaak = {})
@@ -111,25 +112,6 @@ inline void add_text_row(xbase::table& t, const std::string& part, const std::st
     t.set("tekstrtf", xbase::value(text));
     if (!opmaak.empty()) t.set("opmaakcode", xbase::value(opmaak));
     if (!aard.empty()) t.set("aard_regel", xbase::value(aard));
-}
-
-// Sets a field of the document's settings row of `part`, `code` and `line`, adding the row
-// when the empty document lacks it.
-inline void set_row(xbase::table& t, const char* part, const char* code, const char* field,
-                    const xbase::value& v, double line = 0)
-{
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("bestekdeel").as_string()) == part &&
-            text::alltrim(t.get("indicatief").as_string()) == code &&
-            t.get("regelnr").as_number() == line)
-            break;
-    if (t.eof()) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string(part)));
-        t.set("indicatief", xbase::value(std::string(code)));
-        t.set("regelnr", xbase::value(line));
-    }
-    t.set(field, v);
 }
 
 // The fixture document's rows, written by the program into the document `bst` before it is

@@ -3,10 +3,10 @@
 // the report named in the status bar; "Afdrukken" opens the preview over the whole screen,
 // Esc closes it and the dialog, its "Afdrukinstellingen" brings the dialog back, its "PDF"
 // writes the bestek's numbered pages, its "Excel" the recorded texts as a workbook handed
-// to the desktop; a document with an item number twice shows the box "Controle" and no
-// dialog.
+// to the desktop; a client's bestek with an item number twice shows the box "Controle" and
+// no dialog.
 
-#include "catalogue_items.h"
+#include "document_rows.h"
 #include "label_ink.h"
 #include "price_check.h"
 #include "print_road.h"
@@ -17,8 +17,6 @@
 
 #include "../../platform/printsurface/pdf_tools.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/session.h"
-#include "platform/xbase/table.h"
 #include "saved_document.h"
 
 #include <QProcess>
@@ -41,36 +39,6 @@ void keep(const QImage& shot, const char* name)
 {
     if (const char* folder = getenv("PROGRAM_ROAD_SHOTS"))
         shot.save(QString("%1/print-%2.png").arg(folder, name));
-}
-
-// A chapter added to the sample as the program adds one, its heading "020" typed into the
-// item-number column and the item 020010 of the catalogue, and both once more. The second
-// ones are hand-made: every command path refuses a number in use (the heading typed again
-// is, below) or renumbers it, so only a document from outside has one twice.
-void chapter_twice(const fs::path& document, const fs::path& data)
-{
-    ASSERT_EQ(typed_item_numbers(document, data, {"020"}), std::vector<std::string>{""});
-    ASSERT_TRUE(insert_from_catalogue(document, data, {{"020010", "721010"}}));
-    ASSERT_NE(typed_item_numbers(document, data, {"020"}), std::vector<std::string>{""})
-        << "the heading typed again was added";
-    xbase::session s;
-    xbase::table& t = s.open(document, "doc", {.mode = xbase::open_mode::exclusive});
-    std::vector<std::vector<xbase::value>> heads;
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-            t.get("indicatief").as_string().starts_with("020") &&
-            t.get("regelnr").as_number() == 0) {
-            std::vector<xbase::value> row;
-            for (int f = 0; f < t.field_count(); ++f)
-                row.push_back(t.get(t.field(f).name));
-            heads.push_back(row);
-        }
-    ASSERT_EQ(heads.size(), 2u) << "the heading and the item";
-    for (const auto& row : heads) {
-        t.append_blank();
-        for (int f = 0; f < t.field_count(); ++f)
-            t.set(t.field(f).name, row[std::size_t(f)]);
-    }
 }
 
 // "Bestand" › "Afdrukvoorbeeld" › its first item, "Bestek...".
@@ -203,18 +171,13 @@ TEST_F(print_road, the_print_menu_opens_the_dialog_and_the_preview_and_esc_close
 
 TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
 {
-    const fs::path data = root_ / "data", settings = root_ / "settings",
-                   ini = root_ / "tarnok.ini";
-    copy_sample_folders(data, settings);
-    std::ofstream(ini) << "[zoekpaden]\ndata=" << data.string()
-                       << "\ndefault=" << settings.string() << "\n";
-    chapter_twice(document_, data);
-    ASSERT_FALSE(HasFatalFailure());
+    // A client's RAW text bestek with the heading 020 and its item 020010 each twice, opened
+    // as the user opens one.
+    std::ofstream(work_ / "docs" / "aangeleverd.rsu", std::ios::binary)
+        << raw_text_file(client_bestek_2005({"020", "020010", "020", "020010"}));
     real_program p(root_ / "run");
-    ASSERT_TRUE(p.start(TARNOK_PROGRAM,
-                        {"docs/voorbeeld.bst", QString::fromStdString("INI=" + ini.string())},
-                        work_));
-    ASSERT_TRUE(p.document_shown("voorbeeld"));
+    ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/aangeleverd.rsu"}, work_));
+    ASSERT_TRUE(p.document_shown("aangeleverd"));
     x_keyboard::focus(x_screen::window_of(p.pid(), "Z&P Tarnok", 120000));
     x_screen::settled();
     preview_menu();
@@ -229,7 +192,9 @@ TEST_F(print_road, an_item_number_twice_shows_the_check_and_no_dialog)
     x_screen::press({"Return"});
     EXPECT_TRUE(gone(p.pid(), "Controle"));
     EXPECT_FALSE(p.window_shown("Afdrukinstellingen", 3000)) << "no dialog";
-    EXPECT_EQ(p.end(), 0);
+    p.menu_item(0, -1); // "Afsluiten", the document read in left unsaved
+    p.decline_save_question();
+    EXPECT_EQ(p.exit_code(), 0);
 }
 
 } // namespace

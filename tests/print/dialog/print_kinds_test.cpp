@@ -180,25 +180,23 @@ TEST(print_dialog_setup, opens_with_the_kinds_options_and_names_the_report_in_th
 
 TEST(print_dialog_setup, refuses_an_open_cell_editor_a_duplicate_item_and_an_unknown_kind)
 {
+    // A client's bestek, its numbers in the file's order.
     struct twice_case
     {
         const char* why;
-        std::vector<std::string> typed, twice;
+        std::vector<std::string> numbers;
         std::string reported; // empty: nothing said
     };
     const twice_case cases[] = {
-        {"nothing twice", {"01", "0101", "010110"}, {}, ""},
-        {"a heading twice", {"01", "0101", "0102"}, {"0101"}, "0101"},
-        {"an item twice", {"01", "0101", "010110", "010120"}, {"010110"}, "010110"},
-        {"the first in the document's order", {"01", "0101", "010110"}, {"010110", "0101"},
-         "0101"},
+        {"nothing twice", {"01", "0101", "010110"}, ""},
+        {"a heading twice", {"01", "0101", "0102", "0101"}, "0101"},
+        {"an item twice", {"01", "0101", "010110", "010120", "010110"}, "010110"},
+        {"the first in the document's order", {"01", "0101", "010110", "010110", "0101"}, "0101"},
     };
     for (const twice_case& c : cases) {
         SCOPED_TRACE(c.why);
         written_bestek written;
-        written.type_numbers(c.typed);
-        for (const std::string& number : c.twice)
-            written.item_twice(number);
+        written.read_client_bestek(c.numbers);
         opened_bestek window(written);
         xbase::table& t = window.table();
         t.go_bottom();

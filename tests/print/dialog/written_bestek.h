@@ -2,9 +2,11 @@
 // A bestek as the program writes it, read as the print dialog reads its document window: a
 // new document of the sample's template "2015 bestek", headings and items typed into the
 // item-number column, provisions added by the window's content object, texts typed in the
-// editor, and the rows read back by the dialog's own reader.
+// editor, or a client's bestek read in; and the rows read back by the dialog's own reader.
 
 #include "../../app/program/catalogue_items.h"
+#include "../../app/program/document_rows.h"
+#include "../../grid/exchange_document.h"
 #include "../../plans/retyped_row.h"
 #include "../../quiet_content_window.h"
 #include "app/datafolder/index_rebuild.h"
@@ -127,31 +129,12 @@ public:
         });
     }
 
-    // The head rows of the item or heading `number` once more. Only an older version's file
-    // or another party's holds a number twice: every writer here refuses a number in use
-    // or renumbers it. So the rows are copies of what the program wrote, laid as such a
-    // file holds them.
-    void item_twice(const std::string& number)
+    // The document replaced by a client's RAW text bestek of the 2005 catalogue of the
+    // headings and items `numbers` (see `client_bestek_2005`), read in as the program opens
+    // one and saved.
+    void read_client_bestek(const std::vector<std::string>& numbers)
     {
-        with_table([&](xbase::table& t) {
-            std::vector<std::vector<xbase::value>> heads;
-            t.clear_filter();
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-                    text::rtrim(text::left(t.get("indicatief").as_string(), 6)) == number &&
-                    t.get("regelnr").as_number() == 0) {
-                    std::vector<xbase::value> row;
-                    for (int f = 0; f < t.field_count(); ++f)
-                        row.push_back(t.get(t.field(f).name));
-                    heads.push_back(row);
-                }
-            ASSERT_FALSE(heads.empty()) << number << " was not written";
-            for (const auto& row : heads) {
-                t.append_blank();
-                for (int f = 0; f < t.field_count(); ++f)
-                    t.set(t.field(f).name, row[std::size_t(f)]);
-            }
-        });
+        read_raw_text_document_as(file_, client_bestek_2005(numbers));
     }
 
     // The rows the print dialog reads of the saved document.

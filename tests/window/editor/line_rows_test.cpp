@@ -69,8 +69,9 @@ TEST_F(line_rows, inserting_moves_the_rows_after_it)
 TEST_F(line_rows, an_item_moves_only_its_free_rows)
 {
     // A catalogue item's fixed rows 0 to 2 and two free rows the user inserted after them.
-    // The fixed row after the free ones, as an exchange file of another party can bring
-    // it, is laid by hand: no writer of the program puts one there.
+    // The fixed row after the free ones, as an older document or another party's file can
+    // hold it, is laid by hand: no writer of the program puts one there, and the RAW text
+    // reader joins free lines that follow a fixed one into its text.
     const auto item = [this]() -> xbase::table& {
         return written({{"230010", "711010"}}, [this](xbase::table& t) {
             name_lines(t, "23001000");
