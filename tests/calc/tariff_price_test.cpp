@@ -2,6 +2,7 @@
 // list, supplier and project prices, and the cost price of an item.
 
 #include "calc_fixture.h"
+#include "definitive_estimate.h"
 #include "recording_window.h"
 
 #include "document/typed_cells.h"
@@ -76,7 +77,7 @@ const price_case cases[] = {
     {"the administration ignores a changed master price",
      [](tariff_price& t) {
          const long line = t.repriced("T50399", 200, 90, 300);
-         t.locals().s_admin = true;
+         EXPECT_TRUE(made_definitive(t.s_, t.host_, t.locals(), t.calc(), t.data_));
          return line;
      },
      90, 90, 90, 0, nullptr, nullptr},
@@ -272,7 +273,7 @@ TEST_F(tariff_price, a_line_lends_its_price_to_its_own_tariff_only)
         SetUp();
         const long line = repriced("T50299", 200, 90, 300);
         if (admin)
-            locals().s_admin = true;
+            ASSERT_TRUE(made_definitive(s_, host_, locals(), calc(), data_));
         else
             locals().s_tari_aut = false;
         for (const query_case& c : cases) {
