@@ -8,6 +8,7 @@
 #include "app/procedures/amounts.h"
 #include "document/locals.h"
 #include "platform/text/number.h"
+#include "window/views/view_switch.h"
 
 #include <cmath>
 
@@ -126,7 +127,7 @@ TEST_F(contract_sum, an_agreement_counts_all_one_off_costs_in_vat_and_labels_its
 
 TEST_F(contract_sum, the_administration_shows_tender_amounts_only)
 {
-    locals().fold_mode = "ADMI";
+    tarnok::views::switch_module(locals(), "ADMI"); // the View menu's "Administratie"
     for (const tarnok::contract_sum_line& l : calc().aannemingssom())
         EXPECT_FALSE(l.with_cost) << l.code;
 }

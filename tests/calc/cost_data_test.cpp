@@ -2,6 +2,7 @@
 // package, the building-cost site's account, and the material list's questions.
 
 #include "calc_fixture.h"
+#include "definitive_estimate.h"
 #include "recording_window.h"
 
 #include "document/locals.h"
@@ -221,7 +222,7 @@ TEST_F(cost_data, the_material_list_says_why_it_stops)
     EXPECT_FALSE(calc().invoegenmateriaallijst()) << "the document itself";
     window.file = "/werk/lijst.xml";
     EXPECT_FALSE(calc().invoegenmateriaallijst());
-    locals().s_admin = true;
+    ASSERT_TRUE(made_definitive(s_, host_, locals(), calc(), data_));
     EXPECT_FALSE(calc().invoegenmateriaallijst());
     EXPECT_EQ(window.actions, (std::vector<int>{19, 19, 19}));
     EXPECT_EQ(window.told,

@@ -10,6 +10,7 @@
 #include "admin/properties.h"
 #include "document/admi_item_records.h"
 #include "document/locals.h"
+#include "document/properties_general.h"
 #include "platform/text/number.h"
 #include "platform/ui/scripted_prompter.h"
 #include "tests/admin/quiet_admi_view.h"
@@ -45,11 +46,18 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        locals().valuta_short = "gld";
-        locals().valuta_long = "gulden";
-        locals().valuta_sign = "f";
+        choose_currency("Gulden");
         window.answers = {true};
         make_engine(&window);
+    }
+    // `munteenheid` chosen on the general page of the document's properties, OK.
+    void choose_currency(const std::string& munteenheid)
+    {
+        xbase::table& t = doc();
+        const xbase::position_guard keep(t);
+        tarnok::general_properties p = tarnok::read_general_properties(t, locals(), false);
+        p.munteenheid = munteenheid;
+        tarnok::write_currency(locals(), p);
     }
     // An item inserted, its unit and quantity typed in its text row and its amount in the
     // amount column, which gives the unit price in cents and the amount from it.
@@ -220,7 +228,7 @@ TEST_F(currency_conversion, the_rounding_difference_goes_into_the_first_free_91_
 // rounding loses is the euro-guilder difference item.
 TEST_F(currency_conversion, back_to_guilders_the_difference_is_named_the_other_way)
 {
-    locals().valuta_short = "EUR";
+    choose_currency("Euro");
     const long item = priced_item("010010", 3, 453.78);
     ASSERT_EQ(text::rtrim(text_of(item, "eenheid")), "m3");
     ASSERT_DOUBLE_EQ(number(item, "prijs"), 151.26);

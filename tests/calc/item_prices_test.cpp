@@ -1,6 +1,7 @@
 // Item amounts taken over from their build-up and stored with the rounding of their unit
 // price; work packages, sub-items, fixed items, provisional sums and the refresh's question.
 
+#include "../document/calculation_properties_ok.h"
 #include "calc_fixture.h"
 
 #include "document/admi.h"
@@ -9,12 +10,21 @@
 #include "typed_item_figures.h"
 #include "document/undo_interface.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace calc_test {
 namespace {
 
-using item_prices = calc_fixture;
+class item_prices : public calc_fixture
+{
+public:
+    // The calculation page of the document's properties changed by `edit`, OK pressed.
+    void properties_ok(const std::function<void(tarnok::calculation_properties&)>& edit)
+    {
+        calculation_properties_ok(doc(), locals(), calc(), host_.original, edit);
+    }
+};
 
 // The figures typed into the estimate through the fixture's engine.
 tarnok::typed_item_figures typed(calc_fixture& f)
@@ -53,9 +63,17 @@ TEST_F(item_prices, an_amount_is_stored_with_its_rounded_unit_price)
         TearDown();
         fs::remove_all(data_);
         SetUp();
-        locals().calc_afronding = c.step;
-        locals().calc_afrondingboven = c.upward;
-        locals().prijs_decimals = c.decimals;
+        const bool listed =
+            std::any_of(tarnok::afronding_steps.begin(), tarnok::afronding_steps.end(),
+                        [&](const auto& s) { return s.second == c.step; });
+        properties_ok([&](tarnok::calculation_properties& p) {
+            p.decimals = c.decimals;
+            if (listed) p.afronding = c.step;
+            p.afrondingboven = c.upward;
+        });
+        // No list offers a step of 0 or below, nor does an opening read one: the engine's
+        // own guard against it.
+        if (!listed) locals().calc_afronding = c.step;
         // The unit and then the quantity typed on the item's text row.
         const long head = add_item(c.item, 0);
         tarnok::document::store_unit(at(head + 1), c.unit);
@@ -69,7 +87,7 @@ TEST_F(item_prices, an_amount_is_stored_with_its_rounded_unit_price)
 
 TEST_F(item_prices, each_line_is_rounded_by_itself)
 {
-    locals().prijs_decimals = 3;
+    properties_ok([](tarnok::calculation_properties& p) { p.decimals = 3; });
     const long head = add_item("101010", 1);
     add_line("101010", "X1", 3, {{"prijs", 1.116}});
     add_line("101010", "X2", 2, {{"prijs", 0.333}});
@@ -80,7 +98,7 @@ TEST_F(item_prices, each_line_is_rounded_by_itself)
 
 TEST_F(item_prices, packages_and_sub_items_take_their_own_totals)
 {
-    locals().prijs_decimals = 3;
+    properties_ok([](tarnok::calculation_properties& p) { p.decimals = 3; });
     const long head = add_item("101010", 1);
     const long pack = add_line("101010", "", 1, {{"aard_regel", "W"}, {"wpakket", "P1"}});
     add_line("101010", "X1", 1, {{"prijs", 10.004}, {"wpakket", "P1"}});
@@ -126,7 +144,7 @@ TEST_F(item_prices, typed_amounts_of_a_main_item_and_its_sub_item)
         TearDown();
         fs::remove_all(data_);
         SetUp();
-        locals().iscalcauto = c.automatic;
+        properties_ok([&](tarnok::calculation_properties& p) { p.iscalcauto = c.automatic; });
         const long main = add_item("101010", 2);
         const long sub = add_item("101011", 1);
         if (c.with_line) add_line("101011", "X3", 1, {{"prijs", 10.0}});

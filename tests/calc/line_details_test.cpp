@@ -61,22 +61,29 @@ TEST_F(line_details, a_price_index_the_table_lacks_becomes_minus_one)
 
 TEST_F(line_details, the_table_of_tariffs_normal_and_fixed)
 {
-    recording_window window;
-    make_engine(&window);
-    // An element whose description runs on past the table's fifty characters.
-    add_element("T600", 45, 45);
-    ASSERT_TRUE(
-        details_entry::type_detail(s_, "opmerking", "element T600\r\n" + std::string(60, 'x')));
-    const long item = add_item("220100", 1);
-    // Its price typed at 40 against the master's 45, its own surcharge as the column
-    // stores it.
-    add_line("220100", "T600", 2, {{"prijs", 40.0}, {"perc1", 10.0}});
-    add_surcharge_element(window, item, "2", "T600", "T600", 10);
-    add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
     const fs::path folder = data_;
     for (bool automatic : {true, false}) {
         SCOPED_TRACE(automatic);
-        locals().s_tari_aut = automatic;
+        TearDown();
+        fs::remove_all(data_);
+        SetUp();
+        recording_window window;
+        make_engine(&window);
+        if (!automatic) {
+            // The budget fixed ("Fixeren", yes) before its lines are typed.
+            window.answers = {true};
+            ASSERT_TRUE(calc().fixeren());
+        }
+        // An element whose description runs on past the table's fifty characters.
+        add_element("T600", 45, 45);
+        ASSERT_TRUE(details_entry::type_detail(s_, "opmerking",
+                                               "element T600\r\n" + std::string(60, 'x')));
+        const long item = add_item("220100", 1);
+        // Its price typed at 40 against the master's 45, its own surcharge as the column
+        // stores it.
+        add_line("220100", "T600", 2, {{"prijs", 40.0}, {"perc1", 10.0}});
+        add_surcharge_element(window, item, "2", "T600", "T600", 10);
+        add_line("220100", "", 0, {{"aard_regel", "W"}, {"wpakket", "P"}});
         ASSERT_TRUE(calc().maaktabeltarievenuitbestek(folder, "tarieven"));
         xbase::table& out = s_.get("tarieven");
         std::vector<std::string> numbers;
@@ -119,7 +126,8 @@ TEST_F(line_details, the_table_of_tariffs_gives_a_retyped_line_text)
                                     "Arial", 10);
     edit.set_text("eigen omschrijving");
     tarnok::document::store_row_text(doc(), line, edit.rtf());
-    locals().s_tari_aut = false;
+    window.answers = {true}; // "Fixeren", yes: its line keeps the text typed over
+    ASSERT_TRUE(calc().fixeren());
     ASSERT_TRUE(calc().maaktabeltarievenuitbestek(data_, "tarieven"));
     xbase::table& out = s_.get("tarieven");
     out.go_top();

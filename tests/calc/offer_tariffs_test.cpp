@@ -18,6 +18,9 @@ TEST_F(offer_tariffs, the_kinds_come_from_the_engine_s_table_of_tariffs)
 {
     recording_window window;
     make_engine(&window);
+    // The budget fixed ("Fixeren", yes) before its lines are typed.
+    window.answers = {true};
+    ASSERT_TRUE(calc().fixeren());
     const long item = add_item("220100", 1);
     add_line("220100", "T100", 2, {{"prijs", 40.0}});
     add_line("220100", "T100", 3, {{"prijs", 40.0}});
@@ -30,7 +33,6 @@ TEST_F(offer_tariffs, the_kinds_come_from_the_engine_s_table_of_tariffs)
     add_surcharge_element(window, holder, "1", "220100", "220100", 2.5);
     ASSERT_EQ(text::rtrim(doc().get("aard_regel").as_string()), "O");
     ASSERT_DOUBLE_EQ(doc().get("hoeveelhd").as_number(), 5);
-    locals().s_tari_aut = false;
     tarnok::offer_environment env;
     env.session = &s_;
     env.document = &doc();

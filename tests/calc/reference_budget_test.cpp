@@ -18,6 +18,7 @@
 #include "exchange/material_list.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
+#include "window/views/view_switch.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -139,14 +140,14 @@ public:
     void add_note(const std::string& number)
     {
         const std::string was = locals().fold_mode;
-        locals().fold_mode = "CALC";
+        tarnok::views::switch_module(locals(), "CALC");
         tarnok::plan_window face;
         tarnok::document_settings settings;
         settings.data_folder = data_;
         tarnok::plans notes(s_, host_, locals(), content_window_, face, settings);
         at(add_item_row(number));
         notes.aantekeninginvoegen();
-        locals().fold_mode = was;
+        tarnok::views::switch_module(locals(), was);
         s_.select(host_.alias);
     }
     // The item's text typed in its text row, stored as the text editor stores it. (The

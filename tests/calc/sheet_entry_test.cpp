@@ -2,12 +2,14 @@
 // norms applied to a tariff line, and the element behind a line.
 
 #include "../delivered_time_norms.h"
+#include "../document/calculation_properties_ok.h"
 #include "../grid/exchange_document.h"
 #include "../masterdata/details_entry.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 
 #include "masterdata/build_up.h"
+#include "window/views/view_switch.h"
 
 #include <vector>
 
@@ -157,8 +159,10 @@ TEST_F(sheet_entry, a_tail_item_of_a_framework_agreement_gets_no_free_package)
 // Where the entry line opens and what the number column is handed.
 TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
 {
-    locals().fold_mode = "CALC";
-    locals().calcset = 7;
+    tarnok::views::switch_module(locals(), "CALC");
+    // Set 1 chosen on the calculation page of the document's properties.
+    calculation_properties_ok(doc(), locals(), calc(), host_.original,
+                              [](tarnok::calculation_properties& p) { p.calcset = 1; });
     const long item = add_item("010010", 5);
     // Its alternative number typed in its text row.
     tarnok::document::store_alternative_number(at(head_text(item)), "A-12");
@@ -193,7 +197,7 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
         EXPECT_EQ(v.kind, "Tarief");
         EXPECT_EQ(v.item, "010010");
         EXPECT_EQ(v.wpakket, c.wpakket);
-        EXPECT_EQ(v.calcset, "7");
+        EXPECT_EQ(v.calcset, "1");
         EXPECT_EQ(v.return_recno, c.caret);
         EXPECT_EQ(v.below_recno, c.below);
         EXPECT_EQ(doc().recno(), c.caret);
@@ -215,7 +219,7 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
 
     // Outside the calculation module nothing opens.
     window_.entries.clear();
-    locals().fold_mode = "BSTK";
+    tarnok::views::switch_module(locals(), "BSTK");
     calc().addnieuwtarief();
     calc().addnieuwwerkpakket();
     EXPECT_TRUE(window_.entries.empty());
@@ -223,7 +227,7 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
 
 TEST_F(sheet_entry, a_layered_tariff_entry_becomes_a_child_after_the_lines_below_the_current_one)
 {
-    locals().fold_mode = "CALC";
+    tarnok::views::switch_module(locals(), "CALC");
     add_item("010010", 5);
     calc().converteernaarlagen(false);
     ASSERT_TRUE(locals().level);

@@ -1,6 +1,7 @@
 // The document's tariff list: storing tariffs, typed unit prices, project tariffs, the
 // clean-up, deleting a document tariff and taking a master price over.
 
+#include "../document/calculation_properties_ok.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
 
@@ -174,8 +175,12 @@ TEST_F(tariff_list, a_typed_price_becomes_surcharge_or_document_price)
 TEST_F(tariff_list, project_tariffs_follow_the_difference_with_the_master_price)
 {
     add_element("X100", 100, 100);
-    locals().s_projekt = "P1";
-    locals().tarieveninbestek = 3;
+    // Project tariffs of project P1 chosen on the calculation page of the properties.
+    calculation_properties_ok(doc(), locals(), calc(), host_.original,
+                              [](tarnok::calculation_properties& p) {
+                                  p.project = true;
+                                  p.s_projekt = "P1";
+                              });
     const long rows_before = s_.get("ptari").reccount();
     const auto project = [&]() -> std::optional<double> {
         xbase::table& p = s_.get("ptari");
@@ -250,7 +255,8 @@ TEST_F(tariff_list, a_document_tariff_in_use_by_its_own_set_is_not_deleted)
 TEST_F(tariff_list, taking_the_master_price_over_answers_three_ways)
 {
     add_element("X100", 100.004, 100);
-    locals().prijs_decimals = 2;
+    calculation_properties_ok(doc(), locals(), calc(), host_.original,
+                              [](tarnok::calculation_properties& p) { p.decimals = 2; });
     const long tariff = add_tariff("X100", 100);
     at(tariff);
     calc().tariefuitstam();

@@ -1,7 +1,9 @@
 // Unit prices of tariffs and build-up lines from the master data, the document's tariff
 // list, supplier and project prices, and the cost price of an item.
 
+#include "../document/calculation_properties_ok.h"
 #include "calc_fixture.h"
+#include "definitive_estimate.h"
 #include "recording_window.h"
 
 #include "document/typed_cells.h"
@@ -31,6 +33,23 @@ public:
         const long line = dropped(number, 1, {{"prijs", typed}});
         set_element_price(number, changed);
         return line;
+    }
+    // "Fixeren" on the calculation's menu, answered yes.
+    bool fix()
+    {
+        make_engine(&window);
+        window.answers = {true};
+        return calc().fixeren();
+    }
+    // The calculation page of the document's properties: project tariffs of `project`, or
+    // none, and OK.
+    void project_tariffs(const std::string& project)
+    {
+        calculation_properties_ok(doc(), locals(), calc(), host_.original,
+                                  [&](tarnok::calculation_properties& p) {
+                                      p.project = !project.empty();
+                                      p.s_projekt = project;
+                                  });
     }
     long item = 0;
     recording_window window;
@@ -69,14 +88,14 @@ const price_case cases[] = {
      1.23457, 1.23457, 1.23457, 0, "element T501", "uur"},
     {"a fixed budget ignores a changed master price",
      [](tariff_price& t) {
-         t.locals().s_tari_aut = false;
+         EXPECT_TRUE(t.fix());
          return t.repriced("T50299", 200, 90, 300);
      },
      90, 90, 90, 0, nullptr, nullptr},
     {"the administration ignores a changed master price",
      [](tariff_price& t) {
          const long line = t.repriced("T50399", 200, 90, 300);
-         t.locals().s_admin = true;
+         EXPECT_TRUE(made_definitive(t.s_, t.host_, t.locals(), t.calc(), t.data_));
          return line;
      },
      90, 90, 90, 0, nullptr, nullptr},
@@ -108,11 +127,10 @@ const price_case cases[] = {
          // Its price typed in the list while the document took project tariffs, which keeps
          // it in hoeveelhd alone; the document's own tariffs again after.
          const long row = t.add_tariff("T505", 0);
-         const int was = t.locals().tarieveninbestek;
-         t.locals().tarieveninbestek = 3;
+         t.project_tariffs("P2026001");
          tarnok::document::store_list_price(t.at(row), t.calc(), 1, 70, 0,
                                             t.locals().tarieveninbestek == 3, false);
-         t.locals().tarieveninbestek = was;
+         t.project_tariffs("");
          return t.dropped("T505", 1);
      },
      70, 70, 70, 0, "tarief T505", "st"},
@@ -128,15 +146,13 @@ const price_case cases[] = {
      18.50, 18.50, 18.50, 0, "Zand 0/2", "m3"},
     {"project tariffs give the project's price",
      [](tariff_price& t) {
-         t.locals().tarieveninbestek = 3;
-         t.locals().s_projekt = "P2026001";
+         t.project_tariffs("P2026001");
          return t.dropped("T100", 1);
      },
      42.5, 42.5, 42.5, 0, "Grondwerker", "uur"},
     {"a tariff without a project tariff takes the line's own price",
      [](tariff_price& t) {
-         t.locals().tarieveninbestek = 3;
-         t.locals().s_projekt = "P2026001";
+         t.project_tariffs("P2026001");
          return t.dropped("T299", 1, {{"prijs", 3.0}});
      },
      3, 3, 3, 0, nullptr, nullptr},
@@ -144,8 +160,7 @@ const price_case cases[] = {
      [](tariff_price& t) {
          // In the list before the document took project tariffs.
          t.add_tariff("T200", 66);
-         t.locals().tarieveninbestek = 3;
-         t.locals().s_projekt = "P2026001";
+         t.project_tariffs("P2026001");
          return t.dropped("T200", 1);
      },
      66, 66, 66, 0, "tarief T200", "st"},
@@ -270,11 +285,14 @@ TEST_F(tariff_price, a_line_lends_its_price_to_its_own_tariff_only)
         fs::remove_all(data_);
         item = 0;
         SetUp();
+        // A budget is fixed before its lines are typed; an administration is made of them.
+        if (!admin) {
+            ASSERT_TRUE(fix());
+        }
         const long line = repriced("T50299", 200, 90, 300);
-        if (admin)
-            locals().s_admin = true;
-        else
-            locals().s_tari_aut = false;
+        if (admin) {
+            ASSERT_TRUE(made_definitive(s_, host_, locals(), calc(), data_));
+        }
         for (const query_case& c : cases) {
             SCOPED_TRACE(std::string(c.why) + (admin ? ", administration" : ", fixed budget"));
             at(line);
@@ -300,8 +318,8 @@ TEST_F(tariff_price, a_drop_on_another_tariff_s_line_takes_not_its_price)
         fs::remove_all(data_);
         item = 0;
         SetUp();
+        ASSERT_TRUE(fix());
         const long line = repriced("T50299", 200, 90, 300);
-        locals().s_tari_aut = false;
         at(on_line ? line : item);
         const long added = drop_tariff(calc(), s_, host_.alias, "T100", "101010", 1);
         ASSERT_NE(added, 0);

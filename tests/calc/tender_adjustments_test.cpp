@@ -1,5 +1,6 @@
 // Adjusting a whole estimate: indexing tender prices and bringing it to a final total.
 
+#include "../document/calculation_properties_ok.h"
 #include "../grid/exchange_document.h"
 #include "calc_fixture.h"
 #include "recording_window.h"
@@ -107,8 +108,11 @@ TEST_F(tender_adjustments, indexing_rounds_each_unit_price_to_the_step)
         if (c.price != 0) typing().type_unit_price("220100", c.price);
         if (c.amount) typing().type_amount("220100", *c.amount);
         if (c.then_quantity) typing().type_quantity("220100", *c.then_quantity);
-        locals().calc_afronding = c.step;
-        locals().calc_afrondingboven = c.up;
+        calculation_properties_ok(doc(), locals(), calc(), host_.original,
+                                  [&](tarnok::calculation_properties& p) {
+                                      p.afronding = c.step;
+                                      p.afrondingboven = c.up;
+                                  });
         ASSERT_TRUE(calc().indexereninschrijfprijzen(c.change));
         EXPECT_NEAR(number(head, "prijs"), c.expected_price, 1e-9);
         EXPECT_NEAR(number(head, "calcbedrag"), c.expected_amount, 1e-9);

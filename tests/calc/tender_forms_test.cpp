@@ -2,6 +2,7 @@
 // document, the tenderers in the print copy's tender form and the tender form itself.
 
 #include "calc_fixture.h"
+#include "definitive_estimate.h"
 #include "recording_window.h"
 
 #include "../grid/exchange_document.h"
@@ -153,7 +154,7 @@ TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
         EXPECT_FALSE(calc().invoegeninschrijfstaat()) << file;
     }
     EXPECT_TRUE(window.told.empty()) << "the own file, none or another kind: silently nothing";
-    locals().s_admin = true;
+    ASSERT_TRUE(made_definitive(s_, host_, locals(), calc(), data_));
     window.file = write("prijzen.xml",
                         "<Begroting>" + post("220100", "<bedrag>9</bedrag>") + "</Begroting>");
     EXPECT_FALSE(calc().invoegeninschrijfstaat());

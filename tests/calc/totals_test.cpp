@@ -1,6 +1,7 @@
 // The document's totals, tail items and VAT, full and incremental, and the
 // administration's twins.
 
+#include "../document/calculation_properties_ok.h"
 #include "../grid/exchange_document.h"
 #include "calc_fixture.h"
 #include "tests/received_d83.h"
@@ -36,8 +37,15 @@ public:
     {
         calc_fixture::SetUp();
         make_engine(&window);
-        locals().calc_nietdoorrekenen929394 = 0;
+        properties_ok([](tarnok::calculation_properties& p) { p.niet929394 = false; });
+        // How a typed amount goes back into the build-up comes only with a document's
+        // stored settings: no dialog of the program sets it.
         locals().iscalcback = 0;
+    }
+    // The calculation page of the document's properties changed by `edit`, OK pressed.
+    void properties_ok(const std::function<void(tarnok::calculation_properties&)>& edit)
+    {
+        calculation_properties_ok(doc(), locals(), calc(), host_.original, edit);
     }
     // A tail item: its amount typed as its quantity, then its unit ("eenheid" in `extra`),
     // percentage, administration amount ("admibedrag") and the administration's percentage
@@ -244,15 +252,19 @@ TEST_F(totals, a_deleted_item_lowers_the_work_and_moves_the_percentages)
 
 TEST_F(totals, a_three_decimal_amount_counts_with_two)
 {
-    locals().prijs_decimals = 3;
-    work("101010", 9.999);
+    properties_ok([](tarnok::calculation_properties& p) {
+        p.decimals = 3;
+        p.afronding = 0.001;
+    });
+    const long head = work("101010", 9.999);
     calc().recalcall();
+    EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 9.999) << "the item keeps its three";
     EXPECT_DOUBLE_EQ(locals().s_totaal, 10.00);
 }
 
 TEST_F(totals, back_calculation_only_explains_an_amount_typed_in_the_sheet)
 {
-    locals().iscalcback = 1;
+    locals().iscalcback = 1; // a stored setting only, as above
     add_element("L1", 50, 50);
     set_element_choice("L1", "type", 1);
     add_element("M1", 10, 10);
@@ -284,8 +296,10 @@ TEST_F(totals, the_administration_has_its_own_totals)
     EXPECT_DOUBLE_EQ(locals().s_totaalincladmi, text::round(54300 * 1.21, 2));
     EXPECT_DOUBLE_EQ(locals().s_totaal, 40000);
     // An administration amount keeps two price decimals whatever the rounding step.
-    locals().calc_afronding = 0.05;
-    locals().calc_afrondingboven = true;
+    properties_ok([](tarnok::calculation_properties& p) {
+        p.afronding = 0.05;
+        p.afrondingboven = true;
+    });
     // The item's quantity typed as 3, then its fixed mark set in the sheet.
     typing().type_quantity("101010", 3);
     ASSERT_TRUE(tarnok::document::store_fixed_mark(at(w)));
