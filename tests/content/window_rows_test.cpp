@@ -4,6 +4,7 @@
 #include "app/procedures/questions.h"
 #include "platform/ui/scripted_prompter.h"
 #include "received_content.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,14 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
          "werk.bst - nota van inlichtingen bestek",
          read_in(closed_notice_file(), true)},
         {"calculation module of an agreement",
-         [](auto& l, auto& f) { l.fold_mode = "CALC", f.calcset_name = "2 Wegen"; },
+         [](auto& l, auto& f) {
+             tarnok::views::switch_module(l, "CALC");
+             f.calcset_name = "2 Wegen";
+         },
          "werk.bst - raamovereenkomst (nog niet definitief) - calculatieset 2 Wegen",
          read_in(framework_agreement_file())},
-        {"administration module", [](auto& l, auto&) { l.fold_mode = "ADMI"; }, "werk.bst",
-         bestek},
+        {"administration module", [](auto& l, auto&) { tarnok::views::switch_module(l, "ADMI"); },
+         "werk.bst", bestek},
         {"opened read-only", [](auto& l, auto&) { l.readonlygeopend = true; },
          "werk.bst - bestek (alleen-lezen)", bestek},
         {"without the application", [](auto&, auto& f) { f.application = false; }, "werk.bst",
@@ -109,7 +113,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
     for (const auto& c : cases) {
         const auto f = std::make_unique<content_fixture>(c.document);
         tarnok::caption_facts facts;
-        f->loc->fold_mode = "BSTK";
+        tarnok::views::switch_module(*f->loc, "BSTK");
         if (c.made_definitive) {
             ui::scripted_prompter yes;
             ui::scoped_prompter on{yes};

@@ -8,6 +8,7 @@
 #include "document/admi_check.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "window/views/view_switch.h"
 
 #include "../calc/typed_item_figures.h"
 #include "../saved_settings.h"
@@ -232,12 +233,12 @@ TEST_F(admi_check, declarations_become_extra_claims_numbered_per_date)
 TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
 {
     items();
-    l->fold_mode = "BSTK";
+    tarnok::views::switch_module(*l, "BSTK");
     tarnok::testbestekadmi(session_, host_, *l, settings_);
     EXPECT_FALSE(fs::exists(companion()));
     EXPECT_FALSE(session_.used(host_.alias + "admi"));
 
-    l->fold_mode = "ADMI";
+    tarnok::views::switch_module(*l, "ADMI");
     tarnok::testbestekadmi(session_, host_, *l, settings_);
     ASSERT_TRUE(fs::exists(companion()));
     xbase::table& admi = session_.get(host_.alias + "admi");

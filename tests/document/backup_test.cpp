@@ -11,6 +11,7 @@
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
 #include "tests/shipped_template.h"
+#include "window/views/view_switch.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -258,13 +259,14 @@ TEST(status_text, by_module_and_view)
     ASSERT_TRUE(dir.isValid());
     fs::path folder = dir.path().toStdString();
     fake_window w((folder / "Weg.bst").string(), (folder / "_W0000001").string(), false);
-    w.l->fold_mode = "ADMI";
-    w.l->fold_romp = 6;
+    tarnok::views::switch_module(*w.l, "ADMI");
+    ASSERT_TRUE(tarnok::views::set_view_flags(*w.l, "budgetten administratie"));
     tarnok::zetstatusonderdeel(w);
     EXPECT_EQ(w.position_text, "ZID-Udozazevodeva  -  Kostenverdeling");
-    w.l->fold_mode = "";
+    // The post-calculation has no position text: the empty text clears the panel.
+    tarnok::views::switch_module(*w.l, "PROJ");
     tarnok::zetstatusonderdeel(w);
-    EXPECT_EQ(w.position_text, ""); // an empty text clears the panel
+    EXPECT_EQ(w.position_text, "");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
 #include "document/typed_item.h"
+#include "window/views/view_switch.h"
 
 #include <fstream>
 
@@ -91,7 +92,7 @@ TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_m
         ASSERT_TRUE(plans().invoegenvgplan(1));
         ASSERT_TRUE(plans().invoegenkeuringsplan(1));
         if (c.year) locals_.s_versie = c.year;
-        locals_.fold_mode = c.module;
+        tarnok::views::switch_module(locals_, c.module);
         bestektree& t = tree();
         const node* root = t.find("root");
         ASSERT_NE(root, nullptr);
@@ -129,7 +130,7 @@ TEST_F(bestektree_test, item_headings_and_items_take_their_case_from_the_code)
     ASSERT_TRUE(content().addtussenhoofd("0200"));
     ASSERT_TRUE(content().insertbestekspost("020010", "721010", {}));
     tarnok::document::write_variation_item(s_.get("bestek1"), "010020", "");
-    locals_.fold_mode = "ADMI";
+    tarnok::views::switch_module(locals_, "ADMI");
     tree();
     node* items = open("23_");
     // The new headings' titles are still to be typed.
@@ -379,7 +380,7 @@ TEST_F(bestektree_test, refreshes_keep_the_open_nodes_and_retitles_change_one_no
     EXPECT_EQ(tree_->find("23010020_"), item);
 
     // Mode 2 in the administration rebuilds with the claims and the variations.
-    locals_.fold_mode = "ADMI";
+    tarnok::views::switch_module(locals_, "ADMI");
     tree_->bijwerken(2);
     EXPECT_EQ(texts(open("27_")),
               (strings{"Verkeersmaatregelen tijdens de avonduren, in overleg met de gemeente en "

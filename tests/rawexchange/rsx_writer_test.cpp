@@ -13,6 +13,7 @@
 
 #include "platform/rtf/reader.h"
 #include "platform/rtf/rich_edit.h"
+#include "window/views/view_switch.h"
 
 #include <functional>
 
@@ -201,9 +202,10 @@ protected:
         const bool ro = c.v171 && (c.kind == doc_kind::agreement || c.kind == doc_kind::call_off);
         if (c.v171 && !bid && !tail_of_client(c)) typed_fixed_tail(c, file);
         reopened_document();
-        tarnok::locals& l = loc();
-        l.fold_mode = "CALC";
-        l.fold_all = 0;
+        // The figures are typed in the estimate; its tender schedule's view is the one the
+        // writer leaves for its own while it works.
+        tarnok::views::switch_module(loc(), "CALC");
+        ASSERT_EQ(loc().fold_all, 3);
         zsx_answer = c.amounts ? 1 : 2;
         type_figures(bid, notice ? "1" : "", !notice ? "" : sums_of_client(c) ? "0" : "1");
         if (ro) typed_percentages(c);
@@ -533,7 +535,7 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
                     EXPECT_EQ(text::rtrim(v.as_string()), text::rtrim(it->second.as_string()));
             }
         }
-        EXPECT_EQ(loc().fold_all, 0);
+        EXPECT_EQ(loc().fold_all, 3);
         session_.close("terug");
         session_.close("doc");
     }

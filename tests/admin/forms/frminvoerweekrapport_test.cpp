@@ -21,6 +21,7 @@
 #include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
 #include "masterdata/data.h"
+#include "window/views/view_switch.h"
 
 #include "forms_app.h"
 
@@ -68,7 +69,7 @@ protected:
         admin_folder::SetUp();
         administered({});
         work_begun(day(8, 1, 2025));
-        locals_->fold_mode = "ADMI";
+        tarnok::views::switch_module(*locals_, "ADMI");
     }
     // The start of work typed in the administration's properties (empty: none), OK.
     void work_begun(text::date start)
@@ -513,7 +514,7 @@ TEST_F(report_window, a_second_user_keeps_the_window_closed)
     fresh();
     administered({});
     work_begun(day(8, 1, 2025));
-    locals_->fold_mode = "ADMI";
+    tarnok::views::switch_module(*locals_, "ADMI");
     const fs::path file = host_.temporary + "admi.bwk";
     // Under direct access the document window holds its administration shared.
     session_.close(host_.alias + "admi");
@@ -831,7 +832,7 @@ protected:
         tables.temp_folder = root_;
         tarnok::tabellenopenen(session_, tables);
         session_.select(host_.alias);
-        locals_->fold_mode = "ADMI";
+        tarnok::views::switch_module(*locals_, "ADMI");
         properties_ok([](tarnok::admin_info& i) { i.project = "P1"; });
         master_ = std::make_unique<tarnok::data>(session_, data_);
         calc = std::make_unique<tariff_calc>(session_, host_.alias, *locals_, *master_,

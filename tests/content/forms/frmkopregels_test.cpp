@@ -7,6 +7,7 @@
 #include "platform/rtf/reader.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/scripted_prompter.h"
+#include "window/views/view_switch.h"
 
 #include "forms_app.h"
 
@@ -190,7 +191,7 @@ TEST_F(kopregels, storing_the_whole_document_header_asks_to_overwrite_the_parts)
 
 TEST_F(kopregels, the_administration_has_its_own_header)
 {
-    f.loc->fold_mode = "ADMI";
+    tarnok::views::switch_module(*f.loc, "ADMI");
     tarnok::frmkopregels e(f.session, f.host, *f.loc, *f.bestek);
     EXPECT_EQ(entries(e), (std::vector<std::string>{"03 Administratie"}));
     EXPECT_EQ(e.kopierennaar_item, nullptr);

@@ -9,6 +9,7 @@
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/print/layouts/template_document.h"
 #include "window/editor/line_rows.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -430,7 +431,7 @@ TEST(paragraphs, a_plan_paragraph_skips_its_table_placeholders_without_room)
 // its text typed in the note's editor; its record.
 long typed_note(content_document& d, const std::string& typed)
 {
-    d.l.fold_mode = "BSTK";
+    tarnok::views::switch_module(d.l, "BSTK");
     d.content->aantekeninginvoegen();
     xbase::table& t = d.doc();
     const long note = t.recno();
