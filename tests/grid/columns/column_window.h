@@ -4,6 +4,7 @@
 // forms, the real calculation engine and administration the window hands its columns,
 // and a driver that opens, types into and leaves cells through the sheet's own editing.
 
+#include "../new_document.h"
 #include "../recording_window.h"
 #include "admin/admi_object.h"
 #include "admin/day_report.h"
@@ -78,14 +79,8 @@ private:
 class column_window : public recording_window
 {
 public:
-    explicit column_window(
-        const std::vector<xbase::field_def>& table_fields = tarnok::document::document_fields())
-        : recording_window(table_fields)
-    {
-        document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                                         "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        attach();
-    }
+    // On a new bestek as "Nieuw bestek" makes one: a copy of the 2010 template, started.
+    column_window() : column_window(new_document(QTemporaryDir()), document_start::nieuw) {}
     // On a copy of a document the program wrote, its own indexes with it.
     explicit column_window(const std::filesystem::path& document,
                            document_start how = document_start::opened)

@@ -321,8 +321,7 @@ struct window_plans : window_plan_operations
 };
 
 // The design phase's safety plan generated from the sample data folder's template, as
-// "V&G-plan genereren" makes it, and the sample's registration forms inserted, on the
-// empty document.
+// "V&G-plan genereren" makes it, and the sample's registration forms inserted.
 inline void insert_plan_and_forms(column_window& w)
 {
     window_plans plans(w);
@@ -351,12 +350,10 @@ inline void add_standard_document(column_window& w)
 template <class window_type> class columns_fixture_of : public cell_fixture<window_type>
 {
 public:
+    // The standard document typed into a new bestek, its figure columns chosen.
     columns_fixture_of()
     {
         build(true);
-        // Its settings read as the window's opening reads them: without a kind record and
-        // open items, a bestek.
-        l().Init();
         choose_columns(true);
     }
     // On a document the program read or made, opened as the window opens it, whose kind and

@@ -92,7 +92,7 @@ TEST(quantity_column, stores_with_its_own_step)
         double head, row; // the quantity of the head record and of the edited row after
         std::vector<std::string> steps;
         // The client's exchange file of the document the standard document is typed into;
-        // none: an empty table.
+        // none: a new bestek of the 2010 template.
         std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{
