@@ -21,7 +21,10 @@
 #include "document/head_record.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
+#include "grid/kolomkeuze.h"
+#include "grid/rtfedit.h"
 #include "grid/rtfedit_record.h"
+#include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
@@ -30,6 +33,7 @@
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 
+#include <algorithm>
 #include <filesystem>
 
 // The window as its administration sees it: nothing drawn, a fixing answered
@@ -266,6 +270,21 @@ public:
         cells = std::make_unique<cell_driver>(w, *sh);
     }
     xbase::table& t() { return w.document_table(); }
+    // The column chooser on the current row, its list and OK as the chooser form calls them:
+    // every listed column but `ids` switched off. A column it does not list for the row and
+    // module fails the test: no user could choose that.
+    void chooser_ok(const std::vector<std::string>& ids)
+    {
+        tarnok::rtfedit formatter(*sh);
+        tarnok::schermmanager screen(w, *sh, formatter);
+        std::vector<std::string> listed;
+        for (const tarnok::kolomkeuze_item& item : tarnok::kolommen_lijst(*sh, screen))
+            listed.push_back(item.id);
+        for (const std::string& id : ids)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end())
+                << id << " is not offered by the column chooser";
+        tarnok::kolommen_ok(*sh, screen, ids);
+    }
     // Stands on the row of that part + key (and main code) and line number.
     void at(const std::string& key, long line, const std::string& hoofdcode = {})
     {
