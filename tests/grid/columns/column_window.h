@@ -277,13 +277,17 @@ public:
     {
         tarnok::rtfedit formatter(*sh);
         tarnok::schermmanager screen(w, *sh, formatter);
-        std::vector<std::string> listed;
-        for (const tarnok::kolomkeuze_item& item : tarnok::kolommen_lijst(*sh, screen))
+        // The form stores its checked items in the order it lists them.
+        std::vector<std::string> listed, checked;
+        for (const tarnok::kolomkeuze_item& item : tarnok::kolommen_lijst(*sh, screen)) {
             listed.push_back(item.id);
+            if (std::find(ids.begin(), ids.end(), item.id) != ids.end())
+                checked.push_back(item.id);
+        }
         for (const std::string& id : ids)
             EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end())
                 << id << " is not offered by the column chooser";
-        tarnok::kolommen_ok(*sh, screen, ids);
+        tarnok::kolommen_ok(*sh, screen, checked);
     }
     // Stands on the row of that part + key (and main code) and line number.
     void at(const std::string& key, long line, const std::string& hoofdcode = {})
