@@ -3,6 +3,7 @@
 #include "../exchange_document.h"
 #include "editor_fixture.h"
 #include "tests/received_d83.h"
+#include "window/views/view_switch.h"
 
 #include <QKeyEvent>
 
@@ -173,12 +174,12 @@ TEST(list_editors, a_phase_goes_to_every_row_of_the_risk)
     {
         window_plans plans(f.w);
         const std::string was = f.l().fold_mode;
-        f.l().fold_mode = "VGPL";
+        tarnok::views::switch_module(f.l(), "VGPL");
         for (int n = 0; n < 2; ++n) {
             f.at("2301001000", 1);
             plans.plan.addvgplanregel();
         }
-        f.l().fold_mode = was;
+        tarnok::views::switch_module(f.l(), was);
         f.w.journal->reset();
     }
     // The phase each risk row was written with.
