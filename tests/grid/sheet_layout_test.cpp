@@ -3,13 +3,12 @@
 #include "../admin/quiet_admi_view.h"
 #include "../general_bestek_file.h"
 #include "admin/admi_object.h"
-#include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/normalise.h"
 #include "exchange_document.h"
+#include "fixed_tariffs.h"
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
-#include "masterdata/data.h"
 #include "new_document.h"
 #include "platform/text/strings.h"
 #include "recording_window.h"
@@ -102,23 +101,11 @@ TEST_F(sheet_layout, a_new_sheet_and_cursor_start_without_layout_cell_or_selecti
     EXPECT_EQ(cursor.selleft, cursor.selright);
 }
 
-// The calculation engine of a window, fixing its tariffs as "Fixeren" does when the user
-// answers Yes.
-struct fixing_calc_window : tarnok::calc_window
-{
-    bool ask_yes_no(const std::string&, const std::string&) override { return true; }
-};
-
 // The module switched to `module` and its tariffs fixed, as the user does both.
 void fixed_in(recording_window& w, const std::filesystem::path& folder, const char* module)
 {
     tarnok::views::switch_module(w.getlocals(), module);
-    fixing_calc_window view;
-    tarnok::data master{w.session(), folder.string()};
-    tarnok::calc engine{w.session(), w.host().name(),         w.getlocals(),
-                        master,      tarnok::calc_settings{}, &view};
-    ASSERT_TRUE(engine.fixeren());
-    ASSERT_FALSE(w.getlocals().s_tari_aut);
+    fix_tariffs(w, folder);
 }
 
 // Read-only, definitive or fixed in the calculation, each as the program makes a document

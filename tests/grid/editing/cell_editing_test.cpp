@@ -1,5 +1,6 @@
 // Opening, typing into, escaping and leaving cells through the sheet, with the real
 // quantity column.
+#include "../fixed_tariffs.h"
 #include "calc/calc.h"
 #include "editing_fixture.h"
 #include "exchange/forms/rangenames.h"
@@ -152,9 +153,9 @@ TEST_F(cell_editing, next_column_past_either_end_reaches_the_text_column)
 
 TEST_F(cell_editing, a_fixed_document_opens_no_cell_in_three_modules)
 {
+    fix_tariffs(w, w.dir.path().toStdString());
     for (const char* module : {"BSTK", "CALC", "KEUR"}) {
         tarnok::views::switch_module(w.getlocals(), module);
-        w.getlocals().s_tari_aut = false;
         stand_on(text1);
         tarnok::kolom& k = column("posthoeveelheid");
         k.edit = false;
