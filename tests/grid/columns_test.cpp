@@ -1,13 +1,14 @@
 // The item text column and the unit column's start of editing; the base column in a
 // text column.
 #include "content/bestek_content.h"
+#include "document/locals.h"
 #include "document/row_editor_text.h"
 #include "document/row_plain_text.h"
-#include "document/locals.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "window/views/view_switch.h"
 #include "written_part_rows.h"
 
 #include <functional>
@@ -119,10 +120,11 @@ TEST_F(columns_test, a_text_cell_shows_its_display_line_and_a_title_nothing)
 
 TEST_F(columns_test, calculation_lines_indent_by_level_with_a_fold_icon)
 {
+    // A layered line of an older document without the layer fields, its depth in "nivo",
+    // and its level mode: laid and set by hand, since the properties that switch the mode on
+    // add the fields.
     window.getlocals().level = true;
-    window.getlocals().fold_mode = "CALC";
-    // A layered line of an older document without the layer fields, its depth in "nivo":
-    // laid by hand.
+    tarnok::views::switch_module(window.getlocals(), "CALC");
     line({{"bestekdeel", "23"}, {"indicatief", "010010CC"}, {"regelnr", 1}, {"nivo", "2"}},
          "IIII");
     tarnok::kolom& k = *sh->getkolom("posttekst");

@@ -379,7 +379,7 @@ read_raw_text_document_as(const std::filesystem::path& file,
 
 // A test fixture `F` on the document of the client's file that `received` gives, read in as
 // above into a copy of the 2010 template (the file's own year counts); with none, on the
-// fixture's empty table.
+// fixture's own document.
 template <class F>
 std::unique_ptr<F> fixture_on(const QTemporaryDir& dir,
                               const std::function<std::string()>& received)

@@ -3,8 +3,10 @@
 // separators, grid and block lines, and the formatter's display lines in the text
 // cells); the cells of the other columns and the title rows are masked, as their
 // columns draw them.
+#include "../document/calculation_properties_ok.h"
 #include "../quiet_content_window.h"
 #include "../shipped_tables.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -13,6 +15,7 @@
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit_record.h"
 #include "grid/scrollbar.h"
+#include "masterdata/data.h"
 #include "platform/gdi/colours.h"
 #include "platform/gdi/fonts.h"
 #include "platform/rtf/rich_edit.h"
@@ -598,7 +601,22 @@ TEST_F(sample_caret, in_level_mode_a_calculation_line_is_read_and_shown_15_pixel
     const int x = base + int(std::ceil(edge(4))) + 1;
     click(x);
     EXPECT_EQ(window->cursor.xpos, 4) << "without levels";
-    window->getlocals().level = true;
+    {
+        // "Meer lagen" ticked in the calculation properties, OK.
+        tarnok::calc_settings settings;
+        settings.data_folder = SAMPLE_DATA_DIR; // its index definitions
+        tarnok::data master{window->session(), SAMPLE_DATA_DIR};
+        tarnok::calc engine{window->session(), window->host().name(), window->getlocals(), master,
+                            settings};
+        calculation_properties_ok(t, window->getlocals(), engine,
+                                  window->host().originalfilename(),
+                                  [](tarnok::calculation_properties& p) { p.meer_lagen = true; });
+    }
+    // The table written anew: the lines laid out again, the crane's line current.
+    show_items();
+    const int layered = line_of("010010CC", 1);
+    stand_on(layered);
+    window->document_table().go(scm->regels[std::size_t(layered)].recno);
     const int shift = (tarnok::record_view(window->document_table()).level() + 1) * 15;
     click(x + shift);
     EXPECT_EQ(window->cursor.xpos, 4) << "read (level + 1) x 15 further left";

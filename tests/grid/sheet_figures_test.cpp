@@ -2,6 +2,7 @@
 // (those of calculation lines and tariff-list rows, which the engine works out, are
 // tested on the column tests' document with the window's real engine).
 #include "../calc/typed_item_figures.h"
+#include "../document/calculation_properties_ok.h"
 #include "admin/admi_object.h"
 #include "admin/day_report.h"
 #include "document/admi_check.h"
@@ -105,10 +106,13 @@ TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
     for (const auto& c : cases) {
         QTemporaryDir folder;
         recording_window w{new_document(folder), document_start::nieuw};
-        w.getlocals().iscalcauto = 2; // the build-up's amounts follow their lines
         xbase::table& t = package_on_item(w, folder);
         tarnok::typed_item_figures typed(w.session(), w.host().name(), w.getlocals(),
                                          std::filesystem::path(folder.path().toStdString()));
+        // The build-up's amounts follow their lines: chosen in the calculation properties.
+        calculation_properties_ok(t, w.getlocals(), typed.engine(), w.host().originalfilename(),
+                                  [](tarnok::calculation_properties& p) { p.iscalcauto = 2; });
+        w.session().select(w.host().name());
         if (c.item != 0) typed.type_quantity("010010", c.item);
         const auto type_line = [&](long record, double q) {
             t.go(record);

@@ -1,12 +1,18 @@
 // The catalogue of layouts, the choice of the current line's layout and columns, the
 // column switch and the column lookup.
+#include "../admin/quiet_admi_view.h"
+#include "../general_bestek_file.h"
+#include "admin/admi_object.h"
 #include "document/document_table.h"
 #include "document/normalise.h"
 #include "exchange_document.h"
+#include "fixed_tariffs.h"
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
+#include "new_document.h"
 #include "platform/text/strings.h"
 #include "recording_window.h"
+#include "window/views/view_switch.h"
 #include "written_part_rows.h"
 
 #include <cmath>
@@ -93,30 +99,62 @@ TEST_F(sheet_layout, a_new_sheet_and_cursor_start_without_layout_cell_or_selecti
     EXPECT_EQ(cursor.xpos, 0);
     EXPECT_EQ(cursor.selstart, -1);
     EXPECT_EQ(cursor.selleft, cursor.selright);
+}
 
-    // Read-only, definitive or fixed: every editable colour is the locked one. The three are
-    // the colour rule's inputs, each set and taken back on one sheet; frmbestek_menus_test
-    // opens a document of each kind.
-    const std::vector<std::function<void(locals&)>> locking = {
-        [](locals& l) { l.isreadonly = true; },
-        [](locals& l) { l.s_admin = true; },
-        [](locals& l) {
-            l.s_tari_aut = false;
-            l.fold_mode = "CALC";
-        },
+// The module switched to `module` and its tariffs fixed, as the user does both.
+void fixed_in(recording_window& w, const std::filesystem::path& folder, const char* module)
+{
+    tarnok::views::switch_module(w.getlocals(), module);
+    fix_tariffs(w, folder);
+}
+
+// Read-only, definitive or fixed in the calculation, each as the program makes a document
+// so: every editable colour is the locked one.
+TEST(sheet_colours, a_locked_document_draws_its_editable_cells_locked)
+{
+    struct lock_case
+    {
+        const char* reason;
+        std::function<void(recording_window&, const std::filesystem::path&)> lock;
+        bool locked = true;
     };
-    for (const auto& lock : locking) {
-        lock(l);
-        s.initkleur();
-        EXPECT_EQ(s.kleuredit, 111);
-        EXPECT_EQ(s.kleurtariefedit, 111);
-        l.isreadonly = l.s_admin = false;
-        l.s_tari_aut = true;
+    const std::vector<lock_case> cases{
+        {"opened from the general bestek file",
+         [](recording_window& w, const std::filesystem::path& folder) {
+             ASSERT_TRUE(opened_from_folder(w.getlocals(), w.document_table(), folder));
+         }},
+        {"its administration declared definitive",
+         [](recording_window& w, const std::filesystem::path&) {
+             quiet_admi_view view;
+             tarnok::document_settings sample;
+             sample.data_folder = SAMPLE_DATA_DIR;
+             tarnok::admi_object administration(w.session(), w.host(), w.getlocals(), view,
+                                                sample);
+             administration.createadmitable(false);
+             administration.setadmidefinitief(true);
+         }},
+        {"the calculation module, its tariffs fixed",
+         [](recording_window& w, const std::filesystem::path& folder) {
+             fixed_in(w, folder, "CALC");
+         }},
+        {"the administration's fixed tariffs are no lock",
+         [](recording_window& w, const std::filesystem::path& folder) {
+             fixed_in(w, folder, "ADMI");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir, folder;
+        recording_window w{new_document(dir), document_start::nieuw};
+        w.global.fclockedtext = 111;
+        w.global.fcedittarieven = 222;
+        w.edit_text = 333;
+        ASSERT_EQ(sheet(w).kleuredit, 333) << c.reason;
+        c.lock(w, folder.path().toStdString());
+        const sheet s(w);
+        EXPECT_EQ(s.kleuredit, c.locked ? 111 : 333) << c.reason;
+        EXPECT_EQ(s.kleurtariefedit, c.locked ? 111 : 222) << c.reason;
     }
-    l.s_tari_aut = false;
-    l.fold_mode = "ADMI";
-    s.initkleur();
-    EXPECT_EQ(s.kleuredit, 333);
 }
 
 TEST_F(sheet_layout, the_catalogue_has_the_27_layouts_with_widths_in_screen_pixels)

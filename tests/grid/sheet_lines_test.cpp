@@ -204,6 +204,8 @@ TEST_F(sheet_lines, the_line_colour_by_kind_and_level)
               2);
     sh->tariefafprijzen = false;
     EXPECT_EQ(colour_of([&] { write_tariff_row(window); }), 5);
+    // Level mode as such an older document keeps it: the properties that switch it on here
+    // add the layer fields.
     l.level = true;
     const std::vector<long> levels = {3,   4,    red,  rose, orange, 3, 4,
                                       red, blue, rose, 4,    orange, 4};

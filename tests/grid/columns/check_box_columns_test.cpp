@@ -3,6 +3,7 @@
 #include "figure_columns_fixture.h"
 #include "grid/columns/check_box_columns.h"
 #include "platform/text/date.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(check_box_columns, a_box_may_be_flipped_where_the_row_shows_one)
     };
     for (const auto& c : cases) {
         check_boxes f;
-        f.w.getlocals().fold_mode = "KEUR";
+        tarnok::views::switch_module(f.l(), "KEUR");
         f.at(c.key, c.line, c.hoofdcode);
         EXPECT_EQ(f.cells->may_edit(f.cells->column(c.layout, c.id)), c.editable) << c.reason;
     }
@@ -65,8 +66,10 @@ TEST(check_box_columns, a_box_may_be_flipped_where_the_row_shows_one)
 TEST(check_box_columns, a_key_in_the_fixed_price_box_flips_the_item_rows)
 {
     check_boxes f;
-    f.l().fold_mode = "CALC";
-    f.l().kolommencalc = "postnr;posttekst;postvast;";
+    tarnok::views::switch_module(f.l(), "CALC");
+    f.at("2301001000", 1);
+    f.chooser_ok({"postnr", "posttekst", "postvast"});
+    ASSERT_EQ(f.l().kolommencalc, "postnr;posttekst;postvast;");
     tarnok::kolom& k = f.cells->column("deel22", "postvast");
     for (bool after : {true, false}) {
         f.at("2301001000", 1);

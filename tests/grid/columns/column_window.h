@@ -4,6 +4,7 @@
 // forms, the real calculation engine and administration the window hands its columns,
 // and a driver that opens, types into and leaves cells through the sheet's own editing.
 
+#include "../new_document.h"
 #include "../recording_window.h"
 #include "admin/admi_object.h"
 #include "admin/day_report.h"
@@ -20,7 +21,10 @@
 #include "document/head_record.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
+#include "grid/kolomkeuze.h"
+#include "grid/rtfedit.h"
 #include "grid/rtfedit_record.h"
+#include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
@@ -29,6 +33,7 @@
 #include "platform/xbase/guard.h"
 #include "window/journal/undo.h"
 
+#include <algorithm>
 #include <filesystem>
 
 // The window as its administration sees it: nothing drawn, a fixing answered
@@ -78,14 +83,8 @@ private:
 class column_window : public recording_window
 {
 public:
-    explicit column_window(
-        const std::vector<xbase::field_def>& table_fields = tarnok::document::document_fields())
-        : recording_window(table_fields)
-    {
-        document_table().add_tag({"zp1", "bestekdeel+indicatief+IIF(versie_rb=\"*\",\"1\",\"0\")+"
-                                         "wpakket+hoofdcode+STR(regelnr,6,2)"});
-        attach();
-    }
+    // On a new bestek as "Nieuw bestek" makes one: a copy of the 2010 template, started.
+    column_window() : column_window(new_document(QTemporaryDir()), document_start::nieuw) {}
     // On a copy of a document the program wrote, its own indexes with it.
     explicit column_window(const std::filesystem::path& document,
                            document_start how = document_start::opened)
@@ -271,6 +270,25 @@ public:
         cells = std::make_unique<cell_driver>(w, *sh);
     }
     xbase::table& t() { return w.document_table(); }
+    // The column chooser on the current row, its list and OK as the chooser form calls them:
+    // every listed column but `ids` switched off. A column it does not list for the row and
+    // module fails the test: no user could choose that.
+    void chooser_ok(const std::vector<std::string>& ids)
+    {
+        tarnok::rtfedit formatter(*sh);
+        tarnok::schermmanager screen(w, *sh, formatter);
+        // The form stores its checked items in the order it lists them.
+        std::vector<std::string> listed, checked;
+        for (const tarnok::kolomkeuze_item& item : tarnok::kolommen_lijst(*sh, screen)) {
+            listed.push_back(item.id);
+            if (std::find(ids.begin(), ids.end(), item.id) != ids.end())
+                checked.push_back(item.id);
+        }
+        for (const std::string& id : ids)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end())
+                << id << " is not offered by the column chooser";
+        tarnok::kolommen_ok(*sh, screen, checked);
+    }
     // Stands on the row of that part + key (and main code) and line number.
     void at(const std::string& key, long line, const std::string& hoofdcode = {})
     {

@@ -121,7 +121,7 @@ TEST(code_column, editable_and_shown_by_row_and_document)
         bool editable;
         const char* shown;
         // The client's exchange file of the document the standard document is typed into;
-        // none: an empty table.
+        // none: a new bestek of the 2010 template.
         std::function<std::string()> received{};
     };
     const std::vector<code_case> cases{
@@ -264,7 +264,7 @@ TEST(information_column, stores_the_quantity_and_carries_a_sub_item)
         // The sub-item's deficode row and calculation line after: both follow its quantity.
         double line, calculation;
         // The client's exchange file of the document the standard document is typed into;
-        // none: an empty table.
+        // none: a new bestek of the 2010 template.
         std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{

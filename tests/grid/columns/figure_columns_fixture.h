@@ -10,6 +10,8 @@
 #include "../../shipped_tables.h"
 #include "../sample_plans.h"
 #include "admin/admi_object.h"
+#include "app/settings/ini_file.h"
+#include "app/settings/rawglobals.h"
 #include "column_window.h"
 #include "content/bestek_content.h"
 #include "document/cost_split_row.h"
@@ -20,8 +22,10 @@
 #include "plans/plans.h"
 #include "platform/text/number.h"
 #include "window/mouse/mouse_routing.h"
+#include "window/views/view_switch.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -321,8 +325,7 @@ struct window_plans : window_plan_operations
 };
 
 // The design phase's safety plan generated from the sample data folder's template, as
-// "V&G-plan genereren" makes it, and the sample's registration forms inserted, on the
-// empty document.
+// "V&G-plan genereren" makes it, and the sample's registration forms inserted.
 inline void insert_plan_and_forms(column_window& w)
 {
     window_plans plans(w);
@@ -351,12 +354,10 @@ inline void add_standard_document(column_window& w)
 template <class window_type> class columns_fixture_of : public cell_fixture<window_type>
 {
 public:
+    // The standard document typed into a new bestek, its figure columns chosen.
     columns_fixture_of()
     {
         build(true);
-        // Its settings read as the window's opening reads them: without a kind record and
-        // open items, a bestek.
-        l().Init();
         choose_columns(true);
     }
     // On a document the program read or made, opened as the window opens it, whose kind and
@@ -370,6 +371,20 @@ public:
         choose_columns(standard);
     }
     tarnok::locals& l() { return this->w.getlocals(); }
+    // The window's program settings as the installation's INI file gives them: the purchase
+    // columns switched on, which the column chooser offers only then. That file is the
+    // installer's, which the program only reads.
+    void take_installation_settings()
+    {
+        const std::filesystem::path ini =
+            std::filesystem::path(this->w.dir.path().toStdString()) / "tarnok.ini";
+        std::ofstream(ini) << "[calc]\nkolominkooppercentage=1\nkolominkoopprijs=1\n";
+        tarnok::rawglobals_env env;
+        env.ini = [ini](std::string_view section, std::string_view key) {
+            return tarnok::leesrawini(ini, section, key);
+        };
+        tarnok::take_program_settings(this->w.global, tarnok::rawglobals("", env));
+    }
     double number(const std::string& key, long line, const char* field,
                   const std::string& hoofdcode = {})
     {
@@ -378,6 +393,19 @@ public:
     }
 
 private:
+    // Stands on the first row of `part` whose position code ends the key with `position`
+    // (any when empty); false when the document has none.
+    bool on_first_row(const std::string& part, const std::string& position)
+    {
+        xbase::table& t = this->t();
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const tarnok::record_view r(t);
+            if (r.part() == part && r.regelnr() == 1 &&
+                (position.empty() || r.position() == position))
+                return true;
+        }
+        return false;
+    }
     void build(bool standard)
     {
         tarnok::register_grid_columns();
@@ -387,13 +415,23 @@ private:
     }
     void choose_columns(bool standard)
     {
-        // The user has chosen every figure column of the calculation module.
-        l().kolommencalc = "postnr;posttekst;posteenheid;posthoeveelheid;postprijs;postperc1;"
-                           "postinkoopprijs;postperc2;postverkoopprijs;postbedrag;";
-        l().kolommen80 = "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;"
-                         "tariefprijs2;tariefperc2;tariefperc3;tariefprijs3;tariefhoeveelheid;"
-                         "tarieftotaal;";
+        take_installation_settings();
         this->make_sheet();
+        // The user has chosen every figure column of the calculation module on a text row of
+        // part 23, and the tariff list's on a tariff, then gone back to the document's module.
+        const std::string module = l().fold_mode;
+        tarnok::views::switch_module(l(), "CALC");
+        if (on_first_row("23", "00")) {
+            this->chooser_ok({"postnr", "posttekst", "posteenheid", "posthoeveelheid", "postprijs",
+                              "postperc1", "postinkoopprijs", "postperc2", "postverkoopprijs",
+                              "postbedrag"});
+        }
+        if (on_first_row("80", "")) {
+            this->chooser_ok({"tariefcalcset", "tariefnr", "posttekst", "posteenheid",
+                              "tariefprijs", "tariefperc", "tariefprijs2", "tariefperc2",
+                              "tariefperc3", "tariefprijs3", "tariefhoeveelheid", "tarieftotaal"});
+        }
+        tarnok::views::switch_module(l(), module);
         if (standard) {
             // The variation forms' line takes its quantity as typed in an earlier session:
             // the document opened again starts with an empty journal.

@@ -1,10 +1,12 @@
 // The quantity, amount, percentage, framework-status and price columns on a real
 // document table with its journal: a cell opened, typed into and left as the sheet's
 // editing protocol does, with the message asked, the fields stored and the undo step.
+#include "../../document/calculation_properties_ok.h"
 #include "../exchange_document.h"
 #include "calc/formula_variables.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/calculation_columns.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,7 @@ TEST(quantity_column, stores_with_its_own_step)
         double head, row; // the quantity of the head record and of the edited row after
         std::vector<std::string> steps;
         // The client's exchange file of the document the standard document is typed into;
-        // none: an empty table.
+        // none: a new bestek of the 2010 template.
         std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{
@@ -420,8 +422,9 @@ TEST(amount_column, draws_amounts_with_two_decimals)
 TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)
 {
     columns_fixture f;
-    f.l().fold_mode = "CALC";
-    f.l().iscalcauto = 2;
+    tarnok::views::switch_module(f.l(), "CALC");
+    calculation_properties_ok(f.t(), f.l(), f.w.engine, f.w.host.originalfilename(),
+                              [](tarnok::calculation_properties& p) { p.iscalcauto = 2; });
     EXPECT_TRUE(f.store("deel22", "postperc2", "23010010CC", 1, "2,5", "T100"));
     EXPECT_EQ(f.number("23010010CC", 1, "perc2", "T100"), 2.5);
     EXPECT_EQ(f.cells->shown(f.cells->column("deel22", "postperc2")), "2,500");

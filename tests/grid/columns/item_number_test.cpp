@@ -82,13 +82,8 @@ public:
 class number_fixture : public cell_fixture<number_window>
 {
 public:
-    number_fixture()
-    {
-        // Its settings read as the window's opening reads them: without a kind record and
-        // open items, a bestek.
-        w.getlocals().Init();
-        build();
-    }
+    // The standard document typed into a new bestek.
+    number_fixture() { build(); }
     // The standard document (or other rows) typed into a document the program read or made,
     // whose kind and catalogue year its settings records give.
     explicit number_fixture(
@@ -214,8 +209,8 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
         const char* typed;
         bool proposed;
         const char* message;
-        // The case's fixture on a document of its own kind; none: the standard document on
-        // an empty table.
+        // The case's fixture on a document of its own kind; none: the standard document in
+        // a new bestek.
         std::function<std::unique_ptr<number_fixture>(const QTemporaryDir&)> made_from{};
     };
     // Only another party's package writes these kinds as exchange files; the program reads

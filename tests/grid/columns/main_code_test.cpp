@@ -70,13 +70,8 @@ public:
 class main_code_fixture : public cell_fixture<catalogue_window>
 {
 public:
-    main_code_fixture()
-    {
-        // Its settings read as the window's opening reads them: without a kind record and
-        // open items, a bestek.
-        w.getlocals().Init();
-        build();
-    }
+    // The standard document typed into a new bestek.
+    main_code_fixture() { build(); }
     // The standard document typed into a document the program read or made, whose kind and
     // catalogue year its settings records give.
     explicit main_code_fixture(const std::filesystem::path& document) : cell_fixture(document)

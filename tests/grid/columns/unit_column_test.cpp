@@ -62,7 +62,7 @@ TEST(unit_column, stores_the_unit_through_the_item)
         std::string head_unit, head_code;
         double head_quantity;
         // The client's exchange file of the document the standard document is typed into;
-        // none: an empty table.
+        // none: a new bestek of the 2010 template.
         std::function<std::string()> received{};
     };
     const std::vector<store_case> cases{

@@ -1,5 +1,6 @@
 // Opening, typing into, escaping and leaving cells through the sheet, with the real
 // quantity column.
+#include "../fixed_tariffs.h"
 #include "calc/calc.h"
 #include "editing_fixture.h"
 #include "exchange/forms/rangenames.h"
@@ -10,6 +11,7 @@
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "tests/exchange/names_workbook.h"
+#include "window/views/view_switch.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -151,9 +153,9 @@ TEST_F(cell_editing, next_column_past_either_end_reaches_the_text_column)
 
 TEST_F(cell_editing, a_fixed_document_opens_no_cell_in_three_modules)
 {
+    fix_tariffs(w, w.dir.path().toStdString());
     for (const char* module : {"BSTK", "CALC", "KEUR"}) {
-        w.getlocals().fold_mode = module;
-        w.getlocals().s_tari_aut = false;
+        tarnok::views::switch_module(w.getlocals(), module);
         stand_on(text1);
         tarnok::kolom& k = column("posthoeveelheid");
         k.edit = false;
@@ -175,7 +177,7 @@ class real_column_editing : public cell_editing
 protected:
     void calculation_columns(long record)
     {
-        w.getlocals().fold_mode = "CALC";
+        tarnok::views::switch_module(w.getlocals(), "CALC");
         w.global.levprijzen = true; // the supplier columns offered
         stand_on(record);
         std::vector<std::string> all;
@@ -291,7 +293,7 @@ TEST_F(real_column_editing, other_f3_keys_open_the_explorer)
         if (std::string(c.module) == "CALC")
             calculation_columns(c.record);
         else
-            w.getlocals().fold_mode = c.module;
+            tarnok::views::switch_module(w.getlocals(), c.module);
         open(c.id, c.record);
         w.forms.clear();
         EXPECT_FALSE(sh->invoer(c.code));
@@ -532,7 +534,7 @@ TEST_F(workbook_linking, f3_on_a_link_row_goes_to_the_spreadsheet_link)
                           step{"BSTK", -2, text1, "Grondwerk", true, true, 14},
                           step{"BSTK", 96, text1, "Zand", true, true, 20},
                           step{"CALC", -2, formula_row, "Grondwerk", true, false, {}}}) {
-        w.getlocals().fold_mode = s.module;
+        tarnok::views::switch_module(w.getlocals(), s.module);
         lists_shown = 0;
         choice = s.choice;
         go(s.record);

@@ -4,6 +4,7 @@
 // screen manager, with the window's undo journal. The look-up picker answers from a script.
 
 #include "../../admin/quiet_admi_view.h"
+#include "../../document/calculation_properties_ok.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
 #include "../columns/column_window.h"
@@ -104,7 +105,6 @@ protected:
         w.height = 300;
         w.bestektop = 30;
         w.bestekbottom = 30 + 10 * 15;
-        w.getlocals().fold_mode = "BSTK";
         w.getlocals().breedtetekstkolom = 9.119;
         settings = template_row("00", 0);
         // The template has only part 05's title; its free text is a paragraph added to it.
@@ -197,17 +197,17 @@ protected:
     {
         return drop_package(w.session(), w.host, w.getlocals(), w.dir.path().toStdString(), item);
     }
-    // The same drop, then the calculation made one of more layers as its properties make it
-    // (level mode on, the lines converted to layers): the first line of the package's
-    // contents, at layer 1.
+    // The same drop, then the calculation made one of more layers in its properties
+    // ("Meer lagen" ticked, OK): the first line of the package's contents, at layer 1.
     long layered_package_line(const std::string& item)
     {
         dropped_package_line(item);
-        w.getlocals().level = true;
         tarnok::calc_settings settings;
         settings.data_folder = SAMPLE_DATA_DIR; // its index definitions
         tarnok::calc engine{w.session(), w.host.alias, w.getlocals(), w.master, settings};
-        engine.converteernaarlagen(false);
+        calculation_properties_ok(w.document_table(), w.getlocals(), engine,
+                                  w.host.originalfilename(),
+                                  [](tarnok::calculation_properties& p) { p.meer_lagen = true; });
         xbase::table& t = w.session().select(w.host.alias);
         for (t.go_top(); !t.eof(); t.skip())
             if (t.get("indicatief").as_string().starts_with(item + "CC") &&

@@ -2,6 +2,7 @@
 // press or a drag of the mouse makes to the line's text.
 #include "editing_fixture.h"
 #include "grid/lineaal.h"
+#include "window/views/view_switch.h"
 
 #include <cmath>
 
@@ -125,7 +126,7 @@ TEST_F(ruler, the_administration_shows_no_indent_markers_and_no_left_grey)
 {
     EXPECT_TRUE(ruler_->indent->isVisibleTo(ruler_.get()));
     EXPECT_TRUE(ruler_->shapelinks->isVisibleTo(ruler_.get()));
-    w.getlocals().fold_mode = "ADMI";
+    tarnok::views::switch_module(w.getlocals(), "ADMI");
     ruler_->zetshapelinks();
     EXPECT_FALSE(ruler_->indent->isVisibleTo(ruler_.get()));
     EXPECT_FALSE(ruler_->hangingindent->isVisibleTo(ruler_.get()));

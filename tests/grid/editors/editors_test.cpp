@@ -1,9 +1,9 @@
 // The in-place list editors over a real document table and journal: where they sit,
 // what they list, what closing them stores, and Enter handed to the window.
 #include "../exchange_document.h"
-#include "../new_document.h"
 #include "editor_fixture.h"
 #include "tests/received_d83.h"
+#include "window/views/view_switch.h"
 
 #include <QKeyEvent>
 
@@ -28,12 +28,10 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
         std::vector<std::string> listed;
         std::string shown;
         // The client's exchange file of the document the standard document is typed into;
-        // none: an empty table.
+        // none: a new bestek of the 2010 template.
         std::function<std::string()> received{};
         // The standard document typed into the estimate the D83 import read from a bill.
         bool d83 = false;
-        // The standard document typed into a new bestek of the 2010 template.
-        bool new_bestek = false;
     };
     const auto before = text::date::from_ymd(2012, 9, 30);
     const auto after = text::date::from_ymd(2012, 10, 1);
@@ -70,7 +68,8 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          "2399001000",
          1,
          after,
-         {"gld", "%", "st"},
+         // in the currency the new document is started in
+         {"EUR", "%", "st"},
          "%"},
         {"codes of a 2010 bestek item",
          "cbocodehvh",
@@ -79,10 +78,7 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          1,
          after,
          {"V", "N", "A"},
-         "V",
-         {},
-         false,
-         true},
+         "V"},
         {"a provisional sum of a 2015 agreement, whose items are open",
          "cbocodehvh",
          "postcodehoeveelheid",
@@ -99,10 +95,7 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          1,
          after,
          {"V"},
-         "V",
-         {},
-         false,
-         true},
+         "V"},
         {"a material line",
          "cbocodehvh",
          "postcodehoeveelheid",
@@ -110,21 +103,16 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
          1,
          after,
          {"L", "T", "I"},
-         "L",
-         {},
-         false,
-         true},
+         "L"},
     };
     for (const auto& c : cases) {
         QTemporaryDir read;
         const std::unique_ptr<editor_fixture> made =
             c.d83 ? std::make_unique<editor_fixture>(d83_test::received_d83(
                         read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"))
-            : c.new_bestek
-                ? std::make_unique<editor_fixture>(new_document(read), true, document_start::nieuw)
-                : fixture_on<editor_fixture>(read, c.received);
+                  : fixture_on<editor_fixture>(read, c.received);
         editor_fixture& f = *made;
-        if (c.new_bestek) {
+        if (!c.d83 && !c.received) {
             ASSERT_EQ(f.l().jaarversie, 2010) << c.reason;
         }
         auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);
@@ -186,12 +174,12 @@ TEST(list_editors, a_phase_goes_to_every_row_of_the_risk)
     {
         window_plans plans(f.w);
         const std::string was = f.l().fold_mode;
-        f.l().fold_mode = "VGPL";
+        tarnok::views::switch_module(f.l(), "VGPL");
         for (int n = 0; n < 2; ++n) {
             f.at("2301001000", 1);
             plans.plan.addvgplanregel();
         }
-        f.l().fold_mode = was;
+        tarnok::views::switch_module(f.l(), was);
         f.w.journal->reset();
     }
     // The phase each risk row was written with.
