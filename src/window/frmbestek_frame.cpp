@@ -534,6 +534,9 @@ void frmbestek::onsetfocus()
 void frmbestek::onmousewheel(int delta)
 {
     if (delta == 0 || testforeditobject() || !scm_) return;
+    // As a key or a click does: the copy a dialog left goes, or the scroll moves the screen
+    // while the lines are drawn into the copy.
+    if (grid_->schermkopie) scm_->bitmapweg();
     if (control_) control_->setFocus();
     MouseWheel(delta < 0 ? -1 : 1);
 }

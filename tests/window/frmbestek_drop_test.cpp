@@ -210,6 +210,8 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
                  read_raw_text_document_as(bst, bestek_1995_records());
              });
              ASSERT_EQ(w1_->window_locals().s_versie, 95);
+             // The target, behind the new window, brought forward from the Window menu.
+             run(("oapp.activatewindow('" + w2_->name() + "')").c_str());
          },
          [](auto& s) { return s.name() + "|23010001"; },
          {button::ok},

@@ -83,6 +83,25 @@ protected:
         if (const char* keep = getenv("PROGRAM_ROAD_SHOTS"))
             img.save(QString("%1/%2.png").arg(keep, name));
     }
+    // Deel 3 from the structure pane, then a double click on its article "TOEGANG", which
+    // asks the new provision's number.
+    void ask_new_provision()
+    {
+        const QImage part_2 = x_screen::settled();
+        x_screen::click(127, 248);
+        x_screen::changed_from(part_2, QRect(240, 100, 760, 500), 0.02, 60000);
+        x_screen::click(370, 208);
+        QThread::msleep(300);
+        x_screen::double_click(370, 208);
+    }
+    // The number typed over the one offered and OK pressed; whether the question went.
+    bool answer_new_provision(const char* number)
+    {
+        x_screen::press({"ctrl+a"});
+        x_screen::type(number);
+        x_screen::press({"Return"});
+        return eventually([&] { return !p.window_shown("Nieuwe bepaling", 0); }, 60000);
+    }
     unsigned long opened()
     {
         EXPECT_TRUE(p.document_shown("voorbeeld"));
@@ -229,20 +248,10 @@ TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
 {
     ASSERT_TRUE(start());
     opened();
-    // Deel 3 from the structure pane, then the article "TOEGANG".
-    const QImage part_2 = x_screen::settled();
-    x_screen::click(127, 248);
-    x_screen::changed_from(part_2, QRect(240, 100, 760, 500), 0.02, 60000);
-    x_screen::click(370, 208);
-    QThread::msleep(300);
-    x_screen::double_click(370, 208);
+    ask_new_provision();
     ASSERT_TRUE(p.keyboard_in("Nieuwe bepaling")) << "no number was asked";
     keep_shot(x_screen::settled(), "provision_asked");
-    x_screen::press({"ctrl+a"});
-    x_screen::type("0104");
-    x_screen::press({"Return"});
-    EXPECT_TRUE(eventually([&] { return !p.window_shown("Nieuwe bepaling", 0); }, 60000))
-        << "the number's question stays";
+    EXPECT_TRUE(answer_new_provision("0104")) << "the number's question stays";
     keep_shot(x_screen::settled(), "provision_added");
     EXPECT_EQ(p.end(), 0);
     const auto rows = saved_rows();
@@ -250,6 +259,26 @@ TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
                             [](const std::string& r) { return r.starts_with("30:01040000 0"); }),
               2)
         << "the paragraph was not added";
+}
+
+// The number's dialog leaves a copy of the window behind it; the wheel, used first after it,
+// scrolls the whole work area, not only its top line.
+TEST_F(notes_road, after_a_new_provision_the_wheel_scrolls_the_whole_work_area)
+{
+    ASSERT_TRUE(start());
+    opened();
+    ask_new_provision();
+    ASSERT_TRUE(p.keyboard_in("Nieuwe bepaling")) << "no number was asked";
+    ASSERT_TRUE(answer_new_provision("0104")) << "the number's question stays";
+    const QImage added = x_screen::settled();
+    // A notch up: the rows above part 3 come in at the top, everything below moves down.
+    x_screen::click(550, 400, 4);
+    const QRect below_top_line(290, 140, 700, 440);
+    const QImage scrolled = x_screen::changed_from(added, below_top_line, 0.01);
+    keep_shot(scrolled, "provision_wheel");
+    EXPECT_GT(screen_judge::changed_share(added, scrolled, below_top_line), 0.01)
+        << "only the top line was drawn";
+    EXPECT_EQ(p.end(), 0);
 }
 
 TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)

@@ -43,8 +43,7 @@ protected:
                       const std::function<void(recording_host&)>& setup = {},
                       const std::function<bool(const xbase::table&)>& which = {})
     {
-        xbase::table& t = written_by([](document_writers& w) {
-            w.open_new(false);
+        xbase::table& t = started_by(false, [](document_writers& w) {
             w.content.insertparagraaf("05");
             w.content.insertparagraaf("32");
             for (int n = 0; n < 7; ++n)

@@ -70,9 +70,9 @@ protected:
     // the drops fill.
     xbase::table& every_kind()
     {
-        return written_by(
+        return started_by(
+            false,
             [](document_writers& w) {
-                w.open_new(false);
                 w.content.insertparagraaf("10");
                 w.content.insertparagraaf("10");
                 ASSERT_TRUE(w.content.addtussenhoofd("2300"));

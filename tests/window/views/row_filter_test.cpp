@@ -91,9 +91,9 @@ protected:
     // ("ff") writes it. Each row the filter tells apart is labelled by its kind.
     xbase::table& make_every_kind()
     {
-        return written_by(
+        return started_by(
+            true,
             [](document_writers& w) {
-                w.open_new(true);
                 w.content.insertparagraaf("05");
                 ASSERT_TRUE(w.content.addtussenhoofd("2300"));
                 ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));

@@ -1,11 +1,11 @@
 #pragma once
-// A new 2010 document with rows the document window's writers make: the opener's
-// normalisation, items inserted from the sample catalogue and paragraphs as the content
+// A new 2010 document with rows the document window's writers make: the program's start of
+// a new document, items inserted from the sample catalogue and paragraphs as the content
 // object inserts them, provisions, notes, risks and plans as the plan commands add them,
 // build-up lines, work packages and surcharge elements as the calculation engine inserts
 // them, claims as the administration adds them; its rows found by code and line number.
-// The executable links the content, plans, calculation and administration libraries and
-// tests/app/program/catalogue_items.cpp.
+// The executable links the content, plans, calculation, administration and window views
+// libraries and tests/app/program/catalogue_items.cpp.
 
 #include "views_fixture.h"
 
@@ -14,8 +14,10 @@
 #include "../../calc/dropped_tariff.h"
 #include "../../masterdata/details_entry.h"
 #include "../../quiet_content_window.h"
+#include "../../started_document.h"
 #include "../../titling_plan_window.h"
 #include "admin/admi_object.h"
+#include "app/settings/rawglobals.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_settings.h"
@@ -23,12 +25,14 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/open_document.h"
 #include "document/typed_item.h"
 #include "masterdata/data.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
 #include "platform/files/folders.h"
 #include "platform/text/date.h"
+#include "window/views/view_switch.h"
 
 #include <functional>
 #include <optional>
@@ -164,21 +168,10 @@ struct document_writers
     // the safety plan adds one.
     void add_risk(long recno)
     {
-        const std::string was = locals.fold_mode;
-        locals.fold_mode = "VGPL";
-        document().go(recno);
-        content.addvgplanregel();
-        locals.fold_mode = was;
-    }
-    // The document opened as a window opens a new one, with the free part before the
-    // estimate set in the program's options or not.
-    void open_new(bool free_part)
-    {
-        tarnok::normalise_context context;
-        context.iscalcvrijdeel = free_part;
-        tarnok::document_settings settings;
-        settings.data_folder = files::data_folder();
-        tarnok::testbestek(session, host, locals, settings, engine, context, true, true);
+        in_module("VGPL", [&] {
+            document().go(recno);
+            content.addvgplanregel();
+        });
     }
     // The deficodes the catalogue offers the item of row `recno` shown, as the explorer
     // shows them on the item.
@@ -228,11 +221,18 @@ struct document_writers
     // The note of the owner of row `recno` added in module `module`.
     void add_note(long recno, const std::string& module)
     {
+        in_module(module, [&] {
+            document().go(recno);
+            content.aantekeninginvoegen();
+        });
+    }
+    // `command` given in module `module`, switched to and back as the window switches.
+    void in_module(const std::string& module, const std::function<void()>& command)
+    {
         const std::string was = locals.fold_mode;
-        locals.fold_mode = module;
-        document().go(recno);
-        content.aantekeninginvoegen();
-        locals.fold_mode = was;
+        tarnok::views::switch_module(locals, module);
+        command();
+        tarnok::views::switch_module(locals, was);
     }
 };
 
@@ -259,66 +259,20 @@ protected:
     }
     // The document with rows made through the window's writers, open in main order on
     // the session; the master tables they used are closed again.
-    // `stem`: the template in the data folder the new document is made of.
+    // `stem`: the template in the data folder the new document is made of, copied as it is.
     xbase::table& written_by(const std::function<void(document_writers&)>& write,
                              const std::function<void(xbase::table&)>& more = {},
                              const std::string& stem_of = "dbstk2010")
     {
-        namespace fs = std::filesystem;
-        session_.close_all();
-        labels_.clear();
-        const auto folder = fs::path(dir_.path().toStdString());
-        // A data folder of the fixture's own: entering elements writes the master tables.
-        const fs::path data = folder / "data";
-        if (!fs::exists(data)) fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
-        const std::string stem = "doc" + std::to_string(++made_);
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(data / (stem_of + ext)))
-                fs::copy_file(data / (stem_of + ext), folder / (stem + ext));
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        session_.open(folder / (stem + ".dbf"), "_BESTEK1", o)
-            .set_order(tarnok::document::tag_zp1);
-        {
-            const fs::path previous = files::data_folder();
-            files::set_data_folder(data);
-            tarnok::fixed_document_host host;
-            host.alias = "_BESTEK1";
-            host.original = (folder / (stem + ".dbf")).string();
-            host.temporary = (folder / stem).string();
-            tarnok::document_settings settings;
-            settings.data_folder = data;
-            tarnok::locals l(session_, host, settings);
-            l.Init();
-            // The catalogue of the document's year and the master tables a window opens.
-            session_.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
-            session_.open(data / "_element.dbf", "tari").set_order("tari_n");
-            session_.open(data / "_koppeling.dbf", "pm").set_order("pmn");
-            session_.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
-            session_.open(data / "levprijs.dbf", "levprijs").set_order("nummer");
-            session_.open(data / "ptari.dbf", "ptari").set_order("ptari");
-            session_.select(host.alias);
-            writing_content_window window;
-            answering_plan_window plan_window(session_, host, window);
-            answering_calc_window calc_window;
-            tarnok::plans content(session_, host, l, window, plan_window, settings);
-            tarnok::data lookup(session_, data);
-            tarnok::calc_settings calc_settings;
-            calc_settings.data_folder = data;
-            tarnok::calc engine(session_, host.alias, l, lookup, calc_settings, &calc_window);
-            document_writers w{content, engine,      l,           session_, host,
-                               window,  plan_window, calc_window, entered_};
-            write(w);
-            files::set_data_folder(previous);
-        }
-        for (const std::string& alias : session_.aliases())
-            if (alias != "_BESTEK1") session_.close(alias);
-        // A writer that adds columns puts a new table under the alias.
-        xbase::table& t = session_.select("_BESTEK1");
-        t.clear_filter();
-        t.set_order(tarnok::document::tag_zp1);
-        if (more) more(t);
-        return t;
+        return written_on(write, more, stem_of, std::nullopt);
+    }
+    // As `written_by`, on the new document of the empty 2010 template that "Nieuw bestek"
+    // makes and the window starts, with the free part before the estimate set in the
+    // program's options or not.
+    xbase::table& started_by(bool free_part, const std::function<void(document_writers&)>& write,
+                             const std::function<void(xbase::table&)>& more = {})
+    {
+        return written_on(write, more, "dbstk2010", free_part);
     }
     // "code.line" of the current row.
     static std::string code_line(const xbase::table& t)
@@ -360,6 +314,94 @@ protected:
     std::map<long, std::string> labels_;
 
 private:
+    // `started`: made and started as `started_by` makes it, with the free part or not.
+    xbase::table& written_on(const std::function<void(document_writers&)>& write,
+                             const std::function<void(xbase::table&)>& more,
+                             const std::string& stem_of, std::optional<bool> started)
+    {
+        namespace fs = std::filesystem;
+        session_.close_all();
+        labels_.clear();
+        const auto folder = fs::path(dir_.path().toStdString());
+        // A data folder of the fixture's own: entering elements writes the master tables.
+        const fs::path data = folder / "data";
+        if (!fs::exists(data)) fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+        const std::string stem = "doc" + std::to_string(++made_);
+        const fs::path file = folder / (stem + (started ? ".bst" : ".dbf"));
+        const fs::path previous = files::data_folder();
+        files::set_data_folder(data);
+        if (started)
+            new_started(data, stem_of, *started, file);
+        else
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                if (fs::exists(data / (stem_of + ext)))
+                    fs::copy_file(data / (stem_of + ext), folder / (stem + ext));
+        xbase::open_options o;
+        o.mode = xbase::open_mode::exclusive;
+        session_.open(file, "_BESTEK1", o).set_order(tarnok::document::tag_zp1);
+        {
+            tarnok::fixed_document_host host;
+            host.alias = "_BESTEK1";
+            host.original = file.string();
+            host.temporary = (folder / stem).string();
+            tarnok::document_settings settings;
+            settings.data_folder = data;
+            tarnok::locals l(session_, host, settings);
+            l.Init();
+            // The catalogue of the document's year and the master tables a window opens.
+            session_.open(data / ("cat" + std::to_string(l.s_versie) + ".dbf"), "cat");
+            session_.open(data / "_element.dbf", "tari").set_order("tari_n");
+            session_.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+            session_.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+            session_.open(data / "levprijs.dbf", "levprijs").set_order("nummer");
+            session_.open(data / "ptari.dbf", "ptari").set_order("ptari");
+            session_.select(host.alias);
+            writing_content_window window;
+            answering_plan_window plan_window(session_, host, window);
+            answering_calc_window calc_window;
+            tarnok::plans content(session_, host, l, window, plan_window, settings);
+            tarnok::data lookup(session_, data);
+            tarnok::calc_settings calc_settings;
+            calc_settings.data_folder = data;
+            tarnok::calc engine(session_, host.alias, l, lookup, calc_settings, &calc_window);
+            document_writers w{content, engine,      l,           session_, host,
+                               window,  plan_window, calc_window, entered_};
+            write(w);
+        }
+        files::set_data_folder(previous);
+        for (const std::string& alias : session_.aliases())
+            if (alias != "_BESTEK1") session_.close(alias);
+        // A writer that adds columns puts a new table under the alias.
+        xbase::table& t = session_.select("_BESTEK1");
+        t.clear_filter();
+        t.set_order(tarnok::document::tag_zp1);
+        if (more) more(t);
+        return t;
+    }
+    // The new document of the data folder's template `stem_of` that "Nieuw bestek" makes,
+    // started as the window starts it, the program's options giving the free part or not;
+    // put at `file`.
+    static void new_started(const std::filesystem::path& data, const std::string& stem_of,
+                            bool free_part, const std::filesystem::path& file)
+    {
+        QTemporaryDir temp;
+        doc_test::window_double w(temp.path().toStdString(), data, temp.path().toStdString(),
+                                  "pc#gebruiker");
+        ASSERT_TRUE(tarnok::newbestek(w, (data / stem_of).string())) << stem_of;
+        {
+            tarnok::rawglobals options("gebruiker", {});
+            options.iscalcvrijdeel = free_part;
+            tarnok::normalise_context context = tarnok::normalise_context_of(&options, w.settings);
+            context.sjabloongebruikt = w.sjabloon;
+            tarnok::data master(w.s, data);
+            tarnok::calc_settings settings;
+            settings.data_folder = data;
+            tarnok::calc engine(w.s, w.alias, w.window_locals(), master, settings);
+            tarnok::start_working_copy(w, w.settings, engine, context, true);
+        }
+        w.s.close_all();
+        started_document::take_working_set(w, file);
+    }
     int made_ = 0;
     std::set<std::string> entered_; // the elements entered in the fixture's data folder
 };
