@@ -147,6 +147,20 @@ public:
         locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
         locals_->Init(); // as the window's opening reads the document's settings
     }
+    // The fixture's document replaced by the new one "Nieuw bestek" makes of the data
+    // folder's 2010 template, started as the window starts it; the engine made anew in
+    // `window` as `make_engine` makes it.
+    void start_new_document(tarnok::calc_window* window = nullptr)
+    {
+        engine_.reset();
+        content_.reset();
+        s_.close(host_.alias);
+        const fs::path own = data_ / "_testdoc1.bst";
+        started_document::new_of_template("dbstk2010", data_, own);
+        open_as_own(own);
+        if (s_.used("cat")) s_.close("cat");
+        make_engine(window);
+    }
     // The fixture's document replaced by a copy of the working copy `file` that an open of
     // another party's file left (its table, memo and index files), indexed and current, with
     // its own `locals` read from it; the engine is made anew in `window` as `make_engine`
