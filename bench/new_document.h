@@ -1,19 +1,16 @@
 #pragma once
 // A new document as the benches start one: "Nieuw bestek" on a template of the data folder,
-// copied as the new-document command copies it (the table and its memo file), indexed and
-// opened as a window opens a new document: its settings read and its content normalised
-// (which gives it its part titles). And the number dialog of a part without paragraph
-// numbering, answered with numbers the part does not hold yet.
+// started as the window starts it (which gives it its part titles). And the number dialog
+// of a part without paragraph numbering, answered with numbers the part does not hold yet.
 
 #include "../tests/quiet_content_window.h"
+#include "../tests/started_document.h"
 
 #include "app/datafolder/index_rebuild.h"
-#include "document/calc_interface.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/normalise.h"
 
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
@@ -26,30 +23,19 @@
 
 namespace bench {
 
-// The template file `templ` of `settings`' data folder made the document `host.temporary`
-// .bst, open exclusively in `s` as `host.alias` in order zp1; its settings.
+// The new document "Nieuw bestek" makes of the template file `templ` of `settings`' data
+// folder, started as the window starts it, as the document `host.temporary`.bst, open
+// exclusively in `s` as `host.alias` in order zp1; its settings.
 inline std::unique_ptr<tarnok::locals> open_new_document(xbase::session& s,
                                                          tarnok::fixed_document_host& host,
                                                          const tarnok::document_settings& settings,
                                                          const std::string& templ)
 {
-    namespace fs = std::filesystem;
-    const fs::path from = settings.data_folder / templ;
-    fs::path memo = from;
-    memo.replace_extension(".fpt");
-    fs::copy_file(from, host.temporary + ".bst", fs::copy_options::overwrite_existing);
-    fs::copy_file(memo, host.temporary + ".fpt", fs::copy_options::overwrite_existing);
+    started_document::new_of_template(templ, settings.data_folder, host.temporary + ".bst");
     s.open(host.temporary + ".bst", host.alias, {.mode = xbase::open_mode::exclusive});
-    tarnok::indexbst(s, tarnok::index_folders{settings.data_folder, {}});
     s.select(host.alias).set_order(tarnok::document::tag_zp1);
     auto l = std::make_unique<tarnok::locals>(s, host, settings);
     l->Init();
-    tarnok::no_calc none;
-    // Not one of the standard ABB or RAW files: an own template to the program.
-    tarnok::normalise_context from_template;
-    from_template.sjabloongebruikt = true;
-    tarnok::testbestek(s, host, *l, settings, none, from_template, true, true);
-    s.select(host.alias).set_order(tarnok::document::tag_zp1);
     return l;
 }
 

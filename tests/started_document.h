@@ -44,13 +44,19 @@ inline void take_working_set(const doc_test::window_double& w, const std::filesy
 }
 
 // The new document of the data folder `data`'s template `name` ("2015 bestek.zps") that
-// "Nieuw bestek" makes and the window starts, put at `file`.
+// "Nieuw bestek" makes and the window starts, put at `file`; with `as`, the window's
+// settings (the ERP switches) are those, over `data`.
 inline void new_of_template(const std::string& name, const std::filesystem::path& data,
-                            const std::filesystem::path& file)
+                            const std::filesystem::path& file,
+                            const tarnok::document_settings* as = nullptr)
 {
     QTemporaryDir temp;
     doc_test::window_double w(temp.path().toStdString(), data, temp.path().toStdString(),
                               "pc#gebruiker");
+    if (as) {
+        w.settings = *as;
+        w.settings.data_folder = data;
+    }
     if (!tarnok::newbestek(w, (data / name).string()))
         throw std::runtime_error("no new document of " + name);
     start(w, true);

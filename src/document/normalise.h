@@ -54,6 +54,13 @@ normalise_result testbestek(xbase::session& s, document_host& host, locals& l,
                             const normalise_context& context, bool llnieuwbestek,
                             bool llgeenprogress = false);
 
+// The normalisation a window runs again on its open document when its properties changed
+// what the content depends on (the companies' surcharges): as the start's of a document
+// that is not new, in that context, without progress.
+normalise_result normalise_open_document(xbase::session& s, document_host& host, locals& l,
+                                         const document_settings& settings, calc_interface& calc,
+                                         const rawglobals* global);
+
 // The text the window shows (frmmemo, "Bestek openen") when rows were removed.
 std::string removed_content_text(const normalise_result& result);
 

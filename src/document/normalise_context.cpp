@@ -36,4 +36,12 @@ normalise_context normalise_context_of(const rawglobals* g, const document_setti
     return c;
 }
 
+normalise_result normalise_open_document(xbase::session& s, document_host& host, locals& l,
+                                         const document_settings& settings, calc_interface& calc,
+                                         const rawglobals* global)
+{
+    return testbestek(s, host, l, settings, calc, normalise_context_of(global, settings), false,
+                      true);
+}
+
 } // namespace tarnok

@@ -73,8 +73,7 @@ void frmbestek::eigenschappen()
     const rawglobals* g = app_.global.get();
     calc_interface& engine = calc_engine_ ? *calc_engine_ : calc_;
     window_properties host(*this, app_, [this, &engine] {
-        testbestek(session(), *this, *locals_, settings_, engine,
-                   normalise_context_of(app_.global.get(), settings_), false, true);
+        normalise_open_document(session(), *this, *locals_, settings_, engine, app_.global.get());
     });
     frminfobestek_context ctx{session(), host, *locals_, engine};
     if (g) {

@@ -23,6 +23,7 @@
 #include "../masterdata/details_entry.h"
 #include "../quiet_content_window.h"
 #include "../shipped_template.h"
+#include "../started_document.h"
 #include "appended_line.h"
 #include "dropped_tariff.h"
 #include "recording_window.h"
@@ -146,10 +147,26 @@ public:
         locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
         locals_->Init(); // as the window's opening reads the document's settings
     }
-    // The fixture's document replaced by a copy of the document `file` (its table, memo and
-    // index files), indexed and current, with its own `locals` read from it; the engine is made
-    // anew in `window` as `make_engine` makes it, then `with_engine` run on it (the reading of
-    // an estimate, which the window's opening runs there), then the opening's normalisation.
+    // The fixture's document replaced by the new one "Nieuw bestek" makes of the data
+    // folder's 2010 template, started as the window starts it; the engine made anew in
+    // `window` as `make_engine` makes it.
+    void start_new_document(tarnok::calc_window* window = nullptr)
+    {
+        engine_.reset();
+        content_.reset();
+        s_.close(host_.alias);
+        const fs::path own = data_ / "_testdoc1.bst";
+        started_document::new_of_template("dbstk2010", data_, own);
+        open_as_own(own);
+        if (s_.used("cat")) s_.close("cat");
+        make_engine(window);
+    }
+    // The fixture's document replaced by a copy of the working copy `file` that an open of
+    // another party's file left (its table, memo and index files), indexed and current, with
+    // its own `locals` read from it; the engine is made anew in `window` as `make_engine`
+    // makes it. Without `with_engine` the copy is started as the window starts it; with it,
+    // `with_engine` runs on the engine first (the reading of an estimate, which the window
+    // runs between making its engine and the start's normalisation), then the normalisation.
     void open_document(const fs::path& file, tarnok::calc_window* window = nullptr,
                        const std::function<void()>& with_engine = {})
     {
@@ -165,14 +182,17 @@ public:
             to.replace_extension(ext);
             if (fs::exists(from)) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
         }
+        if (!with_engine) started_document::opened_from(own, data_, file.filename().string());
         open_as_own(own);
         // The window's opening takes the catalogue of the document's year.
         if (s_.used("cat")) s_.close("cat");
         make_engine(window);
-        if (with_engine) with_engine();
+        if (!with_engine) return;
+        with_engine();
         tarnok::document_settings opened;
         opened.data_folder = data_;
-        tarnok::testbestek(s_, host_, *locals_, opened, *engine_, {}, false, true);
+        tarnok::testbestek(s_, host_, *locals_, opened, *engine_,
+                           tarnok::normalise_context_of(nullptr, opened), false, true);
         s_.select(host_.alias);
     }
     xbase::table& doc() { return s_.get(host_.alias); }

@@ -67,7 +67,8 @@ public:
         type_surcharges(10, 5);
     }
     // The first unit's surcharge on hours and fixed amount per hour as the calculation
-    // properties' page stores them, the document normalised after it: the unit's tail items.
+    // properties' page stores them, the document normalised after it as the window normalises
+    // it: the unit's tail items.
     void type_surcharges(double on_hours, double per_hour)
     {
         auto rows = tarnok::read_surcharges(locals());
@@ -76,7 +77,7 @@ public:
         rows[0].vast1 = per_hour;
         tarnok::write_surcharges(
             doc(), locals(), rows,
-            [&] { tarnok::testbestek(s_, host_, locals(), opened, calc(), {}, false, true); },
+            [&] { tarnok::normalise_open_document(s_, host_, locals(), opened, calc(), nullptr); },
             calc());
         // The normalisation writes the unit's items anew.
         fixed = head_of("900000");

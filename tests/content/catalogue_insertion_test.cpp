@@ -128,13 +128,8 @@ TEST_F(catalogue_insertion, settlement_code_and_unit_by_item_and_document_kind)
         {"the default setting", "220010", "N m3"},
     };
     for (const auto& c : cases) {
-        const auto read = [&](const std::filesystem::path& file) {
-            read_exchange_document_as(file, c.received(), c.notice ? "nsx" : "rsx",
-                                      c.notice ? "dnota" : "dbstk2010");
-        };
-        const std::unique_ptr<content_fixture> made = c.received
-                                                          ? std::make_unique<content_fixture>(read)
-                                                          : std::make_unique<content_fixture>();
+        const std::unique_ptr<content_fixture> made =
+            c.received ? received(c.received(), c.notice) : std::make_unique<content_fixture>();
         content_fixture& g = *made;
         g.window_face.default_code = "N";
         g.window_face.chosen = "";

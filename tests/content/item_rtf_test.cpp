@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct line
@@ -199,9 +201,12 @@ TEST_F(item_rtf, continuation_lines_are_joined_and_removed)
     f.bestek->postnaarrtf("23", "220010");
     EXPECT_EQ(f.doc->recno(), other);
     EXPECT_EQ(of(first).first, "Ontgraven van grondin den droge volgens tekening.");
-    // The document's own items, read in before, stay as they were.
-    rows.push_back("22001000 1  0 Ontgraven van grondin den droge volgens tekening.");
-    rows.push_back("22002000 1  0 Andere post");
+    // The document's own items, read in before, and the tail items its start added stay as
+    // they were; the joined items sort before the tail.
+    const auto tail = std::find_if(rows.begin(), rows.end(),
+                                   [](const std::string& r) { return r.starts_with("9"); });
+    rows.insert(tail, {"22001000 1  0 Ontgraven van grondin den droge volgens tekening.",
+                       "22002000 1  0 Andere post"});
     EXPECT_EQ(f.part23(), rows);
     // Another part than 23 does nothing.
     f.bestek->postnaarrtf("30", "");

@@ -152,17 +152,39 @@ TEST_F(old_document_paragraphs, old_documents_free_parts_and_a_full_part)
     f.bestek->insertparagraaf("10");
     refused("Deel 0 bestaat niet in dit bestek.");
     f.bestek->insertparagraaf("11"); // stored in part 10
-    f.bestek->insertparagraaf("32"); // no part 32: part 38
-    // The read document has no title rows in these parts: only the new paragraph's rows.
+    f.bestek->insertparagraaf("32");
+    // The start titled the read document's parts 10, 32 and 38; the new paragraphs go under
+    // those titles, part 38 keeps its title alone.
     const rows paragraph{"01 0", "01000000 0", "01000000 1"};
-    EXPECT_EQ(part("10"), paragraph);
-    EXPECT_EQ(part("38"), paragraph);
+    const auto titled = [&](const char* title) {
+        rows r{" 0", std::string(" 1 ") + title};
+        r.insert(r.end(), paragraph.begin(), paragraph.end());
+        return r;
+    };
+    EXPECT_EQ(part("10"), titled("Deel 1. Algemeen"));
+    EXPECT_EQ(part("32"), titled("Vrije gedeelte na bestek"));
+    EXPECT_EQ(part("38"), (rows{" 0", " 1 Vrije gedeelte voor inschrijvingsdocumenten"}));
     const auto before = document_snapshot(*f.doc);
     prompts.answer(ui::button::ok);
     f.bestek->insertparagraaf("21");
     refused("Er is geen vrije paragraaf meer met 2 cijfer(s).");
     EXPECT_EQ(document_snapshot(*f.doc), before);
     EXPECT_EQ(f.steps().size(), 2u);
+}
+
+// A new calculation-only document: the start titles no free parts in one.
+class calculation_paragraphs : public paragraphs
+{
+protected:
+    calculation_paragraphs() : paragraphs(new_of_template("dcalcraw.dbf")) {}
+};
+
+TEST_F(calculation_paragraphs, a_paragraph_after_the_bestek_goes_to_part_38_without_part_32)
+{
+    ASSERT_TRUE(part("32").empty());
+    f.bestek->insertparagraaf("32");
+    EXPECT_TRUE(part("32").empty());
+    EXPECT_EQ(part("38"), (rows{"01 0", "01000000 0", "01000000 1"}));
 }
 
 TEST_F(paragraphs, provisions_follow_the_numbering_rules)

@@ -10,26 +10,47 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-// The client's exchange file `xml` read in as the program opens it: a notice's (`notice`)
-// into the notice template, any other into the 2010 bestek template (its own year counts).
+// The client's exchange file `xml` of extension `ext` read into the template `templ` as the
+// program opens it, at `file`, and started as the window starts it.
+inline void received_as(const std::filesystem::path& file, const std::string& xml,
+                        const std::string& ext, const std::string& templ)
+{
+    // What the reading shows is the other party's session, not the test's.
+    ui::scripted_prompter other_session;
+    ui::scoped_prompter shown{other_session};
+    read_exchange_document_as(file, xml, ext, templ);
+    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd." + ext);
+}
+
+// The same for a notice's file (`notice`) into the notice template, any other into the 2010
+// bestek template (its own year counts).
 inline document_maker read_in(const std::string& xml, bool notice = false)
 {
     return [=](const std::filesystem::path& file) {
-        read_exchange_document_as(file, xml, notice ? "nsx" : "rsx",
-                                  notice ? "dnota" : "dbstk2010");
+        received_as(file, xml, notice ? "nsx" : "rsx", notice ? "dnota" : "dbstk2010");
     };
 }
 
 // The client's RAW text bestek of catalogue 2005 or 1995 read in: no template of those years
 // is shipped, so a document of them comes only from another party's older file.
+// Both started as the window starts a document it read in.
+inline void received_raw_text(const std::filesystem::path& file,
+                              const std::vector<std::string>& records)
+{
+    ui::scripted_prompter other_session;
+    ui::scoped_prompter shown{other_session};
+    read_raw_text_document_as(file, records);
+    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.rsu");
+}
 inline void received_2005_bestek(const std::filesystem::path& file)
 {
-    read_raw_text_document_as(file, bestek_2005_records());
+    received_raw_text(file, bestek_2005_records());
 }
 inline void received_1995_bestek(const std::filesystem::path& file)
 {
-    read_raw_text_document_as(file, bestek_1995_records());
+    received_raw_text(file, bestek_1995_records());
 }
 
 // A content fixture on the document of `xml` read in as above.
@@ -43,9 +64,5 @@ inline std::unique_ptr<content_fixture> received(const std::string& xml, bool no
 // starts it, at `file`.
 inline void received_notice(const std::filesystem::path& file)
 {
-    // What the reading shows is the other party's session, not the test's.
-    ui::scripted_prompter other_session;
-    ui::scoped_prompter shown{other_session};
-    read_exchange_document_as(file, closed_notice_file(), "nsx", "dnota");
-    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.nsx");
+    read_in(closed_notice_file(), true)(file);
 }

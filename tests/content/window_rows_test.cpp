@@ -26,8 +26,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
     // read into the empty template `templ`.
     const auto schedule = [](const std::string& root, const std::string& templ) -> document_maker {
         return [=](const std::filesystem::path& file) {
-            read_exchange_document_as(file, exchange_file(root, "raw.contractinfo.orig", ""),
-                                      "rsx", templ);
+            received_as(file, exchange_file(root, "raw.contractinfo.orig", ""), "rsx", templ);
         };
     };
     // A statement of only extra or only less work comes in another party's older RAW text
@@ -36,7 +35,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         return [=](const std::filesystem::path& file) {
             std::vector<std::string> records = closed_agreement_2005_records();
             records[0][19] = variation;
-            read_raw_text_document_as(file, records);
+            received_raw_text(file, records);
         };
     };
     // A bestek as "Nieuw bestek" makes one; the rows' other settings (module, read-only
@@ -178,6 +177,24 @@ TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_ye
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
     ASSERT_EQ(f.loc->statusraam, 1);
+    // Each part-23 row but the part's title: key, line and framework status.
+    const auto stamps = [&f] {
+        std::vector<std::string> found;
+        f.doc->set_order("zp1");
+        for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
+            if (journal_fixture::text_of(*f.doc, "bestekdeel") == "23" &&
+                !journal_fixture::text_of(*f.doc, "indicatief").empty())
+                found.push_back(journal_fixture::text_of(*f.doc, "indicatief") + " " +
+                                content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
+                                content_fixture::number(f.doc->get("inraam").as_number()));
+        return found;
+    };
+    // The start adds the tail items an agreement of 2015 keeps (the headings 9 and 91 and the
+    // discount 918870) without a status: the next stamp gives them the one that holds then.
+    EXPECT_EQ(stamps(),
+              (std::vector<std::string>{"9     00 0 0", "9     00 1 0", "9     ZZ 99 0",
+                                        "91    00 0 0", "91    00 1 0", "91    ZZ 99 0",
+                                        "91887000 0 0", "91887000 1 0", "918870ZZ 99 0"}));
     // An item with a deficode chosen, inserted while the agreement is provisional.
     f.item("220010", "711010", "1001");
     prompts.answer(ui::button::yes);
@@ -195,19 +212,14 @@ TEST(framework_status, items_are_stamped_and_the_agreement_made_definitive_on_ye
     EXPECT_EQ(f.loc->statusraam, 2);
     EXPECT_EQ(f.window_face.captions, 2);
     // The head and first text rows carry the status they were stamped with, the first item's
-    // as it was before it became definitive; its deficode row and the rows after the first
-    // text row none.
-    std::vector<std::string> stamps;
-    f.doc->set_order("zp1");
-    for (f.doc->go_top(); !f.doc->eof(); f.doc->skip())
-        if (journal_fixture::text_of(*f.doc, "bestekdeel") == "23" &&
-            !journal_fixture::text_of(*f.doc, "indicatief").empty()) // not the part's title
-            stamps.push_back(journal_fixture::text_of(*f.doc, "indicatief") + " " +
-                             content_fixture::number(f.doc->get("regelnr").as_number()) + " " +
-                             content_fixture::number(f.doc->get("inraam").as_number()));
-    EXPECT_EQ(stamps, (std::vector<std::string>{"22001000 0 1", "22001000 1 1", "22001000 2 0",
-                                                "22001010 1 0", "220010ZZ 99 0", "22002000 0 2",
-                                                "22002000 1 2", "220020ZZ 99 0"}));
+    // and the tail items' as it was before it became definitive; the deficode row and the
+    // rows after the first text row none.
+    EXPECT_EQ(stamps(), (std::vector<std::string>{"22001000 0 1", "22001000 1 1", "22001000 2 0",
+                                                  "22001010 1 0", "220010ZZ 99 0", "22002000 0 2",
+                                                  "22002000 1 2", "220020ZZ 99 0", "9     00 0 1",
+                                                  "9     00 1 1", "9     ZZ 99 0", "91    00 0 1",
+                                                  "91    00 1 1", "91    ZZ 99 0", "91887000 0 1",
+                                                  "91887000 1 1", "918870ZZ 99 0"}));
 }
 
 } // namespace

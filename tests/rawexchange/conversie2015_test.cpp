@@ -1,6 +1,7 @@
 // Pasted items converted to the main codes of the 2015 catalogue: classification of each
 // item, the choice of a split code, the text rows and the log, and Cancel.
 
+#include "../started_document.h"
 #include "fixture.h"
 #include "made_document.h"
 #include "moved_catalogue_codes.h"
@@ -119,6 +120,7 @@ protected:
         copy_document(read_client_bestek(
                           read, xml_element("dl2.compleet", xml_element("dl22.compleet", part))),
                       file);
+        started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.rsx");
         copy_marked(file, "klant", numbers, 2010);
     }
 

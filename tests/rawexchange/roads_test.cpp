@@ -1,6 +1,7 @@
 // The roads that reach the RAW text procedures: save-as with an extension holding "SU"
 // (arguments from the window's locals) and opening an RSU, NSU or ZSU file.
 
+#include "../started_document.h"
 #include "fixture.h"
 #include "raw_text_record.h"
 
@@ -66,6 +67,7 @@ TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
     QTemporaryDir read;
     const fs::path document =
         read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010");
+    started_document::opened_from(document, SAMPLE_DATA_DIR, "aangeleverd.rsx");
     {
         // An item inserted from the catalogue, its settlement code "O" chosen in its cell
         // (offered in an open agreement) and its quantity typed.

@@ -1,6 +1,7 @@
 // A document with every part its kind carries, written and read back into a fresh
 // template copy, gives the same rows on what the records carry.
 
+#include "../started_document.h"
 #include "fixture.h"
 #include "made_document.h"
 
@@ -81,9 +82,10 @@ protected:
     xbase::table& build(const QTemporaryDir& dir)
     {
         const fs::path file = path("werk.bst");
-        if (std::string(GetParam().templ) == "dbstk")
+        if (std::string(GetParam().templ) == "dbstk") {
             copy_document(read_client_bestek(dir, declaration_only), file);
-        else
+            started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.rsx");
+        } else
             copy_template(std::string(GetParam().templ) + ".dbf", file);
         copy_master_data(data_);
         const std::string long_text =

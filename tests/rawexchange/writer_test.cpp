@@ -1,3 +1,4 @@
+#include "../started_document.h"
 #include "fixture.h"
 #include "made_document.h"
 
@@ -312,6 +313,7 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
     QTemporaryDir read;
     const fs::path agreement =
         read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010");
+    started_document::opened_from(agreement, SAMPLE_DATA_DIR, "aangeleverd.rsx");
     {
         document_at_work w(agreement, data_);
         ASSERT_TRUE(w.content().insertbestekspost("220050", "711010", {}));

@@ -12,7 +12,6 @@
 #include "calc/dialogs/frmmatch.h"
 #include "document/container.h"
 #include "document/library_update.h"
-#include "document/normalise.h"
 #include "imports/set_writer.h"
 
 #include <QAction>
@@ -371,8 +370,8 @@ TEST_F(frmmatch_test, a_taken_over_package_lands_in_the_item_and_the_next_item_i
 // code is no six characters has no candidates.
 TEST_F(frmmatch_test, without_items_or_a_full_main_code_there_is_nothing_to_take_over)
 {
-    // A new document as the program opens one, with a heading added.
-    tarnok::testbestek(s_, host_, locals(), {}, calc(), {}, true, true);
+    // A new document as the program makes and starts one, with a heading added.
+    start_new_document(&window);
     add_heading("01");
     element("7110", "01"); // a package numbered as the short main code
     tarnok::frmmatch& d = open_dialog();

@@ -5,13 +5,10 @@
 
 #include "tests/app/program/made_administration.h"
 #include "tests/app/sample_data_lock.h"
+#include "tests/started_document.h"
 
 #include "admin/properties.h"
 #include "app/datafolder/index_rebuild.h"
-#include "document/calc_interface.h"
-#include "document/fixed_document_host.h"
-#include "document/locals.h"
-#include "document/normalise.h"
 #include "document/print_copies.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -26,41 +23,18 @@
 
 namespace tarnok {
 
-// The document `folder`/voorbeeld.bst brought up to date as the window opens a new one.
-inline void opened_as_new(const std::filesystem::path& folder, const std::filesystem::path& data)
-{
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    host.alias = "doc";
-    host.temporary = (folder / "voorbeeld").string();
-    s.open(folder / "voorbeeld.bst", host.alias, {.mode = xbase::open_mode::exclusive})
-        .set_order("zp1");
-    tarnok::document_settings settings;
-    settings.data_folder = data;
-    tarnok::locals l(s, host, settings);
-    l.Init();
-    tarnok::no_calc none;
-    tarnok::testbestek(s, host, l, settings, none, {}, true, true);
-    l.save();
-    s.close_all();
-}
-
 // The new document the new-document dialog makes of the data folder's template `stem`
-// (".zps") as `folder`/voorbeeld.bst, brought up to date as the window opens a new one.
+// (".zps") as `folder`/voorbeeld.bst, started as the window starts a new one.
 inline void new_document_of(const std::string& stem, const std::filesystem::path& folder,
                             const std::filesystem::path& data)
 {
-    namespace fs = std::filesystem;
-    for (const char* ext : {".zps", ".fpt", ".cdx"})
-        fs::copy_file(data / (stem + ext),
-                      folder / (std::string("voorbeeld") + (ext[1] == 'z' ? ".bst" : ext)));
-    opened_as_new(folder, data);
+    started_document::new_of_template(stem + ".zps", data, folder / "voorbeeld.bst");
 }
 
 // What the administered document is made of: the sample itself (nothing named), the
 // new-document dialog's template `templ`, or, for the kinds only another party's package
 // makes, `received`, which writes the document table it is given as the program reads the
-// client's exchange file in.
+// client's exchange file in; either then started as the window starts it.
 struct document_source
 {
     std::string templ;
@@ -88,7 +62,7 @@ inline std::unique_ptr<made_administration> sample_document(const std::filesyste
             std::filesystem::remove(data / (std::string(table) + ".dbf"));
     if (made_from.received) {
         made_from.received(folder / "voorbeeld.bst");
-        opened_as_new(folder, data);
+        started_document::opened_from(folder / "voorbeeld.bst", data, "aangeleverd.rsx");
     } else if (made_from.templ.empty()) {
         copy_sample_files("voorbeeld", folder, "voorbeeld");
     } else {

@@ -293,7 +293,8 @@ TEST(estimate_totals, a_business_unit_without_percentages_prints_its_lines_witho
     units[0].opslag1 = units[0].opslag2 = units[0].opslag3 = units[0].vast1 = 0;
     write_surcharges(
         d.table(), d.l, units,
-        [&] { testbestek(d.s, d.host, d.l, d.settings, d.engine, {}, false, true); }, d.engine);
+        [&] { normalise_open_document(d.s, d.host, d.l, d.settings, d.engine, nullptr); },
+        d.engine);
     d.engine.asked.clear();
     f.host.v.opslagen = document_values_of(d.l).opslagen;
     f.s.currenty(3000);

@@ -104,8 +104,10 @@ TEST(admi_item_book, bookings_by_week_with_their_total_and_the_variation_apart)
     EXPECT_EQ(f.lines_with("Aanvullen", 1), std::vector<std::string>{"110020 Aanvullen m3 50,00 V"})
         << "no bookings, no production lines";
     ASSERT_GT(at("Aanvullen"), 0) << all;
+    // The start adds the one-off costs' heading to a new document's tail items.
     EXPECT_EQ(lines.at(std::size_t(at("Aanvullen") + 1)), "9 STAARTPOSTEN") << all;
-    EXPECT_EQ(at("Aanvullen") + 2, at("929990")) << all;
+    EXPECT_EQ(lines.at(std::size_t(at("Aanvullen") + 2)), "91 EENMALIGE KOSTEN") << all;
+    EXPECT_EQ(at("Aanvullen") + 3, at("929990")) << all;
     EXPECT_EQ(f.lines_with("GRONDWERK", 1), std::vector<std::string>{"11 GRONDWERK"})
         << "a heading has no quantity";
     // the code chosen in its cell

@@ -19,7 +19,6 @@
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/normalise.h"
 #include "document/print_copies.h"
 #include "document/properties_general.h"
 #include "document/row_editor_text.h"
@@ -36,6 +35,7 @@
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/layouts/layout_fixture.h"
 #include "tests/quiet_content_window.h"
+#include "tests/started_document.h"
 #include "tests/typed_work_report.h"
 
 #include <QTemporaryDir>
@@ -134,35 +134,22 @@ struct report_fixture : layout_fixture
     }
     ~report_fixture() { session.close_all(); }
 
-    // A new document as the program makes one: the template `templ` of the sample data
-    // folder ("2010 deelopdracht" that of a sub-order) copied as the window's working copy, opened (exclusively or shared), indexed
-    // and normalised as a new window's open does; in order zp1, with its administration
-    // table.
+    // A new document as the program makes one: "Nieuw bestek" of the sample data folder's
+    // template `templ` ("2010 deelopdracht" that of a sub-order) started as the window starts
+    // it, as the window's working copy, opened (exclusively or shared); in order zp1, with
+    // its administration table.
     void document(bool exclusive = true, const std::string& templ = "dbstk2015")
     {
         const fs::path file = window.temporary + ".bst";
         {
             const sample_data_lock copying;
-            const fs::path from = fs::path(SAMPLE_DATA_DIR) / templ;
-            // The new-document dialog's own templates are named ".zps".
-            const fs::path dbf = fs::path(from).concat(".dbf");
-            fs::copy_file(fs::exists(dbf) ? dbf : fs::path(from).concat(".zps"), file);
-            for (const char* ext : {".fpt", ".cdx"})
-                fs::copy_file(fs::path(from).concat(ext), fs::path(window.temporary + ext));
+            started_document::new_of_template(templ, SAMPLE_DATA_DIR, file);
         }
         xbase::open_options o;
         o.mode = exclusive ? xbase::open_mode::exclusive : xbase::open_mode::shared;
         session.open(file, window.alias, o).set_order(document::tag_zp1);
         document_settings ds;
         ds.data_folder = data;
-        {
-            locals l(session, window, ds);
-            l.Init();
-            no_calc none;
-            testbestek(session, window, l, ds, none, {}, true, true);
-            l.save();
-        }
-        session.select(window.alias).set_order(document::tag_zp1);
         createadmitable(session, window, ds);
         session.select(window.alias);
     }

@@ -11,6 +11,7 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "tests/started_document.h"
 #include "document/properties_general.h"
 #include "document/schema_upgrade.h"
 #include "document/settings_rows.h"
@@ -145,16 +146,14 @@ public:
         fs::remove(data_ / "_testdoc1.fpt");
         fs::remove(data_ / "_testdoc1.cdx");
         if (template_) {
-            // The new-document dialog's standard templates keep their table as ".zps".
-            const char* table = fs::exists(data_ / (*template_ + ".dbf")) ? ".dbf" : ".zps";
-            for (const char* ext : {table, ".fpt", ".cdx"})
-                fs::copy_file(data_ / (*template_ + ext),
-                              ext == table ? file : fs::path(file).replace_extension(ext));
+            started_document::new_of_template(*template_, data_, file,
+                                              opened_ ? &*opened_ : nullptr);
         } else if (read_copy_) {
             for (const char* ext : {".bst", ".fpt", ".cdx"})
                 if (fs::exists(fs::path(*read_copy_).replace_extension(ext)))
                     fs::copy_file(fs::path(*read_copy_).replace_extension(ext),
                                   fs::path(file).replace_extension(ext));
+            started_document::opened_from(file, data_, read_copy_->filename().string());
         } else
             document::create_document_table(file, f);
         xbase::open_options o;
@@ -162,31 +161,17 @@ public:
         s_.open(file, doc_host_.alias, o);
         indexbst(s_, index_folders{data_, {}});
         s_.select(doc_host_.alias);
-        if (opened_ || read_copy_) {
-            document_settings settings;
-            settings.data_folder = data_;
-            document::testbestek1(s_, doc_host_, opened_ ? *opened_ : settings);
+        if (opened_ && !template_) {
+            // A table of the program's layout opened with the ERP settings: their fields.
+            document::testbestek1(s_, doc_host_, *opened_);
             s_.select(doc_host_.alias);
         }
         // The window's settings, as the window gives its locals them.
         locals_ = std::make_unique<locals>(s_, doc_host_, opened_ ? *opened_ : document_settings{});
         // Opening the document reads its settings.
         locals_->Init();
-        if (template_) {
-            // A new document is brought up to date, and its calculation marked for the
-            // check, as the window opens it.
-            document_settings settings;
-            settings.data_folder = data_;
-            no_calc none;
-            testbestek(s_, doc_host_, *locals_, settings, none, {}, true, true);
-            check_calculation_when_new(*locals_, true, host.originalfilename());
-        } else if (read_copy_) {
-            // The working copy a reader made is brought up to date as the window opens it.
-            document_settings settings;
-            settings.data_folder = data_;
-            no_calc none;
-            testbestek(s_, doc_host_, *locals_, settings, none, {}, false, true);
-        }
+        // A new document's calculation is marked for the check, as the window's start ends.
+        if (template_) check_calculation_when_new(*locals_, true, host.originalfilename());
         s_.select(doc_host_.alias);
         host.s = &s_;
         host.alias = doc_host_.alias;

@@ -8,7 +8,6 @@
 #include "document/bestek.h"
 #include "document/document_settings.h"
 #include "document/form_versions.h"
-#include "document/normalise.h"
 #include "document/typed_cells.h"
 #include "plans/plan_window.h"
 #include "plans/plans.h"
@@ -85,20 +84,15 @@ public:
         plan_->addregistratiemeerminder();
         return ::text::rtrim(doc().get("indicatief").as_string());
     }
-    // The document made again as a new one from the data folder's template `stem`, opened
-    // and normalised as the new-document window does.
+    // The document made again as the new one "Nieuw bestek" makes of the data folder's
+    // template `stem` (".zps"), started as the window starts it.
     void made_from(const std::string& stem)
     {
         plan_.reset();
         content_.reset();
         s_.close_all();
         const fs::path file = doc_host_.temporary + ".bst";
-        for (const auto& [from, to] :
-             {std::pair{".zps", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}}) {
-            const fs::path target = doc_host_.temporary + to;
-            fs::remove(target);
-            fs::copy_file(data_ / (stem + from), target);
-        }
+        started_document::new_of_template(stem + ".zps", data_, file);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         s_.open(file, doc_host_.alias, o).set_order(document::tag_zp1);
@@ -106,8 +100,6 @@ public:
         settings.data_folder = data_;
         locals_ = std::make_unique<locals>(s_, doc_host_, settings);
         locals_->Init();
-        no_calc none;
-        testbestek(s_, doc_host_, *locals_, settings, none, {}, true, true);
         reopened_after_save();
         host.l = locals_.get();
         table_made();
