@@ -116,7 +116,7 @@ std::function<xbase::table&(rsx_refusal&)> client(const std::string& root)
 
 const std::string problems = "De volgende problemen zijn geconstateerd:\r";
 
-// A client's bestek whose part 2.2 holds `schedule` (headings and items), read in.
+// A client's bestek whose deel 2.2 holds `schedule` (headings and items), read in.
 std::function<xbase::table&(rsx_refusal&)> client_bestek(const std::string& schedule)
 {
     return [schedule](rsx_refusal& f) -> xbase::table& {
@@ -245,8 +245,8 @@ std::vector<refusal_case> refusal_cases()
              return f.received("raw.bestek", true, "dbstk2010", {}, {},
                                F::client_part22("raw.bestek") + client_paragraph_08());
          }},
-        // Part 1 as the client's bestek brings it, without a paragraph, and none added: the
-        // delete keeps the standard paragraphs 01 to 06, so a part 1 once written never
+        // Deel 1 as the client's bestek brings it, without a paragraph, and none added: the
+        // delete keeps the standard paragraphs 01 to 06, so a deel 1 once written never
         // empties.
         {"an empty part 1",
          true,

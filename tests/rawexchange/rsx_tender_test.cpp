@@ -61,7 +61,7 @@ protected:
     }
 
     // The document properties changed by `change` and OK pressed, as the properties dialog
-    // reads and writes them: the specification number and description go into the fill-ins
+    // reads and writes them: the bestek number and description go into the fill-ins
     // "b" and "t", the tender rules into "r", the tenderers into theirs.
     void properties_ok(const std::function<void(tarnok::general_properties&)>& change)
     {
