@@ -135,18 +135,26 @@ void frmbestek::make_screen()
     lineaal_->show();
     // The thumb-track notification of a drag, as the vertical bar's tooltip takes it.
     constexpr long thumb_track = 1000007, sb_thumbtrack = 5;
+    // As a key or a click does: the copy a dialog left goes first, or the bar's scroll moves
+    // the screen while the lines are drawn into the copy. A bar takes no focus to remove it.
+    const auto off_copy = [this] {
+        if (grid_->schermkopie && scm_) scm_->bitmapweg();
+    };
     vlink_ = new scroll_bar_link(*vscroll_, grid_->vscroll,
-                                 {[this](int v) {
+                                 {[this, off_copy](int v) {
+                                      off_copy();
                                       if (vbar_) vbar_->set_value(v);
                                   },
-                                  [this](int v) {
+                                  [this, off_copy](int v) {
+                                      off_copy();
                                       if (vbar_)
                                           vbar_->wmreflectcommand(thumb_track, sb_thumbtrack, v);
                                   },
                                   [this] {
                                       if (vbar_) vbar_->thumb_released();
                                   }});
-    hlink_ = new scroll_bar_link(*hscroll_, grid_->hscroll, {[this](int v) {
+    hlink_ = new scroll_bar_link(*hscroll_, grid_->hscroll, {[this, off_copy](int v) {
+        off_copy();
         if (hbar_) hbar_->set_value(v);
     }});
     edit_host_ = std::make_unique<edit_face>(*this);

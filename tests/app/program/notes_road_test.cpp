@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,24 +262,49 @@ TEST_F(notes_road, a_double_click_on_a_provision_asks_the_new_provisions_number)
         << "the paragraph was not added";
 }
 
-// The number's dialog leaves a copy of the window behind it; the wheel, used first after it,
-// scrolls the whole work area, not only its top line.
-TEST_F(notes_road, after_a_new_provision_the_wheel_scrolls_the_whole_work_area)
+// The number's dialog leaves a copy of the window behind it; whatever scrolls first after it,
+// the wheel or a scroll bar's arrow (a bar takes no focus), draws the whole work area anew,
+// not only the line that comes in.
+TEST_F(notes_road, after_a_new_provision_a_scroll_moves_the_whole_work_area)
 {
-    ASSERT_TRUE(start());
-    opened();
-    ask_new_provision();
-    ASSERT_TRUE(p.keyboard_in("Nieuwe bepaling")) << "no number was asked";
-    ASSERT_TRUE(answer_new_provision("0104")) << "the number's question stays";
-    const QImage added = x_screen::settled();
-    // A notch up: the rows above part 3 come in at the top, everything below moves down.
-    x_screen::click(550, 400, 4);
+    struct scroll
+    {
+        const char* name;
+        std::function<void()> act;
+        QRect judged;
+        double share;
+    };
     const QRect below_top_line(290, 140, 700, 440);
-    const QImage scrolled = x_screen::changed_from(added, below_top_line, 0.01);
-    keep_shot(scrolled, "provision_wheel");
-    EXPECT_GT(screen_judge::changed_share(added, scrolled, below_top_line), 0.01)
-        << "only the top line was drawn";
-    EXPECT_EQ(p.end(), 0);
+    // The vertical bar's column and arrows; the horizontal bar's row and right arrow.
+    const int v_x = 1015, up_arrow = 88, down_arrow = 594;
+    const int h_y = 609, right_arrow = 998;
+    const std::vector<scroll> scrolls = {
+        // A notch up: the rows above part 3 come in at the top, everything below moves down.
+        {"wheel", [] { x_screen::click(550, 400, 4); }, below_top_line, 0.01},
+        {"up_arrow", [&] { x_screen::click(v_x, up_arrow); }, below_top_line, 0.01},
+        {"down_arrow", [&] { x_screen::click(v_x, down_arrow); }, below_top_line, 0.01},
+        // The column headings shift with the rows; they are a small part of their band.
+        {"right_arrow", [&] { x_screen::click(right_arrow, h_y); }, QRect(270, 84, 730, 24),
+         0.005},
+    };
+    for (const scroll& s : scrolls) {
+        SCOPED_TRACE(s.name);
+        // Each scroll on the sample as it is shipped.
+        fs::remove_all(work / "docs");
+        document = sample_document_in(work);
+        ASSERT_TRUE(start());
+        opened();
+        ask_new_provision();
+        ASSERT_TRUE(p.keyboard_in("Nieuwe bepaling")) << "no number was asked";
+        ASSERT_TRUE(answer_new_provision("0104")) << "the number's question stays";
+        const QImage added = x_screen::settled();
+        s.act();
+        const QImage scrolled = x_screen::changed_from(added, s.judged, s.share);
+        keep_shot(scrolled, (std::string("provision_") + s.name).c_str());
+        EXPECT_GT(screen_judge::changed_share(added, scrolled, s.judged), s.share)
+            << "only the line that came in was drawn";
+        EXPECT_EQ(p.end(), 0);
+    }
 }
 
 TEST_F(notes_road, a_notice_is_merged_save_as_offered_and_the_log_shown)
