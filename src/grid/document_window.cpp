@@ -9,6 +9,7 @@ void take_program_settings(grid_globals& to, const rawglobals& g)
     to.issap = g.issap;
     to.isvorda = g.isvorda;
     to.levprijzen = g.levprijzen;
+    to.gereedmelden = g.gereedmelden;
     to.decimalenproductie = g.decimalenproductie;
     to.extelementnr = g.extelementnr;
     to.tari = g.tari;

@@ -3,6 +3,8 @@
 #include "../admin/quiet_admi_view.h"
 #include "../general_bestek_file.h"
 #include "admin/admi_object.h"
+#include "chosen_settings.h"
+#include "columns/column_window.h"
 #include "document/document_table.h"
 #include "document/normalise.h"
 #include "exchange_document.h"
@@ -82,11 +84,14 @@ protected:
     std::unique_ptr<sheet> sh;
 };
 
+// The text colours a user chose in the options dialog.
+const chosen_settings chosen_colours{{{"fcEditTekst", xbase::value(333.0)},
+                                      {"fcLockedText", xbase::value(111.0)},
+                                      {"fcEditTarieven", xbase::value(222.0)}}};
+
 TEST_F(sheet_layout, a_new_sheet_and_cursor_start_without_layout_cell_or_selection)
 {
-    window.global.fclockedtext = 111;
-    window.global.fcedittarieven = 222;
-    window.edit_text = 333;
+    take_chosen_settings(window, chosen_colours);
     sheet& s = make();
     EXPECT_EQ(s.bestekdeel, "xx");
     EXPECT_EQ(s.indeling, 0);
@@ -146,9 +151,7 @@ TEST(sheet_colours, a_locked_document_draws_its_editable_cells_locked)
     for (const auto& c : cases) {
         QTemporaryDir dir, folder;
         recording_window w{new_document(dir), document_start::nieuw};
-        w.global.fclockedtext = 111;
-        w.global.fcedittarieven = 222;
-        w.edit_text = 333;
+        take_chosen_settings(w, chosen_colours);
         ASSERT_EQ(sheet(w).kleuredit, 333) << c.reason;
         c.lock(w, folder.path().toStdString());
         const sheet s(w);
@@ -266,7 +269,8 @@ TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet
     // program reads one.
     agreement = std::make_unique<recording_window>(
         read_exchange_document(read, framework_agreement_file(), "rsx", "dbstk2010"));
-    agreement->global.decimalenproductie = 6;
+    // Six production decimals, as the installer's file sets them.
+    take_chosen_settings(*agreement, {.ini = "[calc]\ndecimalenproductie=6\n"});
     sh = std::make_unique<sheet>(*agreement);
     EXPECT_EQ(base("deel22", "posthoeveelheid").editextra, "*");
     EXPECT_EQ(base("deel22", "postinlichting").editextra, "*");
@@ -401,8 +405,16 @@ TEST_F(sheet_layout, lines_of_one_part_or_form_make_no_new_choice)
 struct choice_case
 {
     const char* name;
-    std::function<void(locals&, tarnok::grid_globals&)> setup;
-    std::string expected;
+    // The module switched to and the View menu's choices after it, as the user makes them;
+    // the switch to the module a document opens in changes nothing.
+    const char* module = "BSTK";
+    std::vector<const char*> views{};
+    // The columns ticked in the column chooser and OK on the row; none: never opened.
+    std::vector<std::string> chosen{};
+    // A saved selection in a shape no writer of this program makes (see the test's comment).
+    std::function<void(locals&)> stored_shape{};
+    chosen_settings settings{};
+    std::string expected{};
     // The saved list written back, and where.
     std::string locals::*written = nullptr;
     std::string stored{};
@@ -413,213 +425,221 @@ struct choice_case
     std::function<std::string()> received{};
 };
 
-// The saved selections are the layout's inputs, also in shapes the column chooser never
-// writes: out of order, without number or text, an id this version does not know (a
-// document of another version), the class-name entry that reading the settings appends
-// for typed tariff quantities ("kolomposthvrtarief").
+// The saved selections are the layout's inputs. The chooser writes its ticked columns in
+// the module's order with number and text (never unticked: it greys them). The other
+// shapes come only in a document of another version, whose settings the program reads as
+// stored: out of order, without number or text, an id this version does not know, the
+// deficode in a calculation-only document (the chooser does not offer it there), and the
+// class-name entry that reading the settings appends for typed tariff quantities
+// ("kolomposthvrtarief").
 TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
 {
     const std::string bstk =
         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;"
         "posthoeveelheid;postcodehoeveelheid;postinlichting;postcodebouwstof;";
+    // Completion reports on, as the options dialog's check box stores them.
+    const chosen_settings ready_reports{{{"gereedmelden", xbase::value(true)}}};
     const std::vector<choice_case> cases = {
-        {"calculation default", [](locals& l, auto&) { l.fold_mode = "CALC"; },
-         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
-         "posthoeveelheid;postprijs;postbedrag;postbtw;",
-         &locals::kolommencalc,
-         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
-         "posthoeveelheid;postprijs;postbedrag;postbtw;"},
-        {"calculation tender view",
-         [](locals& l, auto&) {
-             l.fold_mode = "CALC";
-             l.fold_all = 3;
-         },
-         "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;"
-         "postbtw;"},
-        {"calculation with the ERP and Vorda columns",
-         [](locals& l, auto& g) {
-             l.fold_mode = "CALC";
-             g.issap = true;
-             g.isvorda = true;
-         },
-         "postnr;posthoofdcode;postdeficode;posttekst;postsapbo;postsapactiv;postsaptekst;"
-         "postsapdisp;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;postbtw;"},
-        {"calculation selection in module order, number and text forced",
-         [](locals& l, auto&) {
-             l.fold_mode = "CALC";
-             l.kolommencalc = "postbedrag;postprijs";
-         },
-         "posttekst;postnr;postprijs;postbedrag;", &locals::kolommencalc,
-         "posttekst;postnr;postprijs;postbedrag;"},
-        {"an entry ending with the id keeps it",
-         [](locals& l, auto&) {
-             l.fold_mode = "CALC";
-             l.kolommencalc = "postnr;posttekst;kolomposthvrtarief;onbekend;";
-         },
-         "postnr;posttekst;posthvrtarief;"},
-        {"agreement of 2015 shows the agreement column",
-         [](locals& l, auto&) { l.fold_mode = "CALC"; },
-         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
-         "posthoeveelheid;postprijs;postbedrag;postbtw;postuitraam;",
-         nullptr, "", "23", false, framework_agreement_file},
-        {"a selection without the agreement column hides it",
-         [](locals& l, auto&) {
-             l.fold_mode = "CALC";
-             l.kolommencalc = "postnr;posttekst;postprijs;";
-         },
-         "postnr;posttekst;postprijs;", nullptr, "", "23", false, call_off_order_file},
-        {"bestek", [](locals& l, auto&) { l.fold_mode = "BSTK"; }, bstk, &locals::kolommenbstk,
-         bstk},
-        {"bestek with safety measures",
-         [](locals& l, auto&) {
-             l.fold_mode = "BSTK";
-             l.fold_vgplan = 1;
-         },
-         "postnr;posthoofdcode;postdeficode;vgselect;posttekst;posteenheid;posthoeveelheid;"
-         "postcodehoeveelheid;postinlichting;postcodebouwstof;"},
-        {"bestek tender schedule",
-         [](locals& l, auto&) {
-             l.fold_mode = "BSTK";
-             l.fold_all = 3;
-             l.fold_vgplan = 1;
-         },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"},
-        {"administration plain", [](locals& l, auto&) { l.fold_mode = "ADMI"; },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"},
-        {"administration tender prices",
-         [](locals& l, auto&) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 2;
-         },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmiprijs;"
-         "postadmibedrag;postprijs;postbedrag;postbtw;",
-         &locals::kolommenadmi2,
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmiprijs;"
-         "postadmibedrag;postprijs;postbedrag;postbtw;"},
-        {"weekly report without ready reports keeps the code in the selection",
-         [](locals& l, auto& g) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 3;
-             g.gereedmelden = false;
-         },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
-         "posttotaalverwerkt;postpercverwerkt;postverwerkt;postpercdagverwerkt;",
-         &locals::kolommenadmi3,
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postcodegereed;"
-         "posttotaalverwerkt;postpercverwerkt;postverwerkt;postpercdagverwerkt;"},
-        {"weekly report with ready reports",
-         [](locals& l, auto& g) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 3;
-             g.gereedmelden = true;
-         },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postcodegereed;"
-         "posttotaalverwerkt;postpercverwerkt;postverwerkt;postpercdagverwerkt;"},
-        {"changed prices with a saved selection",
-         [](locals& l, auto&) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 4;
-             l.kolommenadmi4 = "postgewijzigdeprijs;postext;";
-         },
-         "posttekst;postnr;postext;postgewijzigdeprijs;"},
-        {"plain risk settlement",
-         [](locals& l, auto&) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 5;
-         },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmibedrag;"
-         "rrproduct;rrproductbedrag;"},
-        {"risk settlement of a framework contract",
-         [](locals& l, auto&) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 5;
-             l.fold_risico = 2;
-         },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;postadmibedrag;"
-         "rrdatum;rrproduct;rrproductbedrag;"},
-        {"cost allocation",
-         [](locals& l, auto&) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 6;
-         },
-         "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
-         "postadmikostensoort;postadmiprijs;postadmibedrag;postadmikostenperc;"},
-        {"administration work descriptions",
-         [](locals& l, auto&) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 7;
-         },
-         "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;posthoeveelheid;"
-         "postcodehoeveelheid;postinlichting;postcodebouwstof;"},
-        {"inspection plan", [](locals& l, auto&) { l.fold_mode = "KEUR"; },
-         "postnr;kpklaar;kpvolgnummer;posttekst;kpactie;kptijdstip;kpfrequentie;"
-         "kpverslaglegging;kpartikel;kpafwijking;kpcontroleerbaar;kpcontrolehandeling;"
-         "kpopmerking;"},
-        {"inspection plan reduced",
-         [](locals& l, auto&) {
-             l.fold_mode = "KEUR";
-             l.kolommenkeur = "kpactie;";
-         },
-         "posttekst;postnr;kpactie;", &locals::kolommenkeur, "posttekst;postnr;kpactie;"},
-        {"safety plan", [](locals& l, auto&) { l.fold_mode = "VGPL"; },
-         "postnr;posthoofdcode;vgselect;vgfase;vgtype;vgtekst;vgdatum;vgduur;",
-         &locals::kolommenvgpl,
-         "postnr;posthoofdcode;vgselect;vgfase;vgtype;vgtekst;vgdatum;vgduur;"},
-        {"post-calculation", [](locals& l, auto&) { l.fold_mode = "PROJ"; }, bstk},
-        {"claims", [](locals&, auto&) {},
-         "decldatum;decltekst;decleenheid;declhoeveelheid;declprijs;declbedrag;declbtw;", nullptr,
-         "", "27"},
-        {"claims cost allocation",
-         [](locals& l, auto&) {
-             l.fold_mode = "ADMI";
-             l.fold_romp = 6;
-         },
-         "decldatum;decltekst;decleenheid;declhoeveelheid;decladmikostensoort;declprijs;"
-         "declbedrag;",
-         nullptr, "", "27"},
-        {"tariff list default", [](locals&, auto&) {},
-         "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;tariefprijs2;"
-         "tariefhoeveelheid;tarieftotaal;",
-         &locals::kolommen80,
-         "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;tariefprijs2;"
-         "tariefhoeveelheid;tarieftotaal;",
-         "80"},
-        {"tariff list saved, number and text not forced",
-         [](locals& l, auto& g) {
-             l.kolommen80 = "tariefdatum;tariefperc3";
-             g.isvorda = true;
-         },
-         "tariefperc3;tariefdatum;", &locals::kolommen80, "tariefperc3;tariefdatum;", "80"},
-        {"calculation-only document", [](locals& l, auto&) { l.fold_mode = "CALC"; },
-         "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;"
-         "postbtw;",
-         &locals::kolommencalc,
-         "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;postbedrag;"
-         "postbtw;",
-         "23", true},
-        {"calculation-only document stores its selection without the deficode",
-         [](locals& l, auto&) {
-             l.fold_mode = "CALC";
-             l.kolommencalc = "postnr;postdeficode;posttekst;";
-         },
-         "postnr;postdeficode;posttekst;", &locals::kolommencalc, "postnr;posttekst;", "23", true},
-        {"paragraphs take all their columns", [](locals& l, auto&) { l.fold_mode = "CALC"; },
-         "parnr;partekst;", nullptr, "", "10"},
+        {.name = "calculation default",
+         .module = "CALC",
+         .views = {"hoofd- en deficodes"},
+         .expected = "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
+                     "posthoeveelheid;postprijs;postbedrag;postbtw;",
+         .written = &locals::kolommencalc,
+         .stored = "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
+                   "posthoeveelheid;postprijs;postbedrag;postbtw;"},
+        {.name = "calculation tender view",
+         .module = "CALC",
+         .expected = "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;"
+                     "postbedrag;postbtw;"},
+        {.name = "calculation with the ERP and Vorda columns",
+         .module = "CALC",
+         .views = {"hoofd- en deficodes"},
+         .settings = {.ini = "[klant]\nkramel=1\n[module]\nvorda=1\n"},
+         .expected = "postnr;posthoofdcode;postdeficode;posttekst;postsapbo;postsapactiv;"
+                     "postsaptekst;postsapdisp;posteenheid;postproductie;posthoeveelheid;"
+                     "postprijs;postbedrag;postbtw;"},
+        {.name = "calculation selection in module order, number and text forced",
+         .module = "CALC",
+         .stored_shape = [](locals& l) { l.kolommencalc = "postbedrag;postprijs"; },
+         .expected = "posttekst;postnr;postprijs;postbedrag;",
+         .written = &locals::kolommencalc,
+         .stored = "posttekst;postnr;postprijs;postbedrag;"},
+        {.name = "an entry ending with the id keeps it",
+         .module = "CALC",
+         .stored_shape =
+             [](locals& l) { l.kolommencalc = "postnr;posttekst;kolomposthvrtarief;onbekend;"; },
+         .expected = "postnr;posttekst;posthvrtarief;"},
+        {.name = "the chosen calculation columns",
+         .module = "CALC",
+         .chosen = {"postnr", "posttekst", "posteenheid", "postprijs", "postbedrag"},
+         .expected = "postnr;posttekst;posteenheid;postprijs;postbedrag;",
+         .written = &locals::kolommencalc,
+         .stored = "postnr;posttekst;posteenheid;postprijs;postbedrag;"},
+        {.name = "agreement of 2015 shows the agreement column",
+         .module = "CALC",
+         .views = {"hoofd- en deficodes"},
+         .expected = "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
+                     "posthoeveelheid;postprijs;postbedrag;postbtw;postuitraam;",
+         .received = framework_agreement_file},
+        {.name = "a selection without the agreement column hides it",
+         .module = "CALC",
+         .chosen = {"postnr", "posttekst", "postprijs"},
+         .expected = "postnr;posttekst;postprijs;",
+         .received = call_off_order_file},
+        {.name = "bestek", .expected = bstk, .written = &locals::kolommenbstk, .stored = bstk},
+        {.name = "bestek with safety measures",
+         .views = {"maatregelen"},
+         .expected = "postnr;posthoofdcode;postdeficode;vgselect;posttekst;posteenheid;"
+                     "posthoeveelheid;postcodehoeveelheid;postinlichting;postcodebouwstof;"},
+        {.name = "bestek tender schedule",
+         .views = {"inschrijfstaat", "maatregelen"},
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"},
+        {.name = "administration plain",
+         .module = "ADMI",
+         // No view of the administration leaves view 1: only a document of another version
+         // stores the administration so.
+         .stored_shape = [](locals& l) { l.fold_romp = 1; },
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"},
+        {.name = "administration tender prices",
+         .module = "ADMI",
+         .views = {"inschrijfprijzen"},
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                     "postadmiprijs;postadmibedrag;postprijs;postbedrag;postbtw;",
+         .written = &locals::kolommenadmi2,
+         .stored = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                   "postadmiprijs;postadmibedrag;postprijs;postbedrag;postbtw;"},
+        {.name = "weekly report without ready reports keeps the code in the selection",
+         .module = "ADMI",
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                     "posttotaalverwerkt;postpercverwerkt;postverwerkt;postpercdagverwerkt;",
+         .written = &locals::kolommenadmi3,
+         .stored = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                   "postcodegereed;posttotaalverwerkt;postpercverwerkt;postverwerkt;"
+                   "postpercdagverwerkt;"},
+        {.name = "weekly report with ready reports",
+         .module = "ADMI",
+         .settings = ready_reports,
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                     "postcodegereed;posttotaalverwerkt;postpercverwerkt;postverwerkt;"
+                     "postpercdagverwerkt;"},
+        {.name = "changed prices with a chosen selection",
+         .module = "ADMI",
+         .views = {"gewijzigde inschrijfprijzen"},
+         .chosen = {"postnr", "postext", "posttekst", "postgewijzigdeprijs"},
+         .expected = "postnr;postext;posttekst;postgewijzigdeprijs;",
+         .written = &locals::kolommenadmi4,
+         .stored = "postnr;postext;posttekst;postgewijzigdeprijs;"},
+        {.name = "plain risk settlement",
+         .module = "ADMI",
+         .views = {"risicoregeling"},
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                     "postadmibedrag;rrproduct;rrproductbedrag;"},
+        {.name = "risk settlement of a framework contract",
+         .module = "ADMI",
+         .views = {"risicoregeling raambestek"},
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                     "postadmibedrag;rrdatum;rrproduct;rrproductbedrag;"},
+        {.name = "cost allocation",
+         .module = "ADMI",
+         .views = {"budgetten administratie"},
+         .expected = "postnr;posttekst;posteenheid;posthoeveelheid;postcodehoeveelheid;"
+                     "postadmikostensoort;postadmiprijs;postadmibedrag;postadmikostenperc;"},
+        {.name = "administration work descriptions",
+         .module = "ADMI",
+         .views = {"admiwerkbeschrijvingen"},
+         .expected = "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;posthoeveelheid;"
+                     "postcodehoeveelheid;postinlichting;postcodebouwstof;"},
+        {.name = "inspection plan",
+         .module = "KEUR",
+         .expected = "postnr;kpklaar;kpvolgnummer;posttekst;kpactie;kptijdstip;kpfrequentie;"
+                     "kpverslaglegging;kpartikel;kpafwijking;kpcontroleerbaar;"
+                     "kpcontrolehandeling;kpopmerking;"},
+        {.name = "inspection plan reduced",
+         .module = "KEUR",
+         .chosen = {"postnr", "posttekst", "kpactie"},
+         .expected = "postnr;posttekst;kpactie;",
+         .written = &locals::kolommenkeur,
+         .stored = "postnr;posttekst;kpactie;"},
+        {.name = "safety plan",
+         .module = "VGPL",
+         .expected = "postnr;posthoofdcode;vgselect;vgfase;vgtype;vgtekst;vgdatum;vgduur;",
+         .written = &locals::kolommenvgpl,
+         .stored = "postnr;posthoofdcode;vgselect;vgfase;vgtype;vgtekst;vgdatum;vgduur;"},
+        {.name = "post-calculation", .module = "PROJ", .expected = bstk},
+        {.name = "claims",
+         .expected =
+             "decldatum;decltekst;decleenheid;declhoeveelheid;declprijs;declbedrag;declbtw;",
+         .part = "27"},
+        {.name = "claims cost allocation",
+         .module = "ADMI",
+         .views = {"budgetten administratie"},
+         .expected = "decldatum;decltekst;decleenheid;declhoeveelheid;decladmikostensoort;"
+                     "declprijs;declbedrag;",
+         .part = "27"},
+        {.name = "tariff list default",
+         .expected = "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;"
+                     "tariefprijs2;tariefhoeveelheid;tarieftotaal;",
+         .written = &locals::kolommen80,
+         .stored = "tariefcalcset;tariefnr;posttekst;posteenheid;tariefprijs;tariefperc;"
+                   "tariefprijs2;tariefhoeveelheid;tarieftotaal;",
+         .part = "80"},
+        {.name = "tariff list chosen, the number not forced",
+         .chosen = {"posttekst", "tariefperc3", "tariefdatum"},
+         .settings = {.ini = "[module]\nvorda=1\n"},
+         .expected = "posttekst;tariefperc3;tariefdatum;",
+         .written = &locals::kolommen80,
+         .stored = "posttekst;tariefperc3;tariefdatum;",
+         .part = "80"},
+        {.name = "tariff list saved, number and text not forced",
+         .stored_shape = [](locals& l) { l.kolommen80 = "tariefdatum;tariefperc3"; },
+         .settings = {.ini = "[module]\nvorda=1\n"},
+         .expected = "tariefperc3;tariefdatum;",
+         .written = &locals::kolommen80,
+         .stored = "tariefperc3;tariefdatum;",
+         .part = "80"},
+        {.name = "calculation-only document",
+         .module = "CALC",
+         .expected = "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;"
+                     "postbedrag;postbtw;",
+         .written = &locals::kolommencalc,
+         .stored = "postnr;posttekst;posteenheid;postproductie;posthoeveelheid;postprijs;"
+                   "postbedrag;postbtw;",
+         .calculation_only = true},
+        {.name = "calculation-only document stores its selection without the deficode",
+         .module = "CALC",
+         .stored_shape = [](locals& l) { l.kolommencalc = "postnr;postdeficode;posttekst;"; },
+         .expected = "postnr;postdeficode;posttekst;",
+         .written = &locals::kolommencalc,
+         .stored = "postnr;posttekst;",
+         .calculation_only = true},
+        {.name = "paragraphs take all their columns",
+         .module = "CALC",
+         .expected = "parnr;partekst;",
+         .part = "10"},
     };
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{
+        cell_fixture<column_window> f(
             c.received ? read_exchange_document(folder, c.received(), "rsx", "dbstk2010")
                        : new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010"),
-            c.received ? document_start::opened : document_start::nieuw};
-        c.setup(w.getlocals(), w.global);
-        sheet s(w);
-        part_row(w, c.part);
+            c.received ? document_start::opened : document_start::nieuw);
+        take_chosen_settings(f.w, c.settings);
+        f.make_sheet();
+        locals& lw = f.w.getlocals();
+        tarnok::views::switch_module(lw, c.module);
+        for (const char* view : c.views)
+            ASSERT_TRUE(tarnok::views::set_view_flags(lw, view)) << view;
+        part_row(f.w, c.part);
+        if (!c.chosen.empty()) f.chooser_ok(c.chosen);
+        if (c.stored_shape) c.stored_shape(lw);
+        sheet& s = *f.sh;
+        s.bestekdeel = "xx";
         ASSERT_TRUE(s.zethuidigeindeling());
         EXPECT_EQ(ids(s), c.expected);
         if (c.written) {
-            EXPECT_EQ(w.getlocals().*c.written, c.stored);
+            EXPECT_EQ(lw.*c.written, c.stored);
         }
         // Positions from 20 on, widths added up.
         double x = 20;
@@ -633,7 +653,8 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
 
 TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
 {
-    l.fold_mode = "BSTK";
+    // A new bestek opens in the bestek module.
+    ASSERT_EQ(l.fold_mode, "BSTK");
     l.breedtetekstkolom = 9.1;
     l.kolommenbstkbreedte = "|postnr=5|POSTTEKST=420x|posteenheid=abc";
     make();
@@ -656,7 +677,7 @@ TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
     write_tariff_row(window);
     sh->zethuidigeindeling();
     EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
-    l.fold_mode = "CALC";
+    tarnok::views::switch_module(l, "CALC");
     sh->bestekdeel = "xx";
     sh->zethuidigeindeling();
     EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, base("tarief", "posttekst").breedte);
@@ -664,12 +685,13 @@ TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
 
 TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
 {
-    l.fold_mode = "VGPL";
+    tarnok::views::switch_module(l, "VGPL");
     make();
     item_row();
     sh->zethuidigeindeling();
     EXPECT_EQ(sh->tekstkolom, 6);
     EXPECT_EQ(sh->kolomnr, 6);
+    ASSERT_GE(sh->kolomaantal, 6);
     EXPECT_EQ(sh->kolom[6]->id, "vgtekst");
     EXPECT_NE(std::find(window.calls.begin(), window.calls.end(), "menubewerk"),
               window.calls.end());
@@ -700,10 +722,18 @@ TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
 // its value and the offset are 0.
 TEST_F(sheet_layout, the_horizontal_scroll_bar_follows_the_columns_at_any_width)
 {
-    l.fold_mode = "CALC";
-    l.kolommencalc = "postnr;posttekst;postnaamleverancier;postadmikostensoort;";
-    window.global.levprijzen = true;
-    l.breedtetekstkolom = 40;
+    QTemporaryDir folder;
+    cell_fixture<column_window> f(new_document(folder), document_start::nieuw);
+    recording_window& w = f.w;
+    locals& lw = w.getlocals();
+    // The suppliers' prices switched on in the installer's file, wide columns chosen in the
+    // calculation.
+    take_chosen_settings(w, {.ini = "[calc]\nleveranciersprijzen=1\n"});
+    f.make_sheet();
+    tarnok::views::switch_module(lw, "CALC");
+    write_item_row(w);
+    f.chooser_ok({"postnr", "posttekst", "postnaamleverancier"});
+    lw.breedtetekstkolom = 40;
     struct width_case
     {
         int window_width;
@@ -711,24 +741,26 @@ TEST_F(sheet_layout, the_horizontal_scroll_bar_follows_the_columns_at_any_width)
     };
     for (auto [width, visible] :
          {width_case{1200, true}, width_case{1600, true}, width_case{2400, false}}) {
-        window.width = width;
-        make();
-        window.hscroll.value = 300;
-        item_row();
-        sh->zethuidigeindeling();
-        const double right = sh->rechterrand();
-        EXPECT_EQ(window.hscroll.visible, visible) << width;
+        w.width = width;
+        f.make_sheet();
+        sheet& s = *f.sh;
+        w.hscroll.value = 300;
+        write_item_row(w);
+        s.zethuidigeindeling();
+        EXPECT_EQ(ids(s), "postnr;posttekst;postnaamleverancier;");
+        const double right = s.rechterrand();
+        EXPECT_EQ(w.hscroll.visible, visible) << width;
         if (visible) {
-            const int m = int(std::lround(right - (width - window.vscroll.width) + 1000));
-            EXPECT_EQ(window.hscroll.max, m);
-            EXPECT_EQ(window.hscroll.largechange, m / 2);
-            EXPECT_EQ(window.hscroll.smallchange, m / 4);
-            EXPECT_EQ(sh->margelinks, 300);
-            EXPECT_EQ(window.vscroll.height, window.height - window.hscroll.height);
+            const int m = int(std::lround(right - (width - w.vscroll.width) + 1000));
+            EXPECT_EQ(w.hscroll.max, m);
+            EXPECT_EQ(w.hscroll.largechange, m / 2);
+            EXPECT_EQ(w.hscroll.smallchange, m / 4);
+            EXPECT_EQ(s.margelinks, 300);
+            EXPECT_EQ(w.vscroll.height, w.height - w.hscroll.height);
         } else {
-            EXPECT_EQ(window.hscroll.value, 0);
-            EXPECT_EQ(sh->margelinks, 0);
-            EXPECT_EQ(window.vscroll.height, window.height);
+            EXPECT_EQ(w.hscroll.value, 0);
+            EXPECT_EQ(s.margelinks, 0);
+            EXPECT_EQ(w.vscroll.height, w.height);
         }
     }
 }
@@ -737,7 +769,8 @@ struct switch_case
 {
     const char* name;
     std::string mode;
-    int romp;
+    // The View menu's choice after the module switch; none: the module's own view.
+    const char* view;
     std::string part;
     std::string locals::*list;
     std::string before;
@@ -752,7 +785,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
     const std::vector<switch_case> cases = {
         {"calculation on twice",
          "CALC",
-         1,
+         nullptr,
          "30",
          &locals::kolommencalc,
          "postnr;posttekst",
@@ -760,7 +793,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;posttekst;postprijs;"},
         {"calculation on moves it to the end",
          "CALC",
-         1,
+         nullptr,
          "30",
          &locals::kolommencalc,
          "postprijs;postnr;",
@@ -768,7 +801,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;postprijs;"},
         {"calculation off",
          "CALC",
-         1,
+         nullptr,
          "30",
          &locals::kolommencalc,
          "postnr;postprijs;posttekst;",
@@ -776,7 +809,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;posttekst;"},
         {"bestek toggled twice",
          "BSTK",
-         1,
+         nullptr,
          "30",
          &locals::kolommenbstk,
          "postnr;posteenheid;posttekst;",
@@ -784,7 +817,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;posttekst;posteenheid;"},
         {"bestek toggle of an absent column",
          "BSTK",
-         1,
+         nullptr,
          "30",
          &locals::kolommenbstk,
          "postnr",
@@ -792,7 +825,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;posteenheid;"},
         {"administration 2",
          "ADMI",
-         2,
+         "inschrijfprijzen",
          "30",
          &locals::kolommenadmi2,
          "postnr;postbtw;",
@@ -800,7 +833,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;"},
         {"administration view 7 uses the list of 3",
          "ADMI",
-         7,
+         "admiwerkbeschrijvingen",
          "30",
          &locals::kolommenadmi3,
          "postnr;",
@@ -808,7 +841,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;postverwerkt;"},
         {"administration 4",
          "ADMI",
-         4,
+         "gewijzigde inschrijfprijzen",
          "30",
          &locals::kolommenadmi4,
          "",
@@ -816,7 +849,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postgewijzigdeprijs;"},
         {"administration 5 keeps its lists",
          "ADMI",
-         5,
+         "risicoregeling",
          "30",
          &locals::kolommenadmi2,
          "postnr;",
@@ -824,7 +857,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;"},
         {"safety plan keeps its list",
          "VGPL",
-         1,
+         nullptr,
          "30",
          &locals::kolommenvgpl,
          "postnr;",
@@ -832,7 +865,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;"},
         {"inspection plan off, case-blind",
          "KEUR",
-         1,
+         nullptr,
          "30",
          &locals::kolommenkeur,
          "postnr;kpactie;",
@@ -840,7 +873,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
          "postnr;"},
         {"tariff list before the module",
          "CALC",
-         1,
+         nullptr,
          "80",
          &locals::kolommen80,
          "tariefnr;posttekst;",
@@ -852,8 +885,10 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
         QTemporaryDir folder;
         recording_window w{new_document(folder), document_start::nieuw};
         locals& lw = w.getlocals();
-        lw.fold_mode = c.mode;
-        lw.fold_romp = c.romp;
+        tarnok::views::switch_module(lw, c.mode);
+        if (c.view) {
+            ASSERT_TRUE(tarnok::views::set_view_flags(lw, c.view));
+        }
         sheet s(w);
         part_row(w, c.part);
         lw.*c.list = c.before;
@@ -868,7 +903,8 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
 
 TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default)
 {
-    l.fold_mode = "CALC";
+    tarnok::views::switch_module(l, "CALC");
+    tarnok::views::set_view_flags(l, "hoofd- en deficodes");
     make();
     item_row();
     l.kolommencalc = "postnr;posttekst;";
@@ -887,7 +923,7 @@ TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default
 
 TEST_F(sheet_layout, reset_in_the_bestek_sets_the_text_width_only)
 {
-    l.fold_mode = "BSTK";
+    ASSERT_EQ(l.fold_mode, "BSTK");
     l.breedtetekstkolom = 9.1;
     make();
     item_row();
@@ -897,7 +933,7 @@ TEST_F(sheet_layout, reset_in_the_bestek_sets_the_text_width_only)
     EXPECT_EQ(l.kolommenbstkbreedte, "|posttekst=344");
     EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 344);
 
-    l.fold_mode = "KEUR";
+    tarnok::views::switch_module(l, "KEUR");
     l.kolommenkeur = "kpactie;";
     l.kolommenkeurbreedte = "|kpactie=50";
     sh->zetkolomaanuit("");
@@ -932,8 +968,7 @@ TEST_F(sheet_layout, getkolom_by_name_and_alias)
         SCOPED_TRACE(c.mode + " " + c.part + " " + c.name);
         QTemporaryDir folder;
         recording_window w{new_document(folder), document_start::nieuw};
-        w.getlocals().fold_mode = c.mode;
-        w.getlocals().fold_all = c.mode == "CALC" ? 3 : 1;
+        tarnok::views::switch_module(w.getlocals(), c.mode);
         sheet s(w);
         part_row(w, c.part);
         s.zethuidigeindeling();

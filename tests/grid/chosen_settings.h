@@ -1,0 +1,56 @@
+#pragma once
+// A window's program settings as the program reads them at its start: the options dialog's
+// choices in the program's own settings store, written as the dialog's controls write them,
+// and the installer's tarnok.ini; read by the program's settings reader and handed to the
+// window as the document window takes them when it opens.
+
+#include "recording_window.h"
+
+#include "app/settings/ini_file.h"
+#include "app/settings/rawglobals.h"
+#include "grid/document_window.h"
+#include "settings_store/settings_store.h"
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct chosen_settings
+{
+    // Options-dialog controls: the key (the control's name without its three-letter prefix,
+    // "shpfcLockedText" stores "fcLockedText") and what it stores: a colour swatch its
+    // colour number, a check box its logical.
+    std::vector<std::pair<std::string, xbase::value>> options{};
+    // The installer's tarnok.ini, which the program only reads.
+    std::string ini{};
+};
+
+// `w`'s program settings read from `chosen`, as the program reads them for user "common".
+inline void take_chosen_settings(recording_window& w, const chosen_settings& chosen)
+{
+    const std::string user = "common";
+    QTemporaryDir folder;
+    const std::filesystem::path root = folder.path().toStdString();
+    const std::filesystem::path ini = root / "tarnok.ini";
+    std::ofstream(ini) << chosen.ini;
+    xbase::session s;
+    tarnok::default_store_options o;
+    o.start_folder = root;
+    tarnok::default_store store(s, o);
+    for (const auto& [key, v] : chosen.options)
+        store.setkey(user, "algemeen", key, v);
+    tarnok::rawglobals_env env;
+    env.store = &store;
+    env.program_folder = root;
+    env.ini = [ini](std::string_view section, std::string_view key) {
+        return tarnok::leesrawini(ini, section, key);
+    };
+    const tarnok::rawglobals read(user, env);
+    tarnok::take_program_settings(w.global, read);
+    // The window answers the grid's edit colour from the same settings.
+    w.edit_text = read.fcedittekst;
+}
