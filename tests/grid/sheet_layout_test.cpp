@@ -426,12 +426,13 @@ struct choice_case
 };
 
 // The saved selections are the layout's inputs. The chooser writes its ticked columns in
-// the module's order with number and text (never unticked: it greys them). The other
-// shapes come only in a document of another version, whose settings the program reads as
-// stored: out of order, without number or text, an id this version does not know, the
-// deficode in a calculation-only document (the chooser does not offer it there), and the
-// class-name entry that reading the settings appends for typed tariff quantities
-// ("kolomposthvrtarief").
+// the module's order, the number and text always among them (it greys them; the tariff
+// list greys the text only). The other shapes stand here as stored. Reading the settings
+// appends a class-name entry ("kolomposthvrtarief") for a calculation line with typed
+// tariff figures, after the stored list (out of order; alone when the list was empty). A
+// list out of order or without number or text otherwise, an id this version does not know
+// and the deficode in a calculation-only document (not offered there) come only in a
+// document of another version, whose settings the program reads as stored.
 TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
 {
     const std::string bstk =
@@ -779,7 +780,7 @@ struct switch_case
 };
 
 // The list operations themselves, on a line of the provisions, whose choice does not
-// write the items' lists back.
+// write the items' lists back: each starting list is the operation's input, set as such.
 TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
 {
     const std::vector<switch_case> cases = {
