@@ -106,7 +106,7 @@ TEST(mouse_routing, a_click_on_a_column_reaches_its_operation)
 class mouse_rows : public written_rows
 {
 protected:
-    mouse_rows() : l(session_, host, settings) { l.s_tari_aut = true; }
+    mouse_rows() : l(session_, host, settings) {}
     // Positions on the first row of `part` whose code, line and main code are these.
     static void go_to_row(xbase::table& t, const std::string& part, const std::string& code,
                           double line, const std::string& main = {})
