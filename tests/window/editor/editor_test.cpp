@@ -1,5 +1,6 @@
 #include "window/editor/editor.h"
 
+#include "../../general_bestek_file.h"
 #include "../views/written_rows.h"
 
 #include "document/admi_check.h"
@@ -106,6 +107,8 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         const char* goes_to; // the first call to an input, or "" for none
     };
     const auto none = [](recording_host&, tarnok::locals&) {};
+    QTemporaryDir general;
+    const std::filesystem::path general_folder = general.path().toStdString();
     const case_ cases[] = {
         {"item text", "23", "23001000", 2, {}, 'a', none, true, "scm 97"},
         {"item text row 1 in the bill of quantities",
@@ -114,7 +117,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          1,
          {},
          'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_all = 3; },
+         [](recording_host&, tarnok::locals& l) {
+             ASSERT_TRUE(tarnok::views::set_view_flags(l, "inschrijfstaat"));
+         },
          true,
          "scm 97"},
         {"title of a part 05 head row is upper case",
@@ -141,7 +146,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          0,
          {},
          'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_romp = 5; },
+         [](recording_host&, tarnok::locals& l) {
+             ASSERT_TRUE(tarnok::views::set_view_flags(l, "rompteksten"));
+         },
          false,
          ""},
         {"item head row outside the skeleton view", "23", "23001000", 0, {}, 'a', none, false, ""},
@@ -198,14 +205,16 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         {"the budget total row", "23", "92999000", 1, {}, 'a', none, false, ""},
         {"standard paragraph title of part 11", "11", "05000000", 0, {}, 'a', none, false, ""},
         {"own paragraph title of part 11", "11", "07000000", 0, {}, 'a', none, true, "scm 65"},
-        // The protection as the window hands it to the editor, which has no window of its own.
+        // Protected as the start protects the general bestek file.
         {"read-only document",
          "05",
          "01000000",
          0,
          {},
          keys::enter,
-         [](recording_host&, tarnok::locals& l) { l.isreadonly = true; },
+         [&](recording_host& h, tarnok::locals& l) {
+             ASSERT_TRUE(opened_from_folder(l, h.document(), general_folder));
+         },
          false,
          ""},
         {"fixed tariffs in the bestek",
@@ -404,10 +413,13 @@ TEST_F(editor_test, the_risk_table_marker_goes_whole_or_not_at_all)
                       [](recording_host& h) { h.column = 3 + 5; }));
     EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), tekst);
 
-    // The window's protection as the editor is handed it (no window here to open one so).
-    l.isreadonly = true;
-    EXPECT_FALSE(type(at("44", "01010101", 1, tekst.c_str()), keys::backspace,
-                      [](recording_host& h) { h.column = 3 + 16; }));
+    // Protected as the start protects the general bestek file.
+    QTemporaryDir general;
+    EXPECT_FALSE(
+        type(at("44", "01010101", 1, tekst.c_str()), keys::backspace, [&](recording_host& h) {
+            h.column = 3 + 16;
+            ASSERT_TRUE(opened_from_folder(l, h.document(), general.path().toStdString()));
+        }));
     EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), tekst);
 }
 
