@@ -248,7 +248,7 @@ TEST_F(line_commands, no_page_break_in_the_bill_of_quantities)
 {
     xbase::table& t = written({{"230010", "711010"}});
     go_to_line(t, "23001000", 1);
-    l.fold_all = 3;
+    ASSERT_TRUE(tarnok::views::set_view_flags(l, "inschrijfstaat"));
     bool skipped = false;
     EXPECT_EQ(kr::page_break(t, l, skipped),
               "In de inschrijvingsstaat kan geen harde pagina opgenomen worden.");
