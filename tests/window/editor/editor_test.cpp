@@ -265,9 +265,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case types on a new document, with the new settings object of a window that
-        // opened it (the editor has no window of its own): in the bestek, prices following
-        // the tariffs.
+        // Each case types on a new document with a settings object of its own (the editor has
+        // no window of its own), in the state a new document opens in: the bestek module,
+        // prices following the tariffs.
         tarnok::locals opened(session_, doc_host, settings);
         const auto setup = [&](recording_host& h) { c.setup(h, opened); };
         const bool taken = type_written(c.part, c.code, c.line, c.key, setup, c.which, &opened);
