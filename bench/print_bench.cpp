@@ -201,6 +201,7 @@ void draw_estimate(tarnok::print_job& job)
     tarnok::rawprint& r = job.raw;
     tarnok::vsview& s = job.printcontrol;
     job.options.afdruk = "calculatie";
+    // The print engine's module, which the estimate's reports set themselves.
     r.fold_mode = "CALC";
     r.settabs();
     s.startdoc();
@@ -377,6 +378,7 @@ void draw_statement(tarnok::print_job& job)
 {
     tarnok::rawprint& r = job.raw;
     tarnok::vsview& s = job.printcontrol;
+    // The print engine's module, which the administration's report frame sets itself.
     r.fold_mode = "ADMI";
     job.options.afdruk = "termijn";
     r.settabs();

@@ -1,7 +1,9 @@
 // The post-calculation: the estimate's tariffs against the administered days of a period
 // and the hours and costs registered for the project, in the work table `ukraw`.
 
+#include "../app/program/document_rows.h"
 #include "../calc/dropped_tariff.h"
+#include "../grid/exchange_document.h"
 #include "admin_fixture.h"
 #include "tests/masterdata/calcset_entry.h"
 #include "tests/masterdata/element_entry.h"
@@ -160,9 +162,18 @@ protected:
                 session_.close(alias);
             session_.select(host_.alias);
         };
-        // A 95 item counted in "st", as a client's RAW bestek brings it: the reader keeps its
-        // unit and quantity, where a typed 9 item is in money.
-        administered({estimate_item("950010", 4, "st", 400)});
+        // A 95 item counted in "st", which only a client's RAW bestek brings: the reader keeps
+        // its unit and quantity, where a typed 9 item is in money.
+        QTemporaryDir read;
+        const fs::path bst = read_raw_text_document(
+            read,
+            client_bestek_2005_file({client_item_line("95001000", "00", "0", "Storten van grond",
+                                                      "71101000", "", "", "0"),
+                                     client_item_line("95001000", "01", "0", "Storten van grond",
+                                                      "71101000", "st", "400", "1")}));
+        received_ = fs::path(bst).replace_extension(".dbf");
+        fs::rename(bst, received_);
+        administered({});
         // The engine as the document window composes it, on the master tables the program
         // opens at its start.
         tarnok::tabellen_context tables;

@@ -113,16 +113,38 @@ protected:
 
 TEST_F(properties_test, the_tender_rules_choice_comes_from_the_stored_text)
 {
+    // Chosen on the general page of a new document and OK pressed, the properties opened
+    // again.
+    struct chosen_case
+    {
+        std::string choice, free;
+    };
+    const chosen_case chosen[] = {{"UAR 2001", ""},
+                                  {"UAR EG 1991", ""},
+                                  {"ARW 2012", ""},
+                                  {"ARW 2005", ""},
+                                  {"Ander", "Eigen regels"}};
+    for (const chosen_case& c : chosen) {
+        SCOPED_TRACE(c.choice);
+        session_.close(host_.alias);
+        xbase::table& t = new_document();
+        auto p = tarnok::read_general_properties(t, *l_, false);
+        p.aanbesteding = c.choice;
+        p.aanbestedingtekst = c.free;
+        ASSERT_TRUE(tarnok::write_tender_form(t, p));
+        const auto again = tarnok::read_general_properties(t, *l_, false);
+        EXPECT_EQ(again.aanbesteding, c.choice);
+        EXPECT_EQ(again.oldsoortaanbesteding, c.choice);
+        EXPECT_EQ(again.aanbestedingtekst, c.free);
+    }
+
+    // Laid by hand: texts the page never stores, as documents of older versions hold them.
     struct rules_case
     {
         std::string stored, choice;
     };
     const rules_case cases[] = {
-        {"UAR 2001", "UAR 2001"}, {"UAR EG 1991", "UAR EG 1991"},
-        {"ARW 2012", "ARW 2012"}, {"ARW 2005", "ARW 2005"},
-        {"Ander", "Ander"},       {"Iets anders", "ARW 2016"},
-        {"", "ARW 2016"},         {"ARW 2004 EG", "UAR EG 1991"},
-    };
+        {"Iets anders", "ARW 2016"}, {"", "ARW 2016"}, {"ARW 2004 EG", "UAR EG 1991"}};
     for (const rules_case& c : cases) {
         session_.close(host_.alias);
         xbase::table& t =
@@ -131,7 +153,7 @@ TEST_F(properties_test, the_tender_rules_choice_comes_from_the_stored_text)
         const auto p = tarnok::read_general_properties(t, *l_, false);
         EXPECT_EQ(p.aanbesteding, c.choice) << c.stored;
         EXPECT_EQ(p.oldsoortaanbesteding, c.choice);
-        EXPECT_EQ(p.aanbestedingtekst, c.choice == "Ander" ? "Eigen regels" : "") << c.stored;
+        EXPECT_EQ(p.aanbestedingtekst, "") << c.stored;
     }
 }
 

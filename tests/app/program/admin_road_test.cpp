@@ -23,9 +23,10 @@
 #include "screen_judge.h"
 #include "x_screen.h"
 
+#include "../../grid/exchange_document.h"
+
 #include "../../platform/printsurface/pdf_tools.h"
 
-#include "document/settings_rows.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
@@ -77,15 +78,6 @@ std::vector<std::string> claims(const fs::path& document, const std::string& key
     return out;
 }
 
-// The document's table opened exclusively for `edit` before the program starts.
-void edit_document(const fs::path& document, const std::function<void(xbase::table&)>& edit)
-{
-    xbase::session s;
-    xbase::open_options o;
-    o.mode = xbase::open_mode::exclusive;
-    edit(s.open(document, "doc", o));
-}
-
 // The program started on the administered sample document, its main window focused.
 class admin_road : public ::testing::Test
 {
@@ -96,7 +88,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         const fs::path root = dir_.path().toStdString();
         const fs::path work = root / "work";
-        document = sample_document_in(work);
+        document = document_in(work);
         administered();
         prepare(document);
         root_ = root;
@@ -208,6 +200,8 @@ protected:
     virtual void more_administration(made_administration& /*m*/) const {}
     // More of the document before the program starts.
     virtual void prepare(const fs::path& /*document*/) {}
+    // The document the user keeps in `work`/docs as "voorbeeld.bst": the sample's.
+    virtual fs::path document_in(const fs::path& work) { return sample_document_in(work); }
 
     QTemporaryDir dir_;
     fs::path document, root_, work_;
@@ -703,16 +697,18 @@ TEST_F(admin_road, the_weekly_report_opens_on_its_week_and_goes_to_the_preview)
     close_preview_and_end();
 }
 
-// The administered sample as a sub-order: its type record's document kind "D".
+// A sub-order, administered: only a client's call-off order makes one, read in by the
+// program's reader and kept as "voorbeeld.bst".
 class sub_order_road : public admin_road
 {
 protected:
-    void prepare(const fs::path& document) override
+    fs::path document_in(const fs::path& work) override
     {
-        edit_document(document, [](xbase::table& t) {
-            tarnok::document::ensure_settings_row(t, "0010");
-            t.set("opmaakcode", xbase::value(std::string("D")));
-        });
+        const fs::path document = sample_document_in(work);
+        QTemporaryDir read;
+        copy_document(read_exchange_document(read, call_off_order_file(), "rsx", "dbstk2010"),
+                      document);
+        return document;
     }
     bool opening_tells() const override { return true; }
 };

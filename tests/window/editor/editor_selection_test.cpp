@@ -39,7 +39,7 @@ protected:
         static char* argv[] = {name, nullptr};
         new QGuiApplication(argc, argv);
     }
-    editor_selection() : l(session_, doc_host, settings) { l.s_tari_aut = true; }
+    editor_selection() : l(session_, doc_host, settings) {}
 
     tarnok::editor&
     open(const std::vector<row>& rows,

@@ -1,5 +1,6 @@
 #include "window/editor/editor.h"
 
+#include "../../general_bestek_file.h"
 #include "../views/written_rows.h"
 
 #include "document/admi_check.h"
@@ -39,9 +40,11 @@ protected:
     // its offered deficodes shown, a contract variation of it, tariff T1 and tariff EL-1 of
     // set 3 and level 02 dropped on it and a risk of the safety plan, the tail item 929990
     // typed, and extra claims of 30 and 31 December 2026.
+    // `settings_of`: the settings object the window hands the editor, the fixture's without.
     bool type_written(const char* part, const char* code, double line, int key,
                       const std::function<void(recording_host&)>& setup = {},
-                      const std::function<bool(const xbase::table&)>& which = {})
+                      const std::function<bool(const xbase::table&)>& which = {},
+                      tarnok::locals* settings_of = nullptr)
     {
         xbase::table& t = started_by(false, [](document_writers& w) {
             w.content.insertparagraaf("05");
@@ -64,7 +67,7 @@ protected:
                 w.add_claim(true, text::date::from_ymd(2026, 12, day));
         });
         go_to_line(t, code, line, part, which);
-        host = std::make_unique<recording_host>(t, l);
+        host = std::make_unique<recording_host>(t, settings_of ? *settings_of : l);
         host->record = t.recno();
         if (setup) setup(*host);
         tarnok::editor edit(*host);
@@ -104,6 +107,8 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         const char* goes_to; // the first call to an input, or "" for none
     };
     const auto none = [](recording_host&, tarnok::locals&) {};
+    QTemporaryDir general;
+    const std::filesystem::path general_folder = general.path().toStdString();
     const case_ cases[] = {
         {"item text", "23", "23001000", 2, {}, 'a', none, true, "scm 97"},
         {"item text row 1 in the bill of quantities",
@@ -112,7 +117,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          1,
          {},
          'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_all = 3; },
+         [](recording_host&, tarnok::locals& l) {
+             ASSERT_TRUE(tarnok::views::set_view_flags(l, "inschrijfstaat"));
+         },
          true,
          "scm 97"},
         {"title of a part 05 head row is upper case",
@@ -139,7 +146,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          0,
          {},
          'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_romp = 5; },
+         [](recording_host&, tarnok::locals& l) {
+             ASSERT_TRUE(tarnok::views::set_view_flags(l, "rompteksten"));
+         },
          false,
          ""},
         {"item head row outside the skeleton view", "23", "23001000", 0, {}, 'a', none, false, ""},
@@ -171,7 +180,7 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          1,
          {},
          'a',
-         [](recording_host&, tarnok::locals& l) { l.fold_mode = "VGPL"; },
+         [](recording_host&, tarnok::locals& l) { tarnok::views::switch_module(l, "VGPL"); },
          true,
          "scm 97"},
         {"tariff line title", "23", "230010CC", 1, {}, 'a', none, true, "scm 97"},
@@ -196,14 +205,16 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
         {"the budget total row", "23", "92999000", 1, {}, 'a', none, false, ""},
         {"standard paragraph title of part 11", "11", "05000000", 0, {}, 'a', none, false, ""},
         {"own paragraph title of part 11", "11", "07000000", 0, {}, 'a', none, true, "scm 65"},
-        // The protection as the window hands it to the editor, which has no window of its own.
+        // Protected as the start protects the general bestek file.
         {"read-only document",
          "05",
          "01000000",
          0,
          {},
          keys::enter,
-         [](recording_host&, tarnok::locals& l) { l.isreadonly = true; },
+         [&](recording_host& h, tarnok::locals& l) {
+             ASSERT_TRUE(opened_from_folder(l, h.document(), general_folder));
+         },
          false,
          ""},
         {"fixed tariffs in the bestek",
@@ -254,14 +265,12 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The module and state the window hands the editor, set afresh per case: the editor
-        // has no window of its own.
-        l.fold_mode = "BSTK";
-        l.fold_all = l.fold_romp = 1;
-        l.isreadonly = l.s_admin = false;
-        l.s_tari_aut = true;
-        const auto setup = [&](recording_host& h) { c.setup(h, l); };
-        const bool taken = type_written(c.part, c.code, c.line, c.key, setup, c.which);
+        // Each case types on a new document with a settings object of its own (the editor has
+        // no window of its own), in the state a new document opens in: the bestek module,
+        // prices following the tariffs.
+        tarnok::locals opened(session_, doc_host, settings);
+        const auto setup = [&](recording_host& h) { c.setup(h, opened); };
+        const bool taken = type_written(c.part, c.code, c.line, c.key, setup, c.which, &opened);
         EXPECT_EQ(taken, c.taken);
         std::string first;
         for (const auto& call : host->calls)
@@ -277,7 +286,6 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
 
     // Hand-made: a text row of part 22, as only another party's RAW file brings one; the
     // opener writes the part's title rows alone.
-    l.isreadonly = l.s_admin = false;
     EXPECT_FALSE(type(at("22", "01", 1), 'a'));
     EXPECT_FALSE(host->changed);
 }
@@ -286,7 +294,6 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
 // asked of the window's own objects: what they answer decides.
 TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_interfaces)
 {
-    l.s_tari_aut = true;
     EXPECT_FALSE(type_written("27", "26123100", 1, 'a',
                               [](recording_host& h) { h.admi.locked = "20261231"; }));
     EXPECT_EQ(host->admi.asked, std::vector<std::string>{"20261231 notalk"});
@@ -308,8 +315,9 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
     }
 
     // A variation item in the administration: production booked on it keeps its text. The
-    // module and the definitive state as the window hands them to the editor.
-    l.fold_mode = "ADMI";
+    // module switched to as the user switches, the definitive state as the window hands it to
+    // the editor.
+    tarnok::views::switch_module(l, "ADMI");
     l.s_admin = true;
     // Production as the day column books it: a quantity on a report date, or one booked and
     // cleared again.
@@ -353,7 +361,6 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
 
 TEST_F(editor_test, a_refused_key_drops_its_undo_step_and_flags_nothing)
 {
-    l.s_tari_aut = true;
     EXPECT_FALSE(type_written("23", "23001000", 2, keys::escape));
     EXPECT_EQ(host->calls, (std::vector<std::string>{"INTYPEN 2323001000", "drop"}));
     EXPECT_FALSE(host->changed);
@@ -366,7 +373,6 @@ TEST_F(editor_test, a_refused_key_drops_its_undo_step_and_flags_nothing)
 
 TEST_F(editor_test, typing_is_refused_outside_the_fill_in_fields)
 {
-    l.s_tari_aut = true;
     std::string allowed;
     for (int column = 1; column <= 14; ++column)
         allowed += type(at("23", "23001000", 2, "ab{cd}ef{gh}"), 'x',
@@ -378,7 +384,6 @@ TEST_F(editor_test, typing_is_refused_outside_the_fill_in_fields)
 
 TEST_F(editor_test, a_pending_selection_is_deleted_first_and_delete_is_used_up)
 {
-    l.s_tari_aut = true;
     const row free_text = at("23", "23001000", 2, "abcdefgh", {{"aard_regel", v("9")}});
     const auto selection = [](recording_host& h) {
         tarnok::editor probe(h);
@@ -398,7 +403,6 @@ TEST_F(editor_test, a_pending_selection_is_deleted_first_and_delete_is_used_up)
 
 TEST_F(editor_test, the_risk_table_marker_goes_whole_or_not_at_all)
 {
-    l.s_tari_aut = true;
     const std::string tekst = "ab<<risico-tabel>>cd"; // the marker from column 3
     EXPECT_TRUE(type(at("44", "01010101", 1, tekst.c_str()), keys::backspace,
                      [](recording_host& h) { h.column = 3 + 16; }));
@@ -409,16 +413,18 @@ TEST_F(editor_test, the_risk_table_marker_goes_whole_or_not_at_all)
                       [](recording_host& h) { h.column = 3 + 5; }));
     EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), tekst);
 
-    // The window's protection as the editor is handed it (no window here to open one so).
-    l.isreadonly = true;
-    EXPECT_FALSE(type(at("44", "01010101", 1, tekst.c_str()), keys::backspace,
-                      [](recording_host& h) { h.column = 3 + 16; }));
+    // Protected as the start protects the general bestek file.
+    QTemporaryDir general;
+    EXPECT_FALSE(
+        type(at("44", "01010101", 1, tekst.c_str()), keys::backspace, [&](recording_host& h) {
+            h.column = 3 + 16;
+            ASSERT_TRUE(opened_from_folder(l, h.document(), general.path().toStdString()));
+        }));
     EXPECT_EQ(text::rtrim(host->document().get("tekst").as_string()), tekst);
 }
 
 TEST_F(editor_test, an_at_sign_in_column_one_shows_the_instructions_outside_items)
 {
-    l.s_tari_aut = true;
     EXPECT_TRUE(type_written("32", "01000000", 1, '@'));
     EXPECT_EQ(host->calls[1], "view Aanwijzingen CROW");
     EXPECT_EQ(host->calls[2], "scm 64");

@@ -12,7 +12,8 @@ namespace kr = tarnok::keyrouting;
 using kr::action;
 
 // The key and the caret's line as the window hands them to the routing, its module and state
-// left as a case sets them: the routing reads only this context.
+// left as a case sets them: the window copies them into this context from its settings, and
+// the routing reads nothing else.
 kr::key_context on(const char* part, const char* code, double regelnr, int key, int shift = 0)
 {
     kr::key_context k;
@@ -139,12 +140,12 @@ TEST(key_routing, format_codes_read_and_write_as_bit_sets)
 }
 
 // The line commands' rules on a written document; their settings object stands for the
-// window's, its module, view and fixing the inputs a case sets (the rules read nothing else of
-// the window), a protected document opened as the general bestek file.
+// window's (the rules read nothing else of the window): its module switched and its view
+// chosen as the user does, a protected document opened as the general bestek file.
 class line_commands : public written_rows
 {
 protected:
-    line_commands() : l(session_, host, settings) { l.s_tari_aut = true; }
+    line_commands() : l(session_, host, settings) {}
     tarnok::fixed_document_host host;
     tarnok::document_settings settings;
     tarnok::locals l;
@@ -238,7 +239,6 @@ TEST_F(line_commands, a_page_break_marks_the_second_row_of_the_paragraph)
     };
     for (const auto& r : refusals) {
         tarnok::locals fresh(session_, host, settings);
-        fresh.s_tari_aut = true;
         r.set(fresh);
         EXPECT_EQ(kr::page_break(t, fresh, skipped), r.message) << r.why;
     }
@@ -248,7 +248,7 @@ TEST_F(line_commands, no_page_break_in_the_bill_of_quantities)
 {
     xbase::table& t = written({{"230010", "711010"}});
     go_to_line(t, "23001000", 1);
-    l.fold_all = 3;
+    ASSERT_TRUE(tarnok::views::set_view_flags(l, "inschrijfstaat"));
     bool skipped = false;
     EXPECT_EQ(kr::page_break(t, l, skipped),
               "In de inschrijvingsstaat kan geen harde pagina opgenomen worden.");
@@ -257,32 +257,31 @@ TEST_F(line_commands, no_page_break_in_the_bill_of_quantities)
 
 TEST_F(line_commands, f5_steps_through_the_views)
 {
+    // The module switched to and the view chosen in the View menu, as the user does.
     struct case_
     {
         const char* mode;
-        int all, romp;
+        const char* view;
         bool risico, raam, keet;
         const char* next;
     };
     const case_ cases[] = {
-        {"BSTK", 1, 1, false, false, false, "inschrijfstaat"},
-        {"BSTK", 3, 1, false, false, false, "hoofd- en deficodes"},
-        {"ADMI", 3, 2, false, false, false, "weekrapport"},
-        {"ADMI", 3, 3, false, false, false, "gewijzigde inschrijfprijzen"},
-        {"ADMI", 3, 4, true, false, false, "risicoregeling"},
-        {"ADMI", 3, 4, true, true, false, "risicoregeling raambestek"},
-        {"ADMI", 3, 4, true, true, true, "budgetten administratie"},
-        {"ADMI", 3, 5, false, false, false, "budgetten administratie"},
-        {"ADMI", 3, 6, false, false, false, "admiwerkbeschrijvingen"},
-        {"ADMI", 1, 7, false, false, false, "inschrijfprijzen"},
-        {"ADMI", 1, 1, false, false, false, ""},
+        {"BSTK", "hoofd- en deficodes", false, false, false, "inschrijfstaat"},
+        {"BSTK", "inschrijfstaat", false, false, false, "hoofd- en deficodes"},
+        {"ADMI", "inschrijfprijzen", false, false, false, "weekrapport"},
+        {"ADMI", "weekrapport", false, false, false, "gewijzigde inschrijfprijzen"},
+        {"ADMI", "gewijzigde inschrijfprijzen", true, false, false, "risicoregeling"},
+        {"ADMI", "gewijzigde inschrijfprijzen", true, true, false, "risicoregeling raambestek"},
+        {"ADMI", "gewijzigde inschrijfprijzen", true, true, true, "budgetten administratie"},
+        {"ADMI", "risicoregeling", false, false, false, "budgetten administratie"},
+        {"ADMI", "budgetten administratie", false, false, false, "admiwerkbeschrijvingen"},
+        {"ADMI", "admiwerkbeschrijvingen", false, false, false, "inschrijfprijzen"},
+        {"ADMI", "hoofd- en deficodes", false, false, false, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.all) + "/" +
-                     std::to_string(c.romp));
-        l.fold_mode = c.mode;
-        l.fold_all = c.all;
-        l.fold_romp = c.romp;
+        SCOPED_TRACE(std::string(c.mode) + " " + c.view);
+        tarnok::views::switch_module(l, c.mode);
+        ASSERT_TRUE(tarnok::views::set_view_flags(l, c.view));
         l.admi_isrisico = c.risico;
         l.admi_isrisicoraam = c.raam;
         EXPECT_EQ(kr::next_view(l, c.keet), c.next);
@@ -298,34 +297,38 @@ TEST_F(line_commands, add_adds_what_the_line_and_module_call_for)
         const char* part;
         const char* code;
         const char* mode;
-        int romp;
+        const char* view; // chosen after the switch; none: the view the module starts in
         bool admin, keur, vg;
         add_target target;
     };
     const case_ cases[] = {
-        {"variation form", "60", "1001", "BSTK", 1, false, false, false,
+        {"variation form", "60", "1001", "BSTK", nullptr, false, false, false,
          add_target::registration_more_less},
-        {"transfer form", "60", "4701", "BSTK", 1, false, false, false,
+        {"transfer form", "60", "4701", "BSTK", nullptr, false, false, false,
          add_target::registration_transfer},
-        {"drawing list", "60", "7001", "BSTK", 1, false, false, false,
+        {"drawing list", "60", "7001", "BSTK", nullptr, false, false, false,
          add_target::registration_drawing},
-        {"weekly report view", "23", "23001000", "ADMI", 3, true, false, false,
+        {"weekly report view", "23", "23001000", "ADMI", "weekrapport", true, false, false,
          add_target::daily_report},
-        {"administration", "23", "23001000", "ADMI", 2, true, false, false, add_target::variation},
-        {"running administration in the bestek", "23", "23001000", "BSTK", 1, true, false, false,
-         add_target::nothing},
-        {"inspection plan", "23", "23001000", "KEUR", 1, false, true, false,
+        {"administration", "23", "23001000", "ADMI", "inschrijfprijzen", true, false, false,
+         add_target::variation},
+        {"running administration in the bestek", "23", "23001000", "BSTK", nullptr, true, false,
+         false, add_target::nothing},
+        {"inspection plan", "23", "23001000", "KEUR", nullptr, false, true, false,
          add_target::inspection_row},
-        {"safety plan", "23", "23001000", "VGPL", 1, false, false, true, add_target::plan_row},
-        {"an item", "23", "23001000", "BSTK", 1, false, false, false, add_target::item},
-        {"a paragraph", "05", "01", "BSTK", 1, false, false, false, add_target::dblclick},
+        {"safety plan", "23", "23001000", "VGPL", nullptr, false, false, true,
+         add_target::plan_row},
+        {"an item", "23", "23001000", "BSTK", nullptr, false, false, false, add_target::item},
+        {"a paragraph", "05", "01", "BSTK", nullptr, false, false, false, add_target::dblclick},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto k = on(c.part, c.code, 1, 146, 2);
         k.administration = c.admin;
-        l.fold_mode = c.mode;
-        l.fold_romp = c.romp;
+        tarnok::views::switch_module(l, c.mode);
+        if (c.view) {
+            ASSERT_TRUE(tarnok::views::set_view_flags(l, c.view));
+        }
         l.iskeuringsplan = c.keur;
         l.isvgplan = c.vg;
         EXPECT_EQ(kr::add_command_target(k, l), c.target);

@@ -1,5 +1,6 @@
 #include "window/mouse/mouse_routing.h"
 
+#include "../../general_bestek_file.h"
 #include "../../grid/exchange_document.h"
 #include "../../grid/new_document.h"
 #include "../views/written_rows.h"
@@ -106,7 +107,7 @@ TEST(mouse_routing, a_click_on_a_column_reaches_its_operation)
 class mouse_rows : public written_rows
 {
 protected:
-    mouse_rows() : l(session_, host, settings) { l.s_tari_aut = true; }
+    mouse_rows() : l(session_, host, settings) {}
     // Positions on the first row of `part` whose code, line and main code are these.
     static void go_to_row(xbase::table& t, const std::string& part, const std::string& code,
                           double line, const std::string& main = {})
@@ -369,9 +370,9 @@ TEST_F(mouse_rows, a_double_click_adds_what_the_line_calls_for)
         go_to_line(t, c.code, c.line);
         EXPECT_EQ(mr::on_double_click(t, l, false, true), c.expected);
     }
-    // The read-only mark is what the routing reads, not a document it is handed: it is set
-    // as a read-only document's opening leaves it.
-    l.isreadonly = true;
+    // Protected as the start protects the general bestek file.
+    QTemporaryDir general;
+    ASSERT_TRUE(opened_from_folder(l, t, general.path().toStdString()));
     EXPECT_EQ(mr::on_double_click(session_.get("_BESTEK1"), l, false, true),
               double_click::nothing);
 }
