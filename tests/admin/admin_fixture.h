@@ -50,19 +50,6 @@ inline text::date day(int d, int m, int y)
     return text::date::from_ymd(y, m, d);
 }
 
-// An item's head row laid in the document's layout: only for items no typing makes, such
-// as a 95 item in a unit other than money that a client's RAW bestek brings.
-inline row_t estimate_item(const std::string& number, double quantity, const std::string& unit,
-                           double amount)
-{
-    return {{"bestekdeel", std::string("23")},
-            {"indicatief", number + "00"},
-            {"regelnr", 0.0},
-            {"hoeveelhd", quantity},
-            {"eenheid", unit},
-            {"calcbedrag", amount}};
-}
-
 // What a test sets on the window's settings object before its save writes them.
 using settings_edit = std::function<void(tarnok::locals&)>;
 
