@@ -6,7 +6,6 @@
 #include "platform/text/strings.h"
 #include "tests/grid/exchange_document.h"
 #include "tests/reports/bestek/bestek_fixture.h"
-#include "tests/reports/bestek/received_document.h"
 
 namespace tarnok {
 namespace {
@@ -419,12 +418,12 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
     // Another party's exchange file of a 2015 framework agreement, which no template of
-    // ours makes; the document made of what the reader read. The file brings an item
-    // marked neither within nor outside the agreement, which its save never gives.
-    received_document::read_in(
-        data_, "dbstk2015", "ontvangen",
-        received_document::contract_2015(
-            "raw.raamovereenkomst",
+    // ours makes, opened as the program opens it. The file brings an item marked neither
+    // within nor outside the agreement, which its save never gives.
+    QTemporaryDir read;
+    make_from_read_copy(read_exchange_document(
+        read,
+        framework_agreement_with(
             "<dl2.compleet.ro><dl22.compleet.ro><dl22.vsub.compleet.ro><dl22.resultaatsverpl.ro>"
             "<dl22.bpost.6cijfer.0.ro><dl22.bpost.nr6.0>010030</dl22.bpost.nr6.0>"
             "<behoort.tot.raamovk>0</behoort.tot.raamovk><romptekst>geen van beide</romptekst>"
@@ -434,8 +433,8 @@ TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
             "<dl22.totaal.bedrag>7</dl22.totaal.bedrag>"
             "<hoofdcode.hoofdtekst><alinea.hoofdcode>geen van beide</alinea.hoofdcode>"
             "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0.ro></dl22.resultaatsverpl.ro>"
-            "</dl22.vsub.compleet.ro></dl22.compleet.ro></dl2.compleet.ro>"));
-    make_from_template("ontvangen");
+            "</dl22.vsub.compleet.ro></dl22.compleet.ro></dl2.compleet.ro>"),
+        "rsx", "dbstk2010"));
     ASSERT_TRUE(host.l->s_overeenkomst);
     ASSERT_EQ(host.l->s_versie, 2015);
     // The marks the window's save gives: within while the agreement is provisional,
