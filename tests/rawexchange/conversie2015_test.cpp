@@ -70,6 +70,10 @@ protected:
             for (const char* ext : {".dbf", ".cdx"})
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
                               data_ / (std::string(stem) + ext));
+        // The template of a 2015 document, beside the fixture's of 2010.
+        for (const char* ext : {".dbf", ".fpt", ".cdx"})
+            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2015") + ext),
+                          data_ / (std::string("dbstk2015") + ext));
         session_.open(data_ / "cat2015.dbf", "cat");
         session_.open(data_ / "Conv2015.dbf", "conv2015");
         session_.open(data_ / "Conv1015.dbf", "conv1015");
@@ -91,11 +95,8 @@ protected:
         moved_codes_laid = true;
         const std::string stem = "werk" + std::to_string(year);
         const std::string templ = "dbstk" + std::to_string(year);
-        const fs::path file = path(stem + ".dbf");
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(fs::path(SAMPLE_DATA_DIR) / (templ + ext)))
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (templ + ext), path(stem + ext),
-                              fs::copy_options::overwrite_existing);
+        const fs::path file = path(stem + ".bst");
+        started_document::new_of_template(templ, data_, file);
         {
             document_at_work w(file, data_);
             for (std::size_t i = 0; i < numbers.size(); ++i)

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,19 +88,19 @@ protected:
                              {.mode = xbase::open_mode::exclusive});
     }
 
-    // What the opening road leaves of a template: parts 01 to 04 and rows with no key, and
-    // with `tender` the tender parts 39 and 40 (the opening of a document keeps them).
-    xbase::table& stripped(const std::string& stem, const std::string& alias, bool tender = false)
+    // The working copy `alias` that opening a RAW text file reads into, made by the reader's
+    // own first step from the template `stem` of its kind ("dbstk", "dnota", "dinschr"): parts
+    // 01 to 04 and the rows with no key.
+    xbase::table& stripped(const std::string& stem, const std::string& alias)
     {
-        xbase::table& t = from_template(stem, alias);
-        for (t.go_top(); !t.eof(); t.skip()) {
-            const std::string part = text::rtrim(t.get("bestekdeel").as_string());
-            const bool keep = part == "01" || part == "02" || part == "03" || part == "04" ||
-                              (tender && (part == "39" || part == "40")) ||
-                              text::alltrim(t.get("indicatief").as_string()).empty();
-            if (!keep) t.remove();
-        }
-        t.pack();
+        using tarnok::raw::rsu_kind;
+        const rsu_kind kind = stem == "dnota"     ? rsu_kind::nsu
+                              : stem == "dinschr" ? rsu_kind::zsu
+                                                  : rsu_kind::rsu;
+        if (stem != "dbstk" && kind == rsu_kind::rsu)
+            throw std::invalid_argument("no RAW text file reads into " + stem);
+        tarnok::raw::prepare_working_copy(context(), kind, root_ / alias);
+        xbase::table& t = session_.select(alias);
         t.set_order("zp1");
         return t;
     }

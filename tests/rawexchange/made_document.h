@@ -16,6 +16,7 @@
 #include "document/typed_cells.h"
 #include "masterdata/data.h"
 #include "plans/plans.h"
+#include "window/views/view_switch.h"
 
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
@@ -79,9 +80,9 @@ public:
     {
         if (!at(part_and_key, line)) return false;
         const std::string was = locals().fold_mode;
-        locals().fold_mode = module;
+        tarnok::views::switch_module(locals(), module);
         content_.aantekeninginvoegen();
-        locals().fold_mode = was;
+        tarnok::views::switch_module(locals(), was);
         return true;
     }
 

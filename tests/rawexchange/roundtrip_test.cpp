@@ -86,7 +86,7 @@ protected:
             copy_document(read_client_bestek(dir, declaration_only), file);
             started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.rsx");
         } else
-            copy_template(std::string(GetParam().templ) + ".dbf", file);
+            started_document::new_of_template(GetParam().templ, data_, file);
         copy_master_data(data_);
         const std::string long_text =
             "Deze alinea is langer dan een regel van het veld, zodat de schrijver haar bij "

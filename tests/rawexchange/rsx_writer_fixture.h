@@ -1,9 +1,10 @@
 #pragma once
-// Documents for the RAW XML writers: a client's file read in as the program opens one, the
-// rest added as the user adds it in the document's window; written, checked and read back by
-// the RAW XML reader into a fresh template copy.
+// Documents for the RAW XML writers: a client's file read in and started as the program opens
+// one, the rest added as the user adds it in the document's window; written, checked and read
+// back by the RAW XML reader into a fresh template copy.
 
 #include "../app/program/catalogue_items.h"
+#include "../started_document.h"
 #include "fixture.h"
 #include "made_document.h"
 #include "xml_window.h"
@@ -101,12 +102,14 @@ protected:
     // of the template `stem`, as the program opens one; the window's locals then read the
     // year and the kind from what it wrote. The file is of catalogue 2015 in format 1.71, else
     // of 2010 in 1.5, unless `version` or `year` says otherwise.
+    // `started`: the window's start run on it, as on every document the program opens.
     xbase::table& received(const std::string& root, bool v171,
                            const std::string& stem = "dbstk2010", std::string version = {},
-                           std::string year = {}, const std::string& body = {})
+                           std::string year = {}, const std::string& body = {},
+                           bool started = true)
     {
         return received_file(client_file(root, v171, body, std::move(version), std::move(year)),
-                             stem);
+                             stem, "aangeleverd.xml", started);
     }
 
     // The client's file `received` reads.
@@ -124,7 +127,7 @@ protected:
 
     // The client's file `xml`, saved as `name`, read in as `received` reads one.
     xbase::table& received_file(const std::string& xml, const std::string& stem = "dbstk2010",
-                                const std::string& name = "aangeleverd.xml")
+                                const std::string& name = "aangeleverd.xml", bool started = true)
     {
         const fs::path file = path(name);
         write_bytes(file, xml);
@@ -143,6 +146,16 @@ protected:
             throw std::runtime_error(
                 "the client's file was refused: " +
                 (prompter_.questions.empty() ? std::string() : prompter_.questions.back().text));
+        if (started) {
+            // The window then starts the working copy as a document it opened.
+            window_.reset();
+            session_.close("doc");
+            const fs::path working = root_ / "doc.bst";
+            fs::rename(root_ / "doc.dbf", working);
+            started_document::opened_from(working, data_, name);
+            session_.open(working, "doc", {.mode = xbase::open_mode::exclusive}).set_order("zp1");
+            window_ = std::make_unique<xml_window>(session_, "doc", data_);
+        }
         session_.select("doc");
         loc().Init();
         return session_.select("doc");

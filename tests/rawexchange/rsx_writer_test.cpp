@@ -167,7 +167,11 @@ protected:
     // one-off costs the column refuses) the client's file brings.
     void build(const kind_case& c)
     {
-        received(root_of(c.kind, c.v171), c.v171, stem_of(c.kind), {}, {}, client_parts(c));
+        // Read without the start: its tail rules (the tail headings renamed in capitals on
+        // every opening, a 2015 framework contract's items given code F, the tail-item
+        // conversion run again at the next opening of a document read without row 0110) change
+        // rows that this comparison expects back as the user left them.
+        received(root_of(c.kind, c.v171), c.v171, stem_of(c.kind), {}, {}, client_parts(c), false);
         ASSERT_EQ(loc().s_versie, c.v171 ? 2015 : 2010);
         const std::string header =
             text::rtrim(heading(session_.select("doc")).get("indicatief").as_string());

@@ -61,16 +61,12 @@ protected:
         return session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     }
 
-    // A new document of the template `templ`, its table, memo and index copied.
+    // The new document "Nieuw bestek" makes of the data folder's template `templ`, started as
+    // its window starts it.
     fs::path new_document(const std::string& templ)
     {
         const fs::path file = path("werk.bst");
-        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-            fs::path to = file;
-            if (fs::exists(data_ / (templ + ext)))
-                fs::copy_file(data_ / (templ + ext),
-                              std::string(ext) == ".dbf" ? to : to.replace_extension(ext));
-        }
+        started_document::new_of_template(templ, data_, file);
         return file;
     }
 };
@@ -147,6 +143,7 @@ TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
         {"an agreement read from an older RSU file",
          read_raw_text_document(read, closed_agreement_2005_records()), "O0N"},
     };
+    started_document::opened_from(cases[1].document, data_, "aangeleverd.rsu");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         session_.open(c.document, "DOC", {.mode = xbase::open_mode::exclusive});
@@ -223,8 +220,10 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
         // The catalogue item on its own numbers, its first text line broken where it passes
         // the field, then the later lines and the default deficodes.
         "2200100000", "2200100001", "2200100002", "2200100003", "2200101001", "2200102001",
-        "2200200000", "2200200001",  // the own item: one lower, no line 0
-        "2200300000", "2200300001"}; // a main code not in the catalogue: as they are
+        "2200200000", "2200200001", // the own item: one lower, no line 0
+        "2200300000", "2200300001", // a main code not in the catalogue: as they are
+        // The headings of the tail items and the one-off costs that the start adds.
+        "9     0000", "91    0000"};
     EXPECT_EQ(keys, expected);
     ASSERT_EQ(items.size(), expected.size());
     EXPECT_EQ(text::substr(items[10], 78, 9), "*********");

@@ -1,10 +1,10 @@
 // The estimate printed by the real driver: its amounts spread before printing, its totals,
 // the cost check and the framework totals it leaves in `locals`.
 
+#include "tests/grid/exchange_document.h"
 #include "tests/masterdata/details_entry.h"
 #include "tests/received_d83.h"
 #include "tests/reports/bestek/calc_fixture.h"
-#include "tests/reports/bestek/received_document.h"
 
 #include <regex>
 
@@ -249,10 +249,10 @@ TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
              {"sub-order", true, "raw.deelopdracht.raamovereenkomst", "<dl2.compleet.do/>", 0, 0},
          }) {
         // The program makes agreements and their call-off orders only of the client's
-        // exchange file, which gives the document its kind.
-        received_document::read_in(data_, "dbstk2015", "ontvangen",
-                                   received_document::contract_2015(c.root, c.body));
-        make_from_template("ontvangen");
+        // exchange file, which gives the document its kind; it opens the file read in.
+        QTemporaryDir read;
+        make_from_read_copy(read_exchange_document(
+            read, exchange_file(c.root, "raw.contractinfo", c.body), "rsx", "dbstk2010"));
         ASSERT_EQ(locals_->s_versie, 2015) << c.why;
         ASSERT_EQ(locals_->s_overeenkomst, !c.sub_order) << c.why;
         ASSERT_EQ(locals_->s_deelopdracht, c.sub_order) << c.why;

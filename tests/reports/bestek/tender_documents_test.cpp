@@ -6,7 +6,7 @@
 #include "platform/text/strings.h"
 #include "tests/grid/exchange_document.h"
 #include "tests/reports/bestek/bestek_fixture.h"
-#include "tests/reports/bestek/received_document.h"
+#include "window/views/view_switch.h"
 
 namespace tarnok {
 namespace {
@@ -52,7 +52,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
         tender_form();
         items();
         tenderers(typed_name, "Assen");
-        host.l->fold_mode = c.module;
+        views::switch_module(*host.l, c.module);
         options.c_blancostaartblad = c.blanco;
         options.c_blancostaartmetasom = c.metasom;
         print("inschrijfstaat");
@@ -99,7 +99,7 @@ TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
     tender_form("1.5");
     items();
     tenderers("Bouw Noord");
-    host.l->fold_mode = "CALC";
+    views::switch_module(*host.l, "CALC");
     print("inschrijfstaat");
     EXPECT_TRUE(has("A " + std::string(40, '_') + " (handtekening)")) << text();
     EXPECT_FALSE(has("Bouw Noord (handtekening)")) << text();
@@ -140,7 +140,7 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
         tender_form();
         for (std::size_t i = 0; i < c.amounts.size(); ++i)
             item("0100" + std::to_string(i + 1) + "0", "post", 1, c.amounts[i]);
-        host.l->fold_mode = "CALC";
+        views::switch_module(*host.l, "CALC");
         print("inschrijfstaat");
         EXPECT_TRUE(has(c.sum)) << c.why << ": " << text();
         EXPECT_TRUE(has(c.vat)) << c.why << ": " << text();
@@ -153,7 +153,7 @@ TEST_F(tender_documents, vat_rate_follows_the_clock)
     tender_form();
     item("010010", "post", 1, 1000);
     item("010020", "post zonder bedrag", 1, 0);
-    host.l->fold_mode = "CALC";
+    views::switch_module(*host.l, "CALC");
     host.today = 20120930;
     print("inschrijfstaat");
     EXPECT_TRUE(has("EUR 190,00")) << text();
@@ -164,7 +164,7 @@ TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
     make_from_template("dbstk");
     tender_form();
     items();
-    host.l->fold_mode = "CALC";
+    views::switch_module(*host.l, "CALC");
     options.c_duitselayout = 1;
     options.printvoorbladinschrijfstaat = 1;
     options.printinschrijfstaat = 1;
@@ -315,7 +315,7 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
     for (const a_case& c : cases) {
         make_from_template(c.template_stem);
         body(c.ordinary, c.tail);
-        host.l->fold_mode = c.module;
+        views::switch_module(*host.l, c.module);
         options.c_duitselayout = c.german;
         print("inschrijfstaat");
         SCOPED_TRACE(std::string(c.name) + ": " + text());
@@ -333,7 +333,7 @@ TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
     heading("03", "LEEG HOOFDSTUK");
     heading("04", "LAATSTE");
     item("040010", "laatste post", 1, 70);
-    host.l->fold_mode = "CALC";
+    views::switch_module(*host.l, "CALC");
     options.c_duitselayout = 1;
     print("inschrijfstaat");
     // One subtotal before 02, one before 03 and one before the tail heading; none before
@@ -351,7 +351,7 @@ TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
     make_from_template("dbstk");
     item("920010", "uitvoeringskosten", 1, 50);
     item("930010", "algemene kosten", 1, 60);
-    host.l->fold_mode = "CALC";
+    views::switch_module(*host.l, "CALC");
     print("inschrijfstaat");
     const auto* head = word("NUMMER");
     const auto* sub = word("SUBTOTAAL");
@@ -368,7 +368,7 @@ TEST_F(tender_schedule, variation_of_kind_five_in_two_columns_and_balance)
     item("010010", "meer", 1, 500);
     item("010020", "minder", 1, -120);
     item("920010", "uitvoeringskosten", 1, 30);
-    host.l->fold_mode = "CALC";
+    views::switch_module(*host.l, "CALC");
     print("inschrijfstaat");
     EXPECT_TRUE(has("SUBTOTAAL 500,00 -120,00")) << text();
     EXPECT_TRUE(has("TOTAAL AAN MEER/MINDER WERK 530,00 -120,00")) << text();
@@ -402,7 +402,7 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
         for (int i = 1; i <= n; ++i)
             item("01" + ::text::padl(std::to_string(i * 10), 4, U'0'), "post " + std::to_string(i),
                  1, 10);
-        host.l->fold_mode = "CALC";
+        views::switch_module(*host.l, "CALC");
         print("inschrijfstaat");
         const int sum = page_of("Aannemingssom,");
         const int last = page_of("01" + ::text::padl(std::to_string(n * 10), 4, U'0'));
@@ -419,12 +419,12 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
 {
     // Another party's exchange file of a 2015 framework agreement, which no template of
-    // ours makes; the document made of what the reader read. The file brings an item
-    // marked neither within nor outside the agreement, which its save never gives.
-    received_document::read_in(
-        data_, "dbstk2015", "ontvangen",
-        received_document::contract_2015(
-            "raw.raamovereenkomst",
+    // ours makes, opened as the program opens it. The file brings an item marked neither
+    // within nor outside the agreement, which its save never gives.
+    QTemporaryDir read;
+    make_from_read_copy(read_exchange_document(
+        read,
+        framework_agreement_with(
             "<dl2.compleet.ro><dl22.compleet.ro><dl22.vsub.compleet.ro><dl22.resultaatsverpl.ro>"
             "<dl22.bpost.6cijfer.0.ro><dl22.bpost.nr6.0>010030</dl22.bpost.nr6.0>"
             "<behoort.tot.raamovk>0</behoort.tot.raamovk><romptekst>geen van beide</romptekst>"
@@ -434,8 +434,8 @@ TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
             "<dl22.totaal.bedrag>7</dl22.totaal.bedrag>"
             "<hoofdcode.hoofdtekst><alinea.hoofdcode>geen van beide</alinea.hoofdcode>"
             "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0.ro></dl22.resultaatsverpl.ro>"
-            "</dl22.vsub.compleet.ro></dl22.compleet.ro></dl2.compleet.ro>"));
-    make_from_template("ontvangen");
+            "</dl22.vsub.compleet.ro></dl22.compleet.ro></dl2.compleet.ro>"),
+        "rsx", "dbstk2010"));
     ASSERT_TRUE(host.l->s_overeenkomst);
     ASSERT_EQ(host.l->s_versie, 2015);
     // The marks the window's save gives: within while the agreement is provisional,
@@ -449,7 +449,7 @@ TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
     item("010020", "buiten", 1, 40);
     content().zetraamovereenkomststatus();
     item("910010", "eenmalig", 1, 5);
-    host.l->fold_mode = "CALC";
+    views::switch_module(*host.l, "CALC");
     for (double start : {0.0, 12345.0}) {
         host.l->s_totaalbinnen = start;
         host.l->s_totaalbuiten = -start;
