@@ -3,6 +3,7 @@
 #include "../masterdata/element_entry.h"
 #include "document/locals.h"
 #include "exchange_document.h"
+#include "fixed_tariffs.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -310,7 +311,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         {"part title", part_title, "Deel", locked, 0, true},
         {"instruction row", instruction_row, "aanwijzing", instruction},
         {"note", note, "noot", instruction, 0, false, "",
-         [](tarnok::locals& l, auto&) { l.fold_mode = "ADMI"; }, true},
+         [](tarnok::locals& l, auto&) { tarnok::views::switch_module(l, "ADMI"); }, true},
         {"work package", calculation_line(true), "pakket", package},
         {"tariff line that may not change", calculation_line(), "tarief", tariff, 50},
         {"tariff line that may change", calculation_line(), "tarief", tariff_edit, 50, false, "",
@@ -321,7 +322,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          [](recording_window& w, const QTemporaryDir&) { write_risk(w, true); }, "risico", grey},
         {"safety head in the safety module is bold",
          [](recording_window& w, const QTemporaryDir&) { write_risk(w); }, "risico", plan, 0, true,
-         "", [](tarnok::locals& l, auto&) { l.fold_mode = "VGPL"; }},
+         "", [](tarnok::locals& l, auto&) { tarnok::views::switch_module(l, "VGPL"); }},
         {"cost split", cost_split, "kosten", plan},
         {"inspection point", inspection_point, "punt", plan, 0, true},
         {"item head row", item_row("010010", 0), "kop", plan, 50},
@@ -378,10 +379,17 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          [](tarnok::locals& l, auto&) { l.s_admin = true; }},
         {"definitive administration leaves claims", claim, "tekst", edit, 0, false, "",
          [](tarnok::locals& l, auto&) { l.s_admin = true; }},
-        {"fixed estimate", item_row("010010"), "tekst", locked, 0, false, "",
+        // Fixed with "Fixeren", the calculation's text in the view of main codes and
+        // deficodes.
+        {"fixed estimate",
+         [](recording_window& w, const QTemporaryDir& dir) {
+             fix_tariffs(w, dir.path().toStdString());
+             item_row("010010")(w, dir);
+         },
+         "tekst", locked, 0, false, "",
          [](tarnok::locals& l, auto&) {
-             l.s_tari_aut = false;
-             l.fold_mode = "CALC";
+             tarnok::views::switch_module(l, "CALC");
+             tarnok::views::set_view_flags(l, "hoofd- en deficodes");
          }},
     };
     for (const look_case& c : cases) {
@@ -612,7 +620,7 @@ TEST_F(rtfedit_test, sub_and_superscript_switch_and_exclude_each_other)
 // the next column's x less the text column's x less 2.
 TEST_F(rtfedit_test, items_wrap_at_the_text_columns_width)
 {
-    l.fold_mode = "BSTK";
+    ASSERT_EQ(l.fold_mode, "BSTK") << "a new document opens in the bestek";
     l.breedtetekstkolom = 4;
     sh = std::make_unique<sheet>(window);
     fe = std::make_unique<rtfedit>(*sh);

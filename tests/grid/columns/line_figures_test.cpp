@@ -3,6 +3,7 @@
 // with a quantity of 5 and its price typed as 10, and the sample's elements dropped with
 // the master tables open beside the document.
 #include "figure_columns_fixture.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ struct line_figures : columns_fixture
 {
     line_figures()
     {
-        l().fold_mode = "CALC";
+        tarnok::views::switch_module(l(), "CALC");
         l().prijs_decimals = 2;
     }
     tarnok::sheet& sheet() { return *sh; }

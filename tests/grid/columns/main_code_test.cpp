@@ -6,6 +6,7 @@
 #include "grid/columns/item_columns.h"
 #include "platform/xbase/guard.h"
 #include "tests/shipped_tables.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -310,7 +311,7 @@ TEST(main_code, inspection_sequence_numbers)
     };
     for (const auto& c : cases) {
         main_code_fixture g;
-        g.w.getlocals().fold_mode = "KEUR";
+        tarnok::views::switch_module(g.w.getlocals(), "KEUR");
         // Generated as "Keuringsplan genereren" makes it.
         window_plans plans(g.w);
         ASSERT_TRUE(plans.plan.invoegenkeuringsplan(1));
