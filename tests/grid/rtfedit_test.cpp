@@ -1,5 +1,6 @@
 // The rich-text line formatter: loading, the look by kind, fill-in fields, instruction
 // text, writing back and the display lines.
+#include "../calc/definitive_estimate.h"
 #include "../masterdata/element_entry.h"
 #include "document/locals.h"
 #include "exchange_document.h"
@@ -244,6 +245,22 @@ row_writer layered_line(int depth)
     };
 }
 
+// The row written, then the administration made definitive through its properties; the
+// row current again.
+row_writer in_definitive_administration(const row_writer& write)
+{
+    return [write](recording_window& w, const QTemporaryDir& dir) {
+        write(w, dir);
+        const long row = w.document_table().recno();
+        tarnok::data master{w.session(), SAMPLE_DATA_DIR};
+        tarnok::calc engine{w.session(), w.host().name(), w.getlocals(), master,
+                            tarnok::calc_settings{}};
+        if (!made_definitive(w.session(), w.host(), w.getlocals(), engine, SAMPLE_DATA_DIR))
+            throw std::logic_error("the administration not made definitive");
+        w.document_table().go(row);
+    };
+}
+
 TEST_F(rtfedit_test, the_look_by_kind_of_row)
 {
     const row_writer part_title = [](recording_window& w, const QTemporaryDir&) {
@@ -375,10 +392,10 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         // Read in with a RAW bestek too.
         received_case("contribution form", read_row("50", "00000000", 1), "tekst", locked),
         {"extra claim", claim, "meerwerk", edit},
-        {"definitive administration", item_row("010010"), "tekst {a}", locked, 0, false, "",
-         [](tarnok::locals& l, auto&) { l.s_admin = true; }},
-        {"definitive administration leaves claims", claim, "tekst", edit, 0, false, "",
-         [](tarnok::locals& l, auto&) { l.s_admin = true; }},
+        {"definitive administration", in_definitive_administration(item_row("010010")),
+         "tekst {a}", locked},
+        {"definitive administration leaves claims", in_definitive_administration(claim), "tekst",
+         edit},
         // Fixed with "Fixeren", the calculation's text in the view of main codes and
         // deficodes.
         {"fixed estimate",

@@ -3,6 +3,7 @@
 // editing protocol does, with the message asked, the fields stored and the undo step.
 #include "../../document/calculation_properties_ok.h"
 #include "../exchange_document.h"
+#include "../fixed_tariffs.h"
 #include "calc/formula_variables.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/calculation_columns.h"
@@ -71,8 +72,8 @@ TEST(quantity_column, may_edit_by_row_kind)
              f.make_sheet();
          },
          "2301006000", 1, true},
-        {"an estimate that is fixed", [](auto& f) { f.l().s_tari_aut = false; }, "2301001000", 1,
-         false},
+        {"an estimate that is fixed",
+         [](auto& f) { fix_tariffs(f.w, f.w.dir.path().toStdString()); }, "2301001000", 1, false},
     };
     for (const auto& c : cases) {
         columns_fixture f;
