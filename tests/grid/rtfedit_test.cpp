@@ -268,7 +268,8 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     };
     // With the instructions shown the insertion brings the catalogue's instruction rows.
     const row_writer instruction_row = [](recording_window& w, const QTemporaryDir& dir) {
-        w.getlocals().showaanwijzing = true;
+        if (!tarnok::views::toggle_instructions(w.getlocals(), false))
+            throw std::logic_error("the instructions not shown");
         insert_catalogue_item(w, dir, "010010", "711010");
         go_to_row(w, [](const xbase::table& t) {
             return t.get("code_aanw").as_string() == "A";
@@ -539,7 +540,7 @@ TEST_F(rtfedit_test, loading_the_loaded_record_again_changes_nothing)
 
 TEST_F(rtfedit_test, the_compact_view_shows_and_stores_the_head_rows_text)
 {
-    l.fold_all = 3;
+    tarnok::views::set_view_flags(l, "inschrijfstaat");
     // Item 010010 inserted from the catalogue: its head row carries the catalogue's title,
     // its text row the description.
     QTemporaryDir dir;
@@ -592,7 +593,8 @@ TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)
 {
     const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 zie....{\\v "
                             "verborgen}\\\\v}";
-    l.showaanwijzing = true;
+    // "Aanwijzingen CROW" on and off again.
+    ASSERT_TRUE(tarnok::views::toggle_instructions(l, false));
     load(provision_text, rtf);
     EXPECT_EQ(text(), "zie....verborgen\\v");
     EXPECT_FALSE(format_at(8).hidden);
@@ -601,7 +603,7 @@ TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)
     EXPECT_EQ(colour_at(0), edit);
     EXPECT_EQ(colour_at(17), edit); // the typed "\v" stays text
 
-    l.showaanwijzing = false;
+    ASSERT_FALSE(tarnok::views::toggle_instructions(l, false));
     fe->recno = 0;
     fe->opmaak(fe->control().rtf(), fe->recno + window.document_table().recno());
     EXPECT_EQ(text(), "zie.... verborgen\\v");

@@ -289,6 +289,16 @@ public:
                 << id << " is not offered by the column chooser";
         tarnok::kolommen_ok(*sh, screen, checked);
     }
+    // The column chooser on the current row with `id` switched on beside the columns shown.
+    void chooser_add(const std::string& id)
+    {
+        tarnok::rtfedit formatter(*sh);
+        tarnok::schermmanager screen(w, *sh, formatter);
+        std::vector<std::string> ids{id};
+        for (const tarnok::kolomkeuze_item& item : tarnok::kolommen_lijst(*sh, screen))
+            if (item.shown) ids.push_back(item.id);
+        chooser_ok(ids);
+    }
     // Stands on the row of that part + key (and main code) and line number.
     void at(const std::string& key, long line, const std::string& hoofdcode = {})
     {

@@ -39,8 +39,9 @@ TEST(quantity_column, may_edit_by_row_kind)
          [](auto& f) {
              tarnok::views::switch_module(f.l(), "CALC");
              tarnok::register_calculation_columns();
-             f.l().kolommencalc += "postproductie;";
              f.make_sheet();
+             f.at("23010010CC", 1, "T100");
+             f.chooser_add("postproductie");
              if (!f.store("deel22", "postproductie", "23010010CC", 1, "p", "T100"))
                  ADD_FAILURE() << "no production typed";
              EXPECT_EQ(text::alltrim(f.t().get("prod_norm").as_string()), "P");

@@ -111,7 +111,9 @@ public:
     // schedule; the window then opens a new entry, which the case makes.
     void variation_command()
     {
-        l().fold_all = 3; // the tender schedule is shown
+        // The tender schedule shown: the administration shows it, elsewhere the View menu's
+        // "Inschrijfstaat".
+        if (l().fold_all != 3) tarnok::views::set_view_flags(l(), "inschrijfstaat");
         at("2301002000", 1);
         w.administration.addbestekswijziging();
         if (!w.administration.bestekswijziging) throw std::logic_error("no variation entry");
