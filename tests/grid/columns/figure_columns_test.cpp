@@ -570,8 +570,11 @@ TEST(price_column, stores_the_item_price_through_the_amount)
         // More decimals, and unit prices rounded to the smallest step the properties offer.
         {"three decimals: the buffer keeps 1,234",
          [](auto& f) {
-             f.l().prijs_decimals = 3;
-             f.l().calc_afronding = 0.001;
+             calculation_properties_ok(f.t(), f.l(), f.w.engine, f.w.host.originalfilename(),
+                                       [](tarnok::calculation_properties& p) {
+                                           p.decimals = 3;
+                                           p.afronding = 0.001;
+                                       });
          },
          "2301001000",
          "1,2345",
@@ -579,6 +582,8 @@ TEST(price_column, stores_the_item_price_through_the_amount)
          12.34,
          0,
          {"Intypen: DIVERSE"}},
+        // Five price decimals come only from the guilder-to-euro conversion of an
+        // administration or an estimate imported from IBIS, as they leave them.
         {"five decimals",
          [](auto& f) {
              f.l().prijs_decimals = 5;

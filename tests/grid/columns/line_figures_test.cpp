@@ -11,11 +11,7 @@ namespace {
 
 struct line_figures : columns_fixture
 {
-    line_figures()
-    {
-        tarnok::views::switch_module(l(), "CALC");
-        l().prijs_decimals = 2;
-    }
+    line_figures() { tarnok::views::switch_module(l(), "CALC"); }
     tarnok::sheet& sheet() { return *sh; }
     // The sample's element and calculation-set tables opened in the window's session, as
     // the program opens them beside a document.

@@ -150,9 +150,9 @@ TEST(unit_column, draws_euro_in_the_document_currency)
     columns_fixture f;
     tarnok::kolom& k = f.cells->column("deel22", "posteenheid");
     f.at("2301004000", 1);
-    f.l().valuta_short = "eur";
+    f.choose_currency("Euro");
     EXPECT_EQ(f.cells->shown(k), "EUR");
-    f.l().valuta_short = "gld";
+    f.choose_currency("Gulden");
     EXPECT_EQ(f.cells->shown(k), "gld");
     f.at("2301001000", 0);
     EXPECT_EQ(f.cells->shown(k), ""); // a head record shows nothing
