@@ -7,6 +7,7 @@
 #include "calc/formula_variables.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/calculation_columns.h"
+#include "tests/received_d83.h"
 #include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
@@ -121,15 +122,6 @@ TEST(quantity_column, stores_with_its_own_step)
          10,
          10,
          {}},
-        {"negative in a calculation-only document",
-         [](auto& f) { f.l().s_calc = true; },
-         "deel22",
-         "2301001000",
-         "-1",
-         "",
-         -1,
-         -1,
-         {"Intypen: WIJZIGHOEV"}},
         {"an asterisk in an agreement, a document with open items, stores nothing",
          {},
          "deel22",
@@ -161,6 +153,22 @@ TEST(quantity_column, stores_with_its_own_step)
         EXPECT_DOUBLE_EQ(f.number(c.key, 1, "hoeveelhd"), c.row) << c.reason;
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
     }
+}
+
+// A calculation-only document, as an estimate read from another party's D83 bill is one:
+// its item of 12,34 m3 takes a negative quantity, with its step.
+TEST(quantity_column, a_calculation_only_document_stores_a_negative_quantity)
+{
+    QTemporaryDir read;
+    columns_fixture f(
+        d83_test::received_d83(read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"),
+        false);
+    ASSERT_TRUE(f.l().s_calc);
+    EXPECT_TRUE(f.store("deel22", "posthoeveelheid", "2310101000", 1, "-1"));
+    EXPECT_EQ(f.asked(), "");
+    EXPECT_DOUBLE_EQ(f.number("2310101000", 0, "hoeveelhd"), -1);
+    EXPECT_DOUBLE_EQ(f.number("2310101000", 1, "hoeveelhd"), -1);
+    EXPECT_EQ(f.steps(), std::vector<std::string>{"Intypen: WIJZIGHOEV"});
 }
 
 TEST(quantity_column, a_calculation_line_edits_three_decimals_and_its_link_goes)
