@@ -1,7 +1,9 @@
 // The column chooser: what it lists, what OK and "Standaard" store, and the grid after.
+#include "columns/installation_settings.h"
 #include "document/locals.h"
 #include "grid/forms/frmkolommen.h"
 #include "screen_fixture.h"
+#include "window/views/view_switch.h"
 #include "written_part_rows.h"
 
 #include <QPushButton>
@@ -20,11 +22,12 @@ protected:
                          document_start::nieuw)
     {
     }
-    // On a typed item's text row (part 23) or a tariff taken into the tariff list (80).
-    void open_on(const std::string& part, const std::string& mode, int romp = 1)
+    // On a typed item's text row (part 23) or a tariff taken into the tariff list (80), in
+    // the module and the View menu's `view` the user switched to.
+    void open_on(const std::string& part, const std::string& mode, const char* view = nullptr)
     {
-        l.fold_mode = mode;
-        l.fold_romp = romp;
+        tarnok::views::switch_module(l, mode);
+        if (view) tarnok::views::set_view_flags(l, view);
         if (part == "80")
             write_tariff_row(window);
         else
@@ -53,6 +56,12 @@ protected:
             QTreeWidgetItem* it = form->lvKolommen()->topLevelItem(i);
             if (form->is_checked(it)) form->switch_item(it);
         }
+    }
+    // The installation's INI file with these keys of its [calc] section, as the window
+    // takes it.
+    void installed(const std::string& calc_keys)
+    {
+        take_installation_settings(window.global, folder.path().toStdString(), calc_keys);
     }
     std::string shown() const
     {
@@ -106,12 +115,18 @@ TEST_F(chooser, in_the_tariff_part_only_the_description_remains)
 
 TEST_F(chooser, purchase_columns_are_offered_when_allowed_or_shown)
 {
-    window.global.kolominkooppercentage = true;
+    installed("kolominkooppercentage=1\n");
     open_on("23", "CALC");
     ASSERT_NE(item("postperc1"), nullptr);
     EXPECT_FALSE(form->is_checked(item("postperc1")));
     EXPECT_EQ(item("postinkoopprijs"), nullptr);
-    l.kolommencalc = "postnr;posttekst;postinkoopprijs;";
+    // Chosen while the installation allowed the purchase price too, then no longer allowed.
+    installed("kolominkooppercentage=1\nkolominkoopprijs=1\n");
+    form = std::make_unique<frmkolommen>(*sh, *scm);
+    ASSERT_NE(item("postinkoopprijs"), nullptr);
+    form->switch_item(item("postinkoopprijs"));
+    form->ok();
+    installed("kolominkooppercentage=1\n");
     form = std::make_unique<frmkolommen>(*sh, *scm);
     ASSERT_NE(item("postinkoopprijs"), nullptr);
     EXPECT_TRUE(form->is_checked(item("postinkoopprijs")));
@@ -119,7 +134,7 @@ TEST_F(chooser, purchase_columns_are_offered_when_allowed_or_shown)
 
 TEST_F(chooser, an_administration_view_without_a_choice_stores_nothing)
 {
-    open_on("23", "ADMI", 5);
+    open_on("23", "ADMI", "risicoregeling");
     const std::string before = shown();
     const std::string saved = l.kolommenadmi2 + l.kolommenadmi3 + l.kolommenadmi4;
     uncheck_all();
@@ -127,8 +142,8 @@ TEST_F(chooser, an_administration_view_without_a_choice_stores_nothing)
     EXPECT_EQ(l.kolommenadmi2 + l.kolommenadmi3 + l.kolommenadmi4, saved);
     EXPECT_EQ(shown(), before);
 
-    // View 3 stores its own list.
-    l.fold_romp = 3;
+    // The week report's view stores its own list.
+    tarnok::views::set_view_flags(l, "weekrapport");
     form = std::make_unique<frmkolommen>(*sh, *scm);
     form->switch_item(item("posteenheid"));
     form->ok();
@@ -150,8 +165,11 @@ TEST_F(chooser, standaard_resets_the_inspection_plans_widths_only)
     EXPECT_EQ(l.kolommenkeur, chosen);
 
     // In the calculation module it resets the choice too; cancelling changes nothing.
-    l.fold_mode = "CALC";
-    l.kolommencalc = "postnr;posttekst;";
+    tarnok::views::switch_module(l, "CALC");
+    form = std::make_unique<frmkolommen>(*sh, *scm);
+    uncheck_all();
+    form->ok();
+    ASSERT_EQ(l.kolommencalc, "postnr;posttekst;");
     l.kolommencalcbreedte = "|posttekst=400";
     form = std::make_unique<frmkolommen>(*sh, *scm);
     form->annuleren_button()->click();
@@ -166,7 +184,7 @@ TEST(chooser_document, a_calculation_only_document_never_offers_the_deficode)
 {
     QTemporaryDir folder;
     recording_window window{new_document(folder, "dcalcraw"), document_start::nieuw};
-    window.getlocals().fold_mode = "CALC";
+    tarnok::views::switch_module(window.getlocals(), "CALC");
     window.getlocals().breedtetekstkolom = 9;
     tarnok::sheet sh(window);
     tarnok::rtfedit fe(sh);

@@ -1,8 +1,10 @@
 // The rich-text line formatter: loading, the look by kind, fill-in fields, instruction
 // text, writing back and the display lines.
+#include "../calc/definitive_estimate.h"
 #include "../masterdata/element_entry.h"
 #include "document/locals.h"
 #include "exchange_document.h"
+#include "fixed_tariffs.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
@@ -243,6 +245,22 @@ row_writer layered_line(int depth)
     };
 }
 
+// The row written, then the administration made definitive through its properties; the
+// row current again.
+row_writer in_definitive_administration(const row_writer& write)
+{
+    return [write](recording_window& w, const QTemporaryDir& dir) {
+        write(w, dir);
+        const long row = w.document_table().recno();
+        tarnok::data master{w.session(), SAMPLE_DATA_DIR};
+        tarnok::calc engine{w.session(), w.host().name(), w.getlocals(), master,
+                            tarnok::calc_settings{}};
+        if (!made_definitive(w.session(), w.host(), w.getlocals(), engine, SAMPLE_DATA_DIR))
+            throw std::logic_error("the administration not made definitive");
+        w.document_table().go(row);
+    };
+}
+
 TEST_F(rtfedit_test, the_look_by_kind_of_row)
 {
     const row_writer part_title = [](recording_window& w, const QTemporaryDir&) {
@@ -250,7 +268,8 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     };
     // With the instructions shown the insertion brings the catalogue's instruction rows.
     const row_writer instruction_row = [](recording_window& w, const QTemporaryDir& dir) {
-        w.getlocals().showaanwijzing = true;
+        if (!tarnok::views::toggle_instructions(w.getlocals(), false))
+            throw std::logic_error("the instructions not shown");
         insert_catalogue_item(w, dir, "010010", "711010");
         go_to_row(w, [](const xbase::table& t) {
             return t.get("code_aanw").as_string() == "A";
@@ -310,7 +329,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         {"part title", part_title, "Deel", locked, 0, true},
         {"instruction row", instruction_row, "aanwijzing", instruction},
         {"note", note, "noot", instruction, 0, false, "",
-         [](tarnok::locals& l, auto&) { l.fold_mode = "ADMI"; }, true},
+         [](tarnok::locals& l, auto&) { tarnok::views::switch_module(l, "ADMI"); }, true},
         {"work package", calculation_line(true), "pakket", package},
         {"tariff line that may not change", calculation_line(), "tarief", tariff, 50},
         {"tariff line that may change", calculation_line(), "tarief", tariff_edit, 50, false, "",
@@ -321,7 +340,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
          [](recording_window& w, const QTemporaryDir&) { write_risk(w, true); }, "risico", grey},
         {"safety head in the safety module is bold",
          [](recording_window& w, const QTemporaryDir&) { write_risk(w); }, "risico", plan, 0, true,
-         "", [](tarnok::locals& l, auto&) { l.fold_mode = "VGPL"; }},
+         "", [](tarnok::locals& l, auto&) { tarnok::views::switch_module(l, "VGPL"); }},
         {"cost split", cost_split, "kosten", plan},
         {"inspection point", inspection_point, "punt", plan, 0, true},
         {"item head row", item_row("010010", 0), "kop", plan, 50},
@@ -374,14 +393,21 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         // Read in with a RAW bestek too.
         received_case("contribution form", read_row("50", "00000000", 1), "tekst", locked),
         {"extra claim", claim, "meerwerk", edit},
-        {"definitive administration", item_row("010010"), "tekst {a}", locked, 0, false, "",
-         [](tarnok::locals& l, auto&) { l.s_admin = true; }},
-        {"definitive administration leaves claims", claim, "tekst", edit, 0, false, "",
-         [](tarnok::locals& l, auto&) { l.s_admin = true; }},
-        {"fixed estimate", item_row("010010"), "tekst", locked, 0, false, "",
+        {"definitive administration", in_definitive_administration(item_row("010010")),
+         "tekst {a}", locked},
+        {"definitive administration leaves claims", in_definitive_administration(claim), "tekst",
+         edit},
+        // Fixed with "Fixeren", the calculation's text in the view of main codes and
+        // deficodes.
+        {"fixed estimate",
+         [](recording_window& w, const QTemporaryDir& dir) {
+             fix_tariffs(w, dir.path().toStdString());
+             item_row("010010")(w, dir);
+         },
+         "tekst", locked, 0, false, "",
          [](tarnok::locals& l, auto&) {
-             l.s_tari_aut = false;
-             l.fold_mode = "CALC";
+             tarnok::views::switch_module(l, "CALC");
+             tarnok::views::set_view_flags(l, "hoofd- en deficodes");
          }},
     };
     for (const look_case& c : cases) {
@@ -514,7 +540,7 @@ TEST_F(rtfedit_test, loading_the_loaded_record_again_changes_nothing)
 
 TEST_F(rtfedit_test, the_compact_view_shows_and_stores_the_head_rows_text)
 {
-    l.fold_all = 3;
+    tarnok::views::set_view_flags(l, "inschrijfstaat");
     // Item 010010 inserted from the catalogue: its head row carries the catalogue's title,
     // its text row the description.
     QTemporaryDir dir;
@@ -567,7 +593,8 @@ TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)
 {
     const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 zie....{\\v "
                             "verborgen}\\\\v}";
-    l.showaanwijzing = true;
+    // "Aanwijzingen CROW" on and off again.
+    ASSERT_TRUE(tarnok::views::toggle_instructions(l, false));
     load(provision_text, rtf);
     EXPECT_EQ(text(), "zie....verborgen\\v");
     EXPECT_FALSE(format_at(8).hidden);
@@ -576,7 +603,7 @@ TEST_F(rtfedit_test, instruction_text_shows_shadowed_or_hides)
     EXPECT_EQ(colour_at(0), edit);
     EXPECT_EQ(colour_at(17), edit); // the typed "\v" stays text
 
-    l.showaanwijzing = false;
+    ASSERT_FALSE(tarnok::views::toggle_instructions(l, false));
     fe->recno = 0;
     fe->opmaak(fe->control().rtf(), fe->recno + window.document_table().recno());
     EXPECT_EQ(text(), "zie.... verborgen\\v");
@@ -612,7 +639,7 @@ TEST_F(rtfedit_test, sub_and_superscript_switch_and_exclude_each_other)
 // the next column's x less the text column's x less 2.
 TEST_F(rtfedit_test, items_wrap_at_the_text_columns_width)
 {
-    l.fold_mode = "BSTK";
+    ASSERT_EQ(l.fold_mode, "BSTK") << "a new document opens in the bestek";
     l.breedtetekstkolom = 4;
     sh = std::make_unique<sheet>(window);
     fe = std::make_unique<rtfedit>(*sh);

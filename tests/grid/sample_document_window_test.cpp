@@ -22,6 +22,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "screen_fixture.h"
+#include "window/views/view_switch.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -76,7 +77,7 @@ protected:
     }
     void make_grid(const std::string& module)
     {
-        window->getlocals().fold_mode = module;
+        tarnok::views::switch_module(window->getlocals(), module);
         sh = std::make_unique<tarnok::sheet>(*window);
         sh->kopachtergrond = header_back;
         sh->koplijnkleur = header_lines;
@@ -546,8 +547,6 @@ TEST_F(sample_caret, a_click_in_the_text_column_goes_before_the_character_under_
 // The quantity cell of the item's text row, opened.
 TEST_F(sample_caret, a_click_in_a_cell_goes_before_or_after_the_character_by_its_middle)
 {
-    // The sample keeps no tariffs of its own, which fixes it; cells open once it does.
-    window->getlocals().s_tari_aut = true;
     stand_on(line_of("01001000", 1));
     tarnok::kolom* k = sh->getkolom("posthoeveelheid");
     ASSERT_NE(k, nullptr);

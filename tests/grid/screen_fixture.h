@@ -7,6 +7,7 @@
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "window/views/view_switch.h"
 
 #include <QTemporaryDir>
 
@@ -32,7 +33,7 @@ protected:
         window.height = 300;
         window.bestektop = 30;
         window.bestekbottom = 30 + 10 * 15;
-        window.getlocals().fold_mode = "BSTK";
+        tarnok::views::switch_module(window.getlocals(), "BSTK");
         window.getlocals().breedtetekstkolom = 9.119; // as the screen manager sets it
         sh = std::make_unique<tarnok::sheet>(window);
         fe = std::make_unique<tarnok::rtfedit>(*sh);

@@ -3,6 +3,7 @@
 #include "document/locals.h"
 #include "grid/sheet.h"
 #include "recording_window.h"
+#include "window/views/view_switch.h"
 #include "written_part_rows.h"
 
 #include <cmath>
@@ -94,14 +95,15 @@ TEST_F(sheet_header, the_administration_shows_its_own_captions)
 {
     window.width = 1600;
     window.control().setGeometry(0, 0, 1600, 300);
-    window.getlocals().fold_mode = "ADMI";
-    window.getlocals().fold_romp = 2;
+    // The administration in the view of the tender prices, as the View menu shows it.
+    tarnok::views::switch_module(window.getlocals(), "ADMI");
+    tarnok::views::set_view_flags(window.getlocals(), "inschrijfprijzen");
     sh->bestekdeel = "xx";
     sh->zethuidigeindeling(true);
     tarnok::kolom& prijs = *sh->getkolom("postprijs");
     sh->kopafdrukken();
     const QImage admi = window.control().hdc()->image().copy();
-    window.getlocals().fold_mode = "CALC";
+    tarnok::views::switch_module(window.getlocals(), "CALC");
     sh->kopafdrukken();
     const int x0 = int(sh->kantlijn + prijs.x - sh->margelinks);
     const QRect band(x0, 0, int(prijs.width) - 4, window.bestektop - 2);

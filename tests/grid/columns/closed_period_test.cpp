@@ -5,6 +5,7 @@
 #include "grid/columns/admin_columns.h"
 #include "grid/columns/attribute_columns.h"
 #include "grid/columns/risk_columns.h"
+#include "window/views/view_switch.h"
 
 #include <QColor>
 
@@ -148,7 +149,7 @@ TEST(administration_cells, close_with_the_report_dates_billing_period)
     for (const auto& c : cases) {
         period_fixture f;
         f.definitive();
-        f.l().fold_mode = "ADMI";
+        tarnok::views::switch_module(f.l(), "ADMI");
         // Without a report date: none reported since the administration became definitive.
         if (!c.day.empty()) f.w.reported(c.day);
         if (c.closed) f.w.close_period(report);

@@ -19,6 +19,7 @@
 #include "document/calc_interface.h"
 #include "document/fixed_document_host.h"
 #include "document/head_record.h"
+#include "document/properties_general.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/kolomkeuze.h"
@@ -288,6 +289,25 @@ public:
             EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end())
                 << id << " is not offered by the column chooser";
         tarnok::kolommen_ok(*sh, screen, checked);
+    }
+    // `munteenheid` ("Euro", "Gulden") chosen on the general page of the document's
+    // properties and stored by their OK; the current row stays.
+    void choose_currency(const std::string& munteenheid)
+    {
+        const xbase::position_guard keep(t());
+        tarnok::general_properties p = tarnok::read_general_properties(t(), w.getlocals(), false);
+        p.munteenheid = munteenheid;
+        tarnok::write_currency(w.getlocals(), p);
+    }
+    // The column chooser on the current row with `id` switched on beside the columns shown.
+    void chooser_add(const std::string& id)
+    {
+        tarnok::rtfedit formatter(*sh);
+        tarnok::schermmanager screen(w, *sh, formatter);
+        std::vector<std::string> ids{id};
+        for (const tarnok::kolomkeuze_item& item : tarnok::kolommen_lijst(*sh, screen))
+            if (item.shown) ids.push_back(item.id);
+        chooser_ok(ids);
     }
     // Stands on the row of that part + key (and main code) and line number.
     void at(const std::string& key, long line, const std::string& hoofdcode = {})

@@ -152,8 +152,8 @@ TEST(code_column, editable_and_shown_by_row_and_document)
              f.make_sheet();
          },
          "postcodehoeveelheid", "2301006000", true, ""},
-        {"a definitive administration", [](auto& f) { f.l().s_admin = true; },
-         "postcodehoeveelheid", "2301001000", false, "V"},
+        {"a definitive administration", [](auto& f) { f.definitive(); }, "postcodehoeveelheid",
+         "2301001000", false, "V"},
         {"a material line with a quantity",
          [](auto& f) {
              // Its quantity typed in the information column, its code chosen in the code

@@ -10,8 +10,6 @@
 #include "../../shipped_tables.h"
 #include "../sample_plans.h"
 #include "admin/admi_object.h"
-#include "app/settings/ini_file.h"
-#include "app/settings/rawglobals.h"
 #include "column_window.h"
 #include "content/bestek_content.h"
 #include "document/cost_split_row.h"
@@ -19,13 +17,13 @@
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "grid/columns/text_columns.h"
+#include "installation_settings.h"
 #include "plans/plans.h"
 #include "platform/text/number.h"
 #include "window/mouse/mouse_routing.h"
 #include "window/views/view_switch.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -371,20 +369,6 @@ public:
         choose_columns(standard);
     }
     tarnok::locals& l() { return this->w.getlocals(); }
-    // The window's program settings as the installation's INI file gives them: the purchase
-    // columns switched on, which the column chooser offers only then. That file is the
-    // installer's, which the program only reads.
-    void take_installation_settings()
-    {
-        const std::filesystem::path ini =
-            std::filesystem::path(this->w.dir.path().toStdString()) / "tarnok.ini";
-        std::ofstream(ini) << "[calc]\nkolominkooppercentage=1\nkolominkoopprijs=1\n";
-        tarnok::rawglobals_env env;
-        env.ini = [ini](std::string_view section, std::string_view key) {
-            return tarnok::leesrawini(ini, section, key);
-        };
-        tarnok::take_program_settings(this->w.global, tarnok::rawglobals("", env));
-    }
     double number(const std::string& key, long line, const char* field,
                   const std::string& hoofdcode = {})
     {
@@ -415,7 +399,10 @@ private:
     }
     void choose_columns(bool standard)
     {
-        take_installation_settings();
+        // The purchase columns switched on in the installation, which the column chooser
+        // offers only then.
+        take_installation_settings(this->w.global, this->w.dir.path().toStdString(),
+                                   "kolominkooppercentage=1\nkolominkoopprijs=1\n");
         this->make_sheet();
         // The user has chosen every figure column of the calculation module on a text row of
         // part 23, and the tariff list's on a tariff, then gone back to the document's module.

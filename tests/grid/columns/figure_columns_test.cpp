@@ -3,9 +3,11 @@
 // editing protocol does, with the message asked, the fields stored and the undo step.
 #include "../../document/calculation_properties_ok.h"
 #include "../exchange_document.h"
+#include "../fixed_tariffs.h"
 #include "calc/formula_variables.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/calculation_columns.h"
+#include "tests/received_d83.h"
 #include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +30,19 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a heading", {}, "230100  00", 1, false},
         {"a deficode row outside the calculation", {}, "2301001010", 1, false},
         {"a deficode row with a unit in the calculation",
-         [](auto& f) { f.l().fold_mode = "CALC"; }, "2301001010", 1, true},
+         [](auto& f) { tarnok::views::switch_module(f.l(), "CALC"); }, "2301001010", 1, true},
         {"a sub-item row in the bestek", {}, "2301001100", 1, false},
-        {"a sub-item row in the calculation", [](auto& f) { f.l().fold_mode = "CALC"; },
-         "2301001100", 1, true},
-        {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
+        {"a sub-item row in the calculation",
+         [](auto& f) { tarnok::views::switch_module(f.l(), "CALC"); }, "2301001100", 1, true},
+        {"a calculation line", [](auto& f) { tarnok::views::switch_module(f.l(), "CALC"); },
+         "23010010CC", 1, true},
         {"a calculation line by a norm P typed in its production",
          [](auto& f) {
-             f.l().fold_mode = "CALC";
+             tarnok::views::switch_module(f.l(), "CALC");
              tarnok::register_calculation_columns();
-             f.l().kolommencalc += "postproductie;";
              f.make_sheet();
+             f.at("23010010CC", 1, "T100");
+             f.chooser_add("postproductie");
              if (!f.store("deel22", "postproductie", "23010010CC", 1, "p", "T100"))
                  ADD_FAILURE() << "no production typed";
              EXPECT_EQ(text::alltrim(f.t().get("prod_norm").as_string()), "P");
@@ -52,25 +56,26 @@ TEST(quantity_column, may_edit_by_row_kind)
         {"a claim in EUR", {}, "2726010500", 1, false},
         {"a claim in m3", {}, "2726010600", 1, true},
         {"a claim in a closed period",
-         [](auto& f) { f.w.close_period(text::date::from_ymd(2026, 1, 6)); }, "2726010600", 1, false},
+         [](auto& f) { f.w.close_period(text::date::from_ymd(2026, 1, 6)); }, "2726010600", 1,
+         false},
         {"a form line", {}, "6010100010", 1, true},
         {"a form head row", {}, "6010", 0, false},
         {"a main item of a definitive administration",
          [](auto& f) {
              f.definitive();
-             f.l().fold_mode = "ADMI";
+             tarnok::views::switch_module(f.l(), "ADMI");
          },
          "2301001000", 1, false},
         {"a variation item without production there",
          [](auto& f) {
              f.definitive();
-             f.l().fold_mode = "ADMI";
+             tarnok::views::switch_module(f.l(), "ADMI");
              tarnok::document::write_variation_item(f.t(), "010060", "");
              f.make_sheet();
          },
          "2301006000", 1, true},
-        {"an estimate that is fixed", [](auto& f) { f.l().s_tari_aut = false; }, "2301001000", 1,
-         false},
+        {"an estimate that is fixed",
+         [](auto& f) { fix_tariffs(f.w, f.w.dir.path().toStdString()); }, "2301001000", 1, false},
     };
     for (const auto& c : cases) {
         columns_fixture f;
@@ -117,15 +122,6 @@ TEST(quantity_column, stores_with_its_own_step)
          10,
          10,
          {}},
-        {"negative in a calculation-only document",
-         [](auto& f) { f.l().s_calc = true; },
-         "deel22",
-         "2301001000",
-         "-1",
-         "",
-         -1,
-         -1,
-         {"Intypen: WIJZIGHOEV"}},
         {"an asterisk in an agreement, a document with open items, stores nothing",
          {},
          "deel22",
@@ -137,7 +133,7 @@ TEST(quantity_column, stores_with_its_own_step)
          {},
          framework_agreement_file},
         {"the administration records no step",
-         [](auto& f) { f.l().fold_mode = "ADMI"; },
+         [](auto& f) { tarnok::views::switch_module(f.l(), "ADMI"); },
          "deel22",
          "2301001000",
          "11",
@@ -159,10 +155,26 @@ TEST(quantity_column, stores_with_its_own_step)
     }
 }
 
+// A calculation-only document, as an estimate read from another party's D83 bill is one:
+// its item of 12,34 m3 takes a negative quantity, with its step.
+TEST(quantity_column, a_calculation_only_document_stores_a_negative_quantity)
+{
+    QTemporaryDir read;
+    columns_fixture f(
+        d83_test::received_d83(read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"),
+        false);
+    ASSERT_TRUE(f.l().s_calc);
+    EXPECT_TRUE(f.store("deel22", "posthoeveelheid", "2310101000", 1, "-1"));
+    EXPECT_EQ(f.asked(), "");
+    EXPECT_DOUBLE_EQ(f.number("2310101000", 0, "hoeveelhd"), -1);
+    EXPECT_DOUBLE_EQ(f.number("2310101000", 1, "hoeveelhd"), -1);
+    EXPECT_EQ(f.steps(), std::vector<std::string>{"Intypen: WIJZIGHOEV"});
+}
+
 TEST(quantity_column, a_calculation_line_edits_three_decimals_and_its_link_goes)
 {
     columns_fixture f;
-    f.l().fold_mode = "CALC";
+    tarnok::views::switch_module(f.l(), "CALC");
     f.w.global.ishoeveelhedenonderbouwing3cijfers = true;
     // A production formula given in the line's dialog: production 2 keeps its quantity.
     f.at("23010010CC", 1, "T100");
@@ -292,12 +304,13 @@ TEST(amount_column, stores_by_row_kind)
         std::function<void(columns_fixture&, const char*)> check;
     };
     const std::vector<store_case> cases{
-        {"cost split over the item amount is refused", [](auto& f) { f.l().fold_mode = "CALC"; },
-         "deel22", "postbedrag", "23010010FF", "O", "200",
+        {"cost split over the item amount is refused",
+         [](auto& f) { tarnok::views::switch_module(f.l(), "CALC"); }, "deel22", "postbedrag",
+         "23010010FF", "O", "200",
          "Het totaal van de budgetregels wordt groter dan het bedrag van de bestekspost",
          [](auto& f, auto r) { EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "O"), 0) << r; }},
-        {"cost split within it", [](auto& f) { f.l().fold_mode = "CALC"; }, "deel22", "postbedrag",
-         "23010010FF", "O", "100", "",
+        {"cost split within it", [](auto& f) { tarnok::views::switch_module(f.l(), "CALC"); },
+         "deel22", "postbedrag", "23010010FF", "O", "100", "",
          [](auto& f, auto r) {
              EXPECT_EQ(f.number("23010010FF", 1, "hoeveelhd", "O"), 100) << r;
              EXPECT_EQ(f.t().get("prijs").as_number(), 10) << r;
@@ -387,8 +400,8 @@ TEST(amount_column, stores_by_row_kind)
              EXPECT_EQ(text::rtrim(f.t().get("tekst").as_string()), "") << r;
          }},
         {"an item amount without a quantity takes its quantity from the price",
-         [](auto& f) { f.l().fold_mode = "CALC"; }, "deel22", "postbedrag", "2301002000", "",
-         "250", "",
+         [](auto& f) { tarnok::views::switch_module(f.l(), "CALC"); }, "deel22", "postbedrag",
+         "2301002000", "", "250", "",
          [](auto& f, auto r) {
              EXPECT_EQ(f.number("2301002000", 0, "hoeveelhd"), 25) << r;
              EXPECT_EQ(f.number("2301002000", 0, "calcbedrag"), 250) << r;
@@ -565,8 +578,11 @@ TEST(price_column, stores_the_item_price_through_the_amount)
         // More decimals, and unit prices rounded to the smallest step the properties offer.
         {"three decimals: the buffer keeps 1,234",
          [](auto& f) {
-             f.l().prijs_decimals = 3;
-             f.l().calc_afronding = 0.001;
+             calculation_properties_ok(f.t(), f.l(), f.w.engine, f.w.host.originalfilename(),
+                                       [](tarnok::calculation_properties& p) {
+                                           p.decimals = 3;
+                                           p.afronding = 0.001;
+                                       });
          },
          "2301001000",
          "1,2345",
@@ -574,6 +590,8 @@ TEST(price_column, stores_the_item_price_through_the_amount)
          12.34,
          0,
          {"Intypen: DIVERSE"}},
+        // Five price decimals come only from the guilder-to-euro conversion of an
+        // administration or an estimate imported from IBIS, as they leave them.
         {"five decimals",
          [](auto& f) {
              f.l().prijs_decimals = 5;
@@ -627,7 +645,7 @@ TEST(price_column, stores_the_item_price_through_the_amount)
     };
     for (const auto& c : cases) {
         columns_fixture f;
-        f.l().fold_mode = "CALC";
+        tarnok::views::switch_module(f.l(), "CALC");
         if (c.setup) c.setup(f);
         f.store("deel22", "postprijs", c.key, 1, c.typed);
         EXPECT_EQ(f.asked(), c.message) << c.reason;
@@ -640,7 +658,7 @@ TEST(price_column, stores_the_item_price_through_the_amount)
 TEST(price_column, a_96_item_proposes_its_percentage_and_stores_it_on_leaving)
 {
     columns_fixture f;
-    f.l().fold_mode = "CALC";
+    tarnok::views::switch_module(f.l(), "CALC");
     f.at("2396001000", 1);
     kolom& k = f.cells->column("deel22", "postprijs");
     f.cells->open(k);
@@ -658,7 +676,7 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
 {
     {
         columns_fixture f;
-        f.l().fold_mode = "CALC";
+        tarnok::views::switch_module(f.l(), "CALC");
         // Loon and Materiaal brought down to a cent each, the administration amount then
         // typed as 0,10 and their percentages typed as 6: the last row takes the rest.
         for (const char* kind : {"L", "M"}) {
@@ -677,7 +695,7 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
     }
     {
         columns_fixture f;
-        f.l().fold_mode = "CALC";
+        tarnok::views::switch_module(f.l(), "CALC");
         tarnok::typed_item_figures(f.w.session(), f.w.host.alias, f.l(), f.w.engine)
             .type_admi_amount("010010", 0);
         f.store("deel22", "postprijs", "23010010FF", 1, "50", "O");
@@ -686,7 +704,7 @@ TEST(price_column, cost_split_percentages_and_tariff_prices)
     }
     {
         columns_fixture f;
-        f.l().fold_mode = "CALC";
+        tarnok::views::switch_module(f.l(), "CALC");
         f.store("tarief", "tariefprijs2", "80T100", 1, "11");
         EXPECT_DOUBLE_EQ(f.number("80T100", 1, "perc1"), 10);
         f.store("tarief", "tariefprijs", "80T100", 1, "12");

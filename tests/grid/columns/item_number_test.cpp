@@ -14,6 +14,7 @@
 #include "tests/admin/quiet_admi_view.h"
 #include "window/deletion/tverw.h"
 #include "window/numbering/numbering.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,9 @@ public:
     // schedule; the window then opens a new entry, which the case makes.
     void variation_command()
     {
-        l().fold_all = 3; // the tender schedule is shown
+        // The tender schedule shown: the administration shows it, elsewhere the View menu's
+        // "Inschrijfstaat".
+        if (l().fold_all != 3) tarnok::views::set_view_flags(l(), "inschrijfstaat");
         at("2301002000", 1);
         w.administration.addbestekswijziging();
         if (!w.administration.bestekswijziging) throw std::logic_error("no variation entry");
@@ -448,7 +451,7 @@ TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs
 {
     number_fixture f;
     f.definitive();
-    f.l().fold_mode = "ADMI";
+    tarnok::views::switch_module(f.l(), "ADMI");
     f.variation_command();
     f.enter_new("010020");
     EXPECT_EQ(f.asked(), "");
@@ -469,7 +472,7 @@ TEST(item_number, a_contract_variation_is_added_unless_the_item_splits_its_costs
 
     number_fixture split;
     split.definitive();
-    split.l().fold_mode = "ADMI";
+    tarnok::views::switch_module(split.l(), "ADMI");
     split.variation_command();
     const auto before = split.rows();
     split.enter_new("010010");
@@ -630,7 +633,7 @@ TEST(item_number, a_definitive_administration_opens_the_number_of_a_remarked_ite
     number_fixture f;
     remark_view view;
     f.definitive(view.start);
-    f.l().fold_mode = "ADMI";
+    tarnok::views::switch_module(f.l(), "ADMI");
     f.variation_command();
     f.enter_new("010030"); // a contract variation of 010030
     ASSERT_EQ(f.asked(), "");

@@ -3,6 +3,7 @@
 // with a quantity of 5 and its price typed as 10, and the sample's elements dropped with
 // the master tables open beside the document.
 #include "figure_columns_fixture.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace {
 
 struct line_figures : columns_fixture
 {
-    line_figures()
-    {
-        l().fold_mode = "CALC";
-        l().prijs_decimals = 2;
-    }
+    line_figures() { tarnok::views::switch_module(l(), "CALC"); }
     tarnok::sheet& sheet() { return *sh; }
     // The sample's element and calculation-set tables opened in the window's session, as
     // the program opens them beside a document.

@@ -1,11 +1,11 @@
 // The main-code column: codes refused, picked from the catalogue and the item rebuilt;
 // and the inspection plan's sequence numbers.
 #include "../exchange_document.h"
-#include "document/properties_general.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/item_columns.h"
 #include "platform/xbase/guard.h"
 #include "tests/shipped_tables.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -234,11 +234,7 @@ TEST(main_code, a_refused_insert_keeps_the_item)
                                          "rsx", "dbstk2010")
                 : document_from_template(made, "2015 bestek.zps");
         main_code_fixture f(document);
-        // The document's currency "Euro" chosen in its properties and stored by their OK.
-        tarnok::general_properties currency =
-            tarnok::read_general_properties(f.t(), f.w.getlocals(), false);
-        currency.munteenheid = "Euro";
-        tarnok::write_currency(f.w.getlocals(), currency);
+        f.choose_currency("Euro");
         if (c.coded) {
             f.store("deel22", "posthoofdcode", "2392001000", 1, "711099");
             ASSERT_EQ(f.item_rows("920010").at(0), "920010000 711099") << c.reason;
@@ -310,7 +306,7 @@ TEST(main_code, inspection_sequence_numbers)
     };
     for (const auto& c : cases) {
         main_code_fixture g;
-        g.w.getlocals().fold_mode = "KEUR";
+        tarnok::views::switch_module(g.w.getlocals(), "KEUR");
         // Generated as "Keuringsplan genereren" makes it.
         window_plans plans(g.w);
         ASSERT_TRUE(plans.plan.invoegenkeuringsplan(1));

@@ -326,7 +326,8 @@ TEST(provision_number, a_clause_shows_its_two_digits_and_edits_all_four_groups)
     f.at("3001020301", 1);
     EXPECT_EQ(f.cells->shown(k), "01  02  03  01");
     EXPECT_TRUE(f.cells->may_edit(k));
-    f.w.getlocals().s_admin = true;
+    f.definitive();
+    f.at("3001020301", 1);
     EXPECT_FALSE(f.cells->may_edit(k));
 }
 

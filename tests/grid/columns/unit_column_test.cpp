@@ -2,6 +2,7 @@
 // and how it is drawn.
 #include "../exchange_document.h"
 #include "figure_columns_fixture.h"
+#include "window/views/view_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,14 @@ TEST(unit_column, may_edit_by_row_kind)
         {"a fixed item", {}, "2301005000", 1, false},
         {"a claim", {}, "2726010600", 1, true},
         {"a claim in a closed period",
-         [](auto& f) { f.w.close_period(text::date::from_ymd(2026, 1, 6)); }, "2726010600", 1, false},
-        {"a tariff in the bestek", {}, "80T100", 1, true},
-        {"a tariff in the administration", [](auto& f) { f.l().fold_mode = "ADMI"; }, "80T100", 1,
+         [](auto& f) { f.w.close_period(text::date::from_ymd(2026, 1, 6)); }, "2726010600", 1,
          false},
+        {"a tariff in the bestek", {}, "80T100", 1, true},
+        {"a tariff in the administration",
+         [](auto& f) { tarnok::views::switch_module(f.l(), "ADMI"); }, "80T100", 1, false},
         {"a form line", {}, "6010100010", 1, true},
-        {"a calculation line", [](auto& f) { f.l().fold_mode = "CALC"; }, "23010010CC", 1, true},
+        {"a calculation line", [](auto& f) { tarnok::views::switch_module(f.l(), "CALC"); },
+         "23010010CC", 1, true},
         {"a typed main item of a definitive administration", [](auto& f) { f.definitive(); },
          "2301003000", 1, false},
     };
@@ -147,9 +150,9 @@ TEST(unit_column, draws_euro_in_the_document_currency)
     columns_fixture f;
     tarnok::kolom& k = f.cells->column("deel22", "posteenheid");
     f.at("2301004000", 1);
-    f.l().valuta_short = "eur";
+    f.choose_currency("Euro");
     EXPECT_EQ(f.cells->shown(k), "EUR");
-    f.l().valuta_short = "gld";
+    f.choose_currency("Gulden");
     EXPECT_EQ(f.cells->shown(k), "gld");
     f.at("2301001000", 0);
     EXPECT_EQ(f.cells->shown(k), ""); // a head record shows nothing
