@@ -29,8 +29,9 @@ struct chosen_settings
     std::string ini{};
 };
 
-// `w`'s program settings read from `chosen`, as the program reads them for user "common".
-inline void take_chosen_settings(recording_window& w, const chosen_settings& chosen)
+// `chosen` read as the program reads it for user "common", handed to `take` while the
+// settings store it was written to is still open.
+template <class Take> void read_chosen_settings(const chosen_settings& chosen, Take take)
 {
     const std::string user = "common";
     QTemporaryDir folder;
@@ -49,8 +50,22 @@ inline void take_chosen_settings(recording_window& w, const chosen_settings& cho
     env.ini = [ini](std::string_view section, std::string_view key) {
         return tarnok::leesrawini(ini, section, key);
     };
-    const tarnok::rawglobals read(user, env);
-    tarnok::take_program_settings(w.global, read);
-    // The window answers the grid's edit colour from the same settings.
-    w.edit_text = read.fcedittekst;
+    take(tarnok::rawglobals(user, env));
+}
+
+// The grid's program settings read from `chosen`, as the document window takes them.
+inline void take_chosen_settings(tarnok::grid_globals& to, const chosen_settings& chosen)
+{
+    read_chosen_settings(chosen,
+                         [&](const tarnok::rawglobals& read) { tarnok::take_program_settings(to, read); });
+}
+
+// `w`'s program settings read from `chosen`; the window answers the grid's edit colour
+// from the same settings.
+inline void take_chosen_settings(recording_window& w, const chosen_settings& chosen)
+{
+    read_chosen_settings(chosen, [&](const tarnok::rawglobals& read) {
+        tarnok::take_program_settings(w.global, read);
+        w.edit_text = read.fcedittekst;
+    });
 }

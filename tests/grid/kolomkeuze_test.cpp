@@ -1,5 +1,5 @@
 // The column chooser: what it lists, what OK and "Standaard" store, and the grid after.
-#include "columns/installation_settings.h"
+#include "chosen_settings.h"
 #include "document/locals.h"
 #include "grid/forms/frmkolommen.h"
 #include "screen_fixture.h"
@@ -61,7 +61,7 @@ protected:
     // takes it.
     void installed(const std::string& calc_keys)
     {
-        take_installation_settings(window.global, folder.path().toStdString(), calc_keys);
+        take_chosen_settings(window.global, {.ini = "[calc]\n" + calc_keys});
     }
     std::string shown() const
     {

@@ -17,7 +17,7 @@
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "grid/columns/text_columns.h"
-#include "installation_settings.h"
+#include "../chosen_settings.h"
 #include "plans/plans.h"
 #include "platform/text/number.h"
 #include "window/mouse/mouse_routing.h"
@@ -401,8 +401,8 @@ private:
     {
         // The purchase columns switched on in the installation, which the column chooser
         // offers only then.
-        take_installation_settings(this->w.global, this->w.dir.path().toStdString(),
-                                   "kolominkooppercentage=1\nkolominkoopprijs=1\n");
+        take_chosen_settings(this->w.global,
+                             {.ini = "[calc]\nkolominkooppercentage=1\nkolominkoopprijs=1\n"});
         this->make_sheet();
         // The user has chosen every figure column of the calculation module on a text row of
         // part 23, and the tariff list's on a tariff, then gone back to the document's module.
