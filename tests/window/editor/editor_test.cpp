@@ -1,5 +1,6 @@
 #include "window/editor/editor.h"
 
+#include "../../fixed_tariffs.h"
 #include "../../general_bestek_file.h"
 #include "../views/written_rows.h"
 
@@ -223,7 +224,9 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          2,
          {},
          'a',
-         [](recording_host&, tarnok::locals& l) { l.s_tari_aut = false; },
+         [&](recording_host& h, tarnok::locals& l) {
+             fix_tariffs(session_, h.document().alias(), l, general_folder);
+         },
          false,
          ""},
         {"a closed billing period",

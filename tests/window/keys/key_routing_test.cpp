@@ -3,6 +3,7 @@
 #include "../../general_bestek_file.h"
 #include "../views/written_rows.h"
 
+#include "../../fixed_tariffs.h"
 #include "document/fixed_document_host.h"
 
 namespace {
@@ -235,9 +236,14 @@ TEST_F(line_commands, a_page_break_marks_the_second_row_of_the_paragraph)
              ASSERT_TRUE(opened_from_folder(x, t, folder.path().toStdString()));
          },
          "U heeft geen rechten om dit bestek te muteren."},
-        {"fixed", [](tarnok::locals& x) { x.s_tari_aut = false; }, "Dit bestek is gefixeerd."},
+        {"fixed as \"Fixeren\" answered Yes fixes it",
+         [&](tarnok::locals& x) {
+             fix_tariffs(session_, host.name(), x, folder.path().toStdString());
+         },
+         "Dit bestek is gefixeerd."},
     };
     for (const auto& r : refusals) {
+        host.alias = t.alias();
         tarnok::locals fresh(session_, host, settings);
         r.set(fresh);
         EXPECT_EQ(kr::page_break(t, fresh, skipped), r.message) << r.why;
