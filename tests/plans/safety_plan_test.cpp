@@ -439,7 +439,7 @@ protected:
         template_with(false);
         item("100010", "711010");
         item("100020", "220099");
-        imported_item("10    ", "22"); // a heading gets no risks, even on a linked code
+        coded_heading("10", "22"); // a heading gets no risks, even on a linked code
     }
 };
 
