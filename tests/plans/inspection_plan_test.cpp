@@ -7,6 +7,8 @@
 #include "plan_fixture.h"
 #include "plan_master_entry.h"
 
+#include "../app/program/document_rows.h"
+#include "../content/received_content.h"
 #include "../platform/xbase/child_process.h"
 #include "app/datafolder/index_rebuild.h"
 #include "document/typed_cells.h"
@@ -73,6 +75,7 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
         strings deleted; // inspector lines deleted in the window afterwards
         std::function<void(plan_fixture&)> document;
         strings lines;
+        document_maker made = plan_fixture::new_bestek;
     };
     auto opz = [](const char* n, const char* freq, strings codes) {
         return plan_master_entry::line{n, std::string("Punt ") + n, "A", "", "", freq, codes};
@@ -95,7 +98,7 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
         {"a heading's code counts as an item's",
          {},
          {},
-         [](plan_fixture& f) { f.imported_item("22    ", "22"); },
+         [](plan_fixture& f) { f.coded_heading("22", "22"); },
          general},
         {"work packages of 2201 on a 3101 item give a line linked to 2201 once, one linked "
          "to 22 and 2201 once; the supervisor's 22 goes by the item's own code",
@@ -121,9 +124,19 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
          {},
          [](plan_fixture& f) {
              f.item("10", "");
-             f.imported_item("100020", "2201");
+             ASSERT_TRUE(tarnok::document::seek_row(f.table(), "23100020"));
+             ASSERT_EQ(text::rtrim(f.table().get("hoofdcode").as_string()), "2201");
          },
-         general},
+         general,
+         // Only another party's file gives an item a short main code, as its package wrote
+         // it: the catalogue's codes have six digits.
+         [](const std::filesystem::path& file) {
+             received_raw_text(
+                 file, client_bestek_2005_file(
+                           {client_item_line("10002000", "00", "0", "Grondwerk", "2201  00"),
+                            client_item_line("10002000", "01", "0", "Grondwerk", "2201  00", "m3",
+                                             "400", "1")}));
+         }},
         {"the codes of a line deleted in the window are passed over",
          {opz("2.9", "", {"22"}), opz("2.5", "", {"22"})},
          {"2.9"},
@@ -132,7 +145,7 @@ TEST_F(inspection_plan, the_lines_that_apply_go_under_the_general_points_and_the
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        plan_fixture f;
+        plan_fixture f(c.made);
         if (!c.inspector_lines.empty())
             enter_plan_lines(f.data, inspector, c.inspector_lines, c.deleted);
         c.document(f);

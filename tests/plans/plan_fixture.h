@@ -297,13 +297,14 @@ public:
         while (!t.eof() && t.get("regelnr").as_number() == 0)
             t.skip(1);
     }
-    // Hand-made: an item head and text row with a main code the catalogue never gives (a
-    // short one, or a heading's chapter code), as another party's exchange file carries it.
-    void imported_item(const std::string& number, const std::string& main)
+    // Hand-made: a heading's head and text row with a main code. No path of this program
+    // gives a heading one: the RAW text reader and the new-heading command give 000000 (999999
+    // in a calculation-only document), the RAW XML reader none.
+    void coded_heading(const std::string& number, const std::string& main)
     {
         for (double line : {0.0, 1.0})
             add_row({{"bestekdeel", "23"},
-                     {"indicatief", number + "00"},
+                     {"indicatief", text::padr(number, 6) + "00"},
                      {"regelnr", line},
                      {"hoofdcode", main},
                      {"tekstrtf", "Tekst " + number}});

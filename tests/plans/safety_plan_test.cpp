@@ -8,6 +8,10 @@
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_table.h"
 #include "document/risk_library.h"
+#include "print/dialog/print_dialog.h"
+#include "print/dialog/session_document.h"
+#include "tests/platform/rtf/gui_app.h"
+#include "tests/print/dialog/dialog_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,40 @@ public:
         for (const values& l : links)
             link_rows.push_back({l[0], l[1], xbase::value("")});
         make_table(prefix + "32", link_fields, link_rows);
+    }
+    // The plan printed from the print dialog's page "Veiligheids- en gezondheidsplan" with
+    // `phase` chosen (1 the design, 2 the execution): the window keeps it for the risks it
+    // adds afterwards.
+    void printed_in_phase(int phase)
+    {
+        ensure_gui_app();
+        // The window's view: no cell editor open, the duplicate check the content's own.
+        struct window_view : tarnok::session_document
+        {
+            window_view(safety_fixture& f)
+                : session_document(f.session, f.host.alias, *f.loc, f.host.original, "Arial",
+                                   false),
+                  f_(f)
+            {
+            }
+            bool testforeditobject() override { return false; }
+            bool checkdubbeleposten() override { return f_.plan->checkdubbeleposten(); }
+            safety_fixture& f_;
+        } doc(*this);
+        tarnok::memory_store store;
+        std::vector<tarnok::preview_record> seen;
+        tarnok::print_dialog_env env;
+        env.document = &doc;
+        env.store = &store;
+        env.viewpro = tarnok::recording_viewpro(seen);
+        tarnok::print_dialog d(env, "preview", "vgplan");
+        ASSERT_TRUE(d.setup());
+        d.SETTINGS1.vg_fase = phase;
+        d.phase_changed();
+        d.afdrukken();
+        d.unload();
+        ASSERT_EQ(seen.size(), 1u) << "not printed";
+        session.select(host.alias);
     }
     // The safety-and-health rows in main order as "key|number|type|phase|text".
     strings vg_rows()
@@ -122,7 +160,10 @@ TEST_F(safety_rows, sources_and_precedence_choose_the_libraries_of_an_item)
     // library has too, on the same code.
     library("vgaboma", {{"1.1", "Aboma ontgraving", "U"}, {"7", "Aboma verharding", "U"}},
             {{"1.1", "7110"}, {"7", "72"}});
-    loc->print_vgfase = 2; // the sample's risks on these codes are of the execution
+    // The sample's risks on these codes are of the execution, the phase the plan was last
+    // printed in. No plan is inserted: it would give each item its risks as the item comes
+    // in, where each case gives them with its own source and precedence.
+    printed_in_phase(2);
     struct source_case
     {
         const char* reason;
@@ -188,6 +229,8 @@ TEST_F(safety_rows, a_library_risk_takes_five_sorted_rows_and_a_free_suffixed_nu
              {"9", "Leeg", ""},
              {"5", "Vijf uitvoering", "U"}},
             {});
+    // A plan of the design phase first, so that its print dialog's page sets the phases below.
+    ASSERT_TRUE(plan->invoegenvgplan(1));
     item("100010", "711010");
     tarnok::document::open_risk_library(session, data, false);
     auto add = [&](const char* number, const std::string& phases = {}) {
@@ -209,18 +252,19 @@ TEST_F(safety_rows, a_library_risk_takes_five_sorted_rows_and_a_free_suffixed_nu
     EXPECT_EQ(kinds, (strings{"1:Vijf", "2:maatregel 5", "3:verantw 5", "4:overleg", "5:opm"}));
     EXPECT_EQ(session.selected_alias(), "vgplan");
 
-    // The phases: "V" and a blank phase never by default; "V" asked for is execution.
+    // The phases, as the plan was last printed: "V" and a blank phase never by default;
+    // "V" asked for is execution.
     const strings before = vg_rows();
-    loc->print_vgfase = 2;
+    printed_in_phase(2);
     add("8");
     add("9");
-    loc->print_vgfase = 1;
+    printed_in_phase(1);
     add("8");
     EXPECT_EQ(vg_rows(), before);
     add("8", "V");
     EXPECT_EQ(split(vg_rows().back())[1], "8");
     EXPECT_EQ(split(vg_rows().back())[3], "2");
-    loc->print_vgfase = 2;
+    printed_in_phase(2);
     add("5");
     for (const std::string& r : vg_rows())
         if (split(r)[1] == "53") {
@@ -284,10 +328,10 @@ TEST_F(safety_rows, a_risk_by_hand_is_numbered_after_the_highest_and_refused_at_
 TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 {
     sample_library();
-    loc->print_vgfase = 2;
     item("100010", "220099");
     item("100020", "721010");
-    plan->addvgplan("220099", "100010");
+    // A plan of the execution phase gives the first item its risk 1.3.
+    ASSERT_TRUE(plan->invoegenvgplan(2));
     tarnok::document::open_risk_library(session, data, false);
     for (const char* risk : {"1.1", "1.3"})
         plan->addvgplanknelpunt(risk, "100010", {}, {}, 500);
@@ -314,6 +358,7 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
     go_risk("1.3");
     prompts.answer(button::no);
     plan->delvgplanregel();
+    ASSERT_FALSE(prompts.questions.empty()) << "not asked";
     EXPECT_EQ(prompts.questions.back().text, "Moet deze V&G-planregel verwijderd worden?");
     EXPECT_EQ(prompts.questions.back().title, "Verwijderen");
     EXPECT_EQ(prompts.questions.back().code, 36);
@@ -333,11 +378,10 @@ TEST_F(safety_rows, adding_and_deleting_by_hand_are_undone_exactly)
 TEST_F(safety_rows, a_new_catalogue_item_in_a_plan_document_gets_its_risks)
 {
     sample_library();
-    // The execution phase the print options keep, whose risks the sample has on 711010:
-    // only the missing plan keeps them away.
-    loc->print_vgfase = 2;
+    // Without a plan the window is in the design phase, whose risk 1.2 the sample links to
+    // 711099: only the missing plan keeps it away.
     ASSERT_FALSE(loc->isvgplan);
-    ASSERT_TRUE(plan->addfromcatalogus("711010", "00", "00", "100010"));
+    ASSERT_TRUE(plan->addfromcatalogus("711099", "00", "00", "100010"));
     EXPECT_TRUE(risks_of("100010").empty()) << "no plan, no risks";
     // A plan of the execution phase, as its insertion command makes it.
     ASSERT_TRUE(plan->invoegenvgplan(2));
@@ -355,11 +399,10 @@ protected:
 TEST_F(notice_rows, nine_character_keys_end_in_vg_whoever_adds_the_risk)
 {
     sample_library();
-    loc->print_vgfase = 2;
-    // Inserted in a notice, the item's key gets the notice character; the insertion's own
-    // risks go under its seven-character key.
+    ASSERT_TRUE(plan->invoegenvgplan(2));
+    // Inserted in a notice under that plan, the item's key gets the notice character; the
+    // insertion's own risks go under its seven-character key.
     item("100010", "711010");
-    plan->addvgplan("711010", "1000101");
     // The explorer's drop: six characters, the key character from the current row.
     go("23100010100");
     tarnok::document::open_risk_library(session, data, false);
@@ -396,7 +439,7 @@ protected:
         template_with(false);
         item("100010", "711010");
         item("100020", "220099");
-        imported_item("10    ", "22"); // a heading gets no risks, even on a linked code
+        coded_heading("10", "22"); // a heading gets no risks, even on a linked code
     }
 };
 
@@ -547,7 +590,6 @@ TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_ph
                            {"48", "", "Weg"}});
     const std::string source_bytes = bytes(other);
     ASSERT_TRUE(plan->invoegenvgplan(1));
-    loc->print_vgfase = 1;
     const strings risks = vg_rows();
 
     // No choice or the own file: nothing, not even asked.
@@ -571,9 +613,10 @@ TEST_F(safety_plan, fetching_documents_from_another_document_leaves_risks_and_ph
     EXPECT_EQ(prompts.questions.back().code, 64);
     EXPECT_EQ(document_snapshot(table()), before);
 
+    // The window's phase, the plan printed in the execution phase, stays as it is.
+    printed_in_phase(2);
     plan_face.chosen = other;
     prompts.answer(button::yes);
-    loc->print_vgfase = 2; // the window's phase stays as it is
     ASSERT_TRUE(plan->invoegenvgplan(3));
     EXPECT_EQ(part("42"), (strings{"010000/0/", "01000000/0/", "01000000/1/Andere kennisgeving"}))
         << "replaced without asking";

@@ -1,8 +1,8 @@
 #pragma once
 // Rows from outside: a row appended to a document table by hand, only for the rows that no
-// command of this program writes (an older program's registration forms, which this one
-// makes as workbooks), each labelled so where it is used; and a client's RAW text bestek
-// of the 2005 catalogue, as another party's package writes one.
+// command of this program writes (an older program's registration forms after the standard
+// data, which this one makes as workbooks), each labelled so where it is used; and a
+// client's RAW text bestek of the 2005 catalogue, as another party's package writes one.
 
 #include "../../rawexchange/raw_text_record.h"
 #include "platform/text/strings.h"

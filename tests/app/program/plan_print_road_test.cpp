@@ -18,9 +18,14 @@
 #include "real_program.h"
 #include "x_screen.h"
 
+#include "../../opened_document.h"
+#include "../../plans/retyped_row.h"
 #include "../../platform/printsurface/pdf_tools.h"
+#include "../../quiet_content_window.h"
+#include "../../titling_plan_window.h"
 #include "document/form_versions.h"
 #include "document_rows.h"
+#include "plans/plans.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -57,19 +62,33 @@ void add_row(xbase::table& t, const std::string& part, const std::string& key, d
         t.set(name, v);
 }
 
-// The sample document with registration forms of the older kind (the rows an older
-// program wrote: this one makes its forms as workbooks): the standard data, and form 10
-// with two entry rows and a text row of its text part, stored as version 1 through the
-// program's own store of versions.
-void with_registration_forms(const fs::path& document)
+// The sample document with registration forms of the older kind: the standard data put in
+// by Insert › "Registratieformulieren" from the shipped master, as the window's plans insert
+// them, and filled in the text cell editor; then form 10 with two entry rows and a text row
+// of its text part, stored as version 1 through the program's own store of versions.
+void with_registration_forms(const fs::path& document, const fs::path& data)
 {
+    {
+        opened_document opened(document, data);
+        // The start sets the workbook forms wherever the data folder holds the master.
+        opened.settings.isregistratie2 = true;
+        quiet_content_window window;
+        titling_plan_window plan_window(opened.s, opened.host, window);
+        tarnok::plans plans(opened.s, opened.host, *opened.l, window, plan_window,
+                            opened.settings);
+        ASSERT_TRUE(plans.invoegenregistratieformulieren());
+        xbase::table& t = opened.doc();
+        ASSERT_TRUE(retype_row(t, "6005000010", "Projectomschrijving\t: {Dijkverzwaring Lek}", 1));
+        ASSERT_TRUE(retype_row(t, "6005000040", "Aannemer\t: {Bouw BV}", 1));
+        opened.s.close_all();
+    }
+    // Form 10's rows as an older program wrote them: no command of this one writes a form
+    // after 05 (the insertion keeps only those where the data folder holds the master, and
+    // refuses without it) and the conversion of an older document to rich text drops them.
     xbase::session s;
     xbase::open_options o;
     o.mode = xbase::open_mode::exclusive;
     xbase::table& t = s.open(document, "doc", o);
-    add_row(t, "60", "05", 0, "Standaardgegevens");
-    add_row(t, "60", "05001", 1, "Projectomschrijving {Dijkverzwaring Lek");
-    add_row(t, "60", "05002", 1, "Aannemer {Bouw BV");
     std::vector<long> form;
     add_row(t, "60", "10", 0, "Registratie meer- en minderwerk");
     form.push_back(t.recno());
@@ -691,7 +710,8 @@ TEST_F(plan_print_road, a_plan_with_its_parts_prints_from_the_plan_module_first_
 
 TEST_F(plan_print_road, registration_form_10_prints_in_its_frame_from_the_print_menu)
 {
-    const unsigned long main = started(true, with_registration_forms);
+    const unsigned long main = started(
+        true, [this](const fs::path& document) { with_registration_forms(document, data); });
     ASSERT_NE(main, 0u);
     unsigned long preview = 0;
     const std::string printed = form_10_printed("forms", preview);
