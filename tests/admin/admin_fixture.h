@@ -1,20 +1,19 @@
 #pragma once
 // An administered document outside a window: a working folder with the sample data
-// folder's index definitions, a document table built from rows, its administration
-// table made by the document opener's `createadmitable`, the settings object, and a
-// window double that records what the administration asked of it and answers its
-// dialogs and saves from a script.
+// folder's index definitions, a new document as "Nieuw bestek" makes it and the window
+// starts it, typed in through the program's writers, its administration table made by
+// the document opener's `createadmitable`, the settings object, and a window double that
+// records what the administration asked of it and answers its dialogs and saves from a
+// script.
 
 #include "admin/admi_object.h"
 #include "admin/day_report.h"
 #include "admin/properties.h"
-#include "app/datafolder/index_rebuild.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/schema_upgrade.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/files/folders.h"
@@ -24,8 +23,9 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 
+#include "../app/sample_data_lock.h"
 #include "../calc/typed_item_figures.h"
-#include "../shipped_template.h"
+#include "../started_document.h"
 #include "report_window_answer.h"
 
 #include <QTemporaryDir>
@@ -190,22 +190,18 @@ protected:
         host_.changed = false;
     }
 
-    // A new document of the sample's 2015 bestek template (or the one read from another
-    // party's file), `rows` added field by field (only rows no writer makes), indexed and
-    // open exclusively (or shared), its administration table made and the settings object
-    // read.
-    tarnok::admi_object& administered(const std::vector<row_t>& rows, bool with_admi = true)
-    {
-        return administered(rows, {}, with_admi);
-    }
-    // The same with the settings `edit` sets written by the settings object's save, as a
-    // window writes them before it saves, ahead of the administration table.
-    tarnok::admi_object& administered(const std::vector<row_t>& rows, const settings_edit& edit,
-                                      bool with_admi = true)
+    // A new document that "Nieuw bestek" makes of the sample's "2015 bestek.zps" and the
+    // window starts (or the one read from another party's file, which its open already
+    // started as opened), open exclusively (or shared), its administration table made and
+    // the settings object read. The settings `edit` sets are written by the settings
+    // object's save, as a window writes them before it saves, ahead of the administration.
+    tarnok::admi_object& administered(const settings_edit& edit = {}, bool with_admi = true)
     {
         const fs::path file = host_.temporary + ".bst";
         if (received_.empty()) {
-            copy_template("dbstk2015.dbf", file);
+            const sample_data_lock copying;
+            started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, file,
+                                              &settings_);
         } else {
             for (const char* ext : {".dbf", ".fpt", ".cdx"})
                 fs::copy_file(fs::path(received_).replace_extension(ext),
@@ -214,25 +210,9 @@ protected:
                               fs::copy_options::overwrite_existing);
             received_.clear();
         }
-        {
-            xbase::open_options o;
-            o.mode = xbase::open_mode::exclusive;
-            auto t = xbase::table::open(file, o);
-            for (const auto& r : rows) {
-                t->append_blank();
-                for (const auto& [name, v] : r)
-                    t->set(name, v);
-            }
-        }
         xbase::open_options o;
         o.mode = settings_.isdirectaccess ? xbase::open_mode::shared : xbase::open_mode::exclusive;
-        session_.open(file, host_.alias, o);
-        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
-        // The layout the opening brings the table to (three-decimal quantities with that
-        // setting).
-        session_.select(host_.alias);
-        tarnok::document::testbestek1(session_, host_, settings_);
-        session_.select(host_.alias).set_order(tarnok::document::tag_zp1);
+        session_.open(file, host_.alias, o).set_order(tarnok::document::tag_zp1);
         for (const std::string& n : typed_items_)
             tarnok::document::write_new_item(doc(), n, "");
         for (const std::string& n : typed_variations_)
@@ -263,7 +243,7 @@ protected:
                                             const settings_edit& edit = {}, bool with_admi = true)
     {
         typed_items_ = numbers;
-        return administered({}, edit, with_admi);
+        return administered(edit, with_admi);
     }
 
     // The same on an empty document into which `type` typed, with the settings object a
@@ -272,7 +252,7 @@ protected:
                                             const settings_edit& edit = {}, bool with_admi = true)
     {
         typing_ = type;
-        return administered({}, edit, with_admi);
+        return administered(edit, with_admi);
     }
 
     // Item `number` typed into the estimate whose settings are `l`: its number, its unit

@@ -124,6 +124,15 @@ protected:
         statement_run::TearDown();
     }
 
+    // The rows of a part's title (its head and its text row), which the start's check of
+    // the administration gives parts 27 and 29, ahead of `entries` as `part_rows` sorts.
+    static std::vector<std::string> titled(std::vector<std::string> entries)
+    {
+        entries.insert(entries.begin(), {"  0", "  1"});
+        return entries;
+    }
+    static constexpr std::size_t title_rows = 2;
+
     // The live rows of a part: "indicatief wpakket regelnr".
     std::vector<std::string> part_rows(const char* part)
     {
@@ -199,11 +208,10 @@ TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
         EXPECT_TRUE(host_.changed);
     }
     EXPECT_EQ(part_rows("27"),
-              (std::vector<std::string>{"24020500 001 0", "24020500 001 1", "24021200 001 0",
-                                        "24021200 001 1", "24030100 001 0", "24030100 001 1",
-                                        "24030100 002 0", "24030100 002 1"}));
-    EXPECT_EQ(part_rows("29"), (std::vector<std::string>{"24020500 001 0", "24020500 001 1",
-                                                         "24030100 001 0", "24030100 001 1"}));
+              titled({"24020500 001 0", "24020500 001 1", "24021200 001 0", "24021200 001 1",
+                      "24030100 001 0", "24030100 001 1", "24030100 002 0", "24030100 002 1"}));
+    EXPECT_EQ(part_rows("29"),
+              titled({"24020500 001 0", "24020500 001 1", "24030100 001 0", "24030100 001 1"}));
     // Closed, as the final account closes it, or a cell editor that stays open: nothing.
     // Removing the final account opens it again.
     a.setadmiafgesloten(true);
@@ -213,7 +221,7 @@ TEST_F(claims, a_new_entry_is_dated_on_the_first_open_day_and_opened_for_typing)
     ASSERT_FALSE(locals_->isreadonly);
     view_.editing = true;
     a.addkorting();
-    EXPECT_EQ(part_rows("27").size() + part_rows("29").size(), 12u);
+    EXPECT_EQ(part_rows("27").size() + part_rows("29").size(), 2 * title_rows + 12);
 }
 
 TEST_F(claims, numbers_count_on_from_the_highest_whatever_the_view_shows)
@@ -237,8 +245,8 @@ TEST_F(claims, numbers_count_on_from_the_highest_whatever_the_view_shows)
     prompts_.answer(ui::button::yes);
     a.delextradeclaratie();
     a.addextradeclaratie();
-    EXPECT_EQ(part_rows("27"), (std::vector<std::string>{"24021200 002 0", "24021200 002 1",
-                                                         "24021200 003 0", "24021200 003 1"}));
+    EXPECT_EQ(part_rows("27"),
+              titled({"24021200 002 0", "24021200 002 1", "24021200 003 0", "24021200 003 1"}));
     // The view hides "003": the next is "004" all the same, and the view keeps its filter.
     xbase::table& t = doc();
     t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "003"; });
@@ -261,10 +269,10 @@ TEST_F(claims, a_thousandth_entry_of_a_date_is_refused)
     ASSERT_EQ(prompts_.questions.size(), 1u);
     EXPECT_EQ(prompts_.questions[0].text,
               "Er kunnen geen kortingen meer op deze datum worden toegevoegd.");
-    EXPECT_EQ(part_rows("29").size(), 2u * 999);
+    EXPECT_EQ(part_rows("29").size(), title_rows + 2 * 999);
     view_.clock = day(13, 2, 2024);
     a.addkorting();
-    EXPECT_EQ(part_rows("29").size(), 2u * 999 + 2) << "another date starts at 001";
+    EXPECT_EQ(part_rows("29").size(), title_rows + 2 * 999 + 2) << "another date starts at 001";
 }
 
 // A claim's budget lines share out the claim's own amount, its quantity times its price;
@@ -333,7 +341,7 @@ TEST_F(claims, a_delete_takes_the_entry_and_its_budget_lines_also_where_the_view
     prompts_.answer(ui::button::no);
     a.delextradeclaratie();
     EXPECT_EQ(prompts_.questions.back().text, "Extra declaratie verwijderen?");
-    EXPECT_EQ(part_rows("27").size(), 9u);
+    EXPECT_EQ(part_rows("27").size(), title_rows + 9);
 
     at_claim("240212", "001");
     t.set_filter([&t] { return text::rtrim(t.get("wpakket").as_string()) != "001000020"; });
@@ -341,9 +349,8 @@ TEST_F(claims, a_delete_takes_the_entry_and_its_budget_lines_also_where_the_view
     view_.calls.clear();
     a.delextradeclaratie();
     EXPECT_TRUE(t.has_filter());
-    EXPECT_EQ(part_rows("27"),
-              (std::vector<std::string>{"24010900 001 0", "24010900 001 1", "24021200 002 0",
-                                        "24021200 002 1", "240212FF 002000010 1"}));
+    EXPECT_EQ(part_rows("27"), titled({"24010900 001 0", "24010900 001 1", "24021200 002 0",
+                                       "24021200 002 1", "240212FF 002000010 1"}));
     EXPECT_EQ(view_.calls, (std::vector<std::string>{"zetpositie", "redraw_all"}));
     EXPECT_TRUE(host_.changed);
 

@@ -128,7 +128,7 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        administered({});
+        administered();
     }
     std::function<bool(text::date)> locked()
     {

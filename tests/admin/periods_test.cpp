@@ -178,7 +178,7 @@ TEST_F(periods, missing_settings_and_data_give_no_table)
     fresh();
     {
         // Only the header record: no billing-period table, the old one kept.
-        tarnok::admi_object& a = administered({}, work_from("10-01-2024", 4));
+        tarnok::admi_object& a = administered(work_from("10-01-2024", 4));
         a.atermijn = {tarnok::termijn{7, {}, {}, {}}};
         ASSERT_EQ(admi_rows().size(), 1u);
         EXPECT_FALSE(table_built(a));

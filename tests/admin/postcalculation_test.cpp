@@ -173,7 +173,7 @@ protected:
                                                       "71101000", "st", "400", "1")}));
         received_ = fs::path(bst).replace_extension(".dbf");
         fs::rename(bst, received_);
-        administered({});
+        administered();
         // The engine as the document window composes it, on the master tables the program
         // opens at its start.
         tarnok::tabellen_context tables;

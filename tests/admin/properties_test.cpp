@@ -72,15 +72,14 @@ protected:
     }
     // Those paragraphs, with item 010010 typed as 10 m2 at 50,00 and the tail item 910010
     // as an amount of 750,00, before the settings and the administration.
-    tarnok::admi_object& typed_document(const settings_edit& edit = {}, bool with_admi = true,
-                                        const std::vector<row_t>& more = {})
+    tarnok::admi_object& typed_document(const settings_edit& edit = {}, bool with_admi = true)
     {
         typing_ = [this](tarnok::locals& l) {
             type_paragraphs(l);
             type_item(l, "010010", "m2", 10, 50);
             type_item(l, "910010", "", 0, 750);
         };
-        return administered(more, edit, with_admi);
+        return administered(edit, with_admi);
     }
     tarnok::admi_object& typed_document(bool with_admi) { return typed_document({}, with_admi); }
 
@@ -215,8 +214,12 @@ TEST_F(properties, ok_writes_the_seven_records_at_their_positions_and_the_header
     EXPECT_EQ(record("03000001"), placed({{1, "Onderhoud wegen"}}));
     EXPECT_EQ(record("03000002"), placed({{1, "B-17"}, {53, "  3  4"}}))
         << "the state digit stays: the state did not change";
-    EXPECT_EQ(record("03020005"),
-              placed({{13, "01-12-2023"}, {23, "08-01-2024"}, {33, "  -  -    "}, {43, "0"}}));
+    // Positions 1 to 12 keep the date and time the new document was made on.
+    const std::string dates = record("03020005");
+    EXPECT_FALSE(text::date::from_dmy(dates.substr(0, 10)).empty()) << dates;
+    EXPECT_EQ(dates.substr(12),
+              placed({{13, "01-12-2023"}, {23, "08-01-2024"}, {33, "  -  -    "}, {43, "0"}})
+                  .substr(12));
     EXPECT_EQ(field("03020005", "code_aanw"), "1");
     EXPECT_EQ(record("03020007"),
               placed({{1, "  5.00"}, {27, "2"}, {29, "0"}, {30, "   1234.50"}}));

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(report_foot, a_document_without_records_gives_option_2_and_saving_writes_all_six)
 {
-    administered({});
+    administered();
     tarnok::footer_lines f = tarnok::read_footer_lines(doc());
     EXPECT_EQ(f.option, 2);
     EXPECT_EQ(f.lines, (std::array<std::string, 3>{"", "", ""}));
@@ -97,7 +97,7 @@ TEST(footer_clipboard, copy_joins_what_is_there_and_paste_splits_at_carriage_ret
 
 TEST_F(report_foot, the_signature_record_is_written_once_and_read_back)
 {
-    administered({});
+    administered();
     tarnok::signature_block s = tarnok::read_signature(admi());
     EXPECT_EQ(s.option, 1);
     EXPECT_EQ(s.text, tarnok::standard_signature_text());

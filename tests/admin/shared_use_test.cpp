@@ -241,8 +241,10 @@ TEST_F(shared_use, a_period_is_fixed_once_and_claims_are_numbered_apart)
     std::set<std::string> numbers;
     long heads = 0;
     for (t.go_top(); !t.eof(); t.skip())
+        // The part's title, which the start's check of the administration adds, is no claim.
         if (text::alltrim(t.get("bestekdeel").as_string()) == "27" &&
-            t.get("regelnr").as_number() == 0) {
+            t.get("regelnr").as_number() == 0 &&
+            !text::alltrim(t.get("indicatief").as_string()).empty()) {
             ++heads;
             // After the fixed periods: the day after the end of period 12.
             EXPECT_EQ(text::rtrim(t.get("indicatief").as_string()), "24120900");

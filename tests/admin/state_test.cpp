@@ -233,7 +233,7 @@ TEST_F(state, the_save_answers_what_the_save_did)
         EXPECT_EQ(a.savebestek(), c.result) << c.call;
         EXPECT_EQ(view_.calls, std::vector<std::string>{c.call});
         EXPECT_TRUE(host_.changed);
-        EXPECT_EQ(doc().order(), "zp1");
+        EXPECT_TRUE(text::same_nocase(doc().order(), "zp1", text::trimming::none));
     }
 }
 

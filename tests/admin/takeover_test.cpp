@@ -4,6 +4,8 @@
 
 #include "admin_fixture.h"
 
+#include "app/datafolder/index_rebuild.h"
+
 #include "document/container.h"
 #include "document/typed_cells.h"
 #include "platform/xbase/guard.h"

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         admin_folder::SetUp();
-        administered({});
+        administered();
         locals_->admi_nacalc3 = true;
         object_->createwraptable();
     }
@@ -103,7 +103,7 @@ TEST_F(work_report, the_table_opens_only_with_the_work_administration_on)
     EXPECT_EQ(wrap().mode(), xbase::open_mode::exclusive);
 
     fresh();
-    administered({});
+    administered();
     session_.select(host_.alias);
     object_->createwraptable();
     EXPECT_FALSE(fs::exists(host_.temporary + "wrap.bwk")) << "off: not made";

@@ -14,6 +14,7 @@
 #include "admin/forms/frmtabname.h"
 #include "admin/forms/hours_pages.h"
 #include "admin/forms/wrap_page.h"
+#include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/tabellenopenen.h"
 #include "calc/calc.h"
 #include "document/document_table.h"
@@ -67,7 +68,7 @@ protected:
     {
         forms_app();
         admin_folder::SetUp();
-        administered({});
+        administered();
         work_begun(day(8, 1, 2025));
         tarnok::views::switch_module(*locals_, "ADMI");
     }
@@ -512,7 +513,7 @@ TEST_F(report_window, a_second_user_keeps_the_window_closed)
 {
     settings_.isdirectaccess = true;
     fresh();
-    administered({});
+    administered();
     work_begun(day(8, 1, 2025));
     tarnok::views::switch_module(*locals_, "ADMI");
     const fs::path file = host_.temporary + "admi.bwk";

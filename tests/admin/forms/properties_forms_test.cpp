@@ -7,6 +7,7 @@
 #include "admin/forms/frmInfoAdmi.h"
 #include "admin/forms/frmInvoegenKeet.h"
 #include "admin/forms/report_foot_forms.h"
+#include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
 #include "document/settings_rows.h"
 #include "document/table_rewrite.h"
@@ -317,7 +318,7 @@ TEST_F(forms, a_typed_percentage_reads_its_point_as_the_grid_does)
 
 TEST_F(forms, the_footer_dialog_loads_marks_changes_and_saves_six_records)
 {
-    administered({});
+    administered();
     {
         tarnok::frmvoetregelsadmi d(&doc());
         EXPECT_EQ(d.windowTitle(), "Voettekst - Administratie");
@@ -347,7 +348,7 @@ TEST_F(forms, the_footer_dialog_loads_marks_changes_and_saves_six_records)
 
 TEST_F(forms, the_signature_dialog_starts_standard_and_keeps_one_record)
 {
-    administered({});
+    administered();
     tarnok::frmondertekeningadmi d(&admi());
     EXPECT_EQ(d.windowTitle(), "Ondertekening - Administratie");
     EXPECT_TRUE(d.opt1->isChecked());

@@ -27,7 +27,7 @@ protected:
         forms_app();
         page = std::make_unique<wrap_page>();
         admin_folder::SetUp();
-        administered({});
+        administered();
         locals_->admi_nacalc3 = true;
         object_->createwraptable();
         page->getwrap(wrap(), monday - 7);
