@@ -10,7 +10,6 @@
 #include "document/typed_cells.h"
 #include "platform/xbase/guard.h"
 #include "tests/calc/typed_item_figures.h"
-#include "tests/shipped_template.h"
 
 #include <fstream>
 #include <iterator>
@@ -161,8 +160,8 @@ protected:
 
     // A document file with its administration beside it, its items typed, administered as
     // the document opener and the day columns make it; packed into a container at `target`
-    // when asked, else plain files of that stem. Claim records keep the earlier layout
-    // that nothing writes any more.
+    // when asked, else plain files of that stem: a new bestek as "Nieuw bestek" makes and the
+    // window starts it. Claim records keep the earlier layout that nothing writes any more.
     fs::path build(const std::string& name, const std::vector<item_t>& items,
                    const std::vector<row_t>& records, bool container)
     {
@@ -171,7 +170,11 @@ protected:
         other.alias = "_W" + text::upper(name);
         other.original = (root_ / (name + ".bst")).string();
         other.temporary = work.string();
-        copy_template("dbstk2010.dbf", work.string() + ".bst"); // a new 2010 bestek
+        {
+            const sample_data_lock copying;
+            started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR,
+                                              work.string() + ".bst", &settings_);
+        }
         {
             const std::string before = session_.selected_alias();
             xbase::open_options o;
