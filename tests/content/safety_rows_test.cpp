@@ -2,6 +2,8 @@
 // numbers it gets beside the item's other risks.
 #include "content_fixture.h"
 
+#include "tests/print/dialog/printed_plan_phase.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,7 +61,7 @@ protected:
 
 TEST_F(safety_rows, a_risk_becomes_five_rows_of_its_phase_in_the_order_of_their_kinds)
 {
-    loc->print_vgfase = 2;
+    ASSERT_NO_FATAL_FAILURE(printed_in_phase(session, host, *loc, *bestek, 2));
     const int steps = journal->undonummer;
     bestek->addvgplanknelpunt("1", "010001", {}, {}, 500);
     // The execution phase takes only the "U" row; line feeds are taken out of the texts.
