@@ -12,6 +12,7 @@
 #include "print/dialog/session_document.h"
 #include "tests/platform/rtf/gui_app.h"
 #include "tests/print/dialog/dialog_doubles.h"
+#include "tests/print/dialog/printed_plan_phase.h"
 
 #include <gtest/gtest.h>
 
@@ -50,37 +51,7 @@ public:
     // The plan printed from the print dialog's page "Veiligheids- en gezondheidsplan" with
     // `phase` chosen (1 the design, 2 the execution): the window keeps it for the risks it
     // adds afterwards.
-    void printed_in_phase(int phase)
-    {
-        ensure_gui_app();
-        // The window's view: no cell editor open, the duplicate check the content's own.
-        struct window_view : tarnok::session_document
-        {
-            window_view(safety_fixture& f)
-                : session_document(f.session, f.host.alias, *f.loc, f.host.original, "Arial",
-                                   false),
-                  f_(f)
-            {
-            }
-            bool testforeditobject() override { return false; }
-            bool checkdubbeleposten() override { return f_.plan->checkdubbeleposten(); }
-            safety_fixture& f_;
-        } doc(*this);
-        tarnok::memory_store store;
-        std::vector<tarnok::preview_record> seen;
-        tarnok::print_dialog_env env;
-        env.document = &doc;
-        env.store = &store;
-        env.viewpro = tarnok::recording_viewpro(seen);
-        tarnok::print_dialog d(env, "preview", "vgplan");
-        ASSERT_TRUE(d.setup());
-        d.SETTINGS1.vg_fase = phase;
-        d.phase_changed();
-        d.afdrukken();
-        d.unload();
-        ASSERT_EQ(seen.size(), 1u) << "not printed";
-        session.select(host.alias);
-    }
+    void printed_in_phase(int phase) { ::printed_in_phase(session, host, *loc, *plan, phase); }
     // The safety-and-health rows in main order as "key|number|type|phase|text".
     strings vg_rows()
     {
