@@ -10,7 +10,8 @@
 #include "file_set.h"
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
-#include "tests/shipped_template.h"
+#include "tests/app/sample_data_lock.h"
+#include "tests/started_document.h"
 #include "window/views/view_switch.h"
 
 #include <QTemporaryDir>
@@ -28,8 +29,12 @@ public:
     fake_window(std::string original, std::string working, bool with_zip)
         : original_(std::move(original)), working_(std::move(working)), with_zip_(with_zip)
     {
-        // A new document of the shipped empty 2010 bestek.
-        copy_template("dbstk2010.dbf", working_ + ".bst");
+        // A new document as "Nieuw bestek" makes and the window starts it.
+        {
+            const sample_data_lock copying;
+            started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR,
+                                              working_ + ".bst");
+        }
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
         auto& doc = s.open(working_ + ".bst", alias(), ex);
@@ -150,9 +155,12 @@ TEST_F(backup, a_stored_document_is_packed_beside_itself_and_the_snapshot_goes)
             !copy->get("tekstrtf").as_string().empty())
             texts.push_back(copy->get("tekstrtf").as_string());
     }
-    // The part's title, as the new document has it, and the typed items but the deleted one.
-    EXPECT_EQ(texts, (std::vector<std::string>{"Deel 2.2. Nadere beschrijving", "regel 1",
-                                               "regel 3", "regel 4", "regel 5"}));
+    // The part's title and the tail items' headings (heading and text row), as the start
+    // gives a new document, and the typed items but the deleted one, in the index's order.
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Deel 2.2. Nadere beschrijving", "regel 1", "regel 3",
+                                        "regel 4", "regel 5", "STAARTPOSTEN", "STAARTPOSTEN",
+                                        "EENMALIGE KOSTEN", "EENMALIGE KOSTEN"}));
     auto admi = xbase::table::open(work("_BACK0001") + "admi.bwk");
     EXPECT_EQ(admi->reccount(), 1);
 }

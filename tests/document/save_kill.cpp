@@ -3,7 +3,6 @@
 // kill came, and the next save leaves no temporary file of a writer beside it.
 // Run by hand:  document_save_kill [kills] [seed]      (default 200 kills)
 
-#include "app/datafolder/index_rebuild.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/lock_file.h"
@@ -16,7 +15,7 @@
 #include "window_double.h"
 
 #include "../app/program/catalogue_items.h"
-#include "../shipped_template.h"
+#include "../started_document.h"
 
 #include "content/bestek_content.h"
 
@@ -75,12 +74,7 @@ void type_version(xbase::table& t, const std::string& version)
 fs::path make_document(const folders& f)
 {
     const std::string set = (f.build / "_SETWEG").string();
-    copy_template("2015 bestek.zps", set + ".bst");
-    {
-        xbase::session s;
-        s.open(set + ".bst", "doc", {.mode = xbase::open_mode::exclusive});
-        tarnok::indexbst(s, tarnok::index_folders{SAMPLE_DATA_DIR, {}});
-    }
+    started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, set + ".bst");
     if (!insert_from_catalogue(set + ".bst", SAMPLE_DATA_DIR, {{"230010", "711010"}}))
         throw std::runtime_error("no item 230010");
     std::mt19937 noise(7);

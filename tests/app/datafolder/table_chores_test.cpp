@@ -1,7 +1,7 @@
 // The table chores. The tables laid by hand are the engine's own, cut to the fields a
 // chore reads (it works on any table); the documents and their administration table come
 // from the program's own writers and stores.
-#include "../../shipped_template.h"
+#include "../../started_document.h"
 #include "../datafolder_fixture.h"
 #include "app/datafolder/table_chores.h"
 
@@ -250,7 +250,10 @@ protected:
         host.alias = "_ABC12345";
         host.temporary = (temp_ / "_abc12345").string();
         const fs::path document = temp_ / "_abc12345.bst";
-        copy_template("dbstk2010.dbf", document); // a new 2010 bestek
+        {
+            const sample_data_lock copying; // a new 2015 bestek, started
+            started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, document);
+        }
         session_.open(document, host.alias, exclusive());
         tarnok::indexbst(session_, {SAMPLE_DATA_DIR, {}});
         session_.get(host.alias).set_order("zp1");

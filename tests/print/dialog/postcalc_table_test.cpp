@@ -7,8 +7,9 @@
 #include "../../calc/typed_item_figures.h"
 #include "../../masterdata/details_entry.h"
 #include "../../plans/retyped_row.h"
+#include "../../received_d83.h"
 #include "../../shipped_tables.h"
-#include "../../shipped_template.h"
+#include "../../started_document.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "app/procedures/amounts.h"
@@ -29,6 +30,7 @@
 #include "print/engine/print_job.h"
 #include "print/layouts/nacalculatie_lines.h"
 
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -500,9 +502,19 @@ struct planned_prep : postcalc_table_prep
         const std::filesystem::path own = folder() / "eigen";
         std::filesystem::create_directories(own);
         copy_shipped_tables(own, {"_element", "_koppeling", "calcsets"});
+        // A stand-alone estimate as a user gets one: none of the sample's templates that the
+        // new-document dialog offers is one, so it is a client's D83 bill of a section heading
+        // alone, opened and started as the window starts an opened document.
+        const std::filesystem::path bill_file = folder() / "raming.d83";
+        const std::filesystem::path file = d83_test::received_d83(
+            folder(), index.data, "raming", ".bst", [](const std::filesystem::path& bill) {
+                std::ofstream(bill, std::ios::binary)
+                    << "00 Straat\r\n1101\r\n12Grondwerk\r\n99\r\n";
+                return bill;
+            });
+        ASSERT_EQ(file, std::filesystem::path(window.temporary + ".bst"));
+        started_document::opened_from(file, index.data, bill_file.string());
         xbase::session c;
-        // A new stand-alone estimate, as "Nieuw bestek" copies its template.
-        copy_template("dcalcraw.dbf", window.temporary + ".bst");
         xbase::open_options exclusive;
         exclusive.mode = xbase::open_mode::exclusive;
         c.open(window.temporary + ".bst", window.alias, exclusive);

@@ -14,8 +14,9 @@
 #include "plans/plans.h"
 #include "print/engine/print_rows.h"
 
+#include "../../app/sample_data_lock.h"
 #include "../../grid/sample_plans.h"
-#include "../../shipped_template.h"
+#include "../../started_document.h"
 #include "../engine/record_print_row.h"
 
 #include <QTemporaryDir>
@@ -57,8 +58,11 @@ struct content_document
         host.alias = "bestek";
         const std::filesystem::path file = (dir.path() + "/_bestek.bst").toStdString();
         host.temporary = (dir.path() + "/_bestek").toStdString();
-        // The new-document dialog's "RAW 2015" template, opened with its settings.
-        copy_template("2015 bestek.zps", file);
+        // The dialog's "RAW 2015" template made a new document and started, then opened.
+        {
+            const sample_data_lock copying;
+            started_document::new_of_template("2015 bestek.zps", data_folder, file);
+        }
         s.open(file, host.alias).set_order("zp1");
         l.Init();
         content = std::make_unique<plans>(s, host, l, window, plan_view, settings);
