@@ -193,7 +193,8 @@ TEST_F(tender_adjustments, the_one_off_costs_take_the_difference_in_their_roundi
         if (!korting) expected.push_back("NIEUWPOST 23 918870");
         expected.push_back("DIVERSE 23 918870");
         if (!korting) expected.push_back("NIEUWPOST 23 919990");
-        expected.insert(expected.end(), {"NIEUWPOST 23 91", "afsluiten"});
+        // The start gave the new document its heading 91: the command's heading adds none.
+        expected.push_back("afsluiten");
         EXPECT_EQ(journal(), expected);
         EXPECT_EQ(window.headings, std::vector<std::string>{"91"});
         EXPECT_NE(head_of("91    "), 0) << "the heading is in the document";
