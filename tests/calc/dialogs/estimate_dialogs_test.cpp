@@ -383,9 +383,12 @@ TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
         double quantity, amount, price, stored;
         bool asked = true;
     } cases[] = {
-        {0.05, false, 3, 100, 33.35, 100.05}, {0.05, true, 3, 100, 33.35, 100.05},
-        {0.05, false, 3, 99, 33, 99},         {0.05, true, 3, 99, 33, 99},
-        {5, true, 1, 101, 105, 105},          {5, false, 1, 101, 100, 100},
+        {0.05, false, 3, 100, 33.35, 100.05},
+        {0.05, true, 3, 100, 33.35, 100.05},
+        {0.05, false, 3, 99, 33, 99},
+        {0.05, true, 3, 99, 33, 99},
+        {5, true, 1, 101, 105, 105},
+        {5, false, 1, 101, 100, 100},
         {0.01, false, 3, 10, 3.33, 9.99, false},
     };
     // The step chosen on the page, `answer` given to the rounding question OK asks; OK's
