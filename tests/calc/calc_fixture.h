@@ -292,7 +292,8 @@ public:
     // A build-up line of a tariff of set 0, level "00", as the drop of a tariff on the item
     // inserts it with the quantity, norms and work package the drop hands over; with
     // `aard_regel` "W" in `extra`, a work package (its code `wpakket`, else `number`) as
-    // the drop of a work-package element inserts it, its quantity typed. Answers the line.
+    // the drop of a work-package element inserts it, its quantity and production
+    // ("prod_norm") typed. Answers the line.
     long add_line(const std::string& item, const std::string& number, double quantity,
                   fields extra = {})
     {
@@ -332,6 +333,13 @@ public:
             return 0;
         }
         if (kind == "W" && quantity != 0) calc().sethoeveelheid(t, 0, quantity, {}, true);
+        // A package's production as its production cell stores it.
+        if (auto norm = extra.find("prod_norm"); norm != extra.end() && kind == "W") {
+            t.go(line);
+            tarnok::document::store_line_production(t, calc(), *locals_, norm->second.as_string(),
+                                                    [this] { s_.select(host_.alias); });
+            extra.erase(norm);
+        }
         // A price as the price cell of a line stores it, in the document's tariff list too.
         if (auto price = extra.find("prijs"); price != extra.end() && kind != "W") {
             t.go(line);
