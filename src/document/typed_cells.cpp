@@ -398,6 +398,46 @@ void store_row_risk_amount(xbase::table& t, xbase::table* admi, double amount)
     }
 }
 
+bool letter_norm(const std::string& norm)
+{
+    const std::string n = text::alltrim(norm);
+    return n == "P" || n == "N" || n == "T" || n == "L";
+}
+
+void store_line_production(xbase::table& t, calc_interface& calc, locals& l,
+                           const std::string& typed, const std::function<void()>& select)
+{
+    calc.setproductie(text::strtran(typed, ",", "."));
+    select();
+    if (text::alltrim(t.get("aard_regel").as_string()) != "W") {
+        calc.sethvhtarief();
+        return;
+    }
+    // The price is taken over once at the end, not per line.
+    const int automatic = l.iscalcauto;
+    l.iscalcauto = 0;
+    const long head = t.recno();
+    const std::string ind = t.get("indicatief").as_string(),
+                      package = t.get("wpakket").as_string();
+    std::vector<long> lines;
+    for (; !t.eof(); t.skip()) {
+        if (text::alltrim(t.get("bestekdeel").as_string()) != "23" ||
+            t.get("indicatief").as_string() != ind || t.get("wpakket").as_string() != package)
+            break;
+        if (letter_norm(t.get("prod_norm").as_string())) lines.push_back(t.recno());
+    }
+    for (long line : lines) {
+        t.go(line);
+        calc.sethvhtarief();
+        select();
+    }
+    t.go(head);
+    l.iscalcauto = automatic;
+    if (automatic == 2) calc.prijsovernemen(0, false, false, false);
+    select();
+    t.go(head);
+}
+
 void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,
                           double percentage)
 {

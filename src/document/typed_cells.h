@@ -7,6 +7,7 @@
 #include "document/admi.h"
 #include "platform/xbase/table.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,6 +115,15 @@ void store_row_risk_product(xbase::table& t, xbase::table* admi, const std::stri
 // it in its own `rrbedrag`, an item in its administration record.
 void store_row_risk_amount(xbase::table& t, xbase::table* admi, double amount);
 
+// A production norm that is a letter (P, N, T, L): the quantity follows another figure.
+bool letter_norm(const std::string& norm);
+// The production typed in a build-up line's production cell (a comma read as the point):
+// stored as the line's norm, the line's quantity following it. On a work package each of
+// its lines with a letter norm follows instead, and with adjusted tender prices the price
+// is taken over once after them. `select` selects the document table again after each step
+// of the engine; the package's head is current after.
+void store_line_production(xbase::table& t, calc_interface& calc, locals& l,
+                           const std::string& typed, const std::function<void()>& select);
 // A build-up line's own surcharge typed: `field` "perc1" (purchase) or "perc2" (sale);
 // the surcharge elements over the line's tariff are priced again.
 void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,

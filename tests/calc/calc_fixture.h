@@ -1,7 +1,8 @@
 #pragma once
 // The sample data folder in a temporary folder with its master tables open under their
-// program aliases, an indexed document table under the window's name, the window's
-// `locals`, the element lookup `data` and the engine over them; rows are added by kind.
+// program aliases, a new bestek as the program makes and starts one, open and indexed under
+// the window's name, the window's `locals`, the element lookup `data` and the engine over
+// them; rows are added by kind.
 
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
@@ -22,7 +23,6 @@
 
 #include "../masterdata/details_entry.h"
 #include "../quiet_content_window.h"
-#include "../shipped_template.h"
 #include "../started_document.h"
 #include "appended_line.h"
 #include "dropped_tariff.h"
@@ -133,9 +133,12 @@ public:
         content_ = std::move(own_content);
         s_.select(host_.alias);
     }
-    // A new document `file` (with its memo and index) of the shipped empty 2010 bestek, as
-    // "Nieuw bestek" copies a template.
-    void new_document(const fs::path& file) { copy_template("dbstk2010.dbf", file); }
+    // A new document `file` (with its memo and index) that "Nieuw bestek" makes of the data
+    // folder's template `name` (by default the dialog's first) and the window starts.
+    void new_document(const fs::path& file, const std::string& name = "2015 bestek.zps")
+    {
+        started_document::new_of_template(name, data_, file);
+    }
     // Document `file` opened alone under the host's alias, indexed, with its settings.
     void open_as_own(const fs::path& file)
     {
@@ -147,16 +150,16 @@ public:
         locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
         locals_->Init(); // as the window's opening reads the document's settings
     }
-    // The fixture's document replaced by the new one "Nieuw bestek" makes of the data
-    // folder's 2010 template, started as the window starts it; the engine made anew in
-    // `window` as `make_engine` makes it.
-    void start_new_document(tarnok::calc_window* window = nullptr)
+    // The fixture's document replaced by the new one `new_document` makes of the template
+    // `name`; the engine made anew in `window` as `make_engine` makes it.
+    void start_new_document(tarnok::calc_window* window = nullptr,
+                            const std::string& name = "2015 bestek.zps")
     {
         engine_.reset();
         content_.reset();
         s_.close(host_.alias);
         const fs::path own = data_ / "_testdoc1.bst";
-        started_document::new_of_template("dbstk2010", data_, own);
+        new_document(own, name);
         open_as_own(own);
         if (s_.used("cat")) s_.close("cat");
         make_engine(window);
@@ -289,7 +292,8 @@ public:
     // A build-up line of a tariff of set 0, level "00", as the drop of a tariff on the item
     // inserts it with the quantity, norms and work package the drop hands over; with
     // `aard_regel` "W" in `extra`, a work package (its code `wpakket`, else `number`) as
-    // the drop of a work-package element inserts it, its quantity typed. Answers the line.
+    // the drop of a work-package element inserts it, its quantity and production
+    // ("prod_norm") typed. Answers the line.
     long add_line(const std::string& item, const std::string& number, double quantity,
                   fields extra = {})
     {
@@ -329,6 +333,13 @@ public:
             return 0;
         }
         if (kind == "W" && quantity != 0) calc().sethoeveelheid(t, 0, quantity, {}, true);
+        // A package's production as its production cell stores it.
+        if (auto norm = extra.find("prod_norm"); norm != extra.end() && kind == "W") {
+            t.go(line);
+            tarnok::document::store_line_production(t, calc(), *locals_, norm->second.as_string(),
+                                                    [this] { s_.select(host_.alias); });
+            extra.erase(norm);
+        }
         // A price as the price cell of a line stores it, in the document's tariff list too.
         if (auto price = extra.find("prijs"); price != extra.end() && kind != "W") {
             t.go(line);

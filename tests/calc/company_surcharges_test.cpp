@@ -3,9 +3,10 @@
 
 #include "calc_fixture.h"
 #include "erp_articles.h"
+#include "tests/document/window_double.h"
+#include "tests/received_d83.h"
 
 #include "document/normalise.h"
-#include "document/schema_upgrade.h"
 #include "document/properties_calculation.h"
 
 #include <fstream>
@@ -20,26 +21,24 @@ public:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        // A calculation document, its deficodes three wide: the shipped template that the
-        // program's calculation imports start from.
-        s_.close(host_.alias);
-        const fs::path file = data_ / "_testdoc1.bst";
-        for (const std::string ext : {".fpt", ".cdx", ".dbf"})
-            fs::copy_file(data_ / ("dcalcraw" + ext),
-                          ext == ".dbf" ? file : data_ / ("_testdoc1" + ext),
-                          fs::copy_options::overwrite_existing);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        s_.open(file, host_.alias, o);
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
-        s_.select(host_.alias);
         settings_.issap = true;
-        // The document opened with the switch on: the company units of the data folder's
-        // table.
         opened.issap = true;
         opened.data_folder = data_;
-        // Its opening gives it the ERP link's fields.
-        tarnok::document::testbestek1(s_, host_, opened);
+        // A calculation document, its deficodes three wide: an estimate read in from
+        // another party's bill, started with the ERP switch on as the window starts one
+        // (which gives it the ERP link's fields), its settings read with the company units
+        // of the data folder's table.
+        s_.close(host_.alias);
+        const fs::path file = data_ / "_testdoc1.bst";
+        d83_test::received_d83(data_, data_, "_testdoc1", ".bst");
+        {
+            doc_test::window_double w(data_, data_, data_, "pc#gebruiker");
+            w.settings = opened;
+            w.working = (data_ / "_testdoc1").string();
+            w.original = "NIEUW: _testdoc1"; // as the open of "_testdoc1.d83" names it
+            started_document::start(w, false);
+        }
+        open_as_own(file);
         locals_ = std::make_unique<tarnok::locals>(s_, host_, opened);
         locals_->Init();
         make_engine();

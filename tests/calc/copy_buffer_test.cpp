@@ -49,6 +49,8 @@ TEST_F(copy_buffer, option_off_carries_the_source_price)
     add_tariff("TT1", 12);
     const long line = add_line("220100", "TT1", 1, {{"prijs", 10.0}});
     const long free = add_line("220100", "TT199", 1, {{"prijs", 7.0}});
+    // Hand-made: a package head's own price, which no writer of this program gives one (the
+    // drop writes none, the engine totals a package in its amount only).
     const long head =
         add_line("220100", "", 3, {{"aard_regel", "W"}, {"wpakket", "P"}, {"prijs", 5.0}});
     xbase::table& b = buffer_of({line, free, head});

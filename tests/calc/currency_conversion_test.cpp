@@ -4,16 +4,12 @@
 // figures are typed as in any other document.
 
 #include "calc_fixture.h"
+#include "guilder_administration.h"
 #include "recording_window.h"
 
-#include "admin/admi_object.h"
-#include "admin/properties.h"
 #include "document/admi_item_records.h"
 #include "document/locals.h"
-#include "document/properties_general.h"
 #include "platform/text/number.h"
-#include "platform/ui/scripted_prompter.h"
-#include "tests/admin/quiet_admi_view.h"
 
 #include <stdexcept>
 
@@ -32,14 +28,6 @@ public:
     int calls = 0, fail_at = 0;
 };
 
-// The document window as the administration asks it: a period fixed "Definitief", saved.
-class fixing_view : public quiet_admi_view
-{
-public:
-    int frmtermijnvastleggen(int) override { return 1; }
-    bool savebestek(const std::string&, bool) override { return true; }
-};
-
 class currency_conversion : public calc_fixture
 {
 public:
@@ -53,11 +41,7 @@ public:
     // `munteenheid` chosen on the general page of the document's properties, OK.
     void choose_currency(const std::string& munteenheid)
     {
-        xbase::table& t = doc();
-        const xbase::position_guard keep(t);
-        tarnok::general_properties p = tarnok::read_general_properties(t, locals(), false);
-        p.munteenheid = munteenheid;
-        tarnok::write_currency(locals(), p);
+        calc_test::choose_currency(doc(), locals(), munteenheid);
     }
     // An item inserted, its unit and quantity typed in its text row and its amount in the
     // amount column, which gives the unit price in cents and the amount from it.
@@ -92,25 +76,10 @@ public:
         t.go(recno);
         return text::rtrim(t.get(field).as_string());
     }
-    // The administration as its properties open it: the table made, the tender prices
-    // taken over and the header record holding the contract sum.
+    // The administration as its properties open it.
     xbase::table& open_administration()
     {
-        document_settings_.data_folder = data_;
-        administration_ =
-            std::make_unique<tarnok::admi_object>(s_, host_, locals(), view_, document_settings_);
-        ui::scripted_prompter prompts;
-        prompts.answer(ui::button::yes);
-        ui::prompter* previous = ui::set_current(&prompts);
-        tarnok::properties_env env;
-        env.calc = &calc();
-        tarnok::admin_properties properties(s_, host_, locals(), document_settings_,
-                                            *administration_, env);
-        const bool opened = properties.open(view_);
-        ui::set_current(previous);
-        EXPECT_TRUE(opened);
-        s_.select(host_.alias);
-        return s_.get(host_.alias + "admi");
+        return administration_.open(s_, host_, locals(), calc(), data_);
     }
     static tarnok::document::admi_item item(const std::string& number) { return {number, ""}; }
     // Billing period 1 fixed "Definitief" with these amounts of the period.
@@ -123,7 +92,7 @@ public:
         p.startdatum = day;
         p.subtotaal = subtotaal;
         p.staart = staart;
-        EXPECT_EQ(administration_->savetermijn(p), 1);
+        EXPECT_EQ(administration_.object->savetermijn(p), 1);
         s_.select(host_.alias);
     }
     // A record of the layout that only versions before the euro wrote: the day's amount of
@@ -161,9 +130,7 @@ public:
 
     recording_window window;
     const text::date day = text::date::from_ymd(2001, 5, 14);
-    tarnok::document_settings document_settings_;
-    fixing_view view_;
-    std::unique_ptr<tarnok::admi_object> administration_;
+    opened_administration administration_;
 };
 
 // 1 000,00 guilders on a quantity of 3 become 3 x 151,26 = 453,78 euros: a unit price in

@@ -4,6 +4,7 @@
 #include "../document/calculation_properties_ok.h"
 #include "calc_fixture.h"
 #include "definitive_estimate.h"
+#include "guilder_administration.h"
 #include "recording_window.h"
 
 #include "document/typed_cells.h"
@@ -53,6 +54,7 @@ public:
     }
     long item = 0;
     recording_window window;
+    opened_administration administration;
 };
 
 struct price_case
@@ -81,7 +83,14 @@ const price_case cases[] = {
      121.00, 127.05, 100, 0, "element T500", "uur"},
     {"five price decimals keep five",
      [](tariff_price& t) {
-         t.locals().prijs_decimals = 5;
+         // Only a guilder document with an administration, converted to euros, counts
+         // with five price decimals.
+         choose_currency(t.doc(), t.locals(), "Gulden");
+         t.administration.open(t.s_, t.host_, t.locals(), t.calc(), t.data_);
+         t.make_engine(&t.window);
+         t.window.answers = {true};
+         EXPECT_TRUE(t.calc().euroconversie(true));
+         EXPECT_EQ(t.locals().prijs_decimals, 5);
          t.add_element("T501", 1.234567, 1.234567);
          return t.dropped("T501", 1);
      },

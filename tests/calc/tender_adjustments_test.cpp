@@ -28,6 +28,13 @@ public:
         window.today = 20261229;
         make_engine(&window);
     }
+    // The box that keeps the execution costs (92, 93, 94) cleared on the calculation page,
+    // OK: they follow the work.
+    void execution_costs_follow()
+    {
+        calculation_properties_ok(doc(), locals(), calc(), host_.original,
+                                  [](tarnok::calculation_properties& p) { p.niet929394 = false; });
+    }
     // An item with its amount typed: a main item's unit price in its price column; a
     // sub-item's, a tail item's, a variation's or one without quantity in its amount column.
     long priced_item(const std::string& item, double quantity, double amount, fields extra = {})
@@ -134,7 +141,7 @@ TEST_F(tender_adjustments, indexing_takes_the_subtotal_s_main_items_in_one_step)
     const long tail = add_item("929990", 0);
     calc().storepercentage(at(tail + 1), 10);
     const long one_off = priced_item("910010", 1, 20);
-    locals().calc_nietdoorrekenen929394 = 0;
+    execution_costs_follow();
     calc().recalcall();
     window.journal.log.clear();
     const double tail_before = number(tail, "calcbedrag");
@@ -193,7 +200,8 @@ TEST_F(tender_adjustments, the_one_off_costs_take_the_difference_in_their_roundi
         if (!korting) expected.push_back("NIEUWPOST 23 918870");
         expected.push_back("DIVERSE 23 918870");
         if (!korting) expected.push_back("NIEUWPOST 23 919990");
-        expected.insert(expected.end(), {"NIEUWPOST 23 91", "afsluiten"});
+        // The start gave the new document its heading 91: the command's heading adds none.
+        expected.push_back("afsluiten");
         EXPECT_EQ(journal(), expected);
         EXPECT_EQ(window.headings, std::vector<std::string>{"91"});
         EXPECT_NE(head_of("91    "), 0) << "the heading is in the document";
@@ -223,8 +231,10 @@ TEST_F(tender_adjustments, profit_and_risk_take_the_difference_from_a_total_incl
         if (c.d831)
             open_document(d83_test::received_d83(data_, data_), &window);
         else
+            // Hand-made: the tender amount column, which only the conversion to euros of an
+            // administered document keeps, and that with five price decimals.
             doc().add_field({"insbedrag", xbase::field_type::numeric, 16, 2});
-        locals().calc_nietdoorrekenen929394 = 0;
+        execution_costs_follow();
         priced_item("220100", 1, 95000);
         const long profit = add_item("949990", 0);
         calc().storepercentage(at(profit + 1), 5);

@@ -324,16 +324,22 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
         window.answers = {true};
         calc().invoegeninschrijvingsbiljet();
     };
+    // A new document of the dialog's one 2010 template, which holds no form yet.
+    start_new_document(&window, "2010 deelopdracht.zps");
     add_item("220100", 1);
     ASSERT_FALSE(template_rows("insbestek2013").empty());
     ASSERT_NE(template_rows("insbestek2013"), template_rows("insomop2015"));
 
-    // A new 2010 bestek brings its template's form of version 1.5, replaced after yes.
-    window.answers = {true};
+    // A 2010 document gets the form of version 1.5 without a question; a second insertion
+    // asks before it replaces the form.
     calc().invoegeninschrijvingsbiljet();
-    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "a 2010 bestek's: 1.5";
+    EXPECT_TRUE(window.asked.empty()) << "no form to overwrite";
+    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "a 2010 document's: 1.5";
     EXPECT_EQ(locals().biljetversie, "1.5");
     EXPECT_EQ(version_record(), "1.5");
+    window.answers = {true};
+    calc().invoegeninschrijvingsbiljet();
+    EXPECT_EQ(form_rows(doc()), template_rows("insbestek2013")) << "replaced, not doubled";
     EXPECT_EQ(text::rtrim(doc().get("bestekdeel").as_string()), "40") << "on the form";
     EXPECT_EQ(window.asked, std::vector<std::string>{"Inschrijvingsbiljet: Inschrijvingsbiljet "
                                                      "overschrijven?"});

@@ -227,7 +227,7 @@ TEST_F(totals, keeping_execution_costs_leaves_them_when_the_work_changes)
 {
     const long w = work("101010", 1000);
     const long costs = tail("929990", 80, 8);
-    locals().calc_nietdoorrekenen929394 = 1;
+    properties_ok([](tarnok::calculation_properties& p) { p.niet929394 = true; });
     at(w);
     calc().setinschrijfbedrag(doc(), 2000);
     EXPECT_DOUBLE_EQ(number(costs, "calcbedrag"), 80);

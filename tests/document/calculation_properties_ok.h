@@ -2,6 +2,7 @@
 // The calculation properties of a document as its dialog's OK writes them, where no window
 // shows them: read from the settings object, changed by the caller, written back on the
 // calculation engine; the caption and the repaint that OK asks of the window are left out.
+// True, as OK's own answer, when the rounding question it asked changed prices.
 
 #include "document/calc_interface.h"
 #include "document/locals.h"
@@ -11,7 +12,7 @@
 #include <functional>
 #include <string>
 
-inline void
+inline bool
 calculation_properties_ok(xbase::table& doc, tarnok::locals& l, tarnok::calc_interface& calc,
                           const std::string& originalfilename,
                           const std::function<void(tarnok::calculation_properties&)>& edit)
@@ -24,5 +25,5 @@ calculation_properties_ok(xbase::table& doc, tarnok::locals& l, tarnok::calc_int
     } frame;
     tarnok::calculation_properties p = tarnok::read_calculation_properties(l, {});
     edit(p);
-    tarnok::write_calculation(doc, l, p, calc, frame, originalfilename);
+    return tarnok::write_calculation(doc, l, p, calc, frame, originalfilename);
 }

@@ -2,6 +2,7 @@
 
 #include "document/calc_interface.h"
 #include "document/locals.h"
+#include "document/typed_cells.h"
 #include "grid/columns/column_rows.h"
 #include "grid/document_window.h"
 #include "grid/sheet.h"
@@ -21,12 +22,6 @@ namespace {
 bool element_line(const row& r)
 {
     return r.calculation_line() && !r.work_package() && !r.surcharge_element();
-}
-
-bool letter_code(const std::string& norm)
-{
-    const std::string n = text::alltrim(norm);
-    return n == "P" || n == "N" || n == "T" || n == "L";
 }
 
 // A tail item's plain line outside any package and without a tariff quantity takes no
@@ -163,7 +158,7 @@ void kolompostproductie::afdrukken(int y)
     if (!parent->scherm_eerste || !r.calculation_line() || r.surcharge_element()) return;
     const record_view v(w.document_table());
     const std::string norm = text::alltrim(v.raw("prod_norm"));
-    if (letter_code(norm)) {
+    if (document::letter_norm(norm)) {
         parent->afdrukkenitem(norm, y, *this, 1);
     } else if (!norm.empty() && !production_closed(w, r)) {
         // A numeric norm is the production; the engine's `getproductie` would also write a
@@ -185,38 +180,9 @@ void kolompostproductie::opslaan()
     if (columns::buffer_value(typed) != columns::buffer_value(bewaar) &&
         !text::alltrim(v.raw("excelname")).empty())
         t.set("excelname", xbase::value(std::string()));
-    calc_interface& calc = w.getcalc();
-    locals& l = w.getlocals();
     w.ignoreevent = true;
-    calc.setproductie(text::strtran(typed, ",", "."));
-    w.select_table();
-    if (text::alltrim(v.raw("aard_regel")) != "W") {
-        calc.sethvhtarief();
-    } else {
-        // The package's lines with a letter norm follow the new production; the price is
-        // taken over once at the end, not per line.
-        const int automatic = l.iscalcauto;
-        l.iscalcauto = 0;
-        const long head = t.recno();
-        const std::string ind = v.indicatief(), package = v.raw("wpakket");
-        std::vector<long> lines;
-        for (; !t.eof(); t.skip()) {
-            const record_view line(t);
-            if (line.part() != "23" || line.indicatief() != ind || line.raw("wpakket") != package)
-                break;
-            if (letter_code(line.raw("prod_norm"))) lines.push_back(t.recno());
-        }
-        for (long line : lines) {
-            t.go(line);
-            calc.sethvhtarief();
-            w.select_table();
-        }
-        t.go(head);
-        l.iscalcauto = automatic;
-        if (automatic == 2) calc.prijsovernemen(0, false, false, false);
-        w.select_table();
-        t.go(head);
-    }
+    document::store_line_production(t, w.getcalc(), w.getlocals(), typed,
+                                    [&w] { w.select_table(); });
     w.ignoreevent = false;
     parent->postafdrukken(afdruky);
 }

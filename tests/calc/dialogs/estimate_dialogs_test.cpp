@@ -7,6 +7,7 @@
 #include "tests/calc/calc_fixture.h"
 #include "tests/calc/recording_window.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/document/calculation_properties_ok.h"
 
 #include "calc/dialogs/frmaanpassencalcset.h"
 #include "calc/dialogs/frmafronding.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -34,10 +36,14 @@ class estimate_window : public recording_window
 {
 public:
     std::string selection_start() const override { return selstart; }
-    int rounding_dialog() override { return rounding_answer; }
+    int rounding_dialog() override
+    {
+        ++rounding_asked;
+        return rounding_answer;
+    }
     void repaint() override { ++repaints; }
     std::string selstart;
-    int rounding_answer = 0, repaints = 0;
+    int rounding_answer = 0, rounding_asked = 0, repaints = 0;
 };
 
 class estimate_dialogs : public calc_fixture
@@ -367,26 +373,41 @@ TEST_F(estimate_dialogs, the_raise_waits_for_the_cell_editor)
 
 TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
 {
-    // Amounts typed while the step was a cent, then the step changed: 100 typed on 3 was
-    // stored as 99,99 (33,33 each).
+    // Amounts typed while the step was a cent, then the step chosen on the calculation page
+    // and OK pressed: 100 typed on 3 was stored as 99,99 (33,33 each). The same step again
+    // asks nothing and leaves the amounts.
     struct
     {
         double step;
         bool up;
         double quantity, amount, price, stored;
+        bool asked = true;
     } cases[] = {
-        {0.05, false, 3, 100, 33.35, 100.05}, {0.05, true, 3, 100, 33.35, 100.05},
-        {0.05, false, 3, 99, 33, 99},         {0.05, true, 3, 99, 33, 99},
-        {5, true, 1, 101, 105, 105},          {5, false, 1, 101, 100, 100},
-        {0.01, false, 3, 10, 3.33, 9.99},
+        {0.05, false, 3, 100, 33.35, 100.05},
+        {0.05, true, 3, 100, 33.35, 100.05},
+        {0.05, false, 3, 99, 33, 99},
+        {0.05, true, 3, 99, 33, 99},
+        {5, true, 1, 101, 105, 105},
+        {5, false, 1, 101, 100, 100},
+        {0.01, false, 3, 10, 3.33, 9.99, false},
     };
-    const auto typed_at_a_cent = [this] {
-        locals().calc_afronding = 0.01;
-        locals().calc_afrondingboven = false;
+    // The step chosen on the page, `answer` given to the rounding question OK asks; OK's
+    // answer.
+    const auto step_ok = [this](double step, bool up, int answer,
+                                std::optional<bool> sub_items = std::nullopt) {
+        window.rounding_answer = answer;
+        return calculation_properties_ok(doc(), locals(), calc(), host_.original,
+                                         [&](tarnok::calculation_properties& p) {
+                                             p.afronding = step;
+                                             p.afrondingboven = up;
+                                             if (sub_items) p.subpostafprijzen = *sub_items;
+                                         });
     };
-    typed_at_a_cent();
+    // Back to a cent, the prices left as they are.
+    const auto typed_at_a_cent = [&] { step_ok(0.01, false, 3); };
     // A sub-item's price typed stays its own where the document's properties allow it.
-    locals().subpostafprijzen = true;
+    ASSERT_FALSE(step_ok(0.01, false, 1, true)) << "the step did not change";
+    ASSERT_EQ(window.rounding_asked, 0);
     add_item("104010", 0);
     const long sub = add_item("104011", 0);
     const long tail = add_item("950010", 0);
@@ -397,16 +418,15 @@ TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
     typed().type_amount("103010", 12);
     const double tail_price = number(tail, "prijs"), empty_price = number(empty, "prijs");
     ASSERT_NE(number(tail, "hoeveelhd"), 0) << "a tail item with a quantity";
-    window.rounding_answer = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.step) + (c.up ? " up " : " ") + std::to_string(c.amount));
         typed_at_a_cent();
         typed().type_amount("104011", 5);
         typed().type_quantity("101010", c.quantity);
         typed().type_amount("101010", c.amount);
-        locals().calc_afronding = c.step;
-        locals().calc_afrondingboven = c.up;
-        EXPECT_TRUE(calc().frmafronding());
+        window.rounding_asked = 0;
+        EXPECT_EQ(step_ok(c.step, c.up, 1), c.asked);
+        EXPECT_EQ(window.rounding_asked, c.asked ? 1 : 0);
         EXPECT_NEAR(number(item, "prijs"), c.price, 1e-9);
         EXPECT_NEAR(number(item, "calcbedrag"), c.stored, 1e-9);
         EXPECT_NEAR(number(sub, "calcbedrag"), c.step == 5 ? 10 : 5, 1e-9)
@@ -420,19 +440,18 @@ TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
     // Leaving the prices, or cancelling, changes nothing and says so.
     typed().type_amount("101010", 100);
     ASSERT_NEAR(number(item, "calcbedrag"), 99.99, 1e-9);
-    locals().calc_afronding = 0.05;
     for (const int answer : {3, 0}) {
-        window.rounding_answer = answer;
-        EXPECT_FALSE(calc().frmafronding());
+        window.rounding_asked = 0;
+        EXPECT_FALSE(step_ok(0.05, false, answer));
+        EXPECT_EQ(window.rounding_asked, 1);
         EXPECT_NEAR(number(item, "calcbedrag"), 99.99, 1e-9);
+        typed_at_a_cent();
     }
     // Re-pricing takes the items from their build-up again (the properties' box cleared,
     // which re-prices a sub-item's group with it).
-    locals().subpostafprijzen = false;
-    window.rounding_answer = 2;
     typed().type_quantity("101010", 1);
     typed().type_amount("101010", 100);
-    EXPECT_TRUE(calc().frmafronding());
+    EXPECT_TRUE(step_ok(0.05, false, 2, false));
     EXPECT_NEAR(number(item, "calcbedrag"), 20 + 4 + 3.15, 1e-9);
 }
 
