@@ -29,8 +29,11 @@ struct chosen_settings
     std::string ini{};
 };
 
-// `w`'s program settings read from `chosen`, as the program reads them for user "common".
-inline void take_chosen_settings(recording_window& w, const chosen_settings& chosen)
+// `w`'s program settings read from `chosen`, as the program reads them for user "common",
+// with the auto-correct pairs the program read at its start.
+inline void take_chosen_settings(
+    recording_window& w, const chosen_settings& chosen,
+    const std::vector<std::pair<std::string, std::string>>& autocorrect_pairs = {})
 {
     const std::string user = "common";
     QTemporaryDir folder;
@@ -50,7 +53,7 @@ inline void take_chosen_settings(recording_window& w, const chosen_settings& cho
         return tarnok::leesrawini(ini, section, key);
     };
     const tarnok::rawglobals read(user, env);
-    tarnok::take_program_settings(w.global, read);
+    tarnok::take_program_settings(w.global, read, autocorrect_pairs);
     // The window answers the grid's edit colour from the same settings.
     w.edit_text = read.fcedittekst;
 }
