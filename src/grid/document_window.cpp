@@ -4,7 +4,8 @@
 
 namespace tarnok {
 
-void take_program_settings(grid_globals& to, const rawglobals& g)
+void take_program_settings(grid_globals& to, const rawglobals& g,
+                           const std::vector<std::pair<std::string, std::string>>& acl)
 {
     to.issap = g.issap;
     to.isvorda = g.isvorda;
@@ -28,6 +29,14 @@ void take_program_settings(grid_globals& to, const rawglobals& g)
     to.fckeuringsplan = g.fckeuringsplan;
     to.fcaanwijzing = g.fcaanwijzing;
     to.fclines = g.fclines;
+    to.istariefbedragnietaanpassen = g.istariefbedragnietaanpassen;
+    to.istarieftekstnietaanpassen = g.istarieftekstnietaanpassen;
+    to.ishoeveelhedenonderbouwing3cijfers = g.ishoeveelhedenonderbouwing3cijfers;
+    to.is00gelijkaan01 = g.is00gelijkaan01;
+    to.defisel = g.defisel;
+    to.regelsoort = g.regelsoort;
+    to.autocorrectie = g.autocorrectie;
+    to.acl = acl;
 }
 
 } // namespace tarnok

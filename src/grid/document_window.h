@@ -68,17 +68,17 @@ struct grid_globals
     std::vector<std::pair<std::string, std::string>> acl;
     // `oapp.cliptext`: the rich text last copied from a line, for the line editor's paste.
     std::string cliptext;
-    // `last_paragraaf_10()`: the last standard paragraph of part 10 ("" none).
-    std::string last_paragraaf_10;
     // Position codes of the special rows (`regelsoort`).
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
 
 class rawglobals;
 
-// The program settings of the run that the grid reads, copied into `to` as the document
-// window copies them when it opens; the command bars' theme is the window's own.
-void take_program_settings(grid_globals& to, const rawglobals& g);
+// The program settings of the run that the grid reads and the auto-correct pairs
+// (`oapp.acl`), copied into `to` as the document window copies them when it opens; the
+// command bars' theme is the window's own.
+void take_program_settings(grid_globals& to, const rawglobals& g,
+                           const std::vector<std::pair<std::string, std::string>>& acl = {});
 
 // A scroll bar of the window as the grid sets and reads it.
 struct scroll_bar_state

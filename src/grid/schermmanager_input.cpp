@@ -93,8 +93,9 @@ bool schermmanager::isvast()
     }
     if (regelnr == 0) {
         const std::string first = text::left(r.indicatief(), 2);
-        if (part == "10" && !window_.global.last_paragraaf_10.empty() &&
-            first <= window_.global.last_paragraaf_10)
+        // `last_paragraaf_10()`: the fixed paragraphs of part 10 follow the catalogue year.
+        if (part == "10" && window_.has_locals() &&
+            first <= (window_.getlocals().s_versie >= 2005 ? "07" : "11"))
             return true;
         if ((part == "11" && first <= "06") || (part == "21" && first <= "02")) return true;
     }

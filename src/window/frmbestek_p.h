@@ -27,7 +27,8 @@ class frmbestek::grid_face : public document_window
 public:
     explicit grid_face(frmbestek& w) : w_(w)
     {
-        if (const rawglobals* g = w.app_.global.get()) take_program_settings(global, *g);
+        if (const rawglobals* g = w.app_.global.get())
+            take_program_settings(global, *g, w.app_.acl);
         if (goKelm) {
             global.visualtheme = goKelm->theme.colour_scheme ? 7 : goKelm->theme.number;
             global.customtheme = goKelm->customtheme;

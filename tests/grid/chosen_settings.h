@@ -60,12 +60,14 @@ inline void take_chosen_settings(tarnok::grid_globals& to, const chosen_settings
                          [&](const tarnok::rawglobals& read) { tarnok::take_program_settings(to, read); });
 }
 
-// `w`'s program settings read from `chosen`; the window answers the grid's edit colour
-// from the same settings.
-inline void take_chosen_settings(recording_window& w, const chosen_settings& chosen)
+// `w`'s program settings read from `chosen`, with the auto-correct pairs the program read at
+// its start; the window answers the grid's edit colour from the same settings.
+inline void take_chosen_settings(
+    recording_window& w, const chosen_settings& chosen,
+    const std::vector<std::pair<std::string, std::string>>& autocorrect_pairs = {})
 {
     read_chosen_settings(chosen, [&](const tarnok::rawglobals& read) {
-        tarnok::take_program_settings(w.global, read);
+        tarnok::take_program_settings(w.global, read, autocorrect_pairs);
         w.edit_text = read.fcedittekst;
     });
 }

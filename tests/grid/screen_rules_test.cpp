@@ -1,5 +1,6 @@
 // The rules run after the formatter writes a text back: a heading's or free item's head
 // row follows its first text line, and an empty tariff takes its calculation line's text.
+#include "chosen_settings.h"
 #include "document/locals.h"
 #include "screen_fixture.h"
 #include "written_part_rows.h"
@@ -74,13 +75,13 @@ TEST_F(screen_rules, a_heading_and_a_free_item_take_the_first_line_of_their_part
         window.document_table().skip(1);
         const long t = current();
         if (!c.head_text.empty()) write(h, c.head_text);
-        window.global.is00gelijkaan01 = c.same_setting;
+        take_chosen_settings(window, {{{"Is00GelijkAan01", c.same_setting}}});
         write(t, "Vrije post");
         EXPECT_EQ(text_of(h), c.copied ? "Vrije post" : c.head_text) << c.name;
     }
     // Writing the head row of a free item (a contribution item, main code 000000) fills an
     // empty first text row, unless the item has a second text row.
-    window.global.is00gelijkaan01 = false;
+    take_chosen_settings(window, {{{"Is00GelijkAan01", false}}});
     write_item_row(window, "960010");
     const long t1 = current();
     write(head_of("960010"), "Kop");
@@ -94,7 +95,7 @@ TEST_F(screen_rules, a_heading_and_a_free_item_take_the_first_line_of_their_part
     write(h2, "Kop");
     EXPECT_EQ(text_of(t2), "");
     // An item from the catalogue is not free, even where the setting copies always.
-    window.global.is00gelijkaan01 = true;
+    take_chosen_settings(window, {{{"Is00GelijkAan01", true}}});
     insert_catalogue_item(window, folder, "033000", "711020");
     const long h3 = current();
     const std::string title = text_of(h3);

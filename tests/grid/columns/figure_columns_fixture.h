@@ -268,6 +268,18 @@ inline void add_headings_and_provisions(column_window& w)
     if (!added) throw std::logic_error("a provision was refused");
 }
 
+// The sample's element and calculation-set tables opened in the window's session, as the
+// program opens them beside a document.
+inline void open_master_tables(column_window& w)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = w.dir.path().toStdString();
+    copy_shipped_tables(folder, {"_element", "calcsets"});
+    w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
+    w.session().open(folder / "calcsets.dbf", "calcsets").set_order("nummer");
+    w.session().select(w.host.alias);
+}
+
 // The sample's tariff T100 dropped on an item with a quantity, which also puts T100 in the
 // document's tariff list. The master elements are closed again: the column tests run
 // beside none. Answers the line.

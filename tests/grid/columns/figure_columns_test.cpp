@@ -2,6 +2,7 @@
 // document table with its journal: a cell opened, typed into and left as the sheet's
 // editing protocol does, with the message asked, the fields stored and the undo step.
 #include "../../document/calculation_properties_ok.h"
+#include "../chosen_settings.h"
 #include "../exchange_document.h"
 #include "../fixed_tariffs.h"
 #include "calc/formula_variables.h"
@@ -175,7 +176,7 @@ TEST(quantity_column, a_calculation_line_edits_three_decimals_and_its_link_goes)
 {
     columns_fixture f;
     tarnok::views::switch_module(f.l(), "CALC");
-    f.w.global.ishoeveelhedenonderbouwing3cijfers = true;
+    take_chosen_settings(f.w, {{{"ishoeveelhedenonderbouwing3cijfers", true}}});
     // A production formula given in the line's dialog: production 2 keeps its quantity.
     f.at("23010010CC", 1, "T100");
     tarnok::formula::store_production_formula(f.t(), f.t().recno(), f.w.engine, "4/2");

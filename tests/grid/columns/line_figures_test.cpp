@@ -2,6 +2,7 @@
 // window's real calculation engine on the standard document: T100 dropped on 010010 (10 m3)
 // with a quantity of 5 and its price typed as 10, and the sample's elements dropped with
 // the master tables open beside the document.
+#include "../chosen_settings.h"
 #include "figure_columns_fixture.h"
 #include "window/views/view_switch.h"
 
@@ -13,17 +14,7 @@ struct line_figures : columns_fixture
 {
     line_figures() { tarnok::views::switch_module(l(), "CALC"); }
     tarnok::sheet& sheet() { return *sh; }
-    // The sample's element and calculation-set tables opened in the window's session, as
-    // the program opens them beside a document.
-    void open_master_tables()
-    {
-        namespace fs = std::filesystem;
-        const fs::path folder = w.dir.path().toStdString();
-        copy_shipped_tables(folder, {"_element", "calcsets"});
-        w.session().open(folder / "_element.dbf", "tari").set_order("tari_n");
-        w.session().open(folder / "calcsets.dbf", "calcsets").set_order("nummer");
-        w.session().select(w.host.alias);
-    }
+    void open_master_tables() { ::open_master_tables(w); }
     // The sample's element `number` dropped on `item` with `quantity`; on its line.
     void drop(const std::string& number, const std::string& item, double quantity)
     {
@@ -58,8 +49,9 @@ TEST(line_figures_of, a_calculation_line_with_two_surcharges)
     EXPECT_DOUBLE_EQ(s.tariefdeelprijs, 172.82);
     EXPECT_EQ(s.tarieftekst, "Hydraulische kraan 20 ton");
     EXPECT_EQ(s.tariefeenheid, "uur");
-    EXPECT_TRUE(s.tariefedittekst);
-    EXPECT_TRUE(s.tariefeditbedrag);
+    // The program's defaults lock a master element's text and amount.
+    EXPECT_FALSE(s.tariefedittekst);
+    EXPECT_FALSE(s.tariefeditbedrag);
 }
 
 TEST(line_figures_of, a_line_under_an_item_without_quantity_has_no_part_price)
@@ -93,8 +85,8 @@ TEST(line_figures_of, an_element_of_the_master_data_locks_what_the_settings_say)
         f.drop("T200", "010011", 3);
         if (!c.elements_open) f.w.session().close("tari");
         f.w.session().select(f.w.host.alias);
-        f.w.global.istariefbedragnietaanpassen = c.lock_amount;
-        f.w.global.istarieftekstnietaanpassen = c.lock_text;
+        take_chosen_settings(f.w, {{{"IsTariefBedragNietAanpassen", c.lock_amount},
+                                    {"IsTariefTekstNietAanpassen", c.lock_text}}});
         f.at("23010011CC", 1, "T200");
         f.sheet().berekentarief();
         EXPECT_EQ(f.sheet().tariefeditbedrag, c.amount_editable) << c.why;

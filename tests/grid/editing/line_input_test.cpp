@@ -1,7 +1,9 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
+#include "../chosen_settings.h"
 #include "../exchange_document.h"
+#include "app/procedures/autocorrect.h"
 #include "document/properties_general.h"
 #include "editing_fixture.h"
 #include "grid/forms/frmlettertype2.h"
@@ -215,6 +217,80 @@ TEST_F(received_bestek_input, the_declaration_of_part_22_is_fixed_text)
     go(r);
     fe->control().select(12, 0);
     EXPECT_TRUE(scm->isvast()) << "inside a field too";
+}
+
+// The window on a client's bestek of the 2010 catalogue whose deel 0 (part 10) has
+// paragraphs 07 and 08, read in: only another party's RAW bestek brings part 10's standard
+// paragraphs, which no command of this program inserts.
+struct received_deel_0_window : caret_window
+{
+    // Version 1.5 of the exchange format: 1.71 has no deel 0.
+    received_deel_0_window()
+        : caret_window(
+              read_exchange_document(QTemporaryDir(),
+                                     exchange_file("raw.bestek", "raw.contractinfo",
+                                                   "<dl0.compleet>" + paragraph("07") +
+                                                       paragraph("08") + "</dl0.compleet>",
+                                                   "2010-01", "1.5"),
+                                     "rsx", "dbstk2010"))
+    {
+    }
+    static std::string paragraph(const std::string& number)
+    {
+        return "<dlx.paragraaf><dlx.paragraafnummer>" + number +
+               "</dlx.paragraafnummer><dlx.paragraafnaam>Paragraaf " + number +
+               "</dlx.paragraafnaam><dlx.paragraaftekst>Tekst</dlx.paragraaftekst>"
+               "</dlx.paragraaf>";
+    }
+};
+using received_deel_0_input = editing_fixture_base<received_deel_0_window>;
+
+TEST_F(received_deel_0_input, a_standard_paragraphs_heading_of_part_10_is_fixed_text)
+{
+    // From the 2005 catalogue on, part 10's standard paragraphs run to 07.
+    const struct
+    {
+        const char* paragraph;
+        bool fixed;
+    } cases[] = {{"07", true}, {"08", false}};
+    for (const auto& c : cases) {
+        xbase::table& t = w.document_table();
+        long head = 0;
+        for (t.go_top(); !t.eof() && !head; t.skip())
+            if (t.get("bestekdeel").as_string() == "10" && t.get("regelnr").as_number() == 0 &&
+                t.get("indicatief").as_string().starts_with(c.paragraph))
+                head = t.recno();
+        ASSERT_NE(head, 0) << "no heading of paragraph " << c.paragraph;
+        fe->recno = 0;
+        fe->zetrtf(head);
+        go(head);
+        fe->control().select(1, 0);
+        EXPECT_EQ(scm->isvast(), c.fixed) << "paragraph " << c.paragraph;
+    }
+}
+
+TEST_F(line_input, auto_correct_replaces_the_users_pairs_while_the_options_say_so)
+{
+    // The pairs as the options' auto-correct page writes them, read as the program reads
+    // them at its start.
+    const std::filesystem::path program = w.dir.path().toStdString();
+    ASSERT_TRUE(tarnok::write_autocorrect_file(program / "Tarnok.acl", {{"vb", "bijvoorbeeld"}}));
+    const auto pairs = tarnok::autocorrectie(program, program / "geen documenten");
+    const struct
+    {
+        const char* why;
+        chosen_settings chosen;
+        std::string typed;
+    } cases[] = {
+        {"the program's default corrects", {}, "een bijvoorbeeld "},
+        {"auto-correct switched off", {{{"AutoCorrectie", false}}}, "een vb "},
+    };
+    for (const auto& c : cases) {
+        take_chosen_settings(w, c.chosen, pairs);
+        on_free_text("een", 4);
+        type(" vb ");
+        EXPECT_EQ(typed_text(), c.typed) << c.why;
+    }
 }
 
 TEST_F(line_input, typing_goes_into_fields_only)
