@@ -47,10 +47,9 @@ protected:
     // cancelled).
     tarnok::frmbestek& open_admi(bool definitive = true)
     {
-        // An item of the one-off costs, for which the opening adds their total 919990, as
-        // the item-number cell writes a new one.
-        tarnok::frmbestek& w =
-            open([](xbase::table& t) { tarnok::document::write_new_item(t, "910010", ""); });
+        // An item of the one-off costs typed into the item-number cell, for which the
+        // opening adds their total 919990.
+        tarnok::frmbestek& w = open_typed({"910010"});
         if (definitive) {
             EXPECT_TRUE(into_definitive_administration(w, answer_properties_));
         } else {
