@@ -377,7 +377,7 @@ TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_repor
     // A second document, its administration still provisional (its properties cancelled),
     // draws the shared menus greyed; the first one's next report is to set them right.
     properties_watch_.start(10);
-    tarnok::frmbestek& other = open({}, "dbstk2010", "ander");
+    tarnok::frmbestek& other = open({}, new_bestek_template, "ander");
     ASSERT_TRUE(into_administration(other));
     ASSERT_FALSE(other.window_locals().s_admin);
     ASSERT_FALSE(termijnstaat()) << "drawn for the other document";

@@ -212,7 +212,8 @@ TEST_F(frmbestek_frame, a_theme_change_recolours_the_open_window_as_a_new_window
         const QColor strip = gdi::colour(tarnok::goKelm->scheme_colour(r.strip_colour));
         EXPECT_EQ(w.ruler()->palette().color(QPalette::Window), strip) << r.why;
         EXPECT_EQ(w.structure_pane()->palette().color(QPalette::Window), strip) << r.why;
-        tarnok::frmbestek& fresh = open({}, "dbstk2010", "nieuw" + std::to_string(r.position));
+        tarnok::frmbestek& fresh =
+            open({}, new_bestek_template, "nieuw" + std::to_string(r.position));
         EXPECT_EQ(w.grid_sheet()->kopachtergrond, fresh.grid_sheet()->kopachtergrond) << r.why;
         EXPECT_EQ(w.grid_sheet()->koplijnkleur, fresh.grid_sheet()->koplijnkleur) << r.why;
     }
@@ -259,7 +260,7 @@ TEST_F(frmbestek_frame,
                               if (!typed.empty())
                                   content.insertbestekspost("010003", "221099", typed);
                           },
-                          "dbstk2010", {});
+                          new_bestek_template, {});
         tarnok::locals& l = w.window_locals();
         ASSERT_FALSE(l.showaanwijzing || l.showaanwijzing2);
         std::vector<bool> shown;
