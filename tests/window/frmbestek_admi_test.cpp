@@ -47,10 +47,9 @@ protected:
     // cancelled).
     tarnok::frmbestek& open_admi(bool definitive = true)
     {
-        // An item of the one-off costs, for which the opening adds their total 919990, as
-        // the item-number cell writes a new one.
-        tarnok::frmbestek& w =
-            open([](xbase::table& t) { tarnok::document::write_new_item(t, "910010", ""); });
+        // An item of the one-off costs typed into the item-number cell, for which the
+        // opening adds their total 919990.
+        tarnok::frmbestek& w = open_typed({"910010"});
         if (definitive) {
             EXPECT_TRUE(into_definitive_administration(w, answer_properties_));
         } else {
@@ -378,7 +377,7 @@ TEST_F(frmbestek_admi_test, print_items_follow_the_properties_and_the_next_repor
     // A second document, its administration still provisional (its properties cancelled),
     // draws the shared menus greyed; the first one's next report is to set them right.
     properties_watch_.start(10);
-    tarnok::frmbestek& other = open({}, "dbstk2010", "ander");
+    tarnok::frmbestek& other = open({}, new_bestek_template, "ander");
     ASSERT_TRUE(into_administration(other));
     ASSERT_FALSE(other.window_locals().s_admin);
     ASSERT_FALSE(termijnstaat()) << "drawn for the other document";

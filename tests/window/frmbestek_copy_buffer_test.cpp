@@ -50,7 +50,10 @@ protected:
 
     // The source: item 010001 of 8 cubic metres. The catalogue gives it its unit; the
     // quantity of a sub-item is typed in the estimate, the bestek locks it.
-    tarnok::frmbestek& open_source() { return prepared(open({}, "dbstk2010", next_source())); }
+    tarnok::frmbestek& open_source()
+    {
+        return prepared(open({}, new_bestek_template, next_source()));
+    }
     // The same item in the client's bestek of the 2010 catalogue read in, its unit from the
     // file, with the release information `version` (the elements of "versie.informatie",
     // none without): the reader keeps the month on the item's head row alone.
@@ -236,7 +239,7 @@ TEST_F(frmbestek_copy_buffer,
         xbase::table& b = app_->session().select("_rawcopytemp");
         for (b.go_top(); !b.eof(); b.skip()) {
             if (text::alltrim(b.get("bestekdeel").as_string()) == "23") {
-                EXPECT_EQ(b.get("catversie").as_number(), 2010);
+                EXPECT_EQ(b.get("catversie").as_number(), 2015);
             }
         }
         EXPECT_EQ(source.recno(), here) << "the source's row stays";

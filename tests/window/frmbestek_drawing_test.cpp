@@ -96,7 +96,7 @@ protected:
 TEST_F(frmbestek_drawing, a_link_file_opens_as_its_type_document_with_the_drawn_quantities)
 {
     // The type document: items 100100 and 200100 from the catalogue.
-    make_document("typebestek", {}, "dbstk2010", [](const fs::path& bst) {
+    make_document("typebestek", {}, new_bestek_template, [](const fs::path& bst) {
         write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
             c.insertbestekspost("100100", "711020", {});
             c.insertbestekspost("200100", "711020", {});

@@ -57,9 +57,9 @@ protected:
     void open_both()
     {
         const std::string n = std::to_string(++opened_);
-        w1_ = &open({}, "dbstk2010", "bron" + n);
+        w1_ = &open({}, new_bestek_template, "bron" + n);
         write_source(*w1_);
-        w2_ = &open({}, "dbstk2010", "doel" + n);
+        w2_ = &open({}, new_bestek_template, "doel" + n);
     }
     void write_source(tarnok::frmbestek& w)
     {
@@ -614,7 +614,7 @@ TEST_F(frmbestek_drop, tariffs_elements_and_time_norms_reach_the_engine)
         const std::string n = std::to_string(++opened_);
         // A setting the engine takes when the window makes it.
         app_->global->iscopytariefaspost = c.as_item;
-        tarnok::frmbestek& w = open({}, "dbstk2010", "calc" + n);
+        tarnok::frmbestek& w = open({}, new_bestek_template, "calc" + n);
         // Item 010002 of 40 square metres, its quantity typed in the estimate.
         const long paving = recno_of(w, "23", "01000200", 1);
         type_quantity_in_estimate(w, app_->session(), paving, "40");
@@ -699,7 +699,7 @@ TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_t
 {
     const std::string n = std::to_string(++opened_);
     open_program_master_data();
-    w1_ = &open({}, "dbstk2010", "bron" + n);
+    w1_ = &open({}, new_bestek_template, "bron" + n);
     // T100 and T200 dragged from the explorer onto item 010001 in the estimate.
     into_estimate(*w1_, "postnr;posttekst;posthoeveelheid;");
     w1_->grid_sheet()->bestekdeel = "xx";
@@ -709,7 +709,7 @@ TEST_F(frmbestek_drop, an_item_arrives_without_the_build_up_lines_unchecked_in_t
         drop_tree_entry(*w1_, app_->global.get(), main, "00", y_of(*w1_, row));
     }
     w1_->mychangefoldmode("BSTK");
-    w2_ = &open({}, "dbstk2010", "doel" + n);
+    w2_ = &open({}, new_bestek_template, "doel" + n);
     // The record and text of the line of `main` on item 010001 of the source.
     const auto line_text_of = [&](const std::string& main) {
         xbase::table& t = table(*w1_);
@@ -1128,7 +1128,7 @@ TEST_F(frmbestek_drop, an_element_takes_the_components_checked_in_the_info_list)
     };
     for (const info_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open({}, "dbstk2010", "info" + std::to_string(++opened_));
+        tarnok::frmbestek& w = open({}, new_bestek_template, "info" + std::to_string(++opened_));
         app_->global->verkennerlistview = c.setting;
         tariff_tree source;
         source.alias = "TARI";

@@ -181,7 +181,7 @@ TEST_F(frmbestek_explorer_drop, the_info_panes_build_up_arrives_without_its_unma
             [](tarnok::bestek_content& c, xbase::table&) {
                 c.insertbestekspost("010010", "711010", {});
             },
-            "dbstk2010", "referentie");
+            new_bestek_template, "referentie");
         r.mychangefoldmode("CALC");
         for (const auto& [number, level] : {std::pair{"W100", "01"}, std::pair{"T300", "00"}}) {
             const long text_row = recno_of(r, "23", "01001000", 1);

@@ -111,15 +111,15 @@ TEST_F(frmbestek_frame, a_size_drag_hides_both_bars_until_it_ends)
 // window of another year.
 TEST_F(frmbestek_frame, activation_opens_the_catalogue_of_the_documents_year_as_cat)
 {
-    // The years' documents as a user has them: the fixture's of 2010, and the client's
-    // files of the other years read in (a framework agreement of 2015, a bestek of 1995 and
-    // an agreement of 2005 in older RAW text files).
-    tarnok::frmbestek* of2015 = &open_received("raam", [](const fs::path& bst) {
-        read_exchange_document_as(bst, framework_agreement_file(), "rsx", "dbstk2010");
-    });
+    // The years' documents as a user has them: the fixture's of 2015, and the client's
+    // files of the other years read in (an agreement of 2010, a bestek of 1995 and an
+    // agreement of 2005 in older RAW text files).
+    tarnok::frmbestek* of2015 = &open();
     tarnok::frmbestek* of1995 = &open_received(
         "oud", [](const fs::path& bst) { read_raw_text_document_as(bst, bestek_1995_records()); });
-    tarnok::frmbestek* of2010 = &open();
+    tarnok::frmbestek* of2010 = &open_received("ovk2010", [](const fs::path& bst) {
+        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", "dbstk2010");
+    });
     tarnok::frmbestek* of2005 = &open_received("ovk", [](const fs::path& bst) {
         read_raw_text_document_as(bst, closed_agreement_2005_records());
     });
@@ -212,7 +212,8 @@ TEST_F(frmbestek_frame, a_theme_change_recolours_the_open_window_as_a_new_window
         const QColor strip = gdi::colour(tarnok::goKelm->scheme_colour(r.strip_colour));
         EXPECT_EQ(w.ruler()->palette().color(QPalette::Window), strip) << r.why;
         EXPECT_EQ(w.structure_pane()->palette().color(QPalette::Window), strip) << r.why;
-        tarnok::frmbestek& fresh = open({}, "dbstk2010", "nieuw" + std::to_string(r.position));
+        tarnok::frmbestek& fresh =
+            open({}, new_bestek_template, "nieuw" + std::to_string(r.position));
         EXPECT_EQ(w.grid_sheet()->kopachtergrond, fresh.grid_sheet()->kopachtergrond) << r.why;
         EXPECT_EQ(w.grid_sheet()->koplijnkleur, fresh.grid_sheet()->koplijnkleur) << r.why;
     }
@@ -259,7 +260,7 @@ TEST_F(frmbestek_frame,
                               if (!typed.empty())
                                   content.insertbestekspost("010003", "221099", typed);
                           },
-                          "dbstk2010", {});
+                          new_bestek_template, {});
         tarnok::locals& l = w.window_locals();
         ASSERT_FALSE(l.showaanwijzing || l.showaanwijzing2);
         std::vector<bool> shown;

@@ -76,14 +76,14 @@ TEST_F(frmbestek_menus_test, the_part_list_shows_normal_titles_and_activation_ch
             captions.push_back(slot->caption());
             if (slot->caption() == "Deel 3. Bepalingen") part30 = slot.get();
         }
-    // The template's titles in their normal form; one without a rule as it stands.
-    EXPECT_EQ(
-        captions,
-        (std::vector<std::string>{
-            "Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst",
-            "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
-            "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
-            "Vrije gedeelte voor inschrijvingsdocumenten", "Inschrijvingsbiljet"}));
+    // The template's titles in their normal form; one without a rule as it stands. A bestek
+    // of the 2015 catalogue has no part 0.
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{
+                  "Vrije gedeelte voor bestek", "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens",
+                  "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen",
+                  "Vrije gedeelte na bestek", "Vrije gedeelte voor inschrijvingsdocumenten",
+                  "Inschrijvingsbiljet"}));
     ASSERT_NE(part30, nullptr);
 
     // The entry takes the window to its part.

@@ -2,6 +2,7 @@
 // of items, groups and headings with their rows, text references and formulas, the
 // proposals of new numbers, and one undo that restores every row.
 
+#include "../grid/exchange_document.h"
 #include "command_window_fixture.h"
 #include "definitive_administration.h"
 #include "tests/window/journal/journal_fixture.h"
@@ -741,13 +742,17 @@ TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dial
         const char *part, *from, *to;
     };
     // Paragraphs up to 11 of part 10 and up to 02 of part 21 keep their numbers: the
-    // paragraph command adds them up to 13 and 03 (part 21 has the fixture's 01).
+    // paragraph command adds them up to 13 and 03. Part 10 is a document's of a catalogue
+    // before 2015: a client's agreement of 2010, read in.
     const paragraph_case cases[] = {{"10", "13", "14"}, {"21", "03", "04"}};
-    tarnok::frmbestek& w = open_items([](tarnok::bestek_content& c, xbase::table&) {
-        for (int n = 0; n < 13; ++n)
-            c.insertparagraaf("10");
-        for (int n = 0; n < 2; ++n)
-            c.insertparagraaf("21");
+    tarnok::frmbestek& w = open_received("ovk2010", [](const fs::path& bst) {
+        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", "dbstk2010");
+        write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+            for (int n = 0; n < 13; ++n)
+                c.insertparagraaf("10");
+            for (int n = 0; n < 3; ++n)
+                c.insertparagraaf("21");
+        });
     });
     for (const auto& c : cases)
         write_text(w, c.part, std::string(c.from) + "000000", 1,

@@ -53,7 +53,7 @@ protected:
                   const std::function<void(tarnok::bestek_content&, xbase::table&)>& written = {})
     {
         tarnok::frmbestek& w =
-            open_document({}, written, "dbstk2010", name + std::to_string(++opened_));
+            open_document({}, written, new_bestek_template, name + std::to_string(++opened_));
         into_estimate(w, "postnr;posttekst;posthoeveelheid;posthvrtarief;");
         // The next line lays its columns out afresh.
         w.grid_sheet()->bestekdeel = "xx";
@@ -308,7 +308,7 @@ TEST_F(frmbestek_paste_lines, lines_on_a_row_that_is_no_item_are_not_taken)
 // with 1; pasted again, 1.1 takes number 2 and 1, new to the item, none.
 TEST_F(frmbestek_paste_lines, a_plan_row_takes_the_next_number_of_its_code_in_the_item)
 {
-    tarnok::frmbestek& source = open({}, "dbstk2010", "bron");
+    tarnok::frmbestek& source = open({}, new_bestek_template, "bron");
     run("gcStatehandler.execute2('bestek.invoegenkeuringsplan(1)')");
     const long general = record_at(source, "23000000KP", 1);
     ASSERT_GT(general, 0);
@@ -319,7 +319,7 @@ TEST_F(frmbestek_paste_lines, a_plan_row_takes_the_next_number_of_its_code_in_th
             if (text::rtrim(t.get("hoofdcode").as_string()) == number) return t.recno();
         return 0L;
     };
-    tarnok::frmbestek& w = open({}, "dbstk2010", "werk");
+    tarnok::frmbestek& w = open({}, new_bestek_template, "werk");
     copy_groups(source, {point("1.1")});
     for (int n = 0; n < 2; ++n) {
         go_row(w, "23", "01000100", 1);

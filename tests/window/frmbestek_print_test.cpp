@@ -85,7 +85,7 @@ TEST_F(frmbestek_print_test, a_job_prints_the_header_text_footer_lines_and_file_
 
     const tarnok::print_document_values v = job.document_values();
     EXPECT_EQ(v.besteknummer, "B-2024-7");
-    EXPECT_EQ(v.s_versie, 2010);
+    EXPECT_EQ(v.s_versie, 2015);
     EXPECT_EQ(w.view_font_name(), w.fontname());
     EXPECT_GT(v.pixelspercm, 0);
 }

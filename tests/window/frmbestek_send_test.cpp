@@ -114,7 +114,7 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
                 t.set("tekst", xbase::value(std::string(words)));
             }
         },
-        main_item, "dbstk2010", {});
+        main_item, new_bestek_template, {});
     // The catalogue's instructions, which their view shows, are no part of a print.
     w.mychangeview("Aanwijzingen CROW");
     ASSERT_GT(recno_of(w, "23", "01000100", 2.01), 0) << "the item's instruction";

@@ -76,7 +76,7 @@ TEST_F(frmbestek_test, doform_opens_a_container_with_an_administration_and_the_c
         << w->windowTitle().toStdString();
     EXPECT_FALSE(w->ischanged());
     EXPECT_TRUE(w->property("locals").toBool());
-    EXPECT_EQ(w->property("s_versie").toInt(), 2010);
+    EXPECT_EQ(w->property("s_versie").toInt(), 2015);
     EXPECT_EQ(w->property("module").toString(), "BSTK");
     EXPECT_EQ(w->property("originalfilename").toString().toStdString(), doc.string());
     xbase::table& t = app_->session().select(w->name());

@@ -1,8 +1,9 @@
 #pragma once
-// A real document window, offscreen, on a document the program's writers made from the
-// empty template: a paragraph of part 05 and one of part 21 as the paragraph command adds
-// them, and items 010001 (main code 711010, three text rows) and 010002 (721010, two) as
-// the catalogue insertion makes them. The menus' status bar exists; a recording input
+// A real document window, offscreen, on a document the program's writers made: a new
+// bestek of the new-document dialog's 2015 template as the window starts it, then a
+// paragraph of part 05 and one of part 21 as the paragraph command adds them, and items
+// 010001 (main code 711010, three text rows) and 010002 (721010, two) as the catalogue
+// insertion makes them. The menus' status bar exists; a recording input
 // stands before the grid's typing and caret inputs, so a test sees which of them a key or
 // click reached and what it did.
 
@@ -174,11 +175,12 @@ protected:
     bool into_administration(tarnok::frmbestek& w) { return into_module(w, "ADMI"); }
 
     // Opens the fixture document in a window of 800 by 600 and activates it; `more` adds
-    // fields or rows to the document's table first, `templ` names its empty document and
-    // `name` the document (a second one of the same test gets a name of its own). With
-    // direct access on, the window opens the document's table itself.
+    // fields or rows to the document's table first, `templ` names what it is made of (see
+    // `make_document`) and `name` the document (a second one of the same test gets a name of
+    // its own). With direct access on, the window opens the document's table itself.
     tarnok::frmbestek& open(const std::function<void(xbase::table&)>& more = {},
-                            const std::string& templ = "dbstk2010", const std::string& name = {})
+                            const std::string& templ = new_bestek_template,
+                            const std::string& name = {})
     {
         return open_document(more, {}, templ, name);
     }
@@ -199,23 +201,31 @@ protected:
     tarnok::frmbestek&
     open_written(const std::function<void(tarnok::bestek_content&, xbase::table&)>& written)
     {
-        return open_document({}, written, "dbstk2010", {});
+        return open_document({}, written, new_bestek_template, {});
     }
     tarnok::frmbestek&
     open_document(const std::function<void(xbase::table&)>& more,
                   const std::function<void(tarnok::bestek_content&, xbase::table&)>& written,
                   const std::string& templ, const std::string& name)
     {
-        const std::string stem = !name.empty() ? name
-                                 : opened_++   ? "werk" + std::to_string(opened_)
-                                               : "werk";
-        const fs::path doc = make_document(stem, more, templ, [&written](const fs::path& bst) {
+        const std::string stem = next_stem(name);
+        make_document(stem, more, templ, [&written](const fs::path& bst) {
             write_fixture_document(bst);
             if (written) write_through_content(bst, SAMPLE_DATA_DIR, written);
         });
-        const fs::path opened =
-            app_->global && app_->global->isdirectaccess ? as_direct_table(stem) : doc;
-        return open_file(opened);
+        return open_made(stem);
+    }
+    // Opens the fixture document as `open` does, the item numbers `typed` entered first in
+    // new rows of the item-number column, as a user types them.
+    tarnok::frmbestek& open_typed(const std::vector<std::string>& typed)
+    {
+        const std::string stem = next_stem({});
+        make_document(stem, {}, new_bestek_template, [&typed](const fs::path& bst) {
+            write_fixture_document(bst);
+            for (const std::string& refusal : typed_item_numbers(bst, SAMPLE_DATA_DIR, typed))
+                EXPECT_EQ(refusal, "");
+        });
+        return open_made(stem);
     }
 
     // Opens, as `open_file` does, the document `read` makes by reading the client's file
@@ -224,6 +234,21 @@ protected:
                                      const std::function<void(const fs::path&)>& read)
     {
         return open_file(make_document(stem, {}, "dbstk2010", read));
+    }
+
+    // The document `stem` that `make_document` made, opened as `open` does: with direct access
+    // on, the window opens the document's table itself.
+    tarnok::frmbestek& open_made(const std::string& stem)
+    {
+        const fs::path doc = docs_ / (stem + ".bst");
+        return open_file(app_->global && app_->global->isdirectaccess ? as_direct_table(stem)
+                                                                      : doc);
+    }
+    // The name `name`, or the next of "werk", "werk1", ... when it is empty.
+    std::string next_stem(const std::string& name)
+    {
+        if (!name.empty()) return name;
+        return opened_++ ? "werk" + std::to_string(opened_) : "werk";
     }
 
     // Opens a document file in a window of 800 by 600, as `open` does, and activates it.

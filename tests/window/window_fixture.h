@@ -4,6 +4,7 @@
 // test's own, and a scripted prompter.
 
 #include "../app/app_object_fixture.h"
+#include "../started_document.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/settings/rawglobals.h"
 #include "app/settings/recent_files.h"
@@ -26,6 +27,11 @@
 namespace window_test {
 
 namespace fs = std::filesystem;
+
+// The template of a new bestek in the new-document dialog ("Nieuw bestek").
+inline const std::string new_bestek_template = "2015 bestek.zps";
+// The empty document the program copies when it reads a client's RSX, DSX or CCB file.
+inline const std::string received_file_table = "dbstk2010";
 
 class window_fixture : public app_test::app_object_test
 {
@@ -80,21 +86,28 @@ protected:
         return folder;
     }
 
-    // A document container `docs/<stem>.bst` made from an empty document of the sample data
-    // (`templ`, the 2010 bestek unless named; a full path without extension names a table
-    // the program wrote elsewhere, with its memo and index) with an administration
-    // companion; `fill` adds rows to the template's table first, after `written` has
-    // written to its file.
+    // A document container `docs/<stem>.bst` with an administration companion. `templ` a
+    // template of the new-document dialog (".zps", the 2015 bestek unless named): the new
+    // document "Nieuw bestek" makes of it, started as the window starts one. Else an empty
+    // document of the sample data folder copied (a full path without extension names a table
+    // the program wrote elsewhere, with its memo and index). `written` writes to its file
+    // first, then `fill` adds rows to its table.
     fs::path make_document(const std::string& stem,
                            const std::function<void(xbase::table&)>& fill = {},
-                           const std::string& templ = "dbstk2010",
+                           const std::string& templ = new_bestek_template,
                            const std::function<void(const fs::path&)>& written = {})
     {
         const std::string set = (build_ / ("_SET" + stem)).string();
-        const fs::path from =
-            fs::path(templ).is_absolute() ? fs::path(templ) : fs::path(SAMPLE_DATA_DIR) / templ;
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(from.string() + ext, set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        if (fs::path(templ).extension() == ".zps") {
+            started_document::new_of_template(templ, SAMPLE_DATA_DIR, set + ".bst");
+        } else {
+            const fs::path from = fs::path(templ).is_absolute()
+                                      ? fs::path(templ)
+                                      : fs::path(SAMPLE_DATA_DIR) / templ;
+            for (const char* ext : {".dbf", ".fpt", ".cdx"})
+                fs::copy_file(from.string() + ext,
+                              set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        }
         if (written) written(set + ".bst");
         {
             xbase::session s;
