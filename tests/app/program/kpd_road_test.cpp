@@ -465,6 +465,9 @@ TEST_F(kpd_road, the_priced_sample_saved_as_a_gcb_opens_again)
 {
     sample_document_in(work_);
     real_program p(root_ / "run");
+    // The user types over the master's prices: "Tariefbedragen kunnen niet aangepast worden"
+    // switched off in the options.
+    ASSERT_TRUE(p.store_setting("IsTariefBedragNietAanpassen", xbase::value(false)));
     ASSERT_TRUE(p.start(TARNOK_PROGRAM, {"docs/voorbeeld.bst"}, work_));
     ASSERT_TRUE(p.document_shown("voorbeeld"));
     const QImage bestek = x_screen::settled();

@@ -120,6 +120,23 @@ fs::path real_program::own_data_folder(const QString& program)
     return root_ / "data";
 }
 
+bool real_program::store_setting(const std::string& key, const xbase::value& v)
+{
+    // Where the start's own INI file points the program (`own_settings_table`).
+    const fs::path settings = root_ / "settings_table";
+    new_settings_table(settings);
+    const char* login = std::getenv("USER");
+    const std::string user = std::string("ZPT") + (login && *login ? login : "root");
+    xbase::session s;
+    tarnok::default_store_options where;
+    where.start_folder = root_;
+    where.zoekpaden_default = settings;
+    tarnok::default_store store(s, where);
+    if (store.setkey(user, "algemeen", key, v)) return true;
+    ADD_FAILURE() << key << " not stored: " << store.errmessage();
+    return false;
+}
+
 bool real_program::start(const QString& program, const QStringList& args,
                          const fs::path& working_folder)
 {

@@ -44,6 +44,11 @@ public:
     // the program keeps its settings wherever that user's start puts them.
     void as_user(uid_t uid) { uid_ = uid; }
 
+    // A setting of the user the next start runs as ("ZPT" and the login), stored before it
+    // by the program's settings store in the settings table of its own, as the options
+    // dialog stores that user's choice. False, with a failure, when the store refused it.
+    bool store_setting(const std::string& key, const xbase::value& v);
+
     // The data folder of its own that a start of `program` without arguments runs on (a
     // copy of the installed one), made now when it is not there yet: a road takes out of
     // it what an installation lacks before the program starts.

@@ -11,6 +11,7 @@
 #include "../properties_choice.h"
 #include "../tree_entry_drop.h"
 
+#include "app/dialogs/setting_controls.h"
 #include "app/settings/rawglobals.h"
 #include "app/shell/application.h"
 #include "content/bestek_content.h"
@@ -79,6 +80,19 @@ protected:
         ex.mode = xbase::open_mode::exclusive;
         tari_ = &s.open(fs::path(master_.path().toStdString()) / "_element.dbf", "tari", ex);
         tari_->set_order("tari_n");
+    }
+    // The options' tariff locks ("Tariefbedragen kunnen niet aangepast worden" and its twin
+    // for texts) switched off through their check boxes, as a user does who types over the
+    // master's elements in the document; the windows opened afterwards take it.
+    void tariff_locks_off()
+    {
+        for (const char* name : {"chkIsTariefBedragNietAanpassen", "chkIsTariefTekstNietAanpassen"}) {
+            tarnok::chkdefault box(name);
+            box.setChecked(false);
+            box.save(false);
+        }
+        ASSERT_FALSE(app_->global->istariefbedragnietaanpassen);
+        ASSERT_FALSE(app_->global->istarieftekstnietaanpassen);
     }
     // The window on the fixture document and `more` (on the empty document `templ`), in the
     // calculation module with the saved column list `columns` and a narrow text column, so

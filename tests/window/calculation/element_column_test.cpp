@@ -276,6 +276,8 @@ TEST_F(element_column, an_existing_line_takes_another_number_in_one_step)
         {"a free tariff keeps its own text", "A199", "A199", nullptr, "st", true},
         {"its own number stores nothing", "T100", "T100", nullptr, "st", false},
     };
+    // The unit of a master element may be typed over: the user switched the tariff locks off.
+    tariff_locks_off();
     for (const auto& c : cases) {
         // T100 dragged onto item 010001, its unit typed over.
         tarnok::frmbestek& w = open_calc({}, "postnr;postwerkpakket;posttekst;posteenheid;");

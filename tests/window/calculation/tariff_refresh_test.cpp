@@ -27,9 +27,11 @@ protected:
     // items from the new-item command, the sample's T100 and T200 dragged from the
     // explorer, T100 given the document's own price of 3 in the tariff list. Each line is
     // then priced at 3 and each main item given an amount of 40 that its build-up does not
-    // give, typed in their cells; the sub-item is not priced on its own here.
+    // give, typed in their cells; the sub-item is not priced on its own here. The master's
+    // prices may be typed over: the user switched the tariff locks off.
     tarnok::frmbestek& open_typed()
     {
+        tariff_locks_off();
         tarnok::frmbestek& w =
             open_calc({}, "postnr;posttekst;posthoeveelheid;postbedrag;postprijs;");
         const long main = new_item(w, "010010", "2");
