@@ -139,7 +139,8 @@ protected:
             {.file = file,
              .working = root_ / "doc",
              .program_folder = program_,
-             .general_bestek = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"});
+             .general_bestek = tarnok::general_bestek_file(
+                 {.data = SAMPLE_DATA_DIR, .bestek = {}, .program = program_})});
         if (!r.result || !r.llsucces)
             throw std::runtime_error(
                 "the client's file was refused: " +
