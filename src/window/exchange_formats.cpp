@@ -86,16 +86,6 @@ frmbestek* window_of(backup_host& host)
     return dynamic_cast<frmbestek*>(&host);
 }
 
-// The general bestek file that record "0010" is made from: the newest one on the search
-// path, else its template companion; empty when there is neither.
-std::filesystem::path general_bestek_file(const application& app)
-{
-    const search_folders folders = app.search_path_folders();
-    for (const std::string& name : {abb_bestek(folders), abb_bestek_d(folders)})
-        if (auto found = find_on_search_path(name, folders)) return *found;
-    return {};
-}
-
 bool read_rsx(application& app, backup_host& host, frmbestek& w, raw::exchange_context& c,
               const std::filesystem::path& file)
 {
@@ -104,7 +94,7 @@ bool read_rsx(application& app, backup_host& host, frmbestek& w, raw::exchange_c
     a.file = file;
     a.working = host.temporyfilename();
     a.program_folder = app.program_folder();
-    a.general_bestek = general_bestek_file(app);
+    a.general_bestek = general_bestek_file(app.search_path_folders());
     a.v_isbestek = host.files().v_isbestek;
     const raw::rsx_read_result r = raw::imp_rsx(c, w, a);
     return r.result && r.llsucces;

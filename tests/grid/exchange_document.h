@@ -8,6 +8,7 @@
 #include "../rawexchange/raw_text_record.h"
 #include "../rawexchange/xml_window.h"
 #include "../shipped_template.h"
+#include "app/procedures/catalogue_codes.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "rawexchange/rawxml_reader.h"
@@ -189,8 +190,8 @@ inline std::string closed_notice_file()
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...; its name `stem`) opened as the
 // program opens it: a copy of the kind's template `templ` ("dbstk2010", "dnota"), its rows
-// but the settings and titles removed, the file read into it, record "0010" from the data
-// folder's general bestek file.
+// but the settings and titles removed, the file read into it, record "0010" from the general
+// bestek file the program finds on its search path.
 // Answers the document's path.
 inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
                                                     const std::string& xml, const std::string& ext,
@@ -211,12 +212,13 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
         rawexchange_test::xml_window window(s, "gelezen", SAMPLE_DATA_DIR);
         tarnok::raw::exchange_context c{s};
         c.data_folder = SAMPLE_DATA_DIR;
-        const tarnok::raw::rsx_read_result r =
-            tarnok::raw::imp_rsx(c, window,
-                                 {.file = file,
-                                  .working = fs::path(document).replace_extension(),
-                                  .program_folder = program,
-                                  .general_bestek = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"});
+        const tarnok::raw::rsx_read_result r = tarnok::raw::imp_rsx(
+            c, window,
+            {.file = file,
+             .working = fs::path(document).replace_extension(),
+             .program_folder = program,
+             .general_bestek = tarnok::general_bestek_file(
+                 {.data = SAMPLE_DATA_DIR, .bestek = {}, .program = program})});
         if (!r.result || !r.llsucces) throw std::runtime_error("the exchange file was refused");
     }
     s.close_all();

@@ -102,14 +102,12 @@ protected:
     // of the template `stem`, as the program opens one; the window's locals then read the
     // year and the kind from what it wrote. The file is of catalogue 2015 in format 1.71, else
     // of 2010 in 1.5, unless `version` or `year` says otherwise.
-    // `started`: the window's start run on it, as on every document the program opens.
     xbase::table& received(const std::string& root, bool v171,
                            const std::string& stem = "dbstk2010", std::string version = {},
-                           std::string year = {}, const std::string& body = {},
-                           bool started = true)
+                           std::string year = {}, const std::string& body = {})
     {
         return received_file(client_file(root, v171, body, std::move(version), std::move(year)),
-                             stem, "aangeleverd.xml", started);
+                             stem);
     }
 
     // The client's file `received` reads.
@@ -127,7 +125,7 @@ protected:
 
     // The client's file `xml`, saved as `name`, read in as `received` reads one.
     xbase::table& received_file(const std::string& xml, const std::string& stem = "dbstk2010",
-                                const std::string& name = "aangeleverd.xml", bool started = true)
+                                const std::string& name = "aangeleverd.xml")
     {
         const fs::path file = path(name);
         write_bytes(file, xml);
@@ -141,21 +139,20 @@ protected:
             {.file = file,
              .working = root_ / "doc",
              .program_folder = program_,
-             .general_bestek = fs::path(SAMPLE_DATA_DIR) / "abb-2015-01.bst"});
+             .general_bestek = tarnok::general_bestek_file(
+                 {.data = SAMPLE_DATA_DIR, .bestek = {}, .program = program_})});
         if (!r.result || !r.llsucces)
             throw std::runtime_error(
                 "the client's file was refused: " +
                 (prompter_.questions.empty() ? std::string() : prompter_.questions.back().text));
-        if (started) {
-            // The window then starts the working copy as a document it opened.
-            window_.reset();
-            session_.close("doc");
-            const fs::path working = root_ / "doc.bst";
-            fs::rename(root_ / "doc.dbf", working);
-            started_document::opened_from(working, data_, name);
-            session_.open(working, "doc", {.mode = xbase::open_mode::exclusive}).set_order("zp1");
-            window_ = std::make_unique<xml_window>(session_, "doc", data_);
-        }
+        // The window then starts the working copy as a document it opened.
+        window_.reset();
+        session_.close("doc");
+        const fs::path working = root_ / "doc.bst";
+        fs::rename(root_ / "doc.dbf", working);
+        started_document::opened_from(working, data_, name);
+        session_.open(working, "doc", {.mode = xbase::open_mode::exclusive}).set_order("zp1");
+        window_ = std::make_unique<xml_window>(session_, "doc", data_);
         session_.select("doc");
         loc().Init();
         return session_.select("doc");
@@ -278,6 +275,23 @@ protected:
         t.set_order("zp1");
         window_ = std::make_unique<xml_window>(session_, "doc", data_);
         loc().Init();
+        return session_.select("doc");
+    }
+
+    // The document read in closed while its window stays open with the locals it read: for
+    // the window's own steps, after which `same_window_again` goes on with it.
+    fs::path closed_behind_window()
+    {
+        closed_ = session_.get("doc").path();
+        session_.close("doc");
+        return closed_;
+    }
+
+    // The document `closed_behind_window` left opened again in the same window, which does
+    // not start it a second time.
+    xbase::table& same_window_again()
+    {
+        session_.open(closed_, "doc", {.mode = xbase::open_mode::exclusive}).set_order("zp1");
         return session_.select("doc");
     }
 

@@ -34,6 +34,8 @@ struct kind_case
     // Unit, quantity and code of a provisional sum come back as given (the framework bid
     // form writes a fixed unit and code).
     bool tail_as_given = true;
+    // The zero item's code in the client's file, where the start gives it `zero_code`.
+    std::string client_code = {};
 };
 
 // What the comparison looks at of a row's text: the format keeps characters and line
@@ -98,7 +100,8 @@ protected:
     static std::string client_parts(const kind_case& c)
     {
         if (is_bid(c.kind))
-            return client_bid_schedule(root_of(c.kind, c.v171), c.v171, "m3", c.zero_code,
+            return client_bid_schedule(root_of(c.kind, c.v171), c.v171, "m3",
+                                       c.client_code.empty() ? c.zero_code : c.client_code,
                                        c.tail_code);
         const std::string root = root_of(c.kind, c.v171);
         std::string body;
@@ -167,15 +170,13 @@ protected:
     // one-off costs the column refuses) the client's file brings.
     void build(const kind_case& c)
     {
-        // Read without the start: its tail rules (the tail headings renamed in capitals on
-        // every opening, a 2015 framework contract's items given code F, the tail-item
-        // conversion run again at the next opening of a document read without row 0110) change
-        // rows that this comparison expects back as the user left them.
-        received(root_of(c.kind, c.v171), c.v171, stem_of(c.kind), {}, {}, client_parts(c), false);
+        received(root_of(c.kind, c.v171), c.v171, stem_of(c.kind), {}, {}, client_parts(c));
         ASSERT_EQ(loc().s_versie, c.v171 ? 2015 : 2010);
         const std::string header =
             text::rtrim(heading(session_.select("doc")).get("indicatief").as_string());
-        const fs::path file = closed_document();
+        // The user works in the window that opened the file: its locals are not read again
+        // before the write (a second reading converts the tail items once more).
+        const fs::path file = closed_behind_window();
         const bool notice = is_notice(c.kind);
         const bool bid = is_bid(c.kind);
         {
@@ -205,7 +206,7 @@ protected:
         }
         const bool ro = c.v171 && (c.kind == doc_kind::agreement || c.kind == doc_kind::call_off);
         if (c.v171 && !bid && !tail_of_client(c)) typed_fixed_tail(c, file);
-        reopened_document();
+        same_window_again();
         // The figures are typed in the estimate; its tender schedule's view is the one the
         // writer leaves for its own while it works.
         tarnok::views::switch_module(loc(), "CALC");
@@ -230,7 +231,10 @@ protected:
         tarnok::document::store_unit(w.doc(), "m3");
         tarnok::document::store_settlement_code(w.doc(), "V");
         EXPECT_TRUE(content.insertbestekspost("010011", "711010", {}));
-        EXPECT_TRUE(content.addtussenhoofd("9"));
+        // The start adds the tail heading where the document has none; the user types over it.
+        if (!w.at("23" + item_key(c, "9"), 0)) {
+            EXPECT_TRUE(content.addtussenhoofd("9"));
+        }
         for (double line : {0.0, 1.0})
             EXPECT_TRUE(w.typed("23" + item_key(c, "9"), line, "Staartposten"));
         if (!sums_of_client(c)) {
@@ -306,6 +310,23 @@ protected:
         }
     }
 
+    // The body text 1.71 writes for the tail heading `key`, whatever its rows hold; empty
+    // for any other row.
+    static std::string tail_heading_name(const kind_case& c, const std::string& key)
+    {
+        if (key.size() < 6 || key[0] != '9' || key[5] != ' ') return {};
+        const std::string n = text::rtrim(key.substr(0, 6));
+        if (n == "9") return "Staartposten";
+        // The agreement kinds name every heading of 91 "Korting", a bid form only 91 itself.
+        const bool agreement = c.kind == doc_kind::agreement || c.kind == doc_kind::call_off;
+        if (n == "91")
+            return agreement || c.kind == doc_kind::bid_framework ? "Korting" : "Eenmalige kosten";
+        if (n.starts_with("91") && agreement) return "Korting";
+        if (n == "95") return "Stelposten";
+        if (n.starts_with("96")) return "Bijdragen";
+        return {};
+    }
+
     static bool is_fixed(const kind_case& c, const std::string& key)
     {
         if (!c.v171 || is_bid(c.kind)) return false;
@@ -341,8 +362,9 @@ protected:
 
     // The keyed rows of the parts compared, in the table's order, with the fields the
     // format carries for each.
-    // `written`: the document before it is written, whose fixed tail items of 1.71 the
-    // writer gives the unit and code the format fixes for them, whatever their rows hold.
+    // `written`: the document before it is written, whose fixed tail items and tail headings
+    // of 1.71 the writer gives the unit, code and names the format fixes for them, whatever
+    // their rows hold (the start writes the headings' names in capitals).
     std::vector<snapshot> rows_of(const std::string& alias, const kind_case& c,
                                   bool written = false)
     {
@@ -364,6 +386,11 @@ protected:
             if (key.empty() || std::find(parts.begin(), parts.end(), part) == parts.end())
                 continue;
             if (part == "23" && fixed_not_read(c, key)) continue;
+            // A framework bid form writes its heading 91 as the agreement's discount heading,
+            // which the bid form's reader passes over.
+            if (written && c.kind == doc_kind::bid_framework && part == "23" &&
+                key.starts_with("91    "))
+                continue;
             if (part == "00" && key.rfind("2001", 0) != 0) continue;
             // The window's filler rows are its own, not the document's.
             if (part == "23" && key.ends_with("ZZ")) continue;
@@ -392,6 +419,10 @@ protected:
                                                         c.kind == doc_kind::notice_open &&
                                                         m->second.as_number() == 0)
                 m->second = value(2.0);
+            if (written && c.v171 && part == "23" && line <= 1) {
+                if (const std::string name = tail_heading_name(c, key); !name.empty())
+                    s.text = name;
+            }
             if (written && is_fixed(c, key) && line <= 1) {
                 const bool ro = c.kind == doc_kind::agreement || c.kind == doc_kind::call_off;
                 for (const auto& [name, fixed] : {std::pair{"eenheid", ro ? "%" : "EUR"},
@@ -471,8 +502,9 @@ std::vector<kind_case> kind_cases()
             const std::string a = amounts ? " with amounts" : " without amounts";
             cases.push_back({"bid form" + v + a, doc_kind::bid_form, v171, amounts, "V", "V"});
             if (!v171) continue;
+            // The start gives the items of a 2015 framework contract code F.
             cases.push_back({"framework bid form" + v + a, doc_kind::bid_framework, v171, amounts,
-                             "V", "V", false});
+                             "F", "V", false, "V"});
             cases.push_back(
                 {"extra and less bid form" + v + a, doc_kind::bid_extra_less, v171, amounts});
         }

@@ -69,6 +69,13 @@ std::string abb_bestek_d(const search_folders& folders)
     return f ? std::string(f->stem) + ".zpd" : "***d";
 }
 
+std::filesystem::path general_bestek_file(const search_folders& folders)
+{
+    for (const std::string& name : {abb_bestek(folders), abb_bestek_d(folders)})
+        if (auto found = find_on_search_path(name, folders)) return *found;
+    return {};
+}
+
 std::string abb_titel(const search_folders& folders)
 {
     const abb_file* f = newest_abb(folders);

@@ -4,6 +4,7 @@
 
 #include "app/procedures/search_path.h"
 
+#include <filesystem>
 #include <string>
 
 class QObject;
@@ -26,6 +27,9 @@ std::string last_paragraaf_10(const QObject* active, const QObject* found_by_nam
 std::string abb_bestek(const search_folders& folders);
 // Its template companion ("abb-2010-12.zpd"); "***d" when there is no file.
 std::string abb_bestek_d(const search_folders& folders);
+// The general bestek file the RAW XML reader makes record "0010" from: that newest one on
+// the search path, else its template companion; empty when there is neither.
+std::filesystem::path general_bestek_file(const search_folders& folders);
 // The title of that file ("Algemeen Besteksbestand 2010-12"), "****" when there is none.
 std::string abb_titel(const search_folders& folders);
 // abb_titel and abb_bestek of one look-up.

@@ -52,37 +52,43 @@ struct abb_case
     const char* bestek;
     const char* bestek_d;
     const char* titel;
+    // The file the RAW XML reader makes record "0010" from; empty: none.
+    const char* general;
 };
 
 TEST_F(catalogue_codes, newest_general_bestek_file_present)
 {
     const std::vector<abb_case> cases = {
-        {"none", {}, {}, "****", "***d", "****"},
+        {"none", {}, {}, "****", "***d", "****", ""},
         {"newest of two",
          {"abb-2005-10.bst"},
          {"abb-2010-12.bst"},
          "abb-2010-12.bst",
          "abb-2010-12.zpd",
-         "Algemeen Besteksbestand 2010-12"},
-        {"only the template companion", {"abb-2010-12.zpd"}, {}, "****", "***d", "****"},
+         "Algemeen Besteksbestand 2010-12",
+         "data/abb-2010-12.bst"},
+        {"only the template companion", {"abb-2010-12.zpd"}, {}, "****", "***d", "****", ""},
         {"companion of the newest, older file present",
          {"abb-2010-12.zpd", "abb-9811.bst"},
          {},
          "abb-9811.bst",
          "abb-9811.zpd",
-         "Algemeen Besteksbestand 1998-11"},
+         "Algemeen Besteksbestand 1998-11",
+         "current/abb-9811.bst"},
         {"newer in the data folder than in the current",
          {"abb-9811.bst", "abb-2002-12.bst"},
          {"abb-2007-10.bst"},
          "abb-2007-10.bst",
          "abb-2007-10.zpd",
-         "Algemeen Besteksbestand 2007-10"},
+         "Algemeen Besteksbestand 2007-10",
+         "data/abb-2007-10.bst"},
         {"name in another case",
          {},
          {"ABB-2008-05.BST"},
          "abb-2008-05.bst",
          "abb-2008-05.zpd",
-         "Algemeen Besteksbestand 2008-05"},
+         "Algemeen Besteksbestand 2008-05",
+         "data/ABB-2008-05.BST"},
     };
     for (const abb_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +106,9 @@ TEST_F(catalogue_codes, newest_general_bestek_file_present)
         const auto both = tarnok::newest_abb_names(tarnok::default_search_folders());
         EXPECT_EQ(both.bestek, c.bestek);
         EXPECT_EQ(both.titel, c.titel);
+        const fs::path general = tarnok::general_bestek_file(tarnok::default_search_folders());
+        EXPECT_EQ(general.empty() ? "" : fs::relative(fs::absolute(general), root_).string(),
+                  c.general);
     }
 }
 
