@@ -6,10 +6,24 @@
 #include "viewctl/zpwindow_api.h"
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
 
 namespace tarnok {
 
 namespace {
+
+// The sheet's icons are the program's own files in the temp folder, written at the start
+// and not changed while it runs: each is read once, not at every line drawn.
+const QImage* sheet_icon(const std::filesystem::path& file)
+{
+    static std::map<std::filesystem::path, QImage> read;
+    if (const auto it = read.find(file); it != read.end()) return &it->second;
+    std::optional<QImage> bitmap = gdi::load_bitmap(file);
+    if (!bitmap) return nullptr;
+    return &read.emplace(file, std::move(*bitmap)).first->second;
+}
 
 std::string text_of(const printex_value& v)
 {
@@ -183,7 +197,7 @@ void sheet::printex(int tnactie, const printex_value& tctekst, double tnx1, doub
         line(tctekst, tnx1, tny1, tnx2, tny2, false);
         break;
     case 5: {
-        const auto bitmap = gdi::load_bitmap(files::temp_folder() / text_of(tctekst));
+        const QImage* bitmap = sheet_icon(files::temp_folder() / text_of(tctekst));
         if (!bitmap) break;
         gdi::device_context memory;
         memory.select_bitmap(*bitmap);
