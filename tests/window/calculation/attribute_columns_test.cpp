@@ -28,12 +28,12 @@ protected:
     // command, each with a line dragged onto it, item 010010 with an inspection point and
     // a safety risk, item 010020 with the package W100 and the line T300 dragged onto it,
     // and item 020010; then item 010010 split to cost centre 1 by the cost-centre drop.
-    // `tail` adds more items; `templ` names the empty document the rows are made on.
+    // `tail` adds more items; `templ` names a document read in, where the rows are made on it.
     tarnok::frmbestek& open_items(const std::string& columns,
                                   const std::vector<std::string>& tail = {},
-                                  const std::string& templ = "dbstk2010")
+                                  const std::string& templ = window_test::new_bestek_template)
     {
-        tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;", templ);
+        tarnok::frmbestek& w = open_calc("postnr;posttekst;posthoeveelheid;", templ);
         EXPECT_TRUE(w.content()->addtussenhoofd("01"));
         w.scope();
         drop_tariff(w, new_item(w, "010010", "10"), "T100");
@@ -162,7 +162,7 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
         {"the zero rate", true, text::date::from_ymd(2020, 1, 1), 3, "0,0"},
     };
     for (const auto& c : cases) {
-        std::string templ = "dbstk2010";
+        std::string templ = window_test::new_bestek_template;
         if (c.d83) {
             const fs::path read = d83_test::received_d83(root_, SAMPLE_DATA_DIR);
             ASSERT_FALSE(read.empty()) << c.reason;

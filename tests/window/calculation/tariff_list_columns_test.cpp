@@ -15,9 +15,9 @@ class tariff_list_columns : public calculation_window
 protected:
     // The window in the estimate, wide enough for the tariff list's end date, its last
     // column; each case chooses the list's columns once the list has a row.
-    tarnok::frmbestek& open_list(const std::function<void(xbase::table&)>& more)
+    tarnok::frmbestek& open_list()
     {
-        tarnok::frmbestek& w = open(more);
+        tarnok::frmbestek& w = open();
         w.resize(1200, 600);
         w.formresize();
         QApplication::processEvents();
@@ -69,7 +69,7 @@ TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only
 {
     app_->global->levprijzen = true;
     app_->global->isvorda = true;
-    tarnok::frmbestek& w = open_list({});
+    tarnok::frmbestek& w = open_list();
     into_estimate(w, "postnr;posttekst;posthoeveelheid;postcalcset;postleverancier;");
     const long item = new_item(w, "010010", "1");
     type_at(w, drop_tariff(w, item, "T300"), "posthoeveelheid", "2");
@@ -144,7 +144,7 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        tarnok::frmbestek& w = open_list({});
+        tarnok::frmbestek& w = open_list();
         into_estimate(w, "postnr;posttekst;");
         const long item = row_of(w, "01000100", 1);
         if (std::string(c.number) == "X100") {
@@ -208,7 +208,7 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
 // again; T200 dragged once.
 TEST_F(tariff_list_columns, a_tariff_takes_a_calculation_set_the_list_does_not_hold_it_in)
 {
-    tarnok::frmbestek& w = open_list({});
+    tarnok::frmbestek& w = open_list();
     into_estimate(w, "postnr;posttekst;");
     const long item = row_of(w, "01000100", 1);
     drop_tariff(w, item, "T100");
