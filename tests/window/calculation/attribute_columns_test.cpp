@@ -273,33 +273,60 @@ TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_th
         EXPECT_FALSE(fixed(row_of(w, key, 1))) << key << " keeps its own";
 }
 
+// The values come from the master element of a dropped line (the sample's T100: index 1,
+// kind 1, no cost type), from a number the master data lacks typed with Ctrl+T (index 0,
+// no kind), or from the cell's list, whose empty choice stores -1.
 TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_store_minus_one)
 {
     tarnok::frmbestek& w =
         open_items("postnr;posttekst;postprijsindex;posttariefsoort;postkostentype;");
-    const long line = row_of(w, "010010CC", 1);
+    // Wide enough for the three beside the text column.
+    w.resize(1400, 600);
+    w.formresize();
+    QApplication::processEvents();
+    stand_on(w, row_of(w, "01000100", 1));
+    press(w, Qt::Key_T, Qt::ControlModifier);
+    type(w, "X100");
+    press(w, Qt::Key_Return);
+    // The number opened the new line's text, since the master data has none.
+    w.grid_sheet()->startedit("xx");
+    const long dropped = row_of(w, "010010CC", 1, "T100"),
+               unknown = row_of(w, "010001CC", 1, "X100");
+    ASSERT_GT(unknown, 0) << "the line typed with Ctrl+T";
     const struct
     {
+        const char* reason;
+        long line;
         const char* id;
         const char* field;
-        double value;
+        const char* chosen; // the list's entry taken, or nullptr for the line as it is
+        double stored;
         const char* shown;
     } cases[] = {
-        {"postprijsindex", "prijsindex", -1, ""}, {"postprijsindex", "prijsindex", 0, "0"},
-        {"posttariefsoort", "tsoort", 0, ""},     {"posttariefsoort", "tsoort", 2, "2"},
-        {"postkostentype", "kostentype", 0, ""},  {"postkostentype", "kostentype", 3, "3"}};
+        {"the element's index", dropped, "postprijsindex", "prijsindex", nullptr, 1, "1"},
+        {"index 0 is one", unknown, "postprijsindex", "prijsindex", nullptr, 0, "0"},
+        {"no index chosen", dropped, "postprijsindex", "prijsindex", "", -1, ""},
+        {"the element's kind", dropped, "posttariefsoort", "tsoort", nullptr, 1, "1"},
+        {"no element, no kind", unknown, "posttariefsoort", "tsoort", nullptr, -1, ""},
+        {"a kind chosen", unknown, "posttariefsoort", "tsoort", "4", 4, "4"},
+        {"cost type 0 is none", dropped, "postkostentype", "kostentype", nullptr, 0, ""},
+        {"a cost type chosen", dropped, "postkostentype", "kostentype", "3", 3, "3"},
+        {"no cost type chosen", dropped, "postkostentype", "kostentype", "", -1, ""},
+    };
     for (const auto& c : cases) {
-        table(w).go(line);
-        table(w).set(c.field, xbase::value(c.value));
-        stand_on(w, line);
-        EXPECT_EQ(shown(w, c.id), c.shown) << c.id << " " << c.value;
+        if (c.chosen) {
+            stand_on(w, c.line);
+            QComboBox* list = list_over(w, c.id, c.line);
+            ASSERT_NE(list, nullptr) << c.reason;
+            const int at = list->findData(QString(c.chosen));
+            ASSERT_GE(at, 0) << c.reason;
+            list->setCurrentIndex(at);
+            choose(*list, 0);
+        }
+        EXPECT_EQ(number_of(w, c.line, c.field), c.stored) << c.reason;
+        stand_on(w, c.line);
+        EXPECT_EQ(shown(w, c.id), c.shown) << c.reason;
     }
-    stand_on(w, line);
-    QComboBox* list = list_over(w, "postkostentype", line);
-    ASSERT_NE(list, nullptr);
-    list->setCurrentIndex(0); // the empty choice
-    choose(*list, 0);
-    EXPECT_EQ(number_of(w, line, "kostentype"), -1);
 }
 
 // The set of a build-up line is chosen from the calculation sets.

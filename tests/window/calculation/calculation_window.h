@@ -244,12 +244,16 @@ protected:
         w.grid_sheet()->bestekdeel = "xx";
         show_row(w, rec);
     }
-    // What the cell of the current record shows, computed as the sheet draws it.
+    // What the cell of the current record shows, computed as the sheet draws it. A column
+    // past the window's width is not drawn: its last text would pass for what it shows.
     std::string shown(tarnok::frmbestek& w, const std::string& id)
     {
         tarnok::sheet& g = *w.grid_sheet();
         tarnok::kolom& k = column(w, id);
+        const std::string undrawn = "(not drawn)";
+        if (!k.edit) k.afdruk = undrawn;
         g.afdrukken(w.grid().cursor.top, k.kolomnr, true);
+        EXPECT_NE(k.afdruk, undrawn) << id << " lies past the window's width";
         return k.afdruk;
     }
     // Whether the last shown text of the cell stands at its left edge.
