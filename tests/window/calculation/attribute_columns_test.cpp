@@ -201,6 +201,8 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
         {"a heading", "01    00", 1, "*", false, false},
     };
     for (const auto& c : cases) {
+        // The budget option is on in every installation (no setting of the program reads
+        // it), so only the sheet's own copy can be without it.
         w.grid().global.isbudget = c.budget;
         stand_on(w, row_of(w, c.key, c.line, c.number));
         EXPECT_EQ(may_edit(w, "postbtw"), c.editable) << c.reason;
