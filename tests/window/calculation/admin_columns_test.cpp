@@ -11,7 +11,6 @@
 #include "calculation_window.h"
 
 #include "document/save_document.h"
-#include "document/typed_item.h"
 #include "platform/rtf/reader.h"
 
 #include <gtest/gtest.h>
@@ -31,24 +30,24 @@ const text::date day = text::date::from_ymd(2026, 3, 2);
 class admin_columns : public calculation_window
 {
 protected:
-    // Items with a quantity and the computed tail items as the item-number column writes
-    // a typed number, their unit and quantity typed.
-    void items(tarnok::frmbestek& w)
+    // The fixture document with items and the computed tail items typed in the item-number
+    // column, then their unit and quantity typed in the estimate.
+    tarnok::frmbestek& open_items()
     {
-        const std::pair<const char*, const char*> added[] = {
-            {"010010", "200"}, {"010020", "7"},  {"010030", "1"},  {"010011", "5"},
-            {"919990", "1"},   {"929990", "1"},  {"939990", "1"},  {"949990", "1"},
-            {"918870", "1"},   {"020010", "1"}};
+        const std::vector<std::pair<std::string, std::string>> added = {
+            {"010010", "200"}, {"010020", "7"}, {"010030", "1"}, {"010011", "5"}, {"919990", "1"},
+            {"929990", "1"},   {"939990", "1"}, {"949990", "1"}, {"918870", "1"}, {"020010", "1"}};
+        std::vector<std::string> numbers;
+        for (const auto& item : added)
+            numbers.push_back(item.first);
+        tarnok::frmbestek& w = open_typed(numbers);
         into_estimate(w, "postnr;posttekst;posteenheid;posthoeveelheid;");
         for (const auto& [number, quantity] : added) {
-            xbase::table& t = table(w);
-            t.set_order(tarnok::document::tag_zp1);
-            tarnok::document::write_new_item(t, number, "");
-            w.scope();
             const long rec = text_row(w, number);
             type_at(w, rec, "posteenheid", "m2");
             type_at(w, rec, "posthoeveelheid", quantity);
         }
+        return w;
     }
     // The window in the weekly-report view of a definitive administration on `day`, item
     // 010010 split by the cost-centre drop to cost centre 100 and given cost kind "M" from
@@ -74,8 +73,7 @@ protected:
                 .open(std::filesystem::path(SAMPLE_DATA_DIR) / "kostsoort.dbf", "kostsoort", ro)
                 .set_order("nummer");
         }
-        tarnok::frmbestek& w = open();
-        items(w);
+        tarnok::frmbestek& w = open_items();
         w.resize(1400, 600);
         w.formresize();
         QApplication::processEvents();
@@ -399,7 +397,7 @@ TEST_F(admin_columns, a_call_off_orders_discount_takes_progress_by_percentage_on
             call_off_order_with(agreement_parts(".do", agreement_item(".do", "010010", "ja"),
                                                 agreement_fixed_tail("918870", 2) +
                                                     agreement_fixed_tail("929990", 8))),
-            "rsx", "dbstk2010");
+            "rsx", window_test::received_file_table);
     });
     ASSERT_EQ(prompts_.answers_left(), 0u);
     ASSERT_TRUE(w.window_locals().s_deelopdracht);

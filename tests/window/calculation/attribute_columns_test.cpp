@@ -28,12 +28,12 @@ protected:
     // command, each with a line dragged onto it, item 010010 with an inspection point and
     // a safety risk, item 010020 with the package W100 and the line T300 dragged onto it,
     // and item 020010; then item 010010 split to cost centre 1 by the cost-centre drop.
-    // `tail` adds more items; `templ` names the empty document the rows are made on.
+    // `tail` adds more items; `templ` names a document read in, where the rows are made on it.
     tarnok::frmbestek& open_items(const std::string& columns,
                                   const std::vector<std::string>& tail = {},
-                                  const std::string& templ = "dbstk2010")
+                                  const std::string& templ = window_test::new_bestek_template)
     {
-        tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;", templ);
+        tarnok::frmbestek& w = open_calc("postnr;posttekst;posthoeveelheid;", templ);
         EXPECT_TRUE(w.content()->addtussenhoofd("01"));
         w.scope();
         drop_tariff(w, new_item(w, "010010", "10"), "T100");
@@ -162,7 +162,7 @@ TEST_F(attribute_columns, the_vat_cell_shows_the_rate_of_the_day_and_the_documen
         {"the zero rate", true, text::date::from_ymd(2020, 1, 1), 3, "0,0"},
     };
     for (const auto& c : cases) {
-        std::string templ = "dbstk2010";
+        std::string templ = window_test::new_bestek_template;
         if (c.d83) {
             const fs::path read = d83_test::received_d83(root_, SAMPLE_DATA_DIR);
             ASSERT_FALSE(read.empty()) << c.reason;
@@ -201,6 +201,8 @@ TEST_F(attribute_columns, the_vat_code_is_chosen_on_main_items_only_and_stored_o
         {"a heading", "01    00", 1, "*", false, false},
     };
     for (const auto& c : cases) {
+        // The budget option is on in every installation (no setting of the program reads
+        // it), so only the sheet's own copy can be without it.
         w.grid().global.isbudget = c.budget;
         stand_on(w, row_of(w, c.key, c.line, c.number));
         EXPECT_EQ(may_edit(w, "postbtw"), c.editable) << c.reason;
@@ -273,33 +275,60 @@ TEST_F(attribute_columns, the_fixed_flag_gives_both_item_rows_the_opposite_of_th
         EXPECT_FALSE(fixed(row_of(w, key, 1))) << key << " keeps its own";
 }
 
+// The values come from the master element of a dropped line (the sample's T100: index 1,
+// kind 1, no cost type), from a number the master data lacks typed with Ctrl+T (index 0,
+// no kind), or from the cell's list, whose empty choice stores -1.
 TEST_F(attribute_columns, index_columns_show_none_below_their_first_value_and_store_minus_one)
 {
     tarnok::frmbestek& w =
         open_items("postnr;posttekst;postprijsindex;posttariefsoort;postkostentype;");
-    const long line = row_of(w, "010010CC", 1);
+    // Wide enough for the three beside the text column.
+    w.resize(1400, 600);
+    w.formresize();
+    QApplication::processEvents();
+    stand_on(w, row_of(w, "01000100", 1));
+    press(w, Qt::Key_T, Qt::ControlModifier);
+    type(w, "X100");
+    press(w, Qt::Key_Return);
+    // The number opened the new line's text, since the master data has none.
+    w.grid_sheet()->startedit("xx");
+    const long dropped = row_of(w, "010010CC", 1, "T100"),
+               unknown = row_of(w, "010001CC", 1, "X100");
+    ASSERT_GT(unknown, 0) << "the line typed with Ctrl+T";
     const struct
     {
+        const char* reason;
+        long line;
         const char* id;
         const char* field;
-        double value;
+        const char* chosen; // the list's entry taken, or nullptr for the line as it is
+        double stored;
         const char* shown;
     } cases[] = {
-        {"postprijsindex", "prijsindex", -1, ""}, {"postprijsindex", "prijsindex", 0, "0"},
-        {"posttariefsoort", "tsoort", 0, ""},     {"posttariefsoort", "tsoort", 2, "2"},
-        {"postkostentype", "kostentype", 0, ""},  {"postkostentype", "kostentype", 3, "3"}};
+        {"the element's index", dropped, "postprijsindex", "prijsindex", nullptr, 1, "1"},
+        {"index 0 is one", unknown, "postprijsindex", "prijsindex", nullptr, 0, "0"},
+        {"no index chosen", dropped, "postprijsindex", "prijsindex", "", -1, ""},
+        {"the element's kind", dropped, "posttariefsoort", "tsoort", nullptr, 1, "1"},
+        {"no element, no kind", unknown, "posttariefsoort", "tsoort", nullptr, -1, ""},
+        {"a kind chosen", unknown, "posttariefsoort", "tsoort", "4", 4, "4"},
+        {"cost type 0 is none", dropped, "postkostentype", "kostentype", nullptr, 0, ""},
+        {"a cost type chosen", dropped, "postkostentype", "kostentype", "3", 3, "3"},
+        {"no cost type chosen", dropped, "postkostentype", "kostentype", "", -1, ""},
+    };
     for (const auto& c : cases) {
-        table(w).go(line);
-        table(w).set(c.field, xbase::value(c.value));
-        stand_on(w, line);
-        EXPECT_EQ(shown(w, c.id), c.shown) << c.id << " " << c.value;
+        if (c.chosen) {
+            stand_on(w, c.line);
+            QComboBox* list = list_over(w, c.id, c.line);
+            ASSERT_NE(list, nullptr) << c.reason;
+            const int at = list->findData(QString(c.chosen));
+            ASSERT_GE(at, 0) << c.reason;
+            list->setCurrentIndex(at);
+            choose(*list, 0);
+        }
+        EXPECT_EQ(number_of(w, c.line, c.field), c.stored) << c.reason;
+        stand_on(w, c.line);
+        EXPECT_EQ(shown(w, c.id), c.shown) << c.reason;
     }
-    stand_on(w, line);
-    QComboBox* list = list_over(w, "postkostentype", line);
-    ASSERT_NE(list, nullptr);
-    list->setCurrentIndex(0); // the empty choice
-    choose(*list, 0);
-    EXPECT_EQ(number_of(w, line, "kostentype"), -1);
 }
 
 // The set of a build-up line is chosen from the calculation sets.

@@ -36,7 +36,7 @@ TEST_F(budget_lines, a_typed_production_reprices_the_item_and_shares_it_out)
     // Item 010030 of 100 from the new-item command, the sample's T100 (45,00 an hour)
     // dragged onto it from the explorer.
     const char* const columns = "postnr;posttekst;posthoeveelheid;postproductie;";
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     const long line = drop_tariff(w, new_item(w, "010030", "100"), "T100");
     // Three cost centres at a third each, typed in the cost-split view: the last one takes
     // the cent left over.

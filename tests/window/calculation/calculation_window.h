@@ -27,21 +27,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace calculation_test {
 
 namespace fs = std::filesystem;
-
-// A field value of a fixture row: text or number.
-using field_values = std::map<std::string, xbase::value>;
-
-inline xbase::value txt(const std::string& s)
-{
-    return xbase::value(s);
-}
 
 class calculation_window : public window_test::command_window_test
 {
@@ -94,14 +85,12 @@ protected:
         ASSERT_FALSE(app_->global->istariefbedragnietaanpassen);
         ASSERT_FALSE(app_->global->istarieftekstnietaanpassen);
     }
-    // The window on the fixture document and `more` (on the empty document `templ`), in the
-    // calculation module with the saved column list `columns` and a narrow text column, so
-    // that they all fit.
-    tarnok::frmbestek& open_calc(const std::function<void(xbase::table&)>& more,
-                                 const std::string& columns,
-                                 const std::string& templ = "dbstk2010")
+    // The window on the fixture document (a new bestek unless `templ` names a document read
+    // in), in the calculation module with the columns `columns` chosen, so that they all fit.
+    tarnok::frmbestek& open_calc(const std::string& columns,
+                                 const std::string& templ = window_test::new_bestek_template)
     {
-        tarnok::frmbestek& w = open(more, templ);
+        tarnok::frmbestek& w = open({}, templ);
         into_estimate(w, columns);
         return w;
     }
@@ -255,12 +244,16 @@ protected:
         w.grid_sheet()->bestekdeel = "xx";
         show_row(w, rec);
     }
-    // What the cell of the current record shows, computed as the sheet draws it.
+    // What the cell of the current record shows, computed as the sheet draws it. A column
+    // past the window's width is not drawn: its last text would pass for what it shows.
     std::string shown(tarnok::frmbestek& w, const std::string& id)
     {
         tarnok::sheet& g = *w.grid_sheet();
         tarnok::kolom& k = column(w, id);
+        const std::string undrawn = "(not drawn)";
+        if (!k.edit) k.afdruk = undrawn;
         g.afdrukken(w.grid().cursor.top, k.kolomnr, true);
+        EXPECT_NE(k.afdruk, undrawn) << id << " lies past the window's width";
         return k.afdruk;
     }
     // Whether the last shown text of the cell stands at its left edge.

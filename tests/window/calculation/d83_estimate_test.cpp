@@ -24,7 +24,7 @@ TEST_F(d83_estimate, a_bill_reaching_the_tail_groups_gets_no_tail_rows)
             return d83_test::write_sections_bill(f, 82);
         });
     ASSERT_FALSE(read.empty());
-    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;", fs::path(read).replace_extension());
+    tarnok::frmbestek& w = open_calc("postnr;posttekst;", fs::path(read).replace_extension());
     std::vector<std::string> tail_headings;
     xbase::table& t = table(w);
     const xbase::position_guard keep(t);

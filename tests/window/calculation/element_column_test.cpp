@@ -115,7 +115,7 @@ TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data
 {
     enter_elements(0, "00",
                    {{"T5000", {{"opmerking", "Vijf tekens"}, {"eenheid_c", "st"}, {"bedragex", "3"}}}});
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     struct entry
     {
         const char* reason;
@@ -169,7 +169,7 @@ TEST_F(element_column, an_external_number_is_stored_as_the_elements_full_number)
     enter_elements(0, "00", {{"ABCDEEXT42",
                               {{"opmerking", "Extern element"}, {"eenheid_c", "m3"}, {"bedragex", "7"}}}});
     app_->global->extelementnr = true;
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     new_entry(w, Qt::Key_T);
     type(w, "EXT42");
     press(w, Qt::Key_Return);
@@ -192,7 +192,7 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
     import_articles(server);
     // With the ERP link on, the open adds the ERP fields to the document.
     app_->global->issap = true;
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     ASSERT_TRUE(table(w).has_field("sapdisp"));
     // The document's default surcharge: no dialog or command of the program sets it; only
     // the settings row of a document saved with one gives it.
@@ -249,7 +249,7 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
 // Case B: a work package comes with its build-up from the master data as one step.
 TEST_F(element_column, a_typed_work_package_arrives_with_its_build_up)
 {
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     new_entry(w, Qt::Key_W);
     type(w, "W100");
     press(w, Qt::Key_Return);
@@ -280,7 +280,7 @@ TEST_F(element_column, an_existing_line_takes_another_number_in_one_step)
     tariff_locks_off();
     for (const auto& c : cases) {
         // T100 dragged onto item 010001, its unit typed over.
-        tarnok::frmbestek& w = open_calc({}, "postnr;postwerkpakket;posttekst;posteenheid;");
+        tarnok::frmbestek& w = open_calc("postnr;postwerkpakket;posttekst;posteenheid;");
         const long rec = drop_tariff(w, row_of(w, "01000100", 1), "T100");
         type_at(w, rec, "posteenheid", "st");
         // The dropped line keeps its text in the text field the editor writes.
@@ -307,7 +307,7 @@ TEST_F(element_column, the_pickers_choice_sets_level_set_and_number)
     // engine as the tree of set 1 adds it.
     enter_elements(1, "00",
                    {{"T100", {{"opmerking", "Uurloon set 1"}, {"eenheid_c", "uur"}, {"bedragex", "40"}}}});
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     stand_on(w, row_of(w, "01000100", 1));
     w.grid().getcalc().addfromtarieven("1", "00", "T100", "010001", {}, 0, 1, "", "", 1, 1, 0);
     const long rec = row_of(w, "010001CC", 1, "T100");
@@ -333,7 +333,7 @@ TEST_F(element_column, the_pickers_choice_sets_level_set_and_number)
 
 TEST_F(element_column, a_cancelled_pick_ends_a_new_entry_of_either_kind)
 {
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     for (Qt::Key key : {Qt::Key_T, Qt::Key_W}) {
         new_entry(w, key);
         const long started = w.grid_sheet()->oldrecno;
@@ -354,7 +354,7 @@ TEST_F(element_column, lines_show_their_element_and_only_tariff_lines_take_one)
 {
     // The sample's package W100 dragged onto item 010001 and a surcharge element of 5 %
     // on its tariffs added by the command, its dialog answered.
-    tarnok::frmbestek& w = open_calc({}, columns);
+    tarnok::frmbestek& w = open_calc(columns);
     const long item = row_of(w, "01000100", 1);
     stand_on(w, item);
     window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));

@@ -22,7 +22,7 @@ class item_delete : public calculation_window
 // amount of its own unless a setting allows it).
 TEST_F(item_delete, a_priced_item_leaves_the_totals_and_references_to_it_become_stars)
 {
-    tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;postbedrag;");
+    tarnok::frmbestek& w = open_calc("postnr;posttekst;posthoeveelheid;postbedrag;");
     const long main = new_item(w, "010010", "10");
     ASSERT_GT(new_item(w, "010011", "5"), 0) << "the sub-item";
     const long other = new_item(w, "010020", "1");

@@ -112,8 +112,8 @@ TEST_F(line_figures, zero_norms_show_as_the_column_writes_them_and_a_blocked_doc
     type_at(w, line, "postproductie", "4");
     type_at(w, line, "postprodkader", "0");
     {
-        // No units at all: the engine gives every line it computes one, so only documents
-        // of older versions hold such a line.
+        // No units at all: the engine gives every line it computes one (a 0 typed in the
+        // cell comes back as 1), so only documents of older versions hold such a line.
         xbase::table& t = table(w);
         const xbase::position_guard keep(t);
         t.go(line);

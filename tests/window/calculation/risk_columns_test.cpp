@@ -394,7 +394,7 @@ protected:
     // new-item command.
     tarnok::frmbestek& open_items(const std::string& columns)
     {
-        tarnok::frmbestek& w = open_calc({}, "postnr;posttekst;posthoeveelheid;postsapdisp;");
+        tarnok::frmbestek& w = open_calc("postnr;posttekst;posthoeveelheid;postsapdisp;");
         const long item = new_item(w, "010010", "10");
         type_at(w, drop_tariff(w, item, "T100"), "postsapdisp", "Civiel");
         stand_on(w, item);

@@ -15,9 +15,9 @@ class tariff_list_columns : public calculation_window
 protected:
     // The window in the estimate, wide enough for the tariff list's end date, its last
     // column; each case chooses the list's columns once the list has a row.
-    tarnok::frmbestek& open_list(const std::function<void(xbase::table&)>& more)
+    tarnok::frmbestek& open_list()
     {
-        tarnok::frmbestek& w = open(more);
+        tarnok::frmbestek& w = open();
         w.resize(1200, 600);
         w.formresize();
         QApplication::processEvents();
@@ -64,13 +64,15 @@ protected:
 // Only the tariff's own uses count: not another set or, with supplier prices on, another
 // supplier. The sample's T300 (17,95 from its supplier LEV002, ending 31-12-2026) is
 // dragged onto an item three times, one line moved to set 1 and one to supplier LEV001 in
-// their cells; T200 is dragged and its line deleted again, which leaves it in the list.
+// their cells; T200 is dragged and its line deleted again, which leaves it in the list. The
+// document's total is brought to each case's by the amount typed on another item.
 TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only)
 {
     app_->global->levprijzen = true;
     app_->global->isvorda = true;
-    tarnok::frmbestek& w = open_list({});
-    into_estimate(w, "postnr;posttekst;posthoeveelheid;postcalcset;postleverancier;");
+    tarnok::frmbestek& w = open_list();
+    into_estimate(w, "postnr;posttekst;posthoeveelheid;postbedrag;postcalcset;postleverancier;");
+    const long balance = new_item(w, "020010", "1");
     const long item = new_item(w, "010010", "1");
     type_at(w, drop_tariff(w, item, "T300"), "posthoeveelheid", "2");
     const long other_set = drop_tariff(w, item, "T300");
@@ -89,7 +91,6 @@ TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only
         press(w, Qt::Key_Delete, Qt::ControlModifier);
         ASSERT_TRUE(lines_of(w, "010010", "T200").empty());
     }
-    choose_columns_on(w, "tariefnr;posttekst;tariefhoeveelheid;tarieftotaal;tariefdatum;", "80");
     const struct
     {
         const char* reason;
@@ -104,9 +105,17 @@ TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only
         {"a negative share", "T300", -143.6, "2,00", "-25%", "31-12-2026"},
         {"an unused tariff", "T200", 143.6, "0,00", "0%", ""},
     };
+    tarnok::locals& l = w.window_locals();
     for (const auto& c : cases) {
+        const double others = l.s_totaal - number_of(w, row_of(w, "02001000", 0), "calcbedrag");
+        std::string typed = text::alltrim(text::str(c.total - others, 12, 2));
+        std::replace(typed.begin(), typed.end(), '.', ',');
+        into_estimate(w, "postnr;posttekst;postbedrag;");
+        type_at(w, balance, "postbedrag", typed);
+        ASSERT_NEAR(l.s_totaal, c.total, 0.005) << c.reason << ", " << typed << " typed";
+        choose_columns_on(w, "tariefnr;posttekst;tariefhoeveelheid;tarieftotaal;tariefdatum;",
+                          "80");
         stand_on(w, list_rec(w, c.number));
-        w.window_locals().s_totaal = c.total;
         EXPECT_EQ(shown(w, "tariefhoeveelheid"), c.quantity) << c.reason;
         EXPECT_EQ(shown(w, "tarieftotaal"), c.last_text) << c.reason;
         EXPECT_EQ(text::rtrim(shown(w, "tariefdatum")), c.date) << c.reason;
@@ -144,7 +153,7 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
-        tarnok::frmbestek& w = open_list({});
+        tarnok::frmbestek& w = open_list();
         into_estimate(w, "postnr;posttekst;");
         const long item = row_of(w, "01000100", 1);
         if (std::string(c.number) == "X100") {
@@ -208,7 +217,7 @@ TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
 // again; T200 dragged once.
 TEST_F(tariff_list_columns, a_tariff_takes_a_calculation_set_the_list_does_not_hold_it_in)
 {
-    tarnok::frmbestek& w = open_list({});
+    tarnok::frmbestek& w = open_list();
     into_estimate(w, "postnr;posttekst;");
     const long item = row_of(w, "01000100", 1);
     drop_tariff(w, item, "T100");

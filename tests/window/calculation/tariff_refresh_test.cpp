@@ -32,8 +32,7 @@ protected:
     tarnok::frmbestek& open_typed()
     {
         tariff_locks_off();
-        tarnok::frmbestek& w =
-            open_calc({}, "postnr;posttekst;posthoeveelheid;postbedrag;postprijs;");
+        tarnok::frmbestek& w = open_calc("postnr;posttekst;posthoeveelheid;postbedrag;postprijs;");
         const long main = new_item(w, "010010", "2");
         type_at(w, drop_tariff(w, main, "T100"), "posthoeveelheid", "1");
         stand_on(w, new_item(w, "010011", "1"));
