@@ -2,6 +2,7 @@
 // settlement code and unit rules, the default deficodes, own-text and fill-in deficodes,
 // free items, refusals and the caller's undo step.
 #include "../general_bestek_file.h"
+#include "administered_content.h"
 #include "app/procedures/questions.h"
 #include "platform/ui/scripted_prompter.h"
 #include "received_content.h"
@@ -202,10 +203,9 @@ TEST_F(catalogue_insertion, refusals_change_nothing)
         EXPECT_EQ(document_snapshot(*general.doc), before);
         EXPECT_TRUE(general.steps().empty());
     }
-    // A definitive administration is the administration's properties' to make, a library
-    // this one does not link: the settings' flag and the window's variation entry stand in.
+    // A definitive administration: only the window's variation entry adds an item.
+    ASSERT_TRUE(administered(f, 2));
     const auto before = document_snapshot(*f.doc);
-    f.loc->s_admin = true;
     EXPECT_FALSE(f.bestek->addfromcatalogus("711010", "00", "00", "220010"));
     EXPECT_EQ(document_snapshot(*f.doc), before);
     EXPECT_TRUE(f.steps().empty());

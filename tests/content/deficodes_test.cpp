@@ -1,4 +1,5 @@
 // Deficode choices of items: shown from the sample catalogue, chosen, hidden and folded.
+#include "administered_content.h"
 #include "received_content.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +94,7 @@ TEST_F(deficodes, choosing_an_offered_content_swaps_it_with_the_chosen_one_and_u
 TEST_F(deficodes, nothing_is_chosen_under_a_definitive_administration)
 {
     f.bestek->adddeficodes(true);
-    // A definitive administration is the administration library's to make, which these
-    // tests do not link: the settings object's flag, as an opening reads it, stands in.
-    f.loc->s_admin = true;
+    ASSERT_TRUE(administered(f, 2));
     f.go("2322001010");
     f.bestek->selecteerdeficode();
     EXPECT_EQ(f.part23(), content_fixture::part23_with(item_shown));
@@ -182,11 +181,12 @@ TEST_F(deficodes, the_explorer_opens_on_the_deficodes_of_the_current_row)
     f.bestek->showdeficodes();
     EXPECT_TRUE(f.window_face.explorers.empty());
     f.window_face.editable = true;
-    f.loc->s_admin = true; // stands in as above
-    f.bestek->showdeficodes();
-    f.loc->s_admin = false;
     f.item("220020", "711099");
     f.go("2322002000");
+    f.bestek->showdeficodes();
+    EXPECT_EQ(f.window_face.explorers, rows{""});
+    ASSERT_TRUE(administered(f, 2));
+    f.go("2322001010");
     f.bestek->showdeficodes();
     EXPECT_EQ(f.window_face.explorers, (rows{"", ""}));
 }

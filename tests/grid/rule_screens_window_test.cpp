@@ -23,6 +23,8 @@
 #include "document/row_editor_text.h"
 #include "recording_window.h"
 
+#include "window/views/view_switch.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
@@ -136,9 +138,8 @@ protected:
         window.global.fclines = lines_colour;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.parent_widget()));
         window.getlocals().breedtetekstkolom = 9.119;
-        window.getlocals().s_tari_aut = true; // an estimate that is not fixed keeps its colours
-        window.getlocals().fold_romp = 5;     // head rows show their texts
-        window.getlocals().fold_risico = 0;
+        // An estimate that is not fixed keeps its colours.
+        ASSERT_TRUE(window.getlocals().s_tari_aut) << "a new document opens not fixed";
     }
     void TearDown() override
     {
@@ -158,7 +159,11 @@ protected:
     // lines, then the header of the current line's part.
     void show(const std::string& module)
     {
-        window.getlocals().fold_mode = module;
+        tarnok::locals& l = window.getlocals();
+        tarnok::views::switch_module(l, module);
+        // Head rows show their texts, as the View menu's "Rompteksten" shows them.
+        if (l.fold_romp != 5) tarnok::views::set_view_flags(l, "rompteksten");
+        ASSERT_EQ(l.fold_romp, 5);
         sh = std::make_unique<tarnok::sheet>(window);
         // The header's colours come from the theme, which this window has not.
         sh->kopachtergrond = 0xF0F0F0;

@@ -110,6 +110,7 @@ TEST_F(frmbestek_clipboard, a_selection_copied_from_a_line_goes_on_the_clipboard
         {"X", false, true, "Eerste", ""},
     };
     tarnok::frmbestek& w = open();
+    ASSERT_TRUE(w.window_locals().s_tari_aut) << "a new document opens not fixed";
     xbase::table& t = table(w);
     write_text(w, "05", "01000000", 1, "Eerste regel van de paragraaf");
     for (const copy_case& c : cases) {
@@ -118,7 +119,7 @@ TEST_F(frmbestek_clipboard, a_selection_copied_from_a_line_goes_on_the_clipboard
         const long row = t.recno();
         tarnok::sheet& g = *w.grid_sheet();
         g.kolomnr = g.invoerkolomnr = g.tekstkolom;
-        w.window_locals().s_tari_aut = !c.fixed;
+        if (c.fixed == w.window_locals().s_tari_aut) fix_estimate(w, c.fixed);
         other_client({}, "van een ander");
         app_->cliptext.clear();
         prompts_.questions.clear();

@@ -141,9 +141,10 @@ TEST_F(frmbestek_commands, the_explorer_key_in_an_items_main_code_cell_sends_the
         {"the same cell in a fixed estimate", true, true, false},
         {"no cell open", false, false, false},
     };
+    ASSERT_TRUE(w.window_locals().s_tari_aut) << "a new document opens not fixed";
     for (const picker_case& c : cases) {
         SCOPED_TRACE(c.name);
-        w.window_locals().s_tari_aut = !c.fixed;
+        if (c.fixed == w.window_locals().s_tari_aut) fix_estimate(w, c.fixed);
         go_row(w, "23", "01000100", 1);
         tarnok::sheet& g = *w.grid_sheet();
         tarnok::kolom* k = g.getkolom("posthoofdcode");

@@ -197,7 +197,7 @@ TEST_F(frmbestek_material_list, nothing_found_and_files_that_are_no_list_paste_n
 TEST_F(frmbestek_material_list, a_fixed_document_refuses_the_paste)
 {
     tarnok::frmbestek& w = open_item();
-    w.window_locals().s_tari_aut = false;
+    fix_estimate(w);
     prompts_.answer(ui::button::ok);
     read(list("<zp-tarnok><element><code>T2</code><hoeveelheid>1</hoeveelheid></element>"
               "</zp-tarnok>"));

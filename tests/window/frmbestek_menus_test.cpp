@@ -50,12 +50,10 @@ protected:
         EXPECT_TRUE(w.window_locals().isreadonly);
         return w;
     }
-    // The window's estimate fixed by its command, the user saying yes to the question.
-    void fix_estimate(tarnok::frmbestek& w)
+    // The window's estimate fixed by its command, the change it makes saved.
+    void fix_unchanged(tarnok::frmbestek& w)
     {
-        prompts_.answer(ui::button::yes); // "Wilt u de begroting fixeren?"
-        ASSERT_TRUE(app_->commands().run("gcStatehandler.execute2('calc.fixeren')"));
-        ASSERT_FALSE(w.window_locals().s_tari_aut);
+        fix_estimate(w);
         w.set_ischanged(false);
     }
 };
@@ -403,7 +401,7 @@ TEST_F(frmbestek_menus_test, the_edit_and_document_menus_follow_module_state_and
     const opening general = [this]() -> tarnok::frmbestek& { return open_general_bestek_file(); };
     const opening fixed = [this]() -> tarnok::frmbestek& {
         tarnok::frmbestek& f = open();
-        fix_estimate(f);
+        fix_unchanged(f);
         return f;
     };
     const opening definitive = [this, &with_item_in_tens]() -> tarnok::frmbestek& {
@@ -585,7 +583,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     // by its command, the layers switched on, a plan generated.
     using made = std::function<void(tarnok::frmbestek&)>;
     const made as_opened = [](tarnok::frmbestek&) {};
-    const made fixed = [this](tarnok::frmbestek& w) { fix_estimate(w); };
+    const made fixed = [this](tarnok::frmbestek& w) { fix_unchanged(w); };
     const made vg_plan = [](tarnok::frmbestek& w) {
         ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenvgplan(1));
         w.set_ischanged(false);

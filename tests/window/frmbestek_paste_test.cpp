@@ -466,8 +466,8 @@ struct refusal_case
 TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal_as_they_were)
 {
     const refusal_case cases[] = {
-        {"fixed estimate", [](auto& w, auto&) { w.window_locals().s_tari_aut = false; },
-         "Dit bestek is gefixeerd.", "Tarnok"},
+        {"fixed estimate", [this](auto& w, auto&) { fix_estimate(w); }, "Dit bestek is gefixeerd.",
+         "Tarnok"},
         {"the general bestek file as the target",
          [this](auto&, auto&) {
              w2_ = &open_as_general_bestek_file();

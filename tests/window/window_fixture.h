@@ -158,6 +158,16 @@ protected:
         return out;
     }
 
+    // The window's estimate fixed (or, `fixed` false, released) by the command of the Edit
+    // menu's "Fixeren", the user saying yes to its question.
+    void fix_estimate(tarnok::frmbestek& w, bool fixed = true)
+    {
+        ASSERT_NE(!w.window_locals().s_tari_aut, fixed) << "already so";
+        prompts_.answer(ui::button::yes);
+        ASSERT_TRUE(w.member("calc")->run("fixeren()").has_value());
+        ASSERT_EQ(!w.window_locals().s_tari_aut, fixed);
+    }
+
     fs::path docs_, temp_, build_;
     ui::scripted_prompter prompts_;
     ui::scoped_prompter use_prompts_{prompts_};

@@ -114,14 +114,6 @@ protected:
         ASSERT_TRUE(set) << "no project box";
         ASSERT_EQ(w.window_locals().tarieveninbestek, project.isEmpty() ? 2 : 3);
     }
-    // The estimate fixed (or released) by its command, its question answered yes.
-    void fix_estimate(tarnok::frmbestek& w)
-    {
-        const bool was = w.window_locals().s_tari_aut;
-        prompts_.answer(ui::button::yes);
-        run("gcStatehandler.execute2('calc.fixeren')");
-        ASSERT_NE(w.window_locals().s_tari_aut, was);
-    }
     // Item `number` added as the new-item command adds it, of the catalogue's main code
     // 711010, and `quantity` (unless empty) typed in its quantity cell; the record of its
     // text row.

@@ -1,5 +1,6 @@
 #include "window/editor/editor.h"
 
+#include "../../admin/administered_by_properties.h"
 #include "../../fixed_tariffs.h"
 #include "../../general_bestek_file.h"
 #include "../views/written_rows.h"
@@ -86,9 +87,27 @@ protected:
         return r;
     }
 
+    // The open document made definitive through the administration's properties, its
+    // administration table (of a name of its own) beside it in the test's folder.
+    xbase::table& made_definitive(tarnok::locals& of)
+    {
+        tarnok::fixed_document_host admi_host;
+        admi_host.alias = "_BESTEK1";
+        admi_host.temporary =
+            dir_.filePath(QString("_admi%1").arg(++administrations_)).toStdString();
+        tarnok::document_settings admi_settings;
+        admi_settings.data_folder = SAMPLE_DATA_DIR;
+        EXPECT_TRUE(administered(session_, admi_host, of, admi_settings, 2));
+        EXPECT_TRUE(of.s_admin);
+        xbase::table& a = session_.get("_BESTEK1admi");
+        session_.select("_BESTEK1");
+        return a;
+    }
+
     tarnok::fixed_document_host doc_host;
     tarnok::document_settings settings;
     tarnok::locals l;
+    int administrations_ = 0;
     std::unique_ptr<recording_host> host;
 };
 
@@ -262,7 +281,7 @@ TEST_F(editor_test, keys_go_to_the_input_their_line_asks_for)
          2,
          {},
          'a',
-         [](recording_host&, tarnok::locals& l) { l.s_admin = true; },
+         [this](recording_host&, tarnok::locals& l) { made_definitive(l); },
          true,
          ""},
     };
@@ -318,23 +337,16 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
     }
 
     // A variation item in the administration: production booked on it keeps its text. The
-    // module switched to as the user switches, the definitive state as the window hands it to
-    // the editor.
+    // module switched to as the user switches, the administration made definitive through
+    // its properties.
     tarnok::views::switch_module(l, "ADMI");
-    l.s_admin = true;
     // Production as the day column books it: a quantity on a report date, or one booked and
     // cleared again.
-    QTemporaryDir admi_dir;
-    tarnok::fixed_document_host admi_host;
-    admi_host.alias = "_BESTEK1";
-    admi_host.temporary = admi_dir.filePath("_bestek1").toStdString();
-    tarnok::document_settings admi_settings;
-    admi_settings.data_folder = SAMPLE_DATA_DIR;
     const text::date day = text::date::from_ymd(2024, 3, 14);
     struct booking
     {
         const char* why;
-        const char* versie_rb; // of the item booked on; none: no administration table
+        const char* versie_rb; // of the item booked on; none: the window hands no table
         std::vector<double> quantities;
         bool taken;
     };
@@ -349,9 +361,8 @@ TEST_F(editor_test, the_administration_and_the_master_data_decide_through_their_
         const bool taken = type_written(
             "23", "23001000", 1, 'a',
             [&](recording_host& h) {
+                xbase::table& a = made_definitive(l);
                 if (!b.versie_rb) return;
-                tarnok::createadmitable(session_, admi_host, admi_settings);
-                xbase::table& a = session_.get("_BESTEK1admi");
                 for (double q : b.quantities)
                     tarnok::document::store_day_quantity(a, {"230010", b.versie_rb}, day, q);
                 session_.select("_BESTEK1");
