@@ -58,9 +58,8 @@ struct grid_globals
     long fclines = 12632256;
     // A free item's head row and first text row keep the same text.
     bool is00gelijkaan01 = false;
-    // Deficode choice icons are shown beside item numbers; the deficodes chosen last.
+    // Deficode choice icons are shown beside item numbers.
     bool defisel = false;
-    std::string deficodesgeselecteerd = "XX";
     // Installation settings of section "calc": the purchase columns may be chosen.
     bool kolominkooppercentage = false, kolominkoopprijs = false;
     // Auto-correct while `autocorrectie`: the pairs of `oapp.acl` (from, to), in order.
@@ -279,8 +278,12 @@ public:
     virtual bool oledragdrop(const std::string& /*drag_text*/) { return false; }
     virtual void myselect() {}
     virtual void cut() {}
+    // `oapp.global.deficodesgeselecteerd`: the explorer's deficode choice for the next
+    // catalogue item, "XX" for none made; a window without the program keeps its own.
+    virtual std::string& deficodesgeselecteerd() { return own_deficodes_; }
 
 private:
+    std::string own_deficodes_ = "XX";
     no_undo neutral_undo_;
     no_calc neutral_calc_;
     neutral_admi neutral_admi_;

@@ -923,6 +923,12 @@ bestek* frmbestek::content()
     return bestek_.get();
 }
 
+std::string& frmbestek::grid_face::deficodesgeselecteerd()
+{
+    return w_.content_face_ ? w_.content_face_->deficodesgeselecteerd()
+                            : document_window::deficodesgeselecteerd();
+}
+
 void frmbestek::grid_face::bitmapterugzetten()
 {
     if (w_.scm_) w_.scm_->bitmapterugzetten();

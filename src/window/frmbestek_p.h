@@ -57,6 +57,8 @@ public:
     xbase::table* admi_table() override { return w_.session().find(w_.name_ + "admi"); }
     tarnok::admi& getadmi() override;
     tarnok::bestek* getbestek() override { return w_.content(); }
+    // The program's choice, the one the content operations take.
+    std::string& deficodesgeselecteerd() override;
     // The document year's catalogue, as the content operations open it.
     xbase::table* catalogue() override { return w_.session().find("cat"); }
     std::string catalogusmodal(const std::string& source, const std::string& start,

@@ -402,4 +402,46 @@ TEST_F(frmbestek_explorer_drop, two_checked_tariffs_dragged_onto_an_item_build_i
     EXPECT_EQ(tarnok::oletree2::image(third), "checked");
 }
 
+// The user marks content 02 of position 10 of main code 711010 in the explorer's info pane
+// and then starts a new item instead of dropping: the new item's number cell forgets the
+// marks, so the main code typed there brings its first deficodes, not the marks.
+TEST_F(frmbestek_explorer_drop, a_new_item_typed_takes_its_first_deficodes_not_earlier_marks)
+{
+    tarnok::frmbestek& w = open();
+    tarnok::catalogus& e = explorer();
+    tarnok::oletree2& tree = e.tree();
+    tree.set_expanded(tree.find("71_"), true);
+    tree.set_expanded(tree.find("7110_"), true);
+    treeview::node* code = tree.find("711010_");
+    ASSERT_NE(code, nullptr);
+    e.zetinfo(code);
+    ASSERT_NE(e.info(), nullptr);
+    tarnok::olelist& pane = *e.info();
+    for (int i = 0; i < pane.row_count(); ++i)
+        if (treeview::report_view::tag(pane.row_at(i)) == "1002") pane.selecteren(pane.row_at(i));
+    ASSERT_NE(app_->global->deficodesgeselecteerd.find("1002"), std::string::npos);
+    ASSERT_TRUE(w.Activate());
+    go_row(w, "23", "01000200", 1);
+    run("gcStatehandler.execute2('bestek.addbestekspost')");
+    EXPECT_EQ(app_->global->deficodesgeselecteerd, "XX");
+    type(w, "010050");
+    press(w, Qt::Key_Return);
+    type(w, "711010");
+    press(w, Qt::Key_Return);
+    std::vector<std::string> deficodes;
+    xbase::table& t = table(w);
+    {
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string key = text::rtrim(t.get("indicatief").as_string());
+            if (key.starts_with("010050") && key.size() == 8 && key.substr(6) != "00" &&
+                key.substr(6) != "ZZ" && t.get("regelnr").as_number() == 1)
+                deficodes.push_back(key.substr(6) + "/" +
+                                    text::alltrim(t.get("defi_inh").as_string()));
+        }
+    }
+    EXPECT_EQ(deficodes, (std::vector<std::string>{"10/01", "20/01"}));
+}
+
 } // namespace

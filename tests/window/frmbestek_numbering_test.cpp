@@ -585,6 +585,15 @@ TEST_F(frmbestek_numbering, the_dialog_moves_every_item_up_by_ten_and_one_undo_r
     EXPECT_TRUE(document_snapshot(t) == before);
 }
 
+// The index of the list's entry whose old number is `number`; the list's size when none.
+std::size_t entry_of(const tarnok::renumbering_list& list, const std::string& number)
+{
+    std::size_t i = 0;
+    while (i < list.entries.size() && text::rtrim(list.entries[i].origineel) != number)
+        ++i;
+    return i;
+}
+
 TEST_F(frmbestek_numbering, numbers_typed_in_the_list_follow_the_rules_of_their_level)
 {
     tarnok::frmbestek& w = open_items(groups);
@@ -619,9 +628,7 @@ TEST_F(frmbestek_numbering, numbers_typed_in_the_list_follow_the_rules_of_their_
         for (ui::button b : c.answers)
             script.answer(b);
         const ui::scoped_prompter installed(script);
-        std::size_t i = 0;
-        while (i < list.entries.size() && text::rtrim(list.entries[i].origineel) != c.entry)
-            ++i;
+        const std::size_t i = entry_of(list, c.entry);
         ASSERT_LT(i, list.entries.size());
         EXPECT_EQ(list.set_new(i, c.typed), c.accepted);
         EXPECT_EQ(text::rtrim(list.entries[i].nieuw), c.accepted ? c.typed : c.entry);
@@ -777,6 +784,60 @@ TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dial
         EXPECT_TRUE(document_snapshot(t) == after);
         undo();
     }
+}
+
+// Part 1 of a new 2015 bestek is part 11, with the standard's paragraphs up to 06: with
+// the caret there the dialog lists its paragraphs, refuses a number in the standard's
+// range or a standard paragraph moved, and moves a paragraph with its rows in one undo.
+TEST_F(frmbestek_numbering, paragraphs_of_part_11_of_a_2015_bestek_renumbered_by_the_dialog)
+{
+    tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
+        for (int n = 0; n < 8; ++n)
+            c.insertparagraaf("11");
+    });
+    ASSERT_EQ(w.window_locals().s_versie, 2015);
+    write_text(w, "11", "07000000", 1, "Tekst van 07");
+    xbase::table& t = table(w);
+    go_row(w, "11", "07000000", 1);
+    struct typed_case
+    {
+        const char *why, *entry, *typed;
+        bool accepted;
+    };
+    const typed_case cases[] = {
+        {"a free paragraph number", "07", "09", true},
+        {"into the standard's paragraphs", "07", "06", false},
+        {"a standard paragraph moved", "06", "09", false},
+        {"three digits", "07", "091", false},
+    };
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        tarnok::renumbering_list list(t, w.window_locals());
+        EXPECT_EQ(list.part(), "11");
+        EXPECT_EQ(list.title(), "Paragrafen omnummeren");
+        ui::scripted_prompter script;
+        if (!c.accepted) script.answer(ui::button::ok);
+        const ui::scoped_prompter installed(script);
+        const std::size_t i = entry_of(list, c.entry);
+        ASSERT_LT(i, list.entries.size());
+        EXPECT_EQ(list.set_new(i, c.typed), c.accepted);
+        EXPECT_EQ(text::rtrim(list.entries[i].nieuw), c.accepted ? c.typed : c.entry);
+        EXPECT_EQ(script.questions.empty() ? "" : script.questions[0].text,
+                  c.accepted ? "" : "Ongeldig nummer.");
+    }
+    const auto before = document_snapshot(t);
+    ui::scripted_prompter script;
+    const ui::scoped_prompter installed(script);
+    renumber_in_dialog(w, [](tarnok::frmhernummeren& f) { f.typed(row_of(f, "07"), "09"); });
+    EXPECT_TRUE(script.questions.empty());
+    EXPECT_EQ(field_at(t, "11", "09000000", 1, "text"), "Tekst van 07");
+    EXPECT_EQ(field_at(t, "11", "07000000", 1, "text"), "(geen)");
+    EXPECT_EQ(w.journal()->caption(w.journal()->undonummer), "Paragrafen hernummeren");
+    const auto after = document_snapshot(t);
+    undo();
+    EXPECT_TRUE(document_snapshot(t) == before);
+    redo();
+    EXPECT_TRUE(document_snapshot(t) == after);
 }
 
 } // namespace

@@ -553,6 +553,26 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
     }
 }
 
+// The conversion's form that the paste shows next: its rows read into `shown` as "item,
+// old code, remark, colour", the log of an OK into `log`, then `button` pressed.
+void answer_conversion(const std::string& button, std::vector<std::string>& shown,
+                       std::string& log)
+{
+    QTimer::singleShot(0, [button, &shown, &log] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->windowTitle() != "Besteksposten plakken") return;
+        auto* grid = d->findChild<QTableWidget*>("grdposten");
+        for (int r = 0; grid && r < grid->rowCount(); ++r)
+            shown.push_back(grid->item(r, 0)->text().toStdString() + " " +
+                            grid->item(r, 1)->text().toStdString() + " " +
+                            grid->item(r, 4)->text().toStdString() + " " +
+                            grid->item(r, 0)->foreground().color().name().toStdString());
+        if (button == "OK") read_next_memo(log);
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text().toStdString() == button) b->click();
+    });
+}
+
 // Item 010011 of main code 711020 made in a 2010 document, its content at position 10
 // chosen, copied and pasted into a 2015 document, or dragged there from the source window
 // (which stays active until the drop is done). Content 02 changed meaning in 2015: the
@@ -605,19 +625,9 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
         }
         std::vector<std::string> shown;
         std::string log;
-        QTimer::singleShot(0, [&shown, &log, &c] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d->windowTitle() != "Besteksposten plakken") return;
-            auto* grid = d->findChild<QTableWidget*>("grdposten");
-            for (int r = 0; grid && r < grid->rowCount(); ++r)
-                shown.push_back(grid->item(r, 0)->text().toStdString() + " " +
-                                grid->item(r, 1)->text().toStdString() + " " +
-                                grid->item(r, 4)->text().toStdString() + " " +
-                                grid->item(r, 0)->foreground().color().name().toStdString());
-            if (std::string(c.button) == "OK") read_next_memo(log);
-            for (auto* b : d->findChildren<QPushButton*>())
-                if (b->text() == c.button) b->click();
-        });
+        prompts_.forms.clear();
+        if (c.refused) prompts_.show_form("Besteksposten plakken");
+        answer_conversion(c.button, shown, log);
         if (dragged)
             drop_on(*w2_, *dragged, recno_of(*w2_, "23", "01000200", 1));
         else
@@ -781,6 +791,59 @@ TEST_F(frmbestek_paste, plain_text_goes_to_the_line_and_a_bare_marker_pastes_not
     EXPECT_TRUE(tarnok::structured_text("1234 567 890123"));
     EXPECT_FALSE(tarnok::structured_text("12345"));
     EXPECT_FALSE(tarnok::structured_text("Gewoon tekst van de regel"));
+}
+
+// Item 010011 of main code 711020 made in a new 2015 bestek and pasted into a document of
+// the 2010 catalogue (a client's file the program opened): the conversion's form shows the
+// item refused in red, OK pastes nothing of it and lists it in the log, Annuleren stops the
+// paste. The form is asked of the prompter, so a paste that shows it unasked fails.
+TEST_F(frmbestek_paste, an_item_of_the_2015_catalogue_is_refused_by_a_2010_document)
+{
+    struct year_case
+    {
+        const char* why;
+        const char* button;
+        bool pasted; // the paste goes on (its log shown)
+    };
+    const year_case cases[] = {
+        {"OK: the item is left out", "OK", true},
+        {"Annuleren: the paste stops", "Annuleren", false},
+    };
+    open_program_master_data();
+    for (const year_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string n = std::to_string(++opened_);
+        w1_ = &open_document(
+            {},
+            [](tarnok::bestek_content& content, xbase::table&) {
+                ASSERT_TRUE(content.insertbestekspost("010011", "711020", {}));
+            },
+            new_bestek_template, "nieuw" + n);
+        ASSERT_EQ(w1_->window_locals().s_versie, 2015);
+        w2_ = &open_document({}, {}, "dbstk2010", "ouder" + n);
+        ASSERT_EQ(w2_->window_locals().s_versie, 2010);
+        ASSERT_TRUE(w1_->Activate());
+        select_at(*w1_, "23", "01001100", 0);
+        w1_->copy("C");
+        ASSERT_TRUE(w2_->Activate());
+        go_row(*w2_, "23", "01000200", 1);
+        const auto before = all_rows(table(*w2_));
+        prompts_.forms.clear();
+        prompts_.show_form("Besteksposten plakken");
+        std::vector<std::string> shown;
+        std::string log;
+        answer_conversion(c.button, shown, log);
+        w2_->paste();
+        QApplication::processEvents();
+        EXPECT_EQ(prompts_.forms, (std::vector<std::string>{"Besteksposten plakken"}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"010011 711020 Een 2015-hoofdcode mag niet "
+                                                   "in een 2010-bestek. #ff0000"}));
+        EXPECT_EQ(log, c.pasted ? "Besteksposten plakken: Bestekspost 010011 met hoofdcode "
+                                  "711020 kan niet overgenomen worden.\r\n"
+                                : "");
+        EXPECT_EQ(all_rows(table(*w2_)), before);
+        close_all();
+    }
 }
 
 } // namespace

@@ -65,7 +65,7 @@ void kolompostnr::startedit(std::string_view word)
     document_window& w = parent->window();
     if (word == "nieuwbestekspost") {
         columns::start_new_entry(*this, w);
-        w.global.deficodesgeselecteerd = "XX";
+        w.deficodesgeselecteerd() = "XX";
         return;
     }
     editlengte = 6;

@@ -3,6 +3,7 @@
 // reports progress. The program talks to the process-wide current prompter, so
 // tests can answer from a script instead of a person.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +108,13 @@ public:
     // The log-in dialog; nothing when cancelled or closed. A prompter that cannot show one
     // answers as cancelled.
     virtual std::optional<login_answer> log_in(const login_request&) { return std::nullopt; }
+    // A modal form of the program under its title: `show` shows it and answers true for OK.
+    // It passes here so that a test meets a form it did not expect as a failure, not as a
+    // window that waits for a user.
+    virtual bool form(const std::string& /*title*/, const std::function<bool()>& show)
+    {
+        return show();
+    }
 };
 
 // The prompter the program uses. Until one is installed this is a prompter that

@@ -71,4 +71,13 @@ std::optional<login_answer> scripted_prompter::log_in(const login_request& reque
     return a;
 }
 
+bool scripted_prompter::form(const std::string& title, const std::function<bool()>& show)
+{
+    forms.push_back(title);
+    if (forms_.empty() || forms_.front() != title)
+        throw std::logic_error("unexpected form: " + title);
+    forms_.pop_front();
+    return show();
+}
+
 } // namespace ui

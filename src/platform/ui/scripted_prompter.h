@@ -29,6 +29,8 @@ public:
     void answer_file(std::optional<file_choice> choice) { files_.push_back(std::move(choice)); }
     // Queues the answer of the next log-in question; nothing is a cancel.
     void answer_login(std::optional<login_answer> a) { logins_.push_back(std::move(a)); }
+    // Lets the next form with this title show (the test answers it on the event loop).
+    void show_form(const std::string& title) { forms_.push_back(title); }
 
     // A question with no queued answer throws std::logic_error: the test did not
     // expect it.
@@ -46,6 +48,9 @@ public:
     std::optional<file_choice> choose_file(const file_request& request) override;
     // Records the request; unexpected without a queued answer (std::logic_error).
     std::optional<login_answer> log_in(const login_request& request) override;
+    // Records the title and shows the form; unexpected unless `show_form` named it next
+    // (std::logic_error, the form not shown).
+    bool form(const std::string& title, const std::function<bool()>& show) override;
     // Records "busy" and "normal" in `progress_events`.
     void set_busy(bool on) override { progress_events.push_back(on ? "busy" : "normal"); }
 
@@ -69,12 +74,15 @@ public:
     std::vector<std::string> notices;
     // The log-in questions asked, in order.
     std::vector<login_request> login_requests;
+    // The titles of the forms asked to show, in order.
+    std::vector<std::string> forms;
 
 private:
     std::deque<button> answers_;
     std::deque<std::optional<long>> colours_;
     std::deque<std::optional<file_choice>> files_;
     std::deque<std::optional<login_answer>> logins_;
+    std::deque<std::string> forms_;
     bool showing_ = false;
     double value_ = 0;
 };

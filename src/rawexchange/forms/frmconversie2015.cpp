@@ -3,6 +3,7 @@
 #include "rawexchange/conversie2015.h"
 
 #include "app/dialogs/dialog_setup.h"
+#include "platform/ui/prompter.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -102,8 +103,10 @@ bool frmconversie2015::ask()
 
 bool frmconversie2015::show(raw::conversie2015& conversion)
 {
-    frmconversie2015 dialog(conversion);
-    return dialog.ask();
+    return ui::current().form("Besteksposten plakken", [&conversion] {
+        frmconversie2015 dialog(conversion);
+        return dialog.ask();
+    });
 }
 
 } // namespace tarnok

@@ -28,7 +28,8 @@ public:
     QComboBox* choice(int row) const;
     void ok();
 
-    // The seam `raw::frmconversie2015` calls: the dialog shown on the classified rows.
+    // The seam `raw::frmconversie2015` calls: the dialog shown on the classified rows,
+    // through the prompter's `form`.
     static bool show(raw::conversie2015& conversion);
 
 private:

@@ -40,22 +40,24 @@ std::string description(const std::string& rtf)
     return text::left(plain, 100);
 }
 
+// Part 11 is part 1 of a catalogue from 2005 on, where part 10 holds part 0 (and from 2015
+// nothing): its paragraphs are renumbered as those of parts 10 and 21.
+bool free_text_part(const std::string& part)
+{
+    return part == "10" || part == "11" || part == "21";
+}
+
 // The key prefix an entry's number stands for in the document.
 std::string key_prefix(const std::string& part, const std::string& number)
 {
     const std::string n = text::rtrim(number);
-    if (part == "10" || part == "21") return text::left(n, 2);
+    if (free_text_part(part)) return text::left(n, 2);
     if (part == "30") {
         if (n.size() == 2) return n + "  00";
         if (n.size() == 3) return n + " 00";
         return text::padr(n, 6, U'0');
     }
     return text::padr(n, 6);
-}
-
-bool free_text_part(const std::string& part)
-{
-    return part == "10" || part == "21";
 }
 
 } // namespace
@@ -69,7 +71,7 @@ renumbering_list::renumbering_list(xbase::table& doc, const tarnok::locals&)
 {
     xbase::position_guard keep(doc);
     part_ = doc.eof() || doc.bof() ? "23" : part_of(doc);
-    if (part_ != "10" && part_ != "21" && part_ != "30") part_ = "23";
+    if (!free_text_part(part_) && part_ != "30") part_ = "23";
     doc.clear_filter();
     doc.set_order(std::string(document::tag_zp1));
     std::set<std::string> seen;
@@ -125,7 +127,8 @@ bool renumbering_list::set_new(std::size_t i, const std::string& typed)
         return refuse();
     const std::size_t old_length = text::len(text::rtrim(e.origineel));
     if (free_text_part(part_)) {
-        const std::string lowest = part_ == "10" ? "11" : "02";
+        // The standard's own paragraphs, which stay where they are.
+        const std::string lowest = part_ == "10" ? "11" : part_ == "11" ? "06" : "02";
         if (n.size() != 2 || n == "00" || n <= lowest || p <= lowest) return refuse();
     } else {
         if (part_ == "30" && (n.size() == 1 || n.size() == 5 || n.ends_with("00")))

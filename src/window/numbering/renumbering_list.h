@@ -1,6 +1,6 @@
 #pragma once
 // The list of the renumbering dialog: the items and headings of part "23", the paragraphs
-// of parts "10" and "21" or the chapters, paragraphs and articles of part "30", each with
+// of parts "10", "11" and "21" or the chapters, paragraphs and articles of part "30", each with
 // its number in the document and the new number the user gives it. The list lives in
 // memory, so the program's own clipboard is left alone; the document changes only when
 // the list is applied, in one undo step.
@@ -14,7 +14,7 @@ namespace tarnok {
 
 struct renumber_entry
 {
-    std::string nieuw, origineel; // two characters (parts 10, 21) or six, blank-padded
+    std::string nieuw, origineel; // two characters (parts 10, 11, 21) or six, blank-padded
     std::string tekstrtf, omschr;
 };
 
@@ -28,7 +28,7 @@ public:
     // The refusal to open: a definitive administration keeps its rows under the numbers.
     static std::string refusal(const tarnok::locals& l);
 
-    // "10", "21", "30" or "23" (any other part lists the items).
+    // "10", "11", "21", "30" or "23" (any other part lists the items).
     const std::string& part() const noexcept { return part_; }
     std::string title() const;
     // The digits the new number of the entry may have.

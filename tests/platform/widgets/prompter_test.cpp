@@ -76,6 +76,25 @@ TEST(scripted_prompter, answers_the_colour_chooser_from_its_queue)
     EXPECT_EQ(p.colours_offered, (std::vector<long>{16777215, 255, 0}));
 }
 
+// A form shows only when the test expects it by its title; any other fails at once, where
+// its window would wait for a user. Without a prompter the form shows.
+TEST(scripted_prompter, shows_only_the_forms_it_expects)
+{
+    ui::scripted_prompter p;
+    int shown = 0;
+    const auto show = [&shown] { return ++shown == 1; };
+    p.show_form("Besteksposten plakken");
+    EXPECT_TRUE(p.form("Besteksposten plakken", show));
+    EXPECT_THROW(p.form("Besteksposten plakken", show), std::logic_error);
+    p.show_form("Omnummeren");
+    EXPECT_THROW(p.form("Besteksposten plakken", show), std::logic_error);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(p.forms, (std::vector<std::string>{"Besteksposten plakken", "Besteksposten plakken",
+                                                 "Besteksposten plakken"}));
+    EXPECT_FALSE(ui::current().form("Besteksposten plakken", show));
+    EXPECT_EQ(shown, 2);
+}
+
 // Clicks the button with `caption` of the message box that opens next, and
 // records the captions it offered.
 void click_when_shown(const QString& caption, QStringList& offered, QString& default_caption)
