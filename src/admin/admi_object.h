@@ -123,6 +123,8 @@ class admi_object : public admi
 public:
     admi_object(xbase::session& s, document_host& host, locals& l, admi_view& view,
                 document_settings settings = {});
+    // The program's settings again, after the options changed them.
+    void take_settings(const document_settings& settings) { settings_ = settings; }
 
     // The span, the billing periods and the period to fix live in `admi`.
     bool insavetermijn = false;

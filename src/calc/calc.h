@@ -291,6 +291,9 @@ public:
     calc(xbase::session& s, std::string alias, locals& l, master_data& data,
          calc_settings settings, calc_window* window = nullptr);
 
+    // The program's settings again, after the options changed them.
+    void take_settings(calc_settings settings) { settings_ = std::move(settings); }
+
     using calc_interface::gettariefbedrag2;
     using calc_interface::setinschrijfbedrag;
 

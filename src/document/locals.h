@@ -24,6 +24,8 @@ class locals
 {
 public:
     locals(xbase::session& s, document_host& host, const document_settings& settings);
+    // The program's settings again, after the options changed them.
+    void take_settings(const document_settings& settings) { settings_ = settings; }
 
     void Init();
     void save();

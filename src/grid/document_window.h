@@ -74,8 +74,8 @@ struct grid_globals
 class rawglobals;
 
 // The program settings of the run that the grid reads and the auto-correct pairs
-// (`oapp.acl`), copied into `to` as the document window copies them when it opens; the
-// command bars' theme is the window's own.
+// (`oapp.acl`), copied into `to` as the document window copies them when it opens and
+// again when the options change them; the command bars' theme is the window's own.
 void take_program_settings(grid_globals& to, const rawglobals& g,
                            const std::vector<std::pair<std::string, std::string>>& acl = {});
 

@@ -1,5 +1,6 @@
 #include "window/frmbestek.h"
 
+#include "admin/admi_object.h"
 #include "app/dialogs/frmcommondialog.h"
 #include "app/procedures/delimited.h"
 #include "app/procedures/progress.h"
@@ -125,6 +126,34 @@ frmbestek::frmbestek(application& app, QWidget* parent)
     menus_ = std::make_unique<menu_face>(*this);
     bind_methods();
     bind_event_methods();
+}
+
+void frmbestek::follow_program_settings()
+{
+    const rawglobals* g = app_.global.get();
+    if (!g) return;
+    // The document's tables came from the data folder it was opened with, and its working
+    // files follow the way it was opened.
+    file_settings files = settings_of(app_);
+    files.datadirectory = files_.datadirectory;
+    files.isdirectaccess = files_.isdirectaccess;
+    files_ = std::move(files);
+    document_settings settings = document_settings_of(*g);
+    settings.data_folder = settings_.data_folder;
+    settings.search.data = settings_.search.data;
+    settings.isdirectaccess = settings_.isdirectaccess;
+    settings_ = std::move(settings);
+    if (locals_) locals_->take_settings(settings_);
+    if (admi_) admi_->take_settings(settings_);
+    calc_takes_settings();
+    take_program_settings(grid_->global, *g, app_.acl);
+    if (!sheet_) return;
+    sheet_->initkleur();
+    if (session().used(name_)) {
+        sheet_->kopafdrukken();
+        mypaint();
+    }
+    sheet_->updatewindow();
 }
 
 frmbestek::~frmbestek()

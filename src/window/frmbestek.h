@@ -106,6 +106,11 @@ public:
     // drawn again, the caption, the structure pane and ruler strip on the theme's colour
     // (colour 4 under visual themes 2 and 4, else 2).
     void follow_theme();
+    // The options changed the program's settings: the window takes them again as it took
+    // them when it opened (files, document, administration, engine, the sheet's and the
+    // auto-correct pairs); the sheet re-reads its colours and the document is drawn again.
+    // The data folder and the way the document was opened stay as they were.
+    void follow_program_settings();
     // The grid's screen copy: 0 made, 1 dropped, 2 put back.
     void screen_copy(int action);
     // `tooncatalogus`'s picker key: an open, editable main-code cell of an item gets the
@@ -552,6 +557,8 @@ private:
     // The window's calculation engine, made for each opening of its document before the
     // normalisation; installed unless a test set its own.
     void make_calc(tarnok::locals& l);
+    // The window's own engine takes the program's settings again.
+    void calc_takes_settings();
     no_calc calc_;
     calc_interface* calc_engine_ = nullptr;
     menu_protocol* protocol_;

@@ -450,6 +450,12 @@ void frmbestek::make_calc(tarnok::locals& l)
     engine_ = std::move(engine);
 }
 
+void frmbestek::calc_takes_settings()
+{
+    if (auto* engine = dynamic_cast<tarnok::calc*>(engine_.get()))
+        engine->take_settings(settings_of(app_.global.get(), files_.datadirectory));
+}
+
 void frmbestek::bind_calc_methods()
 {
     using commandbar::argument;

@@ -298,10 +298,10 @@ void frmdefault::ok()
         for (const auto& p : present_)
             p.page->store(static_cast<ok_step>(step), *this);
 
+    // The program reads its settings where it uses them: every open document, not only the
+    // active one, follows what was stored.
     const bool ends = shows_logged_in_user();
-    if (ends)
-        if (QWidget* active = app_.getactivebestek())
-            if (const auto& recolour = app_.window_calls().colours_changed) recolour(*active);
+    if (ends) app_.forms_take_settings();
     for (const auto& p : present_)
         p.page->store(ok_step::appearance, *this);
     if (!ends) return;

@@ -243,6 +243,13 @@ void application::forms2bitmap(int action)
         if (is_document(row.form)) window_calls_.screen_copy(*row.form, action);
 }
 
+void application::forms_take_settings()
+{
+    if (!window_calls_.settings_changed) return;
+    for (const auto& row : forms)
+        if (is_document(row.form)) window_calls_.settings_changed(*row.form);
+}
+
 void application::repaintforms(std::string_view window_name)
 {
     const std::string name = window_name.empty() ? activebestek : std::string(window_name);

@@ -92,9 +92,9 @@ struct document_window_calls
     std::function<bool(QWidget& window)> picker_key;
     // True when the window's open cell editor could be closed (or none was open).
     std::function<bool(QWidget& window)> close_cell_editor;
-    // The window takes the background colour of the settings and its grid re-reads its
-    // colours.
-    std::function<void(QWidget& window)> colours_changed;
+    // The window takes the program's settings again, as it took them when it opened; its
+    // grid re-reads its colours and is drawn again.
+    std::function<void(QWidget& window)> settings_changed;
     // The window follows the command bars' new theme (frames, header, content, bars).
     std::function<void(QWidget& window)> theme_changed;
 };
@@ -163,6 +163,8 @@ public:
     const document_window_calls& window_calls() const noexcept { return window_calls_; }
     // Every document window makes (0), drops (1) or puts back (2) its screen copy.
     void forms2bitmap(int action);
+    // Every document window takes the program's settings again (the options changed them).
+    void forms_take_settings();
     // Every document window lays itself out again; then the named window (default: the
     // active one) is activated again when there was a document window.
     void repaintforms(std::string_view window_name = {});

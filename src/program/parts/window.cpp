@@ -250,11 +250,8 @@ void register_document_window(application& app)
         auto* d = qobject_cast<frmbestek*>(&w);
         return !d || !d->testforeditobject();
     };
-    calls.colours_changed = [](QWidget& w) {
-        auto* d = qobject_cast<frmbestek*>(&w);
-        if (!d || !d->grid_sheet()) return;
-        d->grid_sheet()->initkleur();
-        d->update();
+    calls.settings_changed = [](QWidget& w) {
+        if (auto* d = qobject_cast<frmbestek*>(&w)) d->follow_program_settings();
     };
     calls.theme_changed = [](QWidget& w) {
         if (auto* d = qobject_cast<frmbestek*>(&w)) d->follow_theme();
