@@ -212,8 +212,9 @@ protected:
     // Rows written through the content object before the document opens.
     using written_rows = std::function<void(tarnok::bestek_content&, xbase::table&)>;
     // The kinds a document is given. All but a bestek come only in another party's exchange
-    // file, so such a document is the client's file read into the empty template: its kind,
-    // open items and catalogue year are those its type record gets from the reader.
+    // file, so such a document is the client's file read into the empty table the program
+    // copies for that file: its kind, open items and catalogue year are those its type record
+    // gets from the reader.
     enum class kind {
         bestek,
         agreement,
@@ -222,36 +223,38 @@ protected:
         open_notice,
         open_notice_2010
     };
-    static void read_kind(const fs::path& bst, kind k, const std::string& templ)
+    static void read_kind(const fs::path& bst, kind k)
     {
         const auto notice = [](const char* root, const char* body, const char* year) {
             return exchange_file(root, "raw.contractinfo.orig", body, year);
         };
+        const std::string& rsx = received_file_table;
+        const std::string nsx = "dnota";
         switch (k) {
         case kind::bestek:
             return;
         case kind::agreement:
-            return read_exchange_document_as(bst, framework_agreement_file(), "rsx", templ);
+            return read_exchange_document_as(bst, framework_agreement_file(), "rsx", rsx);
         case kind::call_off:
-            return read_exchange_document_as(bst, call_off_order_file(), "rsx", templ);
+            return read_exchange_document_as(bst, call_off_order_file(), "rsx", rsx);
         case kind::open_agreement_2010:
-            return read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", templ);
+            return read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", rsx);
         case kind::open_notice:
             return read_exchange_document_as(
-                bst, notice("raw.nvi.ro", "<dl2.compleet.nvi.ro/>", "2015-01"), "nsx", templ);
+                bst, notice("raw.nvi.ro", "<dl2.compleet.nvi.ro/>", "2015-01"), "nsx", nsx);
         case kind::open_notice_2010:
             return read_exchange_document_as(
-                bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", templ);
+                bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", nsx);
         }
     }
-    // A head document in the documents folder, made from the template (read in first when
-    // of another kind than a bestek), its number and description given on the general page
+    // A head document in the documents folder, made of `templ` (see `make_document`) or, of
+    // another kind than a bestek, read in; its number and description given on the general page
     // of its properties.
     std::string head_document(const std::string& templ, kind k = kind::bestek)
     {
         return make_document("hoofd" + std::to_string(++heads_), {}, templ,
-                             [k, templ](const fs::path& bst) {
-                                 read_kind(bst, k, templ);
+                             [k](const fs::path& bst) {
+                                 read_kind(bst, k);
                                  saved_settings::save_document_settings(
                                      bst, SAMPLE_DATA_DIR, [](tarnok::locals& l, xbase::table& t) {
                                          tarnok::general_properties p =
@@ -307,7 +310,8 @@ protected:
         {
         }
     };
-    // Opens the fixture document made from `templ`, of the setup's kind, `written` making
+    // Opens the fixture document made of `templ` (see `make_document`), or read in when of
+    // another kind than a bestek, `written` making
     // more rows through the content object. A notice or call-off order opened as a file
     // reports the fixture's rows it may not hold (tender rows, part 21).
     // With `read_only`, the document is picked in the open dialog with its read-only box
@@ -320,7 +324,7 @@ protected:
         if (reports) prompts_.answer(ui::button::ok);
         const std::string stem = opened_++ ? "werk" + std::to_string(opened_) : "werk";
         const fs::path doc = make_document(stem, {}, templ, [&](const fs::path& bst) {
-            read_kind(bst, k, templ);
+            read_kind(bst, k);
             write_fixture_document(bst);
             if (setup.rows) write_through_content(bst, SAMPLE_DATA_DIR, setup.rows);
             if (!setup.typed.empty()) {
@@ -383,7 +387,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         bool whole = false;
         // What the part's rows do not show.
         std::function<void(tarnok::frmbestek&)> check = {};
-        // The empty document it is made from; the part's rows stay as they were.
+        // What a bestek is made of (see `make_document`); the part's rows stay as they were.
         const char* templ = "dbstk2010";
         bool rows_kept = false;
         // What the user typed in the window before.
@@ -482,7 +486,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             t.set("hoofdcode", xbase::value(std::string("711010")));
         }
     };
-    // The kinds of a document of the 2015 template.
+    // The kinds of a client's file of 2015, read in.
     const auto agreement = kind::agreement;
     const auto call_off = kind::call_off;
     // Item 010003 of main code 711010 as the explorer's drop inserts it.
@@ -904,7 +908,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"a catalogue item with its first deficodes in a call-off order",
          "23",
          "01000200",
@@ -917,7 +921,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"an offered deficode of the 2015 catalogue chosen in a framework agreement",
          "23",
          "22001010",
@@ -930,7 +934,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"the heading of the provisional sums in a call-off order",
          "23",
          "01000200",
@@ -943,7 +947,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"a paragraph after the last of part 05 in a notice",
          "05",
          "010000000",
@@ -1060,13 +1064,13 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                                                      {"2322001010", 1.0, 0.0}})
                  EXPECT_EQ(number_at(w, key, line, "inraam"), status) << key << " " << line;
          },
-         "dbstk2015",
+         new_bestek_template.c_str(),
          true},
         {"a notice's head accepted: its description taken over",
          "23",
          "010001100",
          1,
-         head_accepted("dbstk2015", kind::bestek),
+         head_accepted(new_bestek_template, kind::bestek),
          "03",
          {"000001 1  0 Onderhoud wegen"},
          nullptr,
@@ -1081,7 +1085,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "01000100",
          1,
-         head_accepted("dbstk2015", agreement),
+         head_accepted(new_bestek_template, agreement),
          "03",
          {},
          nullptr,
@@ -1090,7 +1094,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          false,
          // The number stays the one of the client's file.
          [](tarnok::frmbestek& w) { EXPECT_EQ(w.window_locals().besteknummer, "B-2026-0042"); },
-         "dbstk2015",
+         new_bestek_template.c_str(),
          true},
     };
     for (const operation_case& c : cases) {
@@ -1160,7 +1164,8 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         const char* number = nullptr;
         const char* picked = "";
         document_setup more = {};
-        // The empty document it is made from; the head document the command is given.
+        // What a bestek is made of (see `make_document`); the head document the command is
+        // given.
         const char* templ = "dbstk2010";
         std::function<std::string()> head = {};
         // What the window is set to before the command.
@@ -1261,18 +1266,19 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          on_title("02030000")},
         {"a euro item in a framework agreement", "23", "01000200", 1,
          "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
-         agreement, "dbstk2015"},
+         agreement, new_bestek_template.c_str()},
         {"a euro item in a call-off order", "23", "01000200", 1,
          "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
-         call_off, "dbstk2015"},
+         call_off, new_bestek_template.c_str()},
         {"a notice as head of a call-off order", "23", "01000100", 1, "bestek.controlehoofdbestek",
-         no_agreement, "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dnota")},
+         no_agreement, "Aanmaken bestek", nullptr, "", call_off, new_bestek_template.c_str(),
+         head("dnota")},
         {"an agreement of 2010 as head of a call-off order", "23", "01000100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
          "horen.",
-         "Aanmaken bestek", nullptr, "", call_off, "dbstk2015",
-         head("dbstk2010", kind::open_agreement_2010)},
+         "Aanmaken bestek", nullptr, "", call_off, new_bestek_template.c_str(),
+         head(received_file_table, kind::open_agreement_2010)},
         {"a notice as head of a notice",
          "23",
          "010001100",
@@ -1289,7 +1295,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen.",
-         "Aanmaken bestek", nullptr, "", kind::open_notice, "dnota", head("dbstk2015")},
+         "Aanmaken bestek", nullptr, "", kind::open_notice, "dnota", head(new_bestek_template)},
         {"an open notice of 2010, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
@@ -1307,7 +1313,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "",
          {},
          "dnota",
-         head("dbstk2015", agreement)},
+         head(new_bestek_template, agreement)},
         {"a tail item declared complete",
          "23",
          "91999000",
@@ -1390,7 +1396,7 @@ TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
     };
     for (const caption_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010", c.read_only);
+        tarnok::frmbestek& w = open_kind(c.k, new_bestek_template, c.read_only);
         if (c.step) c.step(w);
         ASSERT_TRUE(w.member("bestek")->run("setwindowcaption"));
         EXPECT_EQ(w.windowTitle().toStdString(),
@@ -1417,7 +1423,7 @@ TEST_F(frmbestek_content_operations, save_as_offers_the_exchange_file_of_the_kin
     app_->global->comdlg32 = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010");
+        tarnok::frmbestek& w = open_kind(c.k, new_bestek_template);
         prompts_.file_requests.clear();
         prompts_.answer_file(std::nullopt);
         w.methods().run("savebestekas");
