@@ -211,12 +211,13 @@ protected:
 
     // Rows written through the content object before the document opens.
     using written_rows = std::function<void(tarnok::bestek_content&, xbase::table&)>;
-    // The kinds a document is given. All but a bestek come only in another party's exchange
-    // file, so such a document is the client's file read into the empty table the program
-    // copies for that file: its kind, open items and catalogue year are those its type record
-    // gets from the reader.
+    // The kinds a document is given. All but a bestek of 2015 come only in another party's
+    // exchange file, so such a document is the client's file read into the empty table the
+    // program copies for that file: its kind, open items and catalogue year are those its
+    // type record gets from the reader.
     enum class kind {
         bestek,
+        bestek_2010,
         agreement,
         call_off,
         open_agreement_2010,
@@ -233,6 +234,8 @@ protected:
         switch (k) {
         case kind::bestek:
             return;
+        case kind::bestek_2010:
+            return read_exchange_document_as(bst, bestek_2010_file(), "rsx", rsx);
         case kind::agreement:
             return read_exchange_document_as(bst, framework_agreement_file(), "rsx", rsx);
         case kind::call_off:
@@ -388,7 +391,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         // What the part's rows do not show.
         std::function<void(tarnok::frmbestek&)> check = {};
         // What a bestek is made of (see `make_document`); the part's rows stay as they were.
-        const char* templ = "dbstk2010";
+        const char* templ = new_bestek_template.c_str();
         bool rows_kept = false;
         // What the user typed in the window before.
         std::function<void(tarnok::frmbestek&)> typed = {};
@@ -708,7 +711,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                        "01000100 1 Ontgraven van grond in den droge, volgens tekening {post "
                        "220030, 2200101}.");
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          [this](tarnok::frmbestek& w) {
              // Within the fill-in's width; the longer number is none of the item's.
@@ -733,7 +736,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          // The standard registration forms inserted; Ctrl+Insert on the head of form 15
          // adds an entry to it alone, left with Enter.
@@ -863,7 +866,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                              "22003010 1 01 0 grondsoort: klei",
                              "22003020 1 01 0 ontgraven grond in depot zetten binnen het werk"}));
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          // The user's own words in the item's fill-in.
          [this](tarnok::frmbestek& w) { fill_in(w, "22003000", 1, "eigen tekst"); }},
@@ -981,7 +984,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                        (rows{"22004000 0 Kop", "22004000 1 Kop", "22004000 2 tweede regel ",
                              "22004000 3 grondsoort: klei"}));
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          typed_break(to_free_text, 3, "", "tweede regel")},
         {"a split in an open fill-in opens it again in the moved text",
@@ -1000,7 +1003,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
              EXPECT_EQ(plain_rows(w, "22001010"), (rows{"22001010 1 grondsoort: klei",
                                                         "22001010 1 {klei", "22001010 2 {zand "}));
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          typed_break(to_own_deficode, 1, "klei", "zand")},
         {"every text given the window's font and its part's size",
@@ -1166,7 +1169,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         document_setup more = {};
         // What a bestek is made of (see `make_document`); the head document the command is
         // given.
-        const char* templ = "dbstk2010";
+        const char* templ = new_bestek_template.c_str();
         std::function<std::string()> head = {};
         // What the window is set to before the command.
         std::function<void(tarnok::frmbestek&)> prepare = {};
@@ -1225,7 +1228,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          nullptr,
          "",
          provisions_of("05", {{"05000000", 2}}),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          on_title("05010000")},
         {"an article in a heading paragraph",
@@ -1246,7 +1249,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
                                below.emplace_back("010" + std::to_string(p) + "0000", 2);
                            return below;
                        }()),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          on_title("01100000")},
         {"a paragraph outside the provisions", "23", "01000100", 1, "bestek.insertbepaling(2)",
@@ -1261,7 +1264,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          nullptr,
          "",
          provisions_of("02", {{"02000000", 2}, {"02010000", 2}, {"02020000", 2}}),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          on_title("02030000")},
         {"a euro item in a framework agreement", "23", "01000200", 1,
@@ -1300,7 +1303,8 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen.",
-         "Aanmaken bestek", nullptr, "", kind::open_notice_2010, "dnota", head("dbstk2010")},
+         "Aanmaken bestek", nullptr, "", kind::open_notice_2010, "dnota",
+         head(received_file_table, kind::bestek_2010)},
         {"a closed notice, a head with open items",
          "23",
          "010001100",
@@ -1324,7 +1328,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          nullptr,
          "",
          typed_items({"919990"}),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          administration},
     };
