@@ -131,7 +131,9 @@ conversie2015::candidates(const conversion_row& r) const
 void conversie2015::convert(conversion_row& r)
 {
     const std::string& code = r.origineel;
-    if (text::right(code, 2) == "99" || code == "000000") return;
+    // A free or code-less item has nothing the 2015 catalogue could say about it; a blank
+    // code would otherwise match every row of conv2015 by its first four digits.
+    if (text::alltrim(code).empty() || text::right(code, 2) == "99" || code == "000000") return;
     bool moved = false;
     if (xbase::table* conv = ctx_.session.find("conv2015")) {
         conv->set_order("");

@@ -106,8 +106,8 @@ public:
     {
     };
     explicit content_fixture(new_document) : content_fixture(new_of_template("dbstk2010")) {}
-    // The document `made` puts in place of the sample folder's empty one (a document the
-    // program read, say). Each is then opened as the window opens it: its settings read,
+    // The document `made` makes at the working copy's path (a document the program read,
+    // say). Each is then opened as the window opens it: its settings read,
     // its filler rows laid.
     explicit content_fixture(const document_maker& made) : journal_fixture(SAMPLE_DATA_DIR, made)
     {

@@ -76,6 +76,12 @@ inline std::string open_agreement_2010_file()
 {
     return exchange_file("raw.overeenkomst", "raw.contractinfo", "<dl2.compleet.mop/>", "2010-01");
 }
+// A bestek of the 2010 catalogue, the only way to one now that the new-document dialog offers
+// no 2010 template.
+inline std::string bestek_2010_file()
+{
+    return exchange_file("raw.bestek", "raw.contractinfo", "<dl2.compleet/>", "2010-01");
+}
 
 // The element `name` around `content`, with `attributes` (each ` name="value"`).
 inline std::string xml_element(const std::string& name, const std::string& content,

@@ -156,8 +156,8 @@ public:
 
     // A new bestek of the 2015 template that the new-document dialog offers.
     plan_fixture() : plan_fixture(new_bestek) {}
-    // The document `made` puts in place of the data folder's empty one, as the window has it
-    // once started (a client's notice read in, say); its settings read from it.
+    // The document `made` makes at the working copy's path, as the window has it once
+    // started (a client's notice read in, say); its settings read from it.
     explicit plan_fixture(const document_maker& made) : journal_fixture(SAMPLE_DATA_DIR, made)
     {
         namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 // Pasted items converted to the main codes of the 2015 catalogue: classification of each
 // item, the choice of a split code, the text rows and the log, and Cancel.
 
+#include "../app/program/catalogue_items.h"
 #include "../started_document.h"
 #include "fixture.h"
 #include "made_document.h"
@@ -396,6 +397,26 @@ TEST_F(conversion, WithoutConv1015EveryCandidateCountsAsChanged)
         EXPECT_EQ(r.opmerking,
                   "Inhoud van de hoofdcode is gewijzigd. Kan niet overgenomen worden.");
     }
+}
+
+// An item typed into the item-number column has no main code: nothing in the 2015
+// catalogue can be asked about it, so it passes as it is, without the dialog.
+TEST_F(conversion, AnItemWithoutAMainCodePassesUnchanged)
+{
+    const fs::path file = path("getypt.bst");
+    started_document::new_of_template("dbstk2010", data_, file);
+    ASSERT_EQ(typed_item_numbers(file, data_, {"010090"}), std::vector<std::string>{""});
+    copy_marked(file, "getypt", {"010090"}, 2010);
+    ASSERT_EQ(head_of("010090").hoofdcode, "");
+    const auto before = image();
+    conversie2015 d(ctx());
+    EXPECT_FALSE(d.vullen());
+    EXPECT_TRUE(d.answer);
+    ASSERT_EQ(d.rows().size(), 1u);
+    EXPECT_EQ(d.rows()[0].vlag, 0);
+    EXPECT_EQ(d.rows()[0].opmerking, "");
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(memo, "");
 }
 
 TEST_F(conversion, WithoutConv2015NothingCountsAsMoved)

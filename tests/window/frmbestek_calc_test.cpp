@@ -70,7 +70,7 @@ TEST_F(frmbestek_calc, an_opened_document_carries_the_totals_of_a_full_recomputa
                     text::rtrim(t.get("indicatief").as_string()) == "00")
                     t.set("hoeveelhd", xbase::value(999.0));
         },
-        "dbstk2010",
+        new_bestek_template,
         [](const fs::path& bst) {
             write_fixture_document(bst);
             write_items(bst);

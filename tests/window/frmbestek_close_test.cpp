@@ -184,7 +184,7 @@ TEST_F(frmbestek_close_test, the_question_its_answers_and_what_the_close_leaves)
 // the change before it are in the working copy, so the close still asks, and Yes saves both.
 TEST_F(frmbestek_close_test, an_administration_closed_since_opening_is_asked_and_saved)
 {
-    tarnok::frmbestek& w = open_document({}, {}, "dbstk2010", "afsluit");
+    tarnok::frmbestek& w = open_document({}, {}, new_bestek_template, "afsluit");
     const fs::path doc = docs_ / "afsluit.bst";
     change(w);
     ASSERT_TRUE(into_closed_administration(w, answer_properties_));
@@ -239,11 +239,8 @@ TEST_F(frmbestek_close_test, yes_then_a_cancelled_save_as_keeps_the_window_open)
 TEST_F(frmbestek_close_test, direct_access_deletes_only_the_journal_and_the_backup)
 {
     app_->global->isdirectaccess = true;
-    const fs::path doc = docs_ / "plaats.bst";
-    for (const char* ext : {".dbf", ".fpt"})
-        fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
-                      docs_ /
-                          (std::string("plaats") + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+    make_document("plaats");
+    const fs::path doc = as_direct_table("plaats");
     app_->doform("bestek1", {doc.string()});
     tarnok::frmbestek* w = active();
     ASSERT_NE(w, nullptr);

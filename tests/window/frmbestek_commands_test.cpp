@@ -253,7 +253,8 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
     } cases[] = {
         {"an agreement with open items",
          [](const fs::path& bst) {
-             read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", "dbstk2010");
+             read_exchange_document_as(bst, open_agreement_2010_file(), "rsx",
+                                       received_file_table);
          },
          true, true, true},
         {"an agreement without open items",
@@ -267,7 +268,9 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string stem = "soort" + std::to_string(++made);
-        const fs::path doc = make_document(stem, {}, "dbstk2010", [&c](const fs::path& bst) {
+        // A client's file is read into the table the program copies for it.
+        const std::string templ = c.read ? received_file_table : new_bestek_template;
+        const fs::path doc = make_document(stem, {}, templ, [&c](const fs::path& bst) {
             if (c.read) c.read(bst);
             write_fixture_document(bst);
         });

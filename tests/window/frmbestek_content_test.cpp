@@ -211,47 +211,53 @@ protected:
 
     // Rows written through the content object before the document opens.
     using written_rows = std::function<void(tarnok::bestek_content&, xbase::table&)>;
-    // The kinds a document is given. All but a bestek come only in another party's exchange
-    // file, so such a document is the client's file read into the empty template: its kind,
-    // open items and catalogue year are those its type record gets from the reader.
+    // The kinds a document is given. All but a bestek of 2015 come only in another party's
+    // exchange file, so such a document is the client's file read into the empty table the
+    // program copies for that file: its kind, open items and catalogue year are those its
+    // type record gets from the reader.
     enum class kind {
         bestek,
+        bestek_2010,
         agreement,
         call_off,
         open_agreement_2010,
         open_notice,
         open_notice_2010
     };
-    static void read_kind(const fs::path& bst, kind k, const std::string& templ)
+    static void read_kind(const fs::path& bst, kind k)
     {
         const auto notice = [](const char* root, const char* body, const char* year) {
             return exchange_file(root, "raw.contractinfo.orig", body, year);
         };
+        const std::string& rsx = received_file_table;
+        const std::string nsx = "dnota";
         switch (k) {
         case kind::bestek:
             return;
+        case kind::bestek_2010:
+            return read_exchange_document_as(bst, bestek_2010_file(), "rsx", rsx);
         case kind::agreement:
-            return read_exchange_document_as(bst, framework_agreement_file(), "rsx", templ);
+            return read_exchange_document_as(bst, framework_agreement_file(), "rsx", rsx);
         case kind::call_off:
-            return read_exchange_document_as(bst, call_off_order_file(), "rsx", templ);
+            return read_exchange_document_as(bst, call_off_order_file(), "rsx", rsx);
         case kind::open_agreement_2010:
-            return read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", templ);
+            return read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", rsx);
         case kind::open_notice:
             return read_exchange_document_as(
-                bst, notice("raw.nvi.ro", "<dl2.compleet.nvi.ro/>", "2015-01"), "nsx", templ);
+                bst, notice("raw.nvi.ro", "<dl2.compleet.nvi.ro/>", "2015-01"), "nsx", nsx);
         case kind::open_notice_2010:
             return read_exchange_document_as(
-                bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", templ);
+                bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", nsx);
         }
     }
-    // A head document in the documents folder, made from the template (read in first when
-    // of another kind than a bestek), its number and description given on the general page
+    // A head document in the documents folder, made of `templ` (see `make_document`) or, of
+    // another kind than a bestek, read in; its number and description given on the general page
     // of its properties.
     std::string head_document(const std::string& templ, kind k = kind::bestek)
     {
         return make_document("hoofd" + std::to_string(++heads_), {}, templ,
-                             [k, templ](const fs::path& bst) {
-                                 read_kind(bst, k, templ);
+                             [k](const fs::path& bst) {
+                                 read_kind(bst, k);
                                  saved_settings::save_document_settings(
                                      bst, SAMPLE_DATA_DIR, [](tarnok::locals& l, xbase::table& t) {
                                          tarnok::general_properties p =
@@ -307,7 +313,8 @@ protected:
         {
         }
     };
-    // Opens the fixture document made from `templ`, of the setup's kind, `written` making
+    // Opens the fixture document made of `templ` (see `make_document`), or read in when of
+    // another kind than a bestek, `written` making
     // more rows through the content object. A notice or call-off order opened as a file
     // reports the fixture's rows it may not hold (tender rows, part 21).
     // With `read_only`, the document is picked in the open dialog with its read-only box
@@ -320,7 +327,7 @@ protected:
         if (reports) prompts_.answer(ui::button::ok);
         const std::string stem = opened_++ ? "werk" + std::to_string(opened_) : "werk";
         const fs::path doc = make_document(stem, {}, templ, [&](const fs::path& bst) {
-            read_kind(bst, k, templ);
+            read_kind(bst, k);
             write_fixture_document(bst);
             if (setup.rows) write_through_content(bst, SAMPLE_DATA_DIR, setup.rows);
             if (!setup.typed.empty()) {
@@ -383,8 +390,8 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         bool whole = false;
         // What the part's rows do not show.
         std::function<void(tarnok::frmbestek&)> check = {};
-        // The empty document it is made from; the part's rows stay as they were.
-        const char* templ = "dbstk2010";
+        // What a bestek is made of (see `make_document`); the part's rows stay as they were.
+        const char* templ = new_bestek_template.c_str();
         bool rows_kept = false;
         // What the user typed in the window before.
         std::function<void(tarnok::frmbestek&)> typed = {};
@@ -482,7 +489,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
             t.set("hoofdcode", xbase::value(std::string("711010")));
         }
     };
-    // The kinds of a document of the 2015 template.
+    // The kinds of a client's file of 2015, read in.
     const auto agreement = kind::agreement;
     const auto call_off = kind::call_off;
     // Item 010003 of main code 711010 as the explorer's drop inserts it.
@@ -704,7 +711,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                        "01000100 1 Ontgraven van grond in den droge, volgens tekening {post "
                        "220030, 2200101}.");
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          [this](tarnok::frmbestek& w) {
              // Within the fill-in's width; the longer number is none of the item's.
@@ -729,7 +736,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          // The standard registration forms inserted; Ctrl+Insert on the head of form 15
          // adds an entry to it alone, left with Enter.
@@ -859,7 +866,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                              "22003010 1 01 0 grondsoort: klei",
                              "22003020 1 01 0 ontgraven grond in depot zetten binnen het werk"}));
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          // The user's own words in the item's fill-in.
          [this](tarnok::frmbestek& w) { fill_in(w, "22003000", 1, "eigen tekst"); }},
@@ -904,7 +911,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"a catalogue item with its first deficodes in a call-off order",
          "23",
          "01000200",
@@ -917,7 +924,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"an offered deficode of the 2015 catalogue chosen in a framework agreement",
          "23",
          "22001010",
@@ -930,7 +937,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"the heading of the provisional sums in a call-off order",
          "23",
          "01000200",
@@ -943,7 +950,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          true,
          false,
          {},
-         "dbstk2015"},
+         new_bestek_template.c_str()},
         {"a paragraph after the last of part 05 in a notice",
          "05",
          "010000000",
@@ -977,7 +984,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                        (rows{"22004000 0 Kop", "22004000 1 Kop", "22004000 2 tweede regel ",
                              "22004000 3 grondsoort: klei"}));
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          typed_break(to_free_text, 3, "", "tweede regel")},
         {"a split in an open fill-in opens it again in the moved text",
@@ -996,7 +1003,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
              EXPECT_EQ(plain_rows(w, "22001010"), (rows{"22001010 1 grondsoort: klei",
                                                         "22001010 1 {klei", "22001010 2 {zand "}));
          },
-         "dbstk2010",
+         new_bestek_template.c_str(),
          false,
          typed_break(to_own_deficode, 1, "klei", "zand")},
         {"every text given the window's font and its part's size",
@@ -1060,13 +1067,13 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                                                      {"2322001010", 1.0, 0.0}})
                  EXPECT_EQ(number_at(w, key, line, "inraam"), status) << key << " " << line;
          },
-         "dbstk2015",
+         new_bestek_template.c_str(),
          true},
         {"a notice's head accepted: its description taken over",
          "23",
          "010001100",
          1,
-         head_accepted("dbstk2015", kind::bestek),
+         head_accepted(new_bestek_template, kind::bestek),
          "03",
          {"000001 1  0 Onderhoud wegen"},
          nullptr,
@@ -1081,7 +1088,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          "01000100",
          1,
-         head_accepted("dbstk2015", agreement),
+         head_accepted(new_bestek_template, agreement),
          "03",
          {},
          nullptr,
@@ -1090,7 +1097,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          false,
          // The number stays the one of the client's file.
          [](tarnok::frmbestek& w) { EXPECT_EQ(w.window_locals().besteknummer, "B-2026-0042"); },
-         "dbstk2015",
+         new_bestek_template.c_str(),
          true},
     };
     for (const operation_case& c : cases) {
@@ -1160,8 +1167,9 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
         const char* number = nullptr;
         const char* picked = "";
         document_setup more = {};
-        // The empty document it is made from; the head document the command is given.
-        const char* templ = "dbstk2010";
+        // What a bestek is made of (see `make_document`); the head document the command is
+        // given.
+        const char* templ = new_bestek_template.c_str();
         std::function<std::string()> head = {};
         // What the window is set to before the command.
         std::function<void(tarnok::frmbestek&)> prepare = {};
@@ -1220,7 +1228,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          nullptr,
          "",
          provisions_of("05", {{"05000000", 2}}),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          on_title("05010000")},
         {"an article in a heading paragraph",
@@ -1241,7 +1249,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
                                below.emplace_back("010" + std::to_string(p) + "0000", 2);
                            return below;
                        }()),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          on_title("01100000")},
         {"a paragraph outside the provisions", "23", "01000100", 1, "bestek.insertbepaling(2)",
@@ -1256,23 +1264,24 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          nullptr,
          "",
          provisions_of("02", {{"02000000", 2}, {"02010000", 2}, {"02020000", 2}}),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          on_title("02030000")},
         {"a euro item in a framework agreement", "23", "01000200", 1,
          "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
-         agreement, "dbstk2015"},
+         agreement, new_bestek_template.c_str()},
         {"a euro item in a call-off order", "23", "01000200", 1,
          "bestek.insertbestekspost('930010', '711010', '')", euro, "Eenheid wijzigen", nullptr, "",
-         call_off, "dbstk2015"},
+         call_off, new_bestek_template.c_str()},
         {"a notice as head of a call-off order", "23", "01000100", 1, "bestek.controlehoofdbestek",
-         no_agreement, "Aanmaken bestek", nullptr, "", call_off, "dbstk2015", head("dnota")},
+         no_agreement, "Aanmaken bestek", nullptr, "", call_off, new_bestek_template.c_str(),
+         head("dnota")},
         {"an agreement of 2010 as head of a call-off order", "23", "01000100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
          "horen.",
-         "Aanmaken bestek", nullptr, "", call_off, "dbstk2015",
-         head("dbstk2010", kind::open_agreement_2010)},
+         "Aanmaken bestek", nullptr, "", call_off, new_bestek_template.c_str(),
+         head(received_file_table, kind::open_agreement_2010)},
         {"a notice as head of a notice",
          "23",
          "010001100",
@@ -1289,12 +1298,13 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen.",
-         "Aanmaken bestek", nullptr, "", kind::open_notice, "dnota", head("dbstk2015")},
+         "Aanmaken bestek", nullptr, "", kind::open_notice, "dnota", head(new_bestek_template)},
         {"an open notice of 2010, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen.",
-         "Aanmaken bestek", nullptr, "", kind::open_notice_2010, "dnota", head("dbstk2010")},
+         "Aanmaken bestek", nullptr, "", kind::open_notice_2010, "dnota",
+         head(received_file_table, kind::bestek_2010)},
         {"a closed notice, a head with open items",
          "23",
          "010001100",
@@ -1307,7 +1317,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          "",
          {},
          "dnota",
-         head("dbstk2015", agreement)},
+         head(new_bestek_template, agreement)},
         {"a tail item declared complete",
          "23",
          "91999000",
@@ -1318,7 +1328,7 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          nullptr,
          "",
          typed_items({"919990"}),
-         "dbstk2010",
+         new_bestek_template.c_str(),
          {},
          administration},
     };
@@ -1390,7 +1400,7 @@ TEST_F(frmbestek_content_operations, the_caption_names_the_file_and_the_kind)
     };
     for (const caption_case& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010", c.read_only);
+        tarnok::frmbestek& w = open_kind(c.k, new_bestek_template, c.read_only);
         if (c.step) c.step(w);
         ASSERT_TRUE(w.member("bestek")->run("setwindowcaption"));
         EXPECT_EQ(w.windowTitle().toStdString(),
@@ -1417,7 +1427,7 @@ TEST_F(frmbestek_content_operations, save_as_offers_the_exchange_file_of_the_kin
     app_->global->comdlg32 = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        tarnok::frmbestek& w = open_kind(c.k, "dbstk2010");
+        tarnok::frmbestek& w = open_kind(c.k, new_bestek_template);
         prompts_.file_requests.clear();
         prompts_.answer_file(std::nullopt);
         w.methods().run("savebestekas");

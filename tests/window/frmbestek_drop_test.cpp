@@ -224,7 +224,7 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
              // its opening reports the template's tender rows it may not hold.
              prompts_.answer(button::ok);
              w2_ = &open_received("deel" + std::to_string(++opened_), [](const fs::path& bst) {
-                 read_exchange_document_as(bst, call_off_order_file(), "rsx", "dbstk2010");
+                 read_exchange_document_as(bst, call_off_order_file(), "rsx", received_file_table);
                  write_fixture_document(bst);
              });
              ASSERT_EQ(prompts_.answers_left(), 0u);
@@ -952,22 +952,40 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
     const fs::path plan = temp_ / "planopz.dbf";
     copy_shipped_tables(temp_, {"planopz"});
     open_program_master_data();
-    for (const char* templ : {"dbstk2010", "dbstk2015"}) {
+    // The documents of each year as a user has them: of 2015 new ones, of 2010 the client's
+    // bestek read in (the new-document dialog offers no 2010 bestek).
+    const auto read_2010 = [](const fs::path& bst) {
+        read_exchange_document_as(bst, bestek_2010_file(), "rsx", received_file_table);
+    };
+    for (const int year : {2010, 2015}) {
         for (const explorer_case& c : cases) {
-            SCOPED_TRACE(std::string(templ) + ": " + c.name);
+            SCOPED_TRACE(std::to_string(year) + ": " + c.name);
             const std::string n = std::to_string(++opened_);
-            tarnok::frmbestek& w = open({}, templ, "geval" + n);
+            tarnok::frmbestek& w = year == 2015
+                                       ? open({}, new_bestek_template, "geval" + n)
+                                       : open_received("geval" + n, [&](const fs::path& bst) {
+                                             read_2010(bst);
+                                             write_fixture_document(bst);
+                                         });
+            ASSERT_EQ(w.window_locals().s_versie, year);
             xbase::session& s = app_->session();
-            // The explorer's copy of a reference document holding one item.
-            const fs::path ref = temp_ / ("naslag" + n + ".dbf");
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(templ) + ext),
-                              fs::path(ref).replace_extension(ext));
-            // Its item 010005 a free item of the catalogue with its own text.
-            write_through_content(
-                ref, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
-                    ASSERT_TRUE(c.insertbestekspost("010005", "711099", "Naslagpost"));
+            // The explorer's copy of a reference document holding one item: its item 010005
+            // a free item of the catalogue with its own text.
+            const std::string naslag = "naslag" + n;
+            make_document(
+                naslag, {}, year == 2015 ? new_bestek_template : received_file_table,
+                [&](const fs::path& bst) {
+                    if (year == 2010) read_2010(bst);
+                    write_through_content(
+                        bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
+                            ASSERT_TRUE(c.insertbestekspost("010005", "711099", "Naslagpost"));
+                        });
                 });
+            const fs::path ref = temp_ / (naslag + ".dbf");
+            for (const char* ext : {".bst", ".fpt", ".cdx"})
+                fs::copy_file(
+                    build_ / ("_SET" + naslag + ext),
+                    fs::path(ref).replace_extension(std::string(ext) == ".bst" ? ".dbf" : ext));
             s.open(ref, "BESTEK2");
             s.open(plan, "planopz");
             s.select(w.name());
@@ -976,8 +994,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
             source.alias = c.alias;
             source.caption_ = *c.caption ? c.caption
                               : std::string(c.alias) == "CAT"
-                                  ? (std::string(templ) == "dbstk2015" ? "RAW-Catalogus 2015"
-                                                                       : "RAW-Catalogus 2010")
+                                  ? (year == 2015 ? "RAW-Catalogus 2015" : "RAW-Catalogus 2010")
                                   : "";
             source.tag = "     0T100";
             if (c.arrange) c.arrange(source);

@@ -542,7 +542,7 @@ TEST_F(frmbestek_menus_test, the_file_menu_offers_making_a_framework_agreement_d
         SCOPED_TRACE(c.stem);
         const std::string xml = c.received;
         tarnok::frmbestek& w = open_received(c.stem, [&xml](const fs::path& bst) {
-            read_exchange_document_as(bst, xml, "rsx", "dbstk2010");
+            read_exchange_document_as(bst, xml, "rsx", received_file_table);
         });
         ASSERT_EQ(w.window_locals().s_versie, std::string(c.stem) == "ovk2010" ? 2010 : 2015);
         w.menubeeld();
@@ -597,6 +597,17 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         ASSERT_TRUE(dynamic_cast<tarnok::plans&>(*w.content()).invoegenkeuringsplan(1));
         w.set_ischanged(false);
     };
+    // A bestek of the 2010 catalogue: the new-document dialog offers none; the client's RSX
+    // brings it, the fixture's rows written after.
+    const opening of_2010 = [this](const char*) -> tarnok::frmbestek& {
+        tarnok::frmbestek& w = open_received("werk2010", [](const fs::path& bst) {
+            read_exchange_document_as(bst, bestek_2010_file(), "rsx", received_file_table);
+            write_fixture_document(bst);
+        });
+        EXPECT_EQ(w.window_locals().s_versie, 2010);
+        EXPECT_FALSE(w.window_locals().s_overeenkomst);
+        return w;
+    };
     // A bestek of the 2005 catalogue: no template of ours makes one any more; the client's
     // RSU brings it.
     const opening of_2005 = [this](const char*) -> tarnok::frmbestek& {
@@ -604,10 +615,11 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
             read_raw_text_document_as(bst, bestek_2005_records());
         });
     };
+    const char* const bestek = new_bestek_template.c_str();
     struct kind_case
     {
         const char* why;
-        const char* templ;
+        const char* templ; // what `plain` makes the document of (see `make_document`)
         opening opened;
         made before;
         const char* module;
@@ -619,14 +631,14 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         bool definitive = false; // made so in the administration's properties
     };
     const kind_case cases[] = {
-        {"a 2010 bestek in its own module", "dbstk2010", plain, as_opened, "BSTK",
+        {"a 2010 bestek in its own module", "", of_2010, as_opened, "BSTK",
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling,
          "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
-        {"a 2005 bestek opens in the calculation: its own module is disabled", "dbstk2010",
-         of_2005, as_opened, "CALC",
+        {"a 2005 bestek opens in the calculation: its own module is disabled", "", of_2005,
+         as_opened, "CALC",
          "mnuB- mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
@@ -648,20 +660,20 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "(mnuRRRaam) (mnuTarievenlijst)",
          "mnuVrij1 mnu10 mnu30 mnu22 mnuNota mnuIns mnuDoc (mnuWeekrap) (mnuInsbiljet)", spelling,
          "Nota van inlichtingen..."},
-        {"an element estimate is a bestek in the calculation like any other", "dbstk2010", plain,
+        {"an element estimate is a bestek in the calculation like any other", bestek, plain,
          layered, "CALC",
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          every_insertion, spelling, calc_print},
-        {"a fixed estimate: insertions and spelling disabled, documents and plans not",
-         "dbstk2010", plain, fixed, "CALC",
+        {"a fixed estimate: insertions and spelling disabled, documents and plans not", bestek,
+         plain, fixed, "CALC",
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          "mnuVrij1- mnu10- mnu30- mnu22- mnuNota- mnuIns- mnuDoc (mnuWeekrap) mnuInsbiljet-",
          "mnuSpelling- (mnuVoetregels)", calc_print},
-        {"the fixed estimate's administration does not count as fixed", "dbstk2010", plain, fixed,
+        {"the fixed estimate's administration does not count as fixed", bestek, plain, fixed,
          "ADMI",
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
@@ -672,8 +684,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Eindafrekening...- | Extra declaraties...- | Overzicht termijnen...- | "
          "Postenboek...- | Tarievensamenvatting...- | Kostenverdeling... | Budgetten... | "
          "Bestek..."},
-        {"a definitive administration with a risk settlement", "dbstk2010", plain, as_opened,
-         "ADMI",
+        {"a definitive administration with a risk settlement", bestek, plain, as_opened, "ADMI",
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* mnuRR "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -685,7 +696,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Tarievensamenvatting... | Basisgegevens risicoregeling... | Verrekening "
          "risicoregeling... | Kostenverdeling... | Budgetten... | Bestek...",
          administration(false), true},
-        {"a risk settlement of a framework agreement, not yet definitive", "dbstk2010", plain,
+        {"a risk settlement of a framework agreement, not yet definitive", bestek, plain,
          as_opened, "ADMI",
          "mnuB mnuC mnuA* mnuV- mnuK- (mnuWerkbeschrijvingen) (mnuInschrijvingsstaat) "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) mnuWeekrapport* (mnuRR) "
@@ -698,8 +709,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Verrekening risicoregeling raambestek...- | Kostenverdeling... | Budgetten... | "
          "Bestek...",
          administration(true)},
-        {"the general bestek file, read-only: the Insert and Format pads are disabled",
-         "dbstk2010", general_file, as_opened, "BSTK",
+        {"the general bestek file, read-only: the Insert and Format pads are disabled", "",
+         general_file, as_opened, "BSTK",
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
@@ -707,21 +718,21 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "mnuInsbiljet-",
          "pad- mnuSpelling (mnuVoetregels)",
          "Bestek... | Inschrijvingsstaat... | Bouwstoffen... | Foutrapport..."},
-        {"a safety-and-health plan in its own module, its measures shown", "dbstk2010", plain,
-         vg_plan, "VGPL",
+        {"a safety-and-health plan in its own module, its measures shown", bestek, plain, vg_plan,
+         "VGPL",
          "mnuB mnuC mnuA mnuV* mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen mnuMaatregelen* mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling, "Veiligheids- en gezondheidsplan..."},
         {"the same plan prints beside the bestek, its risks still shown after the plan's module",
-         "dbstk2010", plain, vg_plan, "BSTK",
+         bestek, plain, vg_plan, "BSTK",
          "mnuB* mnuC mnuA mnuV mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen mnuMaatregelen* mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) (mnuTarievenlijst)",
          every_insertion, spelling,
          "Bestek... | Inschrijvingsstaat... | Veiligheids- en gezondheidsplan... | "
          "Bouwstoffen... | Foutrapport..."},
-        {"an inspection plan in its own module", "dbstk2010", plain, inspection_plan, "KEUR",
+        {"an inspection plan in its own module", bestek, plain, inspection_plan, "KEUR",
 
          "mnuB mnuC mnuA mnuV- mnuK* mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "

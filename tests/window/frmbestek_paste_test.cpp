@@ -107,20 +107,21 @@ protected:
         const std::string n = std::to_string(++opened_);
         if (!master_data_) open_program_master_data();
         master_data_ = true;
-        w1_ = &open_document({}, more, "dbstk2010", "bron" + n);
+        w1_ = &open_document({}, more, new_bestek_template, "bron" + n);
         go_row(*w1_, "23", "01000100", 1);
         drop_tree_entry(*w1_, app_->global.get(), "T100", "00",
                         y_of(*w1_, recno_of(*w1_, "23", "01000100", 1)));
         ASSERT_TRUE(dynamic_cast<tarnok::bestek_content&>(*w1_->content())
                         .insertbestekspost("010011", "711020", {}));
         add_provisions(*w1_);
-        w2_ = &open_document({},
-                             [zero](tarnok::bestek_content& c, xbase::table& t) {
-                                 if (!zero) return;
-                                 tarnok::document::write_new_item(t, "010000", "");
-                                 c.legeregelsinvoegen();
-                             },
-                             "dbstk2010", "doel" + n);
+        w2_ = &open_document(
+            {},
+            [zero](tarnok::bestek_content& c, xbase::table& t) {
+                if (!zero) return;
+                tarnok::document::write_new_item(t, "010000", "");
+                c.legeregelsinvoegen();
+            },
+            new_bestek_template, "doel" + n);
     }
     // The program's source and target, and formulas as the quantity's formula dialog
     // stores them: the formula of item 010011's first text row names item 010001,
@@ -514,13 +515,15 @@ TEST_F(frmbestek_paste, refusals_leave_both_documents_the_buffer_and_the_journal
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
         // Beside the program's source, provisional sum 950010 typed as a new item and the
-        // heading 01 the new-item command makes. Hand-set: its main code 610501, which only
-        // an insertion from CROW's full catalogue gives; the sample catalogues hold codes of
-        // categories 71 and 72 only, and the main-code column refuses a code they lack.
+        // heading 01 the new-item command makes. Hand-set: its main code 610501 and the
+        // catalogue month on its head row, which only an insertion from CROW's full 2015
+        // catalogue gives; the sample catalogues hold codes of categories 71 and 72 only, and
+        // the main-code column refuses a code they lack.
         open_program_both(false, [](tarnok::bestek_content&, xbase::table& t) {
             t.set_order(tarnok::document::tag_zp1);
             tarnok::document::write_new_item(t, "950010", "");
             ASSERT_TRUE(tarnok::document::seek_row(t, "2395001000"));
+            t.set("jaarmaand", xbase::value(std::string("201507")));
             for (; !t.eof() && text::rtrim(t.get("indicatief").as_string()) == "95001000";
                  t.skip())
                 t.set("hoofdcode", xbase::value(std::string("610501")));
@@ -598,14 +601,18 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
     for (const content_case& c : cases) {
         SCOPED_TRACE(c.why);
         const std::string n = std::to_string(++opened_);
-        w1_ = &open_document(
-            {},
-            [&c](tarnok::bestek_content& content, xbase::table& t) {
-                ASSERT_TRUE(content.insertbestekspost("010011", "711020", {}));
-                ASSERT_TRUE(chosen_deficode(content, t, "010011", "10", c.content));
-            },
-            "dbstk2010", "bron" + n);
-        w2_ = &open_document({}, {}, "dbstk2015", "doel" + n);
+        // The new-document dialog offers no 2010 bestek: a 2010 document is a client's
+        // agreement read in.
+        w1_ = &open_received("bron" + n, [&c](const fs::path& bst) {
+            read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", received_file_table);
+            write_through_content(
+                bst, SAMPLE_DATA_DIR, [&c](tarnok::bestek_content& content, xbase::table& t) {
+                    ASSERT_TRUE(content.insertbestekspost("010011", "711020", {}));
+                    ASSERT_TRUE(chosen_deficode(content, t, "010011", "10", c.content));
+                });
+        });
+        ASSERT_EQ(w1_->window_locals().s_versie, 2010);
+        w2_ = &open({}, new_bestek_template, "doel" + n);
         ASSERT_EQ(w2_->window_locals().s_versie, 2015);
         // The user selects in the source, the window active then.
         ASSERT_TRUE(w1_->Activate());

@@ -518,9 +518,8 @@ TEST_F(frmbestek_test, the_general_bestek_file_opens_read_only_beside_the_data_t
 TEST_F(frmbestek_test, direct_access_opens_the_document_itself_shared)
 {
     app_->global->isdirectaccess = true;
-    const fs::path doc = docs_ / "Weg-Noord 2.bst";
-    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "dbstk2010.dbf", doc);
-    fs::copy_file(fs::path(SAMPLE_DATA_DIR) / "dbstk2010.fpt", docs_ / "Weg-Noord 2.fpt");
+    make_document("Weg-Noord 2");
+    const fs::path doc = as_direct_table("Weg-Noord 2");
     app_->doform("bestek1", {doc.string()});
     tarnok::frmbestek* w = active();
     ASSERT_NE(w, nullptr);

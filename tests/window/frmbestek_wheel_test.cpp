@@ -2,6 +2,7 @@
 // deficode's text.
 
 #include "../delivered_catalogue_2010.h"
+#include "../grid/exchange_document.h"
 #include "open_window_fixture.h"
 
 #include "document/document_table.h"
@@ -164,11 +165,11 @@ TEST_F(frmbestek_wheel_test, a_changed_figure_is_stored_first_and_the_view_stays
 
 TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipboard)
 {
-    // The 2010 catalogue as the standards body delivers it, converted and installed in a data
-    // folder: a main code with a deficode of three lines with fill-in fields, another content
-    // of its position and another position.
-    const fs::path data = root_ / "catalogue";
-    fs::create_directories(data);
+    // The 2010 catalogue as the standards body delivers it, converted and installed in the
+    // program's data folder: a main code with a deficode of three lines with fill-in fields,
+    // another content of its position and another position. The program imports only 2010
+    // catalogues; the 2015 one is shipped.
+    const fs::path data = own_data_folder("catalogue");
     delivered_catalogue_2010::install(
         data, {delivered_catalogue_2010::category_file(
                   "711030", "Grondwerk", "Ontgraven", "Ontgraven van de kade", "m3",
@@ -179,16 +180,17 @@ TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipbo
                   R"(<deficode.inhoud inhoudnr="2">andere inhoud</deficode.inhoud>)"
                   R"(</deficode.positie><deficode.positie positienr="4"><deficode.inhoud )"
                   R"(inhoudnr="1">andere positie</deficode.inhoud></deficode.positie>)")});
-    // Item 010003 of that code as the catalogue insertion makes it, its offered contents
-    // shown.
-    make_document("werk", {}, "dbstk2010", [&data](const fs::path& bst) {
-        write_fixture_document(bst);
+    // A 2010 document as a user has one (the new-document dialog offers no 2010 bestek): a
+    // client's agreement read in, item 010003 of that code inserted from the catalogue, its
+    // offered contents shown.
+    tarnok::frmbestek& w = open_received("werk", [&data](const fs::path& bst) {
+        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", received_file_table);
         write_through_content(bst, data, [](tarnok::bestek_content& c, xbase::table&) {
             ASSERT_TRUE(c.insertbestekspost("010003", "711030", {}));
             c.adddeficodes();
         });
     });
-    tarnok::frmbestek& w = open_file(docs_ / "werk.bst");
+    ASSERT_EQ(w.window_locals().s_versie, 2010);
     xbase::table& t = table(w);
     // From any line of a content, the lines of that content only, their fill-ins as
     // dots between blanks.

@@ -5,6 +5,7 @@
 
 #include "../app/program/catalogue_items.h"
 #include "../plans/retyped_row.h"
+#include "../started_document.h"
 #include "content/bestek_content.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
@@ -24,11 +25,12 @@ const char* const numbers[] = {"100210", "100211", "100212", "100219", "100220",
                                "100221", "100230", "100250", "1003",   "100310",
                                "100320", "100410", "100412", "100600"};
 
-// Sub-items up to 9, gaps of one and of ten, a heading inside the run and texts that name
-// items: the numbers typed into the item-number column, each item's text typed into its
-// text row.
+// A new bestek with sub-items up to 9, gaps of one and of ten, a heading inside the run and
+// texts that name items: the numbers typed into the item-number column, each item's text
+// typed into its text row.
 void write_items(const std::filesystem::path& bst)
 {
+    started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, bst);
     for (const std::string& refusal :
          typed_item_numbers(bst, SAMPLE_DATA_DIR, {std::begin(numbers), std::end(numbers)}))
         ASSERT_EQ(refusal, "");

@@ -190,8 +190,9 @@ protected:
     // that name protected.
     tarnok::frmbestek& open_as_general_bestek_file()
     {
-        const fs::path written = make_document(
-            "algemeen", {}, "dbstk2010", [](const fs::path& bst) { write_fixture_document(bst); });
+        const fs::path written =
+            make_document("algemeen", {}, new_bestek_template,
+                          [](const fs::path& bst) { write_fixture_document(bst); });
         const fs::path general = docs_ / "abb-2010-12.bst";
         fs::copy_file(written, general);
         return open_file(general);
@@ -233,7 +234,7 @@ protected:
     tarnok::frmbestek& open_received(const std::string& stem,
                                      const std::function<void(const fs::path&)>& read)
     {
-        return open_file(make_document(stem, {}, "dbstk2010", read));
+        return open_file(make_document(stem, {}, received_file_table, read));
     }
 
     // The document `stem` that `make_document` made, opened as `open` does: with direct access

@@ -132,21 +132,16 @@ class journal_fixture
 public:
     using row = std::vector<std::pair<std::string, xbase::value>>;
 
-    // The empty document of the data folder `data`, copied as a new document is, with the
-    // rows `written` makes through the program's writers in the closed file (or the document
-    // it puts in its place) before the journal opens it.
+    // The document `made` puts at the working copy's path (a new document the program
+    // makes, or one it read), on the data folder `data`, before the journal opens it.
     journal_fixture(const std::filesystem::path& data,
-                    const std::function<void(const std::filesystem::path&)>& written)
+                    const std::function<void(const std::filesystem::path&)>& made)
     {
         host.alias = "_DOC1";
         host.temporary = dir.filePath("_abcdefgh").toStdString();
         settings.data_folder = data;
         const std::filesystem::path file = host.temporary + ".bst";
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            std::filesystem::copy_file(
-                data / (std::string("dbstk2010") + ext),
-                std::string(ext) == ".dbf" ? file : std::filesystem::path(host.temporary + ext));
-        written(file);
+        made(file);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         doc = &session.open(file, host.alias, o);

@@ -1,5 +1,5 @@
 #pragma once
-// A new 2010 document with rows the document window's writers make: the program's start of
+// A new 2015 bestek with rows the document window's writers make: the program's start of
 // a new document, items inserted from the sample catalogue and paragraphs as the content
 // object inserts them, provisions, notes, risks and plans as the plan commands add them,
 // build-up lines, work packages and surcharge elements as the calculation engine inserts
@@ -258,21 +258,21 @@ protected:
         return written_by([&](document_writers& w) { write(w.content); }, more);
     }
     // The document with rows made through the window's writers, open in main order on
-    // the session; the master tables they used are closed again.
-    // `stem`: the template in the data folder the new document is made of, copied as it is.
+    // the session; the master tables they used are closed again. The document is the new
+    // one of the template `templ` of the data folder (the 2015 bestek unless named) that
+    // "Nieuw bestek" makes and the window starts, with the program's options as they come.
     xbase::table& written_by(const std::function<void(document_writers&)>& write,
                              const std::function<void(xbase::table&)>& more = {},
-                             const std::string& stem_of = "dbstk2010")
+                             const std::string& templ = "2015 bestek.zps")
     {
-        return written_on(write, more, stem_of, std::nullopt);
+        return written_on(write, more, templ, tarnok::rawglobals("gebruiker", {}).iscalcvrijdeel);
     }
-    // As `written_by`, on the new document of the empty 2010 template that "Nieuw bestek"
-    // makes and the window starts, with the free part before the estimate set in the
-    // program's options or not.
+    // As `written_by`, with the free part before the estimate set in the program's options
+    // or not.
     xbase::table& started_by(bool free_part, const std::function<void(document_writers&)>& write,
                              const std::function<void(xbase::table&)>& more = {})
     {
-        return written_on(write, more, "dbstk2010", free_part);
+        return written_on(write, more, "2015 bestek.zps", free_part);
     }
     // "code.line" of the current row.
     static std::string code_line(const xbase::table& t)
@@ -314,10 +314,9 @@ protected:
     std::map<long, std::string> labels_;
 
 private:
-    // `started`: made and started as `started_by` makes it, with the free part or not.
     xbase::table& written_on(const std::function<void(document_writers&)>& write,
                              const std::function<void(xbase::table&)>& more,
-                             const std::string& stem_of, std::optional<bool> started)
+                             const std::string& templ, bool free_part)
     {
         namespace fs = std::filesystem;
         session_.close_all();
@@ -327,15 +326,10 @@ private:
         const fs::path data = folder / "data";
         if (!fs::exists(data)) fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
         const std::string stem = "doc" + std::to_string(++made_);
-        const fs::path file = folder / (stem + (started ? ".bst" : ".dbf"));
+        const fs::path file = folder / (stem + ".bst");
         const fs::path previous = files::data_folder();
         files::set_data_folder(data);
-        if (started)
-            new_started(data, stem_of, *started, file);
-        else
-            for (const char* ext : {".dbf", ".fpt", ".cdx"})
-                if (fs::exists(data / (stem_of + ext)))
-                    fs::copy_file(data / (stem_of + ext), folder / (stem + ext));
+        new_started(data, templ, free_part, file);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         session_.open(file, "_BESTEK1", o).set_order(tarnok::document::tag_zp1);
