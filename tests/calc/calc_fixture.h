@@ -31,6 +31,7 @@
 #include "../quiet_content_window.h"
 #include "../started_document.h"
 #include "appended_line.h"
+#include "definitive_estimate.h"
 #include "dropped_tariff.h"
 #include "recording_window.h"
 #include "typed_item_figures.h"
@@ -275,25 +276,14 @@ public:
     long add_variation(const std::string& item, double quantity)
     {
         content();
-        ui::scripted_prompter asked;
-        ui::scoped_prompter installed{asked};
+        if (!made_definitive(s_, host_, *locals_, calc(), data_)) {
+            ADD_FAILURE() << "the administration is not definitive";
+            return 0;
+        }
         variation_view view(*this);
         tarnok::document_settings settings;
         settings.data_folder = data_;
         tarnok::admi_object administration(s_, host_, *locals_, view, settings);
-        const auto properties = [&](int state) {
-            tarnok::properties_env env;
-            env.calc = &calc();
-            tarnok::admin_properties p(s_, host_, *locals_, settings, administration, env);
-            const bool saved = p.open(view) && p.choose_state(state) && p.save();
-            s_.select(host_.alias);
-            return saved;
-        };
-        asked.answer(ui::button::yes); // the tender prices taken over
-        if (!properties(2)) {
-            ADD_FAILURE() << "the administration is not definitive";
-            return 0;
-        }
         const std::string module = locals_->fold_mode;
         tarnok::views::switch_module(*locals_, "ADMI");
         xbase::table& t = s_.select(host_.alias);
@@ -317,8 +307,17 @@ public:
             calc().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
             s_.select(host_.alias);
         }
-        asked.answer(ui::button::ok); // "U moet deze versie eerst definitief verklaren..."
-        if (!properties(1)) ADD_FAILURE() << "the administration is still definitive";
+        {
+            ui::scripted_prompter asked;
+            ui::scoped_prompter installed{asked};
+            asked.answer(ui::button::ok); // "U moet deze versie eerst definitief verklaren..."
+            tarnok::properties_env env;
+            env.calc = &calc();
+            tarnok::admin_properties p(s_, host_, *locals_, settings, administration, env);
+            if (!(p.open(view) && p.choose_state(1) && p.save()))
+                ADD_FAILURE() << "the administration is still definitive";
+            s_.select(host_.alias);
+        }
         tarnok::views::switch_module(*locals_, module);
         return head;
     }
