@@ -314,7 +314,7 @@ public:
             tarnok::properties_env env;
             env.calc = &calc();
             tarnok::admin_properties p(s_, host_, *locals_, settings, administration, env);
-            if (!(p.open(view) && p.choose_state(1) && p.save()))
+            if (!(p.open(view) && p.choose_state(1) && p.save()) || locals_->s_admin)
                 ADD_FAILURE() << "the administration is still definitive";
             s_.select(host_.alias);
         }
