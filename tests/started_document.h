@@ -17,16 +17,21 @@
 
 namespace started_document {
 
+// The working copy of `w` started as the window starts it, with the program's engine over the
+// master tables of the window's data folder; the document stays open.
+inline tarnok::normalise_result started(doc_test::window_double& w, bool nieuw = false)
+{
+    tarnok::data master(w.s, w.settings.data_folder);
+    tarnok::calc_settings settings;
+    settings.data_folder = w.settings.data_folder;
+    tarnok::calc engine(w.s, w.alias, w.window_locals(), master, settings);
+    return w.start(engine, nieuw);
+}
+
 // The working copy of `w` started as the window starts it, then closed.
 inline void start(doc_test::window_double& w, bool nieuw)
 {
-    {
-        tarnok::data master(w.s, w.cfg.datadirectory);
-        tarnok::calc_settings settings;
-        settings.data_folder = w.cfg.datadirectory;
-        tarnok::calc engine(w.s, w.alias, w.window_locals(), master, settings);
-        w.start(engine, nieuw);
-    }
+    started(w, nieuw);
     w.s.close_all();
 }
 

@@ -3,7 +3,8 @@
 
 #include "admin/properties.h"
 #include "admin/tender_date.h"
-#include "document/calc_interface.h"
+#include "calc/calc.h"
+#include "masterdata/data.h"
 
 #include "admin_fixture.h"
 
@@ -18,9 +19,11 @@ protected:
     text::date saved_with_start(text::date start)
     {
         administered_items({"010010"});
-        tarnok::no_calc calc;
+        // The window's engine, with which the properties compute the contract sum.
+        tarnok::data master(session_, data_);
+        tarnok::calc engine(session_, host_.alias, *locals_, master, tarnok::calc_settings{});
         tarnok::properties_env env;
-        env.calc = &calc;
+        env.calc = &engine;
         env.ini = [](std::string_view, std::string_view) { return std::string(); };
         env.refresh_window = [] {};
         tarnok::admin_properties p(session_, host_, *locals_, settings_, *object_, env);

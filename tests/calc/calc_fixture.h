@@ -4,6 +4,9 @@
 // the window's name, the window's `locals`, the element lookup `data` and the engine over
 // them; rows are added by kind.
 
+#include "admin/admi_object.h"
+#include "admin/properties.h"
+#include "admin/windowless_admi_view.h"
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
@@ -11,20 +14,24 @@
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "document/open_document.h"
 #include "document/row_editor_text.h"
 #include "document/typed_cells.h"
 #include "masterdata/build_up.h"
 #include "masterdata/data.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
+#include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
+#include "window/views/view_switch.h"
 
 #include "../masterdata/details_entry.h"
 #include "../quiet_content_window.h"
 #include "../started_document.h"
 #include "appended_line.h"
+#include "definitive_estimate.h"
 #include "dropped_tariff.h"
 #include "recording_window.h"
 #include "typed_item_figures.h"
@@ -150,14 +157,22 @@ public:
         locals_ = std::make_unique<tarnok::locals>(s_, host_, tarnok::document_settings{});
         locals_->Init(); // as the window's opening reads the document's settings
     }
+    // The fixture's document closed as the window closes it: its tables, its administration
+    // among them, and its working set gone.
+    void close_document()
+    {
+        engine_.reset();
+        content_.reset();
+        s_.close(host_.alias);
+        if (s_.used(host_.alias + "admi")) s_.close(host_.alias + "admi");
+        tarnok::remove_working_set(host_.temporary);
+    }
     // The fixture's document replaced by the new one `new_document` makes of the template
     // `name`; the engine made anew in `window` as `make_engine` makes it.
     void start_new_document(tarnok::calc_window* window = nullptr,
                             const std::string& name = "2015 bestek.zps")
     {
-        engine_.reset();
-        content_.reset();
-        s_.close(host_.alias);
+        close_document();
         const fs::path own = data_ / "_testdoc1.bst";
         new_document(own, name);
         open_as_own(own);
@@ -174,9 +189,7 @@ public:
                        const std::function<void()>& with_engine = {})
     {
         ASSERT_FALSE(file.empty());
-        engine_.reset();
-        content_.reset();
-        s_.close(host_.alias);
+        close_document();
         const fs::path own = data_ / "_testdoc1.bst";
         fs::copy_file(file, own, fs::copy_options::overwrite_existing);
         for (const char* ext : {".fpt", ".cdx"}) {
@@ -223,8 +236,8 @@ public:
     }
     // An item as the explorer's drop of a catalogue code inserts it (the content object's
     // writer, on the catalogue of the document's year), its quantity typed in its first text
-    // row; with `versie_rb` "*" in `extra`, a contract variation of the item as the
-    // administration's new-item command adds it. Answers the head row.
+    // row; with `versie_rb` "*" in `extra`, a contract variation as `add_variation` adds
+    // it. Answers the head row.
     long add_item(const std::string& item, double quantity, fields extra = {})
     {
         content();
@@ -232,22 +245,7 @@ public:
         long head = 0;
         if (auto v = extra.find("versie_rb"); v != extra.end() && v->second.as_string() == "*") {
             extra.erase(v);
-            content_window_.number = item;
-            content_window_.getadmi().bestekswijziging = true;
-            content_->addbestekspost();
-            content_window_.getadmi().bestekswijziging = false;
-            head = t.reccount() - 1;
-            // Its quantity typed in the administration, whose cell writes the variation's
-            // own rows (the estimate's would seek the original's head by the shared number).
-            if (quantity != 0) {
-                const bool was = locals_->s_admin;
-                locals_->s_admin = true;
-                t.go(head);
-                t.skip(1);
-                calc().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
-                locals_->s_admin = was;
-                s_.select(host_.alias);
-            }
+            head = add_variation(item, quantity);
         } else {
             content_->insertbestekspost(item, catalogue_code, {});
             s_.select(host_.alias);
@@ -268,6 +266,78 @@ public:
             }
         return head;
     }
+    // A contract variation `item` as a user adds one: the administration made definitive in
+    // its properties (the tender prices taken over, "definitief" chosen, OK), the
+    // administration module switched on and its command "Bestekswijziging toevoegen..." run
+    // on a row of part 23, the number answered in the number dialog, and its quantity typed
+    // in the administration, whose cell writes the variation's own rows. Then the version
+    // list set back to its first state (the warning answered OK, OK) and the module before
+    // switched on again, so that the estimate can be changed as before. Answers the head row.
+    long add_variation(const std::string& item, double quantity)
+    {
+        content();
+        if (!made_definitive(s_, host_, *locals_, calc(), data_)) {
+            ADD_FAILURE() << "the administration is not definitive";
+            return 0;
+        }
+        variation_view view(*this);
+        tarnok::document_settings settings;
+        settings.data_folder = data_;
+        tarnok::admi_object administration(s_, host_, *locals_, view, settings);
+        const std::string module = locals_->fold_mode;
+        tarnok::views::switch_module(*locals_, "ADMI");
+        xbase::table& t = s_.select(host_.alias);
+        t.set_order("zp1");
+        for (tarnok::document::seek_row(t, "23"); !t.eof(); t.skip(1))
+            if (!text::alltrim(t.get("indicatief").as_string()).empty()) break;
+        const long before = t.reccount();
+        content_window_.number = item;
+        content_window_.administration = &administration;
+        administration.addbestekswijziging();
+        content_window_.administration = nullptr;
+        s_.select(host_.alias);
+        if (t.reccount() != before + 2) {
+            ADD_FAILURE() << "no variation " << item;
+            return 0;
+        }
+        const long head = t.reccount() - 1;
+        if (quantity != 0) {
+            t.go(head);
+            t.skip(1);
+            calc().sethoeveelheid(t, t.get("hoeveelhd").as_number(), quantity, {});
+            s_.select(host_.alias);
+        }
+        {
+            ui::scripted_prompter asked;
+            ui::scoped_prompter installed{asked};
+            asked.answer(ui::button::ok); // "U moet deze versie eerst definitief verklaren..."
+            tarnok::properties_env env;
+            env.calc = &calc();
+            tarnok::admin_properties p(s_, host_, *locals_, settings, administration, env);
+            if (!(p.open(view) && p.choose_state(1) && p.save()) || locals_->s_admin)
+                ADD_FAILURE() << "the administration is still definitive";
+            s_.select(host_.alias);
+        }
+        tarnok::views::switch_module(*locals_, module);
+        return head;
+    }
+    // The document window as the administration asks it: the view switched as the View menu
+    // switches it, the indexes rebuilt, and the new-item command of the content object.
+    struct variation_view : tarnok::quiet_admi_view
+    {
+        explicit variation_view(calc_fixture& f) : f(f) {}
+        void mychangeview(const std::string& view, bool) override
+        {
+            tarnok::views::set_view_flags(*f.locals_, view);
+        }
+        void reindex() override
+        {
+            f.s_.select(f.host_.alias);
+            tarnok::indexbst(f.s_, tarnok::index_folders{f.data_, {}});
+        }
+        void addbestekspost() override { f.content().addbestekspost(); }
+        calc_fixture& f;
+    };
     // A heading as the new-item command adds it, its number answered in the number dialog;
     // with `text` typed in its head row, stored as the text editor stores it. (The grid
     // then copies the first line into the text row, a rule of its own.) Answers the head
@@ -578,6 +648,12 @@ public:
     // The new-item command's number dialog answered with `number`.
     struct numbering_window : quiet_content_window
     {
+        // The document window's administration while its command runs.
+        tarnok::admi& getadmi() override
+        {
+            return administration ? *administration : quiet_content_window::getadmi();
+        }
+        tarnok::admi* administration = nullptr;
         bool ispostnummervragen() const override { return true; }
         std::string frmpostnummer(const std::string&) override { return number; }
         std::string& deficodesgeselecteerd() override { return deficodes; }

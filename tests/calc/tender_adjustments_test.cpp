@@ -3,6 +3,7 @@
 #include "../document/calculation_properties_ok.h"
 #include "../grid/exchange_document.h"
 #include "calc_fixture.h"
+#include "guilder_administration.h"
 #include "recording_window.h"
 #include "tests/received_d83.h"
 
@@ -228,12 +229,18 @@ TEST_F(tender_adjustments, profit_and_risk_take_the_difference_from_a_total_incl
         TearDown();
         fs::remove_all(data_);
         SetUp();
-        if (c.d831)
+        // The tender amount column stays only after the conversion to euros of a guilder
+        // document with its administration.
+        opened_administration administration;
+        if (c.d831) {
             open_document(d83_test::received_d83(data_, data_), &window);
-        else
-            // Hand-made: the tender amount column, which only the conversion to euros of an
-            // administered document keeps, and that with five price decimals.
-            doc().add_field({"insbedrag", xbase::field_type::numeric, 16, 2});
+        } else {
+            choose_currency(doc(), locals(), "Gulden");
+            administration.open(s_, host_, locals(), calc(), data_);
+            window.answers = {true};
+            ASSERT_TRUE(calc().euroconversie(true));
+            ASSERT_TRUE(doc().has_field("insbedrag"));
+        }
         execution_costs_follow();
         priced_item("220100", 1, 95000);
         const long profit = add_item("949990", 0);

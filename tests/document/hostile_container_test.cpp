@@ -64,9 +64,7 @@ TEST_F(hostile_container, members_named_in_capitals_open_as_their_lower_case_nam
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(marker_of(w.working + ".bst"), "origineel");
     EXPECT_EQ(zip_test::slurp(w.working + ".fpt"), memo);
-    w.settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::no_calc calc;
-    tarnok::start_working_copy(w, w.settings, calc, {});
+    start(w);
     EXPECT_TRUE(w.s.get(w.alias).has_tag("zp1"));
 
     // Companions and templates in capitals take their places in the working set alike.

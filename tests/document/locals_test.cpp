@@ -601,9 +601,11 @@ TEST_F(locals_test, company_unit_surcharges_come_from_the_document_before_the_ma
         rows[1].opslag2 = 2.5;
         rows[1].opslag3 = 3.5;
         rows[1].vast1 = 99;
-        tarnok::no_calc calc;
+        // The window's engine, which the page's OK has recalculate the document.
+        tarnok::data master(session_, data_);
+        tarnok::calc engine(session_, host_.alias, *earlier, master, tarnok::calc_settings{});
         ASSERT_TRUE(tarnok::write_surcharges(
-            session_.current(), *earlier, rows, [] {}, calc));
+            session_.select(host_.alias), *earlier, rows, [] {}, engine));
         earlier->save();
     }
     auto l = init();

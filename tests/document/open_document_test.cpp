@@ -668,9 +668,7 @@ TEST_F(opening, the_working_copy_starts_as_the_window_does)
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, "Weg"));
     ASSERT_FALSE(fs::exists(w.working + ".cdx"));
-    w.settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::no_calc calc;
-    tarnok::start_working_copy(w, w.settings, calc, {});
+    start(w);
     auto& t = w.s.get(w.alias);
     EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
     EXPECT_TRUE(t.has_tag("zp1"));

@@ -12,6 +12,7 @@
 
 #include "../app/program/catalogue_items.h"
 #include "../shipped_template.h"
+#include "../started_document.h"
 
 #include "content/bestek_content.h"
 
@@ -120,12 +121,12 @@ public:
         return {};
     }
 
-    // The working copy started as the window starts it, over the sample data folder; no
-    // engine where the case calculates nothing.
+    // The working copy started as the window starts it, over the sample data folder, with
+    // the program's engine.
     static tarnok::normalise_result start(window_double& w, bool nieuw = false)
     {
-        tarnok::no_calc calc;
-        return start(w, calc, nieuw);
+        w.settings.data_folder = SAMPLE_DATA_DIR;
+        return started_document::started(w, nieuw);
     }
     static tarnok::normalise_result start(window_double& w, tarnok::calc_interface& calc,
                                           bool nieuw = false)

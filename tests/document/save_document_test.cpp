@@ -495,9 +495,7 @@ TEST_F(save_as, refusals_leave_the_window_as_it_was)
     auto read_only = window();
     prompts.answer(ui::button::ok);
     ASSERT_TRUE(tarnok::openbestek(read_only, stem));
-    read_only.settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::no_calc calc;
-    tarnok::start_working_copy(read_only, read_only.settings, calc, {});
+    start(read_only);
     ASSERT_TRUE(read_only.window_locals().readonlygeopend);
     read_only.changed = true;
 

@@ -103,12 +103,11 @@ fs::path make_document(const folders& f)
     return f.docs / "Weg.bst";
 }
 
-// The working copy started as the window starts it.
+// The working copy started as the window starts it, with the program's engine.
 void start(window_double& w)
 {
     w.settings.data_folder = SAMPLE_DATA_DIR;
-    tarnok::no_calc calc;
-    w.start(calc);
+    started_document::started(w);
 }
 
 void say(int fd, const std::string& line)

@@ -600,8 +600,7 @@ TEST_F(rsx_writer_test, SaveAsFindsTheWritersByName)
                   root_ / "werk.bst");
     window.working = (root_ / "werk").string();
     window.settings.data_folder = data_;
-    tarnok::no_calc calc;
-    window.start(calc);
+    started_document::started(window);
     ASSERT_EQ(window.window_locals().s_versie, 2015);
     ASSERT_TRUE(window.window_locals().s_stmeerminder);
     int asked = 0;

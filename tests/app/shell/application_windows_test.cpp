@@ -3,14 +3,15 @@
 #include "../app_object_fixture.h"
 #include "app/shell/main_window_services.h"
 #include "app/windows/table_browse.h"
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
-#include "document/calc_interface.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/undo_interface.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
@@ -259,8 +260,11 @@ protected:
         settings.data_folder = SAMPLE_DATA_DIR;
         tarnok::locals l(s, host_, settings);
         tarnok::no_undo journal;
-        tarnok::no_calc calc;
-        tarnok::tverw_context c{doc, l, journal, calc};
+        // The window's engine, which the delete has recalculate what the item counted in.
+        tarnok::data master(s, SAMPLE_DATA_DIR);
+        tarnok::calc engine(s, host_.alias, l, master, tarnok::calc_settings{});
+        s.select(host_.alias);
+        tarnok::tverw_context c{doc, l, journal, engine};
         ASSERT_TRUE(tarnok::tverw(c, "no"));
         doc.clear_filter();
         doc.set_order("");
