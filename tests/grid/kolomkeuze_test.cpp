@@ -188,7 +188,6 @@ TEST(chooser_document, a_calculation_only_document_never_offers_the_deficode)
     QTemporaryDir folder;
     recording_window window{new_document(folder, "dcalcraw"), document_start::nieuw};
     tarnok::views::switch_module(window.getlocals(), "CALC");
-    window.getlocals().breedtetekstkolom = 9;
     tarnok::sheet sh(window);
     tarnok::rtfedit fe(sh);
     window.rtf = &fe;

@@ -135,7 +135,6 @@ protected:
         window.global.fctarieven = window.global.fcedittarieven = tariff;
         window.global.fclines = lines_colour;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.parent_widget()));
-        window.getlocals().breedtetekstkolom = 9.119;
         window.getlocals().s_tari_aut = true; // an estimate that is not fixed keeps its colours
         window.getlocals().fold_romp = 5;     // head rows show their texts
         window.getlocals().fold_risico = 0;

@@ -749,11 +749,14 @@ TEST_F(sheet_layout, a_border_drag_stores_the_width_in_the_modules_list_on_an_it
 
 TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
 {
-    // A new bestek opens in the bestek module.
+    // A new bestek opens in the bestek module, its text column saved as wide as the page
+    // allows, in whole pixels.
     ASSERT_EQ(l.fold_mode, "BSTK");
     make();
     item_row();
     sh->zethuidigeindeling();
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width,
+                     std::floor(l.breedtetekstkolom * sh->pixelspercm + 0.5));
     ASSERT_TRUE(drag_border(*sh, "posttekst", 420));
     sh->bestekdeel = "xx";
     sh->zethuidigeindeling();
@@ -1036,15 +1039,15 @@ TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default
 TEST_F(sheet_layout, reset_in_the_bestek_sets_the_text_width_only)
 {
     ASSERT_EQ(l.fold_mode, "BSTK");
-    l.breedtetekstkolom = 9.1;
     make();
     item_row();
     sh->zethuidigeindeling();
     ASSERT_TRUE(drag_border(*sh, "postnr", 80));
     ASSERT_NE(l.kolommenbstkbreedte.find("|postnr=80"), std::string::npos);
     sh->zetkolomaanuit("");
-    EXPECT_EQ(l.kolommenbstkbreedte, "|posttekst=344");
-    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 344);
+    // The text width the screen takes from an A4 page with margins of 1 cm: 9.12 cm.
+    EXPECT_EQ(l.kolommenbstkbreedte, "|posttekst=345");
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 345);
 
     tarnok::views::switch_module(l, "KEUR");
     l.kolommenkeur = "kpactie;";
