@@ -1,5 +1,6 @@
 #include "document/open_document.h"
 
+#include "app/procedures/delimited.h"
 #include "app/procedures/header_repair.h"
 #include "app/procedures/questions.h"
 #include "app/settings/recent_files.h"
@@ -575,6 +576,15 @@ normalise_result normalise_working_copy(backup_host& host, locals& l,
         return {};
     }
     return testbestek(s, host, l, settings, calc, context, nieuw);
+}
+
+void take_new_document_columns(locals& l, const xbase::table& t, double pixelspercm)
+{
+    l.kolommenbstkbreedte = removeoptie("posttekst", l.kolommenbstkbreedte);
+    l.kolommenbstkbreedte +=
+        "|posttekst=" + std::to_string(static_cast<long>(l.breedtetekstkolom * pixelspercm + 0.5));
+    l.neembreedtetekstkolom = true;
+    if (t.has_field("defi_inh") && t.field(t.field_index("defi_inh")).width == 3) l.fold_all = 1;
 }
 
 normalise_result start_working_copy(backup_host& host, const document_settings& settings,

@@ -59,6 +59,11 @@ normalise_result normalise_working_copy(backup_host& host, locals& l,
                                         const document_settings& settings, calc_interface& calc,
                                         const normalise_context& context, bool nieuw);
 
+// A new document's columns, taken once the window's sheet knows its pixels per
+// centimetre: the bestek's text column as wide as `l.breedtetekstkolom` (the page's) and
+// kept so, and a calculation-only document (deficodes three wide) on its work descriptions.
+void take_new_document_columns(locals& l, const xbase::table& t, double pixelspercm);
+
 // Both steps as the window takes them, `locals` read between them, then the catalogue of
 // a bestek's year opened from the data folder; where no window is, as for a document
 // opened without one.

@@ -398,6 +398,12 @@ void store_row_risk_amount(xbase::table& t, xbase::table* admi, double amount)
     }
 }
 
+void store_norm_figure(xbase::table& t, calc_interface& calc, std::string_view field, double value)
+{
+    t.set(field, xbase::value(value));
+    calc.sethvhtarief();
+}
+
 bool letter_norm(const std::string& norm)
 {
     const std::string n = text::alltrim(norm);

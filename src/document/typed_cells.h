@@ -124,6 +124,11 @@ bool letter_norm(const std::string& norm);
 // of the engine; the package's head is current after.
 void store_line_production(xbase::table& t, calc_interface& calc, locals& l,
                            const std::string& typed, const std::function<void()>& select);
+// A build-up line's norm figure typed in its calculation column ("prod_kader",
+// "aant_norm" or "hvrtarief"), the line's quantity worked out again after it. The
+// document's settings, read at its next opening, then show the figure's column.
+void store_norm_figure(xbase::table& t, calc_interface& calc, std::string_view field,
+                       double value);
 // A build-up line's own surcharge typed: `field` "perc1" (purchase) or "perc2" (sale);
 // the surcharge elements over the line's tariff are priced again.
 void store_line_surcharge(xbase::table& t, calc_interface& calc, std::string_view field,

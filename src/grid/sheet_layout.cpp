@@ -2,6 +2,7 @@
 // scrolling and the colours.
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "grid/column_widths.h"
 #include "grid/sheet.h"
 #include "platform/gdi/fonts.h"
 #include "platform/text/strings.h"
@@ -290,12 +291,7 @@ double sheet::saved_width(const tarnok::kolom& k, bool items) const
         l.neembreedtetekstkolom)
         width = l.breedtetekstkolom * pixelspercm;
     if (!items) return width;
-    const std::string* list = nullptr;
-    if (l.fold_mode == "CALC") list = &l.kolommencalcbreedte;
-    if (l.fold_mode == "BSTK") list = &l.kolommenbstkbreedte;
-    if (l.fold_mode == "ADMI") list = &l.kolommenadmibreedte;
-    if (l.fold_mode == "VGPL") list = &l.kolommenvgplbreedte;
-    if (l.fold_mode == "KEUR") list = &l.kolommenkeurbreedte;
+    const std::string* list = width_list(l, l.fold_mode);
     if (!list) return width;
     const std::size_t at = text::lower_ascii(*list).find(text::lower_ascii(k.id) + "=");
     if (at == std::string::npos) return width;

@@ -507,14 +507,7 @@ bool frmbestek::start_table(bool nieuw)
     l.readonlygeopend = readonlygeopend();
     set_readonlygeopend(false);
     if (t.has_tag("zp1")) t.set_order("zp1");
-    if (nieuw && sheet_) {
-        l.kolommenbstkbreedte = removeoptie("posttekst", l.kolommenbstkbreedte);
-        l.kolommenbstkbreedte +=
-            "|posttekst=" +
-            std::to_string(static_cast<long>(l.breedtetekstkolom * sheet_->pixelspercm + 0.5));
-        l.neembreedtetekstkolom = true;
-        if (field_width(t, "defi_inh") == 3) l.fold_all = 1;
-    }
+    if (nieuw && sheet_) take_new_document_columns(l, t, sheet_->pixelspercm);
     if (!old_catalogue_agreed()) {
         progress(1, 1, "");
         remove_lock(lock_document(*this));

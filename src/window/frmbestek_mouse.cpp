@@ -5,6 +5,7 @@
 #include "app/shell/application.h"
 #include "app/shell/main_window_services.h"
 #include "document/bestek.h"
+#include "grid/column_widths.h"
 #include "grid/editors/cboversie.h"
 #include "grid/schermmanager.h"
 #include "grid/scrollbar.h"
@@ -315,22 +316,12 @@ void frmbestek::border_release(float x)
     const int v = g.verschuifkolom;
     if (scm_) scm_->splitterweg(static_cast<int>(x));
     g.verschuifkolom = 0;
-    if (v < 2 || v - 1 >= int(g.kolom.size())) return;
-    kolom& resized = *g.kolom[std::size_t(v - 1)];
-    const double width = mr::dragged_width(static_cast<int>(x), column_left(g, v - 1));
-    xbase::table& t = doc();
-    if (text::alltrim(field_text(t, "bestekdeel")) == "23") {
-        if (std::string* list = mr::width_list(*locals_, locals_->fold_mode))
-            *list = mr::with_width(*list, resized.id, width);
-    } else if (g.indeling > 0 && g.indeling < int(g.basiskolommen.size()) && resized.basisnr > 0 &&
-               resized.basisnr < int(g.basiskolommen[std::size_t(g.indeling)].size())) {
-        g.basiskolommen[std::size_t(g.indeling)][std::size_t(resized.basisnr)]->breedte = width;
-    }
+    if (v < 2) return;
     if (control_) control_->setCursor(Qt::WaitCursor);
-    g.bestekdeel = "xx";
-    g.zethuidigeindeling();
-    g.kopafdrukken();
-    mypaint();
+    if (store_dragged_width(g, v - 1, static_cast<int>(x))) {
+        g.kopafdrukken();
+        mypaint();
+    }
     if (control_) control_->unsetCursor();
 }
 

@@ -12,6 +12,7 @@
 #include "document/locals.h"
 #include "document/properties_calculation.h"
 #include "document/properties_lists.h"
+#include "document/typed_cells.h"
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "tests/admin/quiet_admi_view.h"
@@ -237,8 +238,9 @@ TEST_F(locals_test, the_tail_items_are_converted_once_per_document)
 
 TEST_F(locals_test, calculation_rows_add_their_columns_once)
 {
-    // A new document whose item got a tariff dropped on it with a count of 2, as the
-    // calculator drops one from the tariff list.
+    // A new document whose item got a tariff dropped on it from the tariff list, its
+    // tariff quantity, count and production frame then typed in the line's calculation
+    // columns.
     for (const char* stem : {"_element", "calcsets"})
         for (const char* ext : {".dbf", ".cdx", ".fpt"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + std::string(ext)),
@@ -252,22 +254,33 @@ TEST_F(locals_test, calculation_rows_add_their_columns_once)
         session_.select(host_.alias);
         tarnok::data master(session_, data_);
         tarnok::calc engine(session_, host_.alias, *opened, master, tarnok::calc_settings{});
-        auto d = tariff_drop("T100", "100010", 2);
-        d.aant_norm = 2;
-        ASSERT_GT(drop_tariff(engine, session_, host_.alias, d), 0);
-        ASSERT_EQ(text::rtrim(session_.get(host_.alias).get("eenheid").as_string()), "uur")
-            << "the master data's tariff";
+        const long line =
+            drop_tariff(engine, session_, host_.alias, tariff_drop("T100", "100010", 2));
+        ASSERT_GT(line, 0);
+        xbase::table& t = session_.get(host_.alias);
+        ASSERT_EQ(text::rtrim(t.get("eenheid").as_string()), "uur") << "the master data's tariff";
+        const std::vector<std::pair<const char*, double>> typed = {
+            {"hvrtarief", 3}, {"aant_norm", 2}, {"prod_kader", 0.5}};
+        for (const auto& [field, value] : typed) {
+            t.go(line);
+            tarnok::document::store_norm_figure(t, engine, field, value);
+            session_.select(host_.alias);
+        }
+        t.go(line);
+        ASSERT_EQ(t.get("hvrtarief").as_number(), 3);
+        ASSERT_EQ(t.get("prod_kader").as_number(), 0.5);
     }
+    const std::string columns = "kolomposthvrtarief;kolompostaantaltarief;kolompostprodkader;";
     auto l = init();
-    EXPECT_EQ(l->kolommencalc, "kolompostaantaltarief;");
+    EXPECT_EQ(l->kolommencalc, columns);
     l->save();
-    EXPECT_EQ(init()->kolommencalc, "kolompostaantaltarief;");
+    EXPECT_EQ(init()->kolommencalc, columns);
 }
 
 // Only live calculation lines of part 23 (line code ending in "CC") add columns; a
 // registration form is any live row of part 60. Laid by hand: the cases stand at the
 // edges of the rule (CC inside a code, a short code, another part), where no writer puts
-// a line; a dropped tariff is the case above.
+// a line; a dropped tariff with its figures typed is the case above.
 TEST_F(locals_test, calculation_columns_and_registration_forms_come_from_live_rows)
 {
     const auto row = [](const char* part, const char* code, row_t more = {}) {
@@ -285,12 +298,6 @@ TEST_F(locals_test, calculation_columns_and_registration_forms_come_from_live_ro
         bool registration;
     };
     const std::vector<columns_case> cases = {
-        {"tariff, count and factor",
-         {row("23", "711010CC", {{"hvrtarief", 3.0}}), row("23", "711020CC", {{"aant_norm", 2.0}}),
-          row("23", "711030CC", {{"prod_kader", 0.5}})},
-         false,
-         "kolomposthvrtarief;kolompostaantaltarief;kolompostprodkader;",
-         false},
         {"one is no count", {row("23", "711010CC", {{"aant_norm", 1.0}})}, false, "", false},
         {"not a calculation line",
          {row("23", "71101000", {{"aant_norm", 2.0}})},

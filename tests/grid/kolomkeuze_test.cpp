@@ -1,6 +1,7 @@
 // The column chooser: what it lists, what OK and "Standaard" store, and the grid after.
 #include "chosen_settings.h"
 #include "document/locals.h"
+#include "dragged_border.h"
 #include "grid/forms/frmkolommen.h"
 #include "screen_fixture.h"
 #include "window/views/view_switch.h"
@@ -158,7 +159,8 @@ TEST_F(chooser, standaard_resets_the_inspection_plans_widths_only)
     form->ok();
     const std::string chosen = l.kolommenkeur;
     ASSERT_EQ(chosen.find("kpactie"), std::string::npos);
-    l.kolommenkeurbreedte = "|kpopmerking=300";
+    ASSERT_TRUE(drag_border(*sh, "kpopmerking", 300));
+    ASSERT_EQ(l.kolommenkeurbreedte, "|kpopmerking=300");
     form = std::make_unique<frmkolommen>(*sh, *scm);
     form->standaard_button()->click();
     EXPECT_EQ(l.kolommenkeurbreedte, "");
@@ -170,7 +172,8 @@ TEST_F(chooser, standaard_resets_the_inspection_plans_widths_only)
     uncheck_all();
     form->ok();
     ASSERT_EQ(l.kolommencalc, "postnr;posttekst;");
-    l.kolommencalcbreedte = "|posttekst=400";
+    ASSERT_TRUE(drag_border(*sh, "posttekst", 400));
+    ASSERT_EQ(l.kolommencalcbreedte, "|posttekst=400");
     form = std::make_unique<frmkolommen>(*sh, *scm);
     form->annuleren_button()->click();
     EXPECT_EQ(l.kolommencalc, "postnr;posttekst;");
@@ -185,7 +188,6 @@ TEST(chooser_document, a_calculation_only_document_never_offers_the_deficode)
     QTemporaryDir folder;
     recording_window window{new_document(folder, "dcalcraw"), document_start::nieuw};
     tarnok::views::switch_module(window.getlocals(), "CALC");
-    window.getlocals().breedtetekstkolom = 9;
     tarnok::sheet sh(window);
     tarnok::rtfedit fe(sh);
     window.rtf = &fe;

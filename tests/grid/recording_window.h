@@ -9,6 +9,9 @@
 #include "document/locals.h"
 #include "document/open_document.h"
 #include "grid/document_window.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
+#include "grid/sheet.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "viewctl/zpwindow.h"
@@ -136,12 +139,22 @@ public:
         tarnok::start_working_copy(host_, settings_, getcalc(), *context,
                                    how == document_start::nieuw);
         show();
+        if (how == document_start::nieuw) take_new_document_columns();
     }
 
     viewctl::zp_window& control() { return *control_; }
     QWidget& parent_widget() { return *parent_; }
 
 private:
+    // The window's step for a new document, on the screen it has made by then: the screen
+    // manager gives the page's text width, the sheet its pixels.
+    void take_new_document_columns()
+    {
+        tarnok::sheet screen_sheet(*this);
+        tarnok::rtfedit formatter(screen_sheet);
+        const tarnok::schermmanager screen(*this, screen_sheet, formatter);
+        tarnok::take_new_document_columns(getlocals(), document_table(), screen_sheet.pixelspercm);
+    }
     void show()
     {
         parent_ = std::make_unique<QWidget>();

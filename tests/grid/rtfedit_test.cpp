@@ -3,6 +3,7 @@
 #include "../calc/definitive_estimate.h"
 #include "../masterdata/element_entry.h"
 #include "document/locals.h"
+#include "dragged_border.h"
 #include "exchange_document.h"
 #include "fixed_tariffs.h"
 #include "grid/rtfedit.h"
@@ -640,12 +641,14 @@ TEST_F(rtfedit_test, sub_and_superscript_switch_and_exclude_each_other)
 TEST_F(rtfedit_test, items_wrap_at_the_text_columns_width)
 {
     ASSERT_EQ(l.fold_mode, "BSTK") << "a new document opens in the bestek";
-    l.breedtetekstkolom = 4;
     sh = std::make_unique<sheet>(window);
     fe = std::make_unique<rtfedit>(*sh);
     const std::string long_text = "Het leveren en aanbrengen van zand, in lagen verdicht tot "
                                   "de vereiste dichtheid, volgens de tekening.\r\nTweede alinea";
     load(item_text, long_text);
+    // A narrow text column, as a border drag in the header leaves it.
+    ASSERT_TRUE(drag_border(*sh, "posttekst", 150));
+    show(window.document_table().recno(), long_text);
     const tarnok::kolom* tekst = sh->getkolom("posttekst");
     const tarnok::kolom* next = sh->kolom[tekst->kolomnr + 1];
     const double wrap = next->x - tekst->x - 2;

@@ -137,7 +137,6 @@ protected:
         window.global.fctarieven = window.global.fcedittarieven = tariff;
         window.global.fclines = lines_colour;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.parent_widget()));
-        window.getlocals().breedtetekstkolom = 9.119;
         // An estimate that is not fixed keeps its colours.
         ASSERT_TRUE(window.getlocals().s_tari_aut) << "a new document opens not fixed";
     }

@@ -73,7 +73,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window->parent_widget()));
         xbase::table& t = window->document_table();
         t.set_order(tarnok::document::tag_zp1);
-        window->getlocals().breedtetekstkolom = 9.119;
     }
     void make_grid(const std::string& module)
     {

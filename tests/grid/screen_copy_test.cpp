@@ -42,7 +42,6 @@ protected:
         window.height = 300;
         window.bestektop = 30;
         window.bestekbottom = 180;
-        window.getlocals().breedtetekstkolom = 9.119;
         sh = std::make_unique<tarnok::sheet>(window);
         fe = std::make_unique<tarnok::rtfedit>(*sh);
         window.rtf = fe.get();

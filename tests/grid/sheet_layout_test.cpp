@@ -1,14 +1,21 @@
 // The catalogue of layouts, the choice of the current line's layout and columns, the
 // column switch and the column lookup.
 #include "../admin/quiet_admi_view.h"
+#include "../calc/dropped_tariff.h"
 #include "../general_bestek_file.h"
+#include "../shipped_tables.h"
 #include "admin/admi_object.h"
 #include "chosen_settings.h"
 #include "columns/column_window.h"
 #include "document/document_table.h"
 #include "document/normalise.h"
+#include "dragged_border.h"
 #include "exchange_document.h"
 #include "fixed_tariffs.h"
+#include "grid/columns/calculation_columns.h"
+#include "grid/kolomkeuze.h"
+#include "grid/rtfedit.h"
+#include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
 #include "new_document.h"
@@ -402,6 +409,43 @@ TEST_F(sheet_layout, lines_of_one_part_or_form_make_no_new_choice)
     EXPECT_FALSE(sh->zethuidigeindeling());
 }
 
+// A new bestek in the calculation: tariff T100 dropped on item 010020 from the tariff
+// list, a tariff quantity of 3 typed in the line's calculation column (switched on in the
+// chooser for it, then off again with only the number and text left) and the settings
+// stored; answers a copy of its working table, for the next opening to read.
+std::filesystem::path typed_tariff_quantity(const QTemporaryDir& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path saved = folder.filePath("saved.bst").toStdString();
+    cell_fixture<column_window> f(new_document(folder), document_start::nieuw);
+    const fs::path own = f.w.dir.path().toStdString();
+    tarnok::views::switch_module(f.w.getlocals(), "CALC");
+    write_item_row(f.w, "010020");
+    copy_shipped_tables(own, {"_element"});
+    f.w.session().open(own / "_element.dbf", "tari").set_order("tari_n");
+    const long line = drop_tariff(f.w.engine, f.w.session(), f.w.host.alias, "T100", "010020", 5);
+    f.w.session().close("tari");
+    f.w.session().select(f.w.host.alias);
+    if (!line) throw std::logic_error("T100 not dropped");
+    // The calculation columns' classes, as the program registers them at its start.
+    tarnok::register_calculation_columns();
+    f.make_sheet();
+    f.at("23010020CC", 1, "T100");
+    f.chooser_add("posthvrtarief");
+    if (!f.store("deel22", "posthvrtarief", "23010020CC", 1, "3", "T100") ||
+        f.t().get("hvrtarief").as_number() != 3)
+        throw std::logic_error("no tariff quantity typed");
+    f.chooser_ok({"postnr", "posttekst"});
+    f.w.getlocals().save();
+    f.t().flush();
+    for (const char* ext : {".bst", ".fpt", ".cdx"}) {
+        fs::path from = f.t().path(), to = saved;
+        if (fs::exists(from.replace_extension(ext)))
+            fs::copy_file(from, to.replace_extension(ext));
+    }
+    return saved;
+}
+
 struct choice_case
 {
     const char* name;
@@ -411,6 +455,8 @@ struct choice_case
     std::vector<const char*> views{};
     // The columns ticked in the column chooser and OK on the row; none: never opened.
     std::vector<std::string> chosen{};
+    // A document the program made and stored, opened as the window opens it.
+    std::function<std::filesystem::path(const QTemporaryDir&)> made{};
     // A saved selection in a shape no writer of this program makes (see the test's comment).
     std::function<void(locals&)> stored_shape{};
     chosen_settings settings{};
@@ -427,12 +473,12 @@ struct choice_case
 
 // The saved selections are the layout's inputs. The chooser writes its ticked columns in
 // the module's order, the number and text always among them (it greys them; the tariff
-// list greys the text only). The other shapes stand here as stored. Reading the settings
-// appends a class-name entry ("kolomposthvrtarief") for a calculation line with typed
-// tariff figures, after the stored list (out of order; alone when the list was empty). A
-// list out of order or without number or text otherwise, an id this version does not know
-// and the deficode in a calculation-only document (not offered there) come only in a
-// document of another version, whose settings the program reads as stored.
+// list greys the text only). Reading the settings appends a class-name entry
+// ("kolomposthvrtarief") for a calculation line with typed tariff figures, after the
+// stored list. The other shapes stand here as stored: a list out of order or without
+// number or text, an id this version does not know and the deficode in a
+// calculation-only document (not offered there) come only in a document of another
+// version, whose settings the program reads as stored.
 TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
 {
     const std::string bstk =
@@ -466,11 +512,16 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
          .expected = "posttekst;postnr;postprijs;postbedrag;",
          .written = &locals::kolommencalc,
          .stored = "posttekst;postnr;postprijs;postbedrag;"},
-        {.name = "an entry ending with the id keeps it",
+        {.name = "a typed tariff quantity adds its class-name entry, which ends with the id",
          .module = "CALC",
-         .stored_shape =
-             [](locals& l) { l.kolommencalc = "postnr;posttekst;kolomposthvrtarief;onbekend;"; },
-         .expected = "postnr;posttekst;posthvrtarief;"},
+         .made = typed_tariff_quantity,
+         .expected = "postnr;posttekst;posthvrtarief;",
+         .written = &locals::kolommencalc,
+         .stored = "postnr;posttekst;posthvrtarief;"},
+        {.name = "an id this version does not know",
+         .module = "CALC",
+         .stored_shape = [](locals& l) { l.kolommencalc = "postnr;posttekst;onbekend;"; },
+         .expected = "postnr;posttekst;"},
         {.name = "the chosen calculation columns",
          .module = "CALC",
          .chosen = {"postnr", "posttekst", "posteenheid", "postprijs", "postbedrag"},
@@ -624,8 +675,9 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
         QTemporaryDir folder;
         cell_fixture<column_window> f(
             c.received ? read_exchange_document(folder, c.received(), "rsx", "dbstk2010")
+            : c.made   ? c.made(folder)
                        : new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010"),
-            c.received ? document_start::opened : document_start::nieuw);
+            c.received || c.made ? document_start::opened : document_start::nieuw);
         take_chosen_settings(f.w, c.settings);
         f.make_sheet();
         locals& lw = f.w.getlocals();
@@ -652,36 +704,97 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
     }
 }
 
+// A drag leaves at least 25 pixels, stored in whole pixels in the module's list, one
+// entry per column; on a row outside part 23 it widens the layout's base column instead.
+TEST_F(sheet_layout, a_border_drag_stores_the_width_in_the_modules_list_on_an_item_row)
+{
+    struct module_case
+    {
+        const char* module;
+        const char* column;
+        std::string locals::*list;
+    };
+    for (const module_case& c : {module_case{"CALC", "postprijs", &locals::kolommencalcbreedte},
+                                 module_case{"BSTK", "posteenheid", &locals::kolommenbstkbreedte},
+                                 module_case{"VGPL", "vgtekst", &locals::kolommenvgplbreedte},
+                                 module_case{"KEUR", "kpactie", &locals::kolommenkeurbreedte}}) {
+        QTemporaryDir folder;
+        recording_window w{new_document(folder), document_start::nieuw};
+        locals& lw = w.getlocals();
+        tarnok::views::switch_module(lw, c.module);
+        sheet s(w);
+        write_item_row(w);
+        s.zethuidigeindeling();
+        const std::string before = lw.*c.list;
+        ASSERT_TRUE(drag_border(s, "postnr", 40)) << c.module;
+        ASSERT_TRUE(drag_border(s, c.column, 80)) << c.module;
+        // Released 10 pixels right of the left edge: 25.3 pixels, stored as 25.
+        ASSERT_TRUE(drag_border(s, c.column, 10)) << c.module;
+        EXPECT_EQ(lw.*c.list, before + "|postnr=40|" + c.column + "=25") << c.module;
+        EXPECT_DOUBLE_EQ(s.getkolom(c.column)->width, 25) << c.module;
+        EXPECT_DOUBLE_EQ(s.getkolom("postnr")->width, 40) << c.module;
+    }
+
+    tarnok::views::switch_module(l, "CALC");
+    make();
+    write_tariff_row(window);
+    sh->zethuidigeindeling();
+    const std::string stored = l.kolommencalcbreedte;
+    ASSERT_TRUE(drag_border(*sh, "posttekst", 300));
+    EXPECT_EQ(l.kolommencalcbreedte, stored);
+    EXPECT_DOUBLE_EQ(base("tarief", "posttekst").breedte, 300.3);
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 300.3);
+    EXPECT_FALSE(tarnok::store_dragged_width(*sh, sh->kolomaantal + 1, 500));
+}
+
 TEST_F(sheet_layout, saved_widths_of_the_module_replace_the_default)
 {
-    // A new bestek opens in the bestek module.
+    // A new bestek opens in the bestek module, its text column saved as wide as the page
+    // allows, in whole pixels.
     ASSERT_EQ(l.fold_mode, "BSTK");
-    l.breedtetekstkolom = 9.1;
-    l.kolommenbstkbreedte = "|postnr=5|POSTTEKST=420x|posteenheid=abc";
     make();
     item_row();
+    sh->zethuidigeindeling();
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width,
+                     std::floor(l.breedtetekstkolom * sh->pixelspercm + 0.5));
+    ASSERT_TRUE(drag_border(*sh, "posttekst", 420));
+    sh->bestekdeel = "xx";
     sh->zethuidigeindeling();
     EXPECT_DOUBLE_EQ(sh->getkolom("postnr")->width, base("deel22", "postnr").breedte);
     EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 420);
     EXPECT_DOUBLE_EQ(sh->getkolom("posteenheid")->width, base("deel22", "posteenheid").breedte);
     EXPECT_DOUBLE_EQ(sh->getkolom("posthoofdcode")->x, 20 + sh->getkolom("postnr")->width);
-
-    // The bestek's own text width, when the document says to take it.
-    l.kolommenbstkbreedte.clear();
-    l.neembreedtetekstkolom = true;
-    l.breedtetekstkolom = 12;
+    // No drag writes an entry under 25 pixels, in another case or not a number: only a
+    // damaged settings row does. Under 10 pixels or unreadable, the default holds.
+    l.kolommenbstkbreedte = "|postnr=5|POSTTEKST=420x|posteenheid=abc";
     sh->bestekdeel = "xx";
     sh->zethuidigeindeling();
-    EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
-    // Other parts take no saved widths (the bestek's text width holds there too).
-    l.kolommen80breedte = "|posttekst=300";
+    EXPECT_DOUBLE_EQ(sh->getkolom("postnr")->width, base("deel22", "postnr").breedte);
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 420);
+    EXPECT_DOUBLE_EQ(sh->getkolom("posteenheid")->width, base("deel22", "posteenheid").breedte);
+
+    // The chooser's standard widths: a new bestek then keeps its text column as wide as
+    // the page allows.
+    ASSERT_TRUE(l.neembreedtetekstkolom);
+    {
+        tarnok::rtfedit formatter(*sh);
+        tarnok::schermmanager screen(window, *sh, formatter);
+        tarnok::kolommen_standaard(*sh, screen);
+    }
+    const double text_width = l.breedtetekstkolom * sh->pixelspercm;
+    EXPECT_EQ(l.kolommenbstkbreedte, "");
+    EXPECT_NEAR(sh->getkolom("posttekst")->width, text_width, 1e-9);
+    // Other parts take no saved widths: a drag on a tariff row widens the tariff layout's
+    // own text column, which the bestek's text width overrides there too.
     write_tariff_row(window);
     sh->zethuidigeindeling();
-    EXPECT_NEAR(sh->getkolom("posttekst")->width, 12 * 96 / 2.54, 1e-9);
+    ASSERT_TRUE(drag_border(*sh, "posttekst", 300));
+    EXPECT_EQ(l.kolommenbstkbreedte, "");
+    EXPECT_NEAR(sh->getkolom("posttekst")->width, text_width, 1e-9);
     tarnok::views::switch_module(l, "CALC");
     sh->bestekdeel = "xx";
     sh->zethuidigeindeling();
-    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, base("tarief", "posttekst").breedte);
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 300.3);
 }
 
 TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
@@ -915,7 +1028,8 @@ TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default
     EXPECT_EQ(l.kolommencalc, "postnr;posttekst;postprijs;");
     sh->zetkolomaanuit("postprijs", true);
     EXPECT_EQ(l.kolommencalc, "postnr;posttekst;");
-    l.kolommencalcbreedte = "|postnr=80";
+    ASSERT_TRUE(drag_border(*sh, "postnr", 80));
+    ASSERT_EQ(l.kolommencalcbreedte, "|postnr=80");
     sh->zetkolomaanuit("");
     EXPECT_EQ(l.kolommencalcbreedte, "");
     EXPECT_EQ(shown(), "postnr;posthoofdcode;postdeficode;posttekst;posteenheid;postproductie;"
@@ -925,18 +1039,22 @@ TEST_F(sheet_layout, switch_keeps_the_order_given_and_reset_restores_the_default
 TEST_F(sheet_layout, reset_in_the_bestek_sets_the_text_width_only)
 {
     ASSERT_EQ(l.fold_mode, "BSTK");
-    l.breedtetekstkolom = 9.1;
     make();
     item_row();
     sh->zethuidigeindeling();
-    l.kolommenbstkbreedte = "|postnr=80";
+    ASSERT_TRUE(drag_border(*sh, "postnr", 80));
+    ASSERT_NE(l.kolommenbstkbreedte.find("|postnr=80"), std::string::npos);
     sh->zetkolomaanuit("");
-    EXPECT_EQ(l.kolommenbstkbreedte, "|posttekst=344");
-    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 344);
+    // The text width the screen takes from an A4 page with margins of 1 cm: 9.12 cm.
+    EXPECT_EQ(l.kolommenbstkbreedte, "|posttekst=345");
+    EXPECT_DOUBLE_EQ(sh->getkolom("posttekst")->width, 345);
 
     tarnok::views::switch_module(l, "KEUR");
     l.kolommenkeur = "kpactie;";
-    l.kolommenkeurbreedte = "|kpactie=50";
+    sh->bestekdeel = "xx";
+    sh->zethuidigeindeling();
+    ASSERT_TRUE(drag_border(*sh, "kpactie", 50));
+    ASSERT_EQ(l.kolommenkeurbreedte, "|kpactie=50");
     sh->zetkolomaanuit("");
     EXPECT_EQ(l.kolommenkeurbreedte, "");
     // The fresh choice writes the default (all columns) back.

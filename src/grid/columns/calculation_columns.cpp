@@ -44,18 +44,6 @@ std::string production_text(double value, int decimals)
     return s;
 }
 
-// The line's quantity worked out again, the window repainted around the open cell.
-void quantity_step(kolom& k)
-{
-    document_window& w = k.parent->window();
-    w.select_table();
-    w.ignoreevent = true;
-    w.getcalc().sethvhtarief();
-    w.ignoreevent = false;
-    w.select_table();
-    k.parent->postafdrukken(k.afdruky);
-}
-
 // Which build-up lines a cost scan adds: from the current row on, while `same` holds.
 template <class same_row> double scan_costs(document_window& w, bool bare, const same_row& same)
 {
@@ -217,8 +205,12 @@ void norm_figure_column::opslaan()
     if (!parent) return;
     document_window& w = parent->window();
     w.select_table();
-    w.document_table().set(field_, xbase::value(columns::buffer_value(afdruk)));
-    quantity_step(*this);
+    w.ignoreevent = true;
+    document::store_norm_figure(w.document_table(), w.getcalc(), field_,
+                                columns::buffer_value(afdruk));
+    w.ignoreevent = false;
+    w.select_table();
+    parent->postafdrukken(afdruky);
 }
 
 kolomposteenheidtari::kolomposteenheidtari()

@@ -1,12 +1,9 @@
 #include "window/mouse/mouse_routing.h"
 
-#include "app/procedures/delimited.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/expression.h"
 #include "platform/xbase/guard.h"
-
-#include <cmath>
 
 namespace tarnok::mouserouting {
 
@@ -68,27 +65,6 @@ int border_column(int x, const std::vector<int>& lefts)
     for (std::size_t i = 1; i < lefts.size(); ++i)
         if (x >= lefts[i] - 4 && x <= lefts[i] - 1) found = static_cast<int>(i) + 1;
     return found;
-}
-
-double dragged_width(int x, int left)
-{
-    return std::max(x, left + 25) + 0.3 - left;
-}
-
-std::string* width_list(locals& l, const std::string& module)
-{
-    if (module == "CALC") return &l.kolommencalcbreedte;
-    if (module == "BSTK") return &l.kolommenbstkbreedte;
-    if (module == "ADMI") return &l.kolommenadmibreedte;
-    if (module == "VGPL") return &l.kolommenvgplbreedte;
-    if (module == "KEUR") return &l.kolommenkeurbreedte;
-    return nullptr;
-}
-
-std::string with_width(const std::string& list, const std::string& id, double width)
-{
-    const long pixels = static_cast<long>(std::llround(width));
-    return removeoptie(id + "=", list) + "|" + id + "=" + std::to_string(pixels);
 }
 
 cell_operation on_cell(const std::string& id, int button, bool administration_running,

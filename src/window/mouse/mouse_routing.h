@@ -1,8 +1,9 @@
 #pragma once
 // The mouse routing of a document window, as rules: what a press does (border drag, drag
-// start, selection, cell click), which operation a click on a column reaches, the column
-// width a border drag leaves, the check-box columns, the Shift+click extension of an item
-// selection and what a double-click adds. The window runs the steps around them.
+// start, selection, cell click), which operation a click on a column reaches, the
+// check-box columns, the Shift+click extension of an item selection and what a
+// double-click adds. The window runs the steps around them; a border drag's width is the
+// grid's (grid/column_widths.h).
 
 #include "document/locals.h"
 #include "platform/text/date.h"
@@ -38,15 +39,6 @@ press_action on_press(const press& p);
 // of its screen left edge hold x; 0 for none. `lefts` holds the screen left edge of
 // columns 1, 2, … in order.
 int border_column(int x, const std::vector<int>& lefts);
-
-// The width a border drag released at x gives the column whose screen left edge is
-// `left`: at least 25 pixels, and x + 0.3 - left.
-double dragged_width(int x, int left);
-
-// The module's list of column widths in `l`; nullptr for a module that keeps none.
-std::string* width_list(locals& l, const std::string& module);
-// The list with the column's own entry replaced by its width in whole pixels.
-std::string with_width(const std::string& list, const std::string& id, double width);
 
 enum class cell_operation {
     quantity,       // the quantity cell rules, then start the cell

@@ -105,7 +105,6 @@ protected:
         w.height = 300;
         w.bestektop = 30;
         w.bestekbottom = 30 + 10 * 15;
-        w.getlocals().breedtetekstkolom = 9.119;
         settings = template_row("00", 0);
         // The template has only part 05's title; its free text is a paragraph added to it.
         free_text = paragraph_text("05");

@@ -47,7 +47,7 @@ TEST(mouse_routing, a_press_goes_to_the_header_a_drag_a_selection_or_the_cell)
         EXPECT_EQ(mr::on_press(c.p), c.expected) << c.name;
 }
 
-TEST(mouse_routing, a_border_drag_leaves_at_least_25_pixels_in_the_modules_list)
+TEST(mouse_routing, a_press_just_left_of_a_columns_edge_drags_the_border)
 {
     const std::vector<int> lefts = {20, 120, 220};
     EXPECT_EQ(mr::border_column(116, lefts), 2);
@@ -55,21 +55,6 @@ TEST(mouse_routing, a_border_drag_leaves_at_least_25_pixels_in_the_modules_list)
     EXPECT_EQ(mr::border_column(120, lefts), 0);
     EXPECT_EQ(mr::border_column(115, lefts), 0);
     EXPECT_EQ(mr::border_column(217, lefts), 3);
-
-    // Released 10 pixels right of the resized column's left edge.
-    EXPECT_DOUBLE_EQ(mr::dragged_width(30, 20), 25.3);
-    EXPECT_DOUBLE_EQ(mr::dragged_width(90, 20), 70.3);
-    EXPECT_EQ(mr::with_width("|postprijs=80|postprijsindex=40", "postprijs", 25.3),
-              "|postprijsindex=40|postprijs=25");
-    EXPECT_EQ(mr::with_width("", "posthoeveelheid", 70.6), "|posthoeveelheid=71");
-
-    xbase::session s;
-    tarnok::fixed_document_host host;
-    tarnok::document_settings settings;
-    tarnok::locals l(s, host, settings);
-    EXPECT_EQ(mr::width_list(l, "CALC"), &l.kolommencalcbreedte);
-    EXPECT_EQ(mr::width_list(l, "KEUR"), &l.kolommenkeurbreedte);
-    EXPECT_EQ(mr::width_list(l, "PROJ"), nullptr);
 }
 
 TEST(mouse_routing, a_click_on_a_column_reaches_its_operation)
