@@ -9,20 +9,24 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace tarnok {
 
 namespace {
 
 // The sheet's icons are the program's own files in the temp folder, written at the start
-// and not changed while it runs: each is read once, not at every line drawn.
-const QImage* sheet_icon(const std::filesystem::path& file)
+// and not changed while it runs: each is read once, by name, ready to copy from. An item's
+// number draws one at every line; finding the temp folder again cost more than the copy.
+const gdi::device_context* sheet_icon(const std::string& name)
 {
-    static std::map<std::filesystem::path, QImage> read;
-    if (const auto it = read.find(file); it != read.end()) return &it->second;
-    std::optional<QImage> bitmap = gdi::load_bitmap(file);
+    static std::map<std::string, gdi::device_context> read;
+    if (const auto it = read.find(name); it != read.end()) return &it->second;
+    const std::optional<QImage> bitmap = gdi::load_bitmap(files::temp_folder() / name);
     if (!bitmap) return nullptr;
-    return &read.emplace(file, std::move(*bitmap)).first->second;
+    gdi::device_context memory;
+    memory.select_bitmap(*bitmap);
+    return &read.emplace(name, std::move(memory)).first->second;
 }
 
 std::string text_of(const printex_value& v)
@@ -197,11 +201,9 @@ void sheet::printex(int tnactie, const printex_value& tctekst, double tnx1, doub
         line(tctekst, tnx1, tny1, tnx2, tny2, false);
         break;
     case 5: {
-        const QImage* bitmap = sheet_icon(files::temp_folder() / text_of(tctekst));
-        if (!bitmap) break;
-        gdi::device_context memory;
-        memory.select_bitmap(*bitmap);
-        d->bit_blt(px(tnx1), px(tny1), 12, 12, memory, 0, 0, gdi::srccopy);
+        const gdi::device_context* memory = sheet_icon(text_of(tctekst));
+        if (!memory) break;
+        d->bit_blt(px(tnx1), px(tny1), 12, 12, *memory, 0, 0, gdi::srccopy);
         break;
     }
     case 6: {

@@ -27,6 +27,12 @@ QFont aliased(QFont f)
     return f;
 }
 
+// Four bytes a pixel and unscaled, so a pixel of one such image is a pixel of the other.
+bool plain_rgb32(const QImage& image)
+{
+    return image.format() == QImage::Format_RGB32 && image.devicePixelRatio() == 1.0;
+}
+
 } // namespace
 
 font_handle make_font(QFont f)
@@ -256,10 +262,21 @@ void device_context::bit_blt(int x, int y, int w, int h, const device_context& s
     QRect from = QRect(sx, sy, w, h).intersected(source.image_.rect());
     if (from.isEmpty()) return;
     const QPoint to(x + from.x() - sx, y + from.y() - sy);
-    QPainter p(&image_);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(to, source.image_, from);
-    p.end();
+    if (&source != this && plain_rgb32(image_) && plain_rgb32(source.image_)) {
+        // What the painter does here is a copy of rows; the grid copies an icon at every
+        // line it draws, too small to pay for setting a painter up.
+        const QRect onto = QRect(to, from.size()).intersected(image_.rect());
+        const QPoint at = from.topLeft() + (onto.topLeft() - to);
+        for (int row = 0; row < onto.height(); ++row)
+            std::memcpy(image_.scanLine(onto.y() + row) + onto.x() * 4,
+                        source.image_.constScanLine(at.y() + row) + at.x() * 4,
+                        std::size_t(onto.width()) * 4);
+    } else {
+        QPainter p(&image_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(to, source.image_, from);
+        p.end();
+    }
     touched(QRect(to, from.size()));
 }
 

@@ -171,6 +171,46 @@ TEST_F(device_context_test, copies_take_only_what_the_source_has)
     EXPECT_EQ(touched, QRect(20, 20, 9, 9));
 }
 
+TEST_F(device_context_test, copies_past_the_image_edges_keep_what_lands_on_it)
+{
+    // A green 9 x 9 source with one red pixel at (4, 3), to see which pixel lands where.
+    gdi::device_context memory;
+    QImage bitmap(9, 9, QImage::Format_RGB32);
+    bitmap.fill(QColor(0, 128, 0));
+    bitmap.setPixel(4, 3, qRgb(255, 0, 0));
+    memory.select_bitmap(bitmap);
+    struct edge_case
+    {
+        const char* why;
+        QPoint to, from;
+        QRect landed;          // on the 200 x 100 image
+        QPoint red = {-1, -1}; // where the red pixel lands, if it does
+    };
+    const edge_case cases[] = {
+        {"inside", {20, 20}, {0, 0}, QRect(20, 20, 9, 9), {24, 23}},
+        {"off the left and the top", {-4, -2}, {0, 0}, QRect(0, 0, 5, 7), {0, 1}},
+        {"off the right", {195, 40}, {0, 0}, QRect(195, 40, 5, 9), {199, 43}},
+        {"off the bottom", {50, 96}, {0, 0}, QRect(50, 96, 9, 4), {54, 99}},
+        {"from inside the source", {20, 20}, {3, 2}, QRect(20, 20, 6, 7), {21, 21}},
+        {"wholly outside", {300, 40}, {0, 0}, QRect()},
+    };
+    for (const edge_case& c : cases) {
+        dc.fill_rect(QRect(0, 0, 200, 100), Qt::white);
+        touched = QRect();
+        dc.bit_blt(c.to.x(), c.to.y(), 12, 12, memory, c.from.x(), c.from.y());
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const QRgb want = QPoint(x, y) == c.red     ? 0xFF0000u
+                                  : c.landed.contains(x, y) ? 0x008000u
+                                                            : 0xFFFFFFu;
+                if (at(x, y) != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << c.why;
+        EXPECT_EQ(touched, c.landed) << c.why;
+    }
+}
+
 TEST_F(device_context_test, scroll_moves_the_area_and_names_the_band_it_uncovers)
 {
     struct scroll_case
