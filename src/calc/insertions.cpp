@@ -4,6 +4,7 @@
 #include "calc/calc.h"
 
 #include "calc/rows_p.h"
+#include "document/erp_line.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "document/undo_interface.h"
@@ -183,13 +184,14 @@ void calc::fill_line_from_element(table& t, table* tari, const std::string& numb
     set_if(t, "werksoort", e.werksoort);
     copy_shared(t, tari, {"artikelnr", "contractnr", "sapartikel"});
     if (t.has_field("sapactiv")) {
-        copy_shared(t, tari, {"sapqual", "sapdisp"});
-        if (!e.found && free_tariff(number)) {
-            const std::string first = text::left(number, 1);
-            set_if(t, "sapqual", first);
-            set_if(t, "sapdisp", first == "A" ? "Materiaal" : first == "S" ? "Diensten" : "");
-        }
-        if (trimmed_text(t, "sapqual") == "A") t.set("perc2", l_.calc_opslag);
+        const auto element_text = [tari](const char* field) {
+            return tari && tari->has_field(field) ? trimmed_text(*tari, field) : std::string();
+        };
+        document::store_erp_tariff_fields(t,
+                                          document::erp_fields_of_tariff(number, e.found,
+                                                                         element_text("sapqual"),
+                                                                         element_text("sapdisp")),
+                                          l_.calc_opslag);
     }
     if (l_.admi_isrisicoraam) set_if(t, "rrproduct", text::right(text::rtrim(number), 2));
 }

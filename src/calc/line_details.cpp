@@ -3,6 +3,7 @@
 #include "calc/calc.h"
 
 #include "calc/rows_p.h"
+#include "document/erp_line.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "document/row_plain_text.h"
@@ -58,20 +59,8 @@ void calc::setsapactiv(const std::string& alias, double set)
     if (first4 < "0000" || first4 > "9999") return;
     keep.restore();
     t.set("sapactiv", first4);
-    std::string sap;
-    if (table* tari = data_.master_table("tari"); tari && tari->has_field("sapactiv")) {
-        xbase::position_guard keep_tari(*tari);
-        const auto previous = tari->filter();
-        tari->clear_filter();
-        tari->set_order("");
-        for (tari->go_top(); !tari->eof(); tari->skip(1))
-            if (numeric(*tari, "calcset") == set && trimmed_text(*tari, "sapactiv") == first4) {
-                sap = trimmed_text(*tari, "saptekst");
-                break;
-            }
-        tari->set_filter(previous);
-    }
-    set_if(t, "saptekst", sap);
+    table* tari = data_.master_table("tari");
+    set_if(t, "saptekst", tari ? document::activity_description(*tari, set, first4) : "");
 }
 
 int calc::bepaalprijsindex(int code)

@@ -1,6 +1,7 @@
 #include "app/procedures/questions.h"
 #include "document/calc_interface.h"
 #include "document/document_table.h"
+#include "document/erp_line.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "document/undo_interface.h"
@@ -66,26 +67,17 @@ void set_if(xbase::table& t, const char* name, const xbase::value& v)
     if (t.has_field(name)) t.set(name, v);
 }
 
-// The ERP fields of a new line, when document and element table carry them: the
-// element's qualification and discipline, the default surcharge for hired work, a free
-// tariff's discipline by its first letter, and the activity from the item.
+// The ERP fields of a new line, when document and element table carry them, and the
+// activity from the item.
 void complete_erp_fields(document_window& w, const element_fields& e, const std::string& number,
                          double set)
 {
     xbase::table& t = w.document_table();
     const xbase::table* tari = w.getdata().master_table("tari");
     if (!t.has_field("sapactiv") || !tari || !tari->has_field("sapactiv")) return;
-    std::string disp = e.sapdisp;
-    if (e.found) {
-        set_if(t, "sapqual", xbase::value(e.sapqual));
-        if (e.sapqual == "A" || e.sapqual == "H")
-            set_if(t, "perc2", xbase::value(w.getlocals().calc_opslag));
-    }
-    if (text::right(number, 2) == "99" && disp.empty()) {
-        if (number.starts_with("A")) disp = "Materiaal";
-        if (number.starts_with("S")) disp = "Diensten";
-    }
-    set_if(t, "sapdisp", xbase::value(disp));
+    document::store_erp_tariff_fields(
+        t, document::erp_fields_of_tariff(number, e.found, e.sapqual, e.sapdisp),
+        w.getlocals().calc_opslag);
     w.getcalc().setsapactiv(t.alias(), set);
 }
 

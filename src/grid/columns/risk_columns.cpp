@@ -4,6 +4,7 @@
 #include "document/admi.h"
 #include "document/admi_item_records.h"
 #include "document/claim_rows.h"
+#include "document/erp_line.h"
 #include "document/locals.h"
 #include "document/master_data.h"
 #include "document/typed_cells.h"
@@ -350,18 +351,9 @@ void kolompostsapactiv::opslaan()
     xbase::table& t = w.document_table();
     const std::string code = text::rtrim(afdruk);
     std::string description;
-    xbase::table* elements = w.getdata().master_table("tari");
-    if (!text::alltrim(code).empty() && code < "9000" && elements &&
-        elements->has_field("sapactiv") && elements->has_field("saptekst")) {
-        const double set = w.getlocals().calcset;
-        const xbase::position_guard keep(*elements);
-        for (elements->go_top(); !elements->eof(); elements->skip())
-            if (elements->get("calcset").as_number() == set &&
-                text::alltrim(elements->get("sapactiv").as_string()).starts_with(code)) {
-                description = text::rtrim(elements->get("saptekst").as_string());
-                break;
-            }
-    }
+    // From 9000 up the user types the description himself.
+    if (xbase::table* elements = w.getdata().master_table("tari"); elements && code < "9000")
+        description = document::activity_description(*elements, w.getlocals().calcset, code);
     w.select_table();
     if (t.has_field("sapactiv")) t.set("sapactiv", xbase::value(code));
     if (t.has_field("saptekst")) t.set("saptekst", xbase::value(description));

@@ -181,6 +181,8 @@ TEST_F(element_column, an_external_number_is_stored_as_the_elements_full_number)
 
 // The ERP discipline of a free tariff follows its first letter; an element's
 // qualification "A" takes the document's default surcharge.
+// However a tariff comes onto the line, typed on Ctrl+T's entry line, chosen in its picker
+// or dropped from the element window, its ERP fields follow one rule.
 TEST_F(element_column, erp_lines_take_qualification_and_discipline)
 {
     // The ERP import writes the elements with their qualification and discipline into the
@@ -190,6 +192,7 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
                            {"A;H100;Inhuur;R1;Regio een;CS1;0007;Grond;Materieel;;;;60;uur;;",
                             "W;H200;Uurloon;R1;Regio een;CS1;9002;Werk;Uren;;;;45;uur;;"});
     import_articles(server);
+    enter_elements(0, "00", {{"A20099", {{"opmerking", "Vrij materiaal"}, {"eenheid_c", "st"}}}});
     // With the ERP link on, the open adds the ERP fields to the document.
     app_->global->issap = true;
     tarnok::frmbestek& w = open_calc(columns);
@@ -204,8 +207,10 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
         const char* disp;
         double perc2;
     };
+    // Free tariffs, which no master data holds: the first letter is the qualification, so
+    // a free material tariff carries the surcharge as a material element does.
     const entry typed[] = {
-        {"A10099", "", "Materiaal", 0}, {"S10099", "", "Diensten", 0}, {"B10099", "", "", 0}};
+        {"A10099", "A", "Materiaal", 7.5}, {"S10099", "S", "Diensten", 0}, {"B10099", "B", "", 0}};
     for (const entry& c : typed) {
         new_entry(w, Qt::Key_T);
         type(w, c.number);
@@ -216,29 +221,51 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
         EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.number;
         EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.number;
     }
-    // The imported elements chosen in the element picker of set 10, and typed once set 10
-    // is the document's set in the calculation's properties.
-    const entry imported[] = {{"H100", "A", "Materieel", 7.5}, {"H200", "W", "Uren", 0}};
-    for (const bool typed_in_set : {false, true}) {
-        if (typed_in_set) choose_set(w, 10);
-        for (const entry& c : imported) {
-            SCOPED_TRACE(typed_in_set ? "typed in set 10" : "picked from set 10");
-            const std::string number = imported_number(c.number);
+    // The imported elements of set 10, and one of set 0 entered in the element window with a
+    // free number and no discipline, which its number then gives.
+    struct element
+    {
+        int set;
+        const char* number; // the article of an imported element
+        const char* qual;
+        const char* disp;
+        double perc2;
+    };
+    const element elements[] = {{10, "H100", "A", "Materieel", 7.5},
+                                {10, "H200", "W", "Uren", 0},
+                                {0, "A20099", "", "Materiaal", 0}};
+    enum class way { picked, typed, dropped };
+    int document_set = 0;
+    for (const way how : {way::picked, way::dropped, way::typed}) {
+        SCOPED_TRACE(how == way::picked    ? "picked"
+                     : how == way::dropped ? "dropped from the element window"
+                                           : "typed");
+        for (const element& c : elements) {
+            const std::string number = c.set == 10 ? imported_number(c.number) : c.number;
             ASSERT_FALSE(number.empty()) << c.number;
             const std::vector<long> before = lines_of(w, "010001", number);
-            new_entry(w, Qt::Key_T);
-            if (typed_in_set) {
+            if (how == way::dropped) {
+                const long item = row_of(w, "01000100", 1);
+                stand_on(w, item);
+                window_test::drop_tree_entry(w, app_->global.get(), number, "00", y_of(w, item),
+                                             c.set);
+            } else if (how == way::picked) {
+                new_entry(w, Qt::Key_T);
+                const std::string set = std::to_string(c.set);
+                pick("00" + std::string(6 - set.size(), ' ') + set + number);
+                w.grid_sheet()->invoer(-2);
+            } else {
+                // Typed numbers are looked up in the document's set, chosen in the properties.
+                if (document_set != c.set) choose_set(w, document_set = c.set);
+                new_entry(w, Qt::Key_T);
                 type(w, number);
                 press(w, Qt::Key_Return);
-            } else {
-                pick("00    10" + number);
-                w.grid_sheet()->invoer(-2);
             }
             long rec = -1;
             for (long line : lines_of(w, "010001", number))
                 if (std::find(before.begin(), before.end(), line) == before.end()) rec = line;
             ASSERT_GT(rec, 0) << c.number;
-            EXPECT_EQ(number_of(w, rec, "calcset"), 10) << c.number;
+            EXPECT_EQ(number_of(w, rec, "calcset"), c.set) << c.number;
             EXPECT_EQ(text_of(w, rec, "sapqual"), c.qual) << c.number;
             EXPECT_EQ(text_of(w, rec, "sapdisp"), c.disp) << c.number;
             EXPECT_EQ(number_of(w, rec, "perc2"), c.perc2) << c.number;

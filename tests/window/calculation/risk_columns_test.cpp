@@ -438,7 +438,8 @@ protected:
 };
 
 // An activity below 9000 takes the description of the first element of the document's
-// set with that code; any other code clears it, and only from 9000 up may it be typed.
+// set with exactly that code; any other code clears it, and only from 9000 up may it be
+// typed. A line inserted under an item whose text begins with the code gets the same.
 TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
 {
     // Two articles of activity 1234 in the import's set 10, and one of 5555 in set 11.
@@ -450,16 +451,25 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
     tarnok::frmbestek& w =
         open_items("postnr;posttekst;postsapbo;postsapactiv;postsaptekst;postsapdisp;");
     choose_set(w, 10);
+    std::string sand;
+    for (tari_->go_top(); !tari_->eof(); tari_->skip())
+        if (tari_->get("calcset").as_number() == 10 &&
+            text::rtrim(tari_->get("nummer").as_string()).ends_with(" 1001"))
+            sand = text::rtrim(tari_->get("nummer").as_string());
+    ASSERT_FALSE(sand.empty());
     const long line = row_of(w, "010010CC", 1, "T100");
     const struct
     {
         const char* typed;
         const char* description;
         bool description_typed;
-    } cases[] = {{"1234", "Grondwerk", false},
-                 {"12", "Grondwerk", false},
-                 {"5555", "", false},
-                 {"9100", "", true}};
+        // An item's text gives four characters, never fewer.
+        bool from_item_text;
+    } cases[] = {{"1234", "Grondwerk", false, true},
+                 {"12", "", false, false},
+                 {"5555", "", false, true},
+                 {"9100", "", true, false}};
+    int n = 0;
     for (const auto& c : cases) {
         // An own description typed before, which the activity replaces.
         stand_on(w, line);
@@ -475,7 +485,24 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
         EXPECT_EQ(last_step(w), "Intypen") << c.typed;
         stand_on(w, line);
         EXPECT_EQ(may_edit(w, "postsaptekst"), c.description_typed) << c.typed;
+        if (!c.from_item_text) continue;
+        // The code at the head of a new item's text, and set 10's article dropped on it.
+        const std::string item = std::to_string(20010 + 10 * n++);
+        const long text_row = new_item(w, "0" + item, "");
+        write_text(w, "23", "0" + item + "00", 1, std::string(c.typed) + " ");
+        const long dropped = [&] {
+            stand_on(w, text_row);
+            const auto before = lines_of(w, "0" + item, sand);
+            window_test::drop_tree_entry(w, app_->global.get(), sand, "00", y_of(w, text_row), 10);
+            for (long l : lines_of(w, "0" + item, sand))
+                if (std::find(before.begin(), before.end(), l) == before.end()) return l;
+            return -1L;
+        }();
+        ASSERT_GT(dropped, 0) << c.typed;
+        EXPECT_EQ(text_of(w, dropped, "sapactiv"), c.typed) << "dropped";
+        EXPECT_EQ(text_of(w, dropped, "saptekst"), c.description) << c.typed << " dropped";
     }
+    stand_on(w, line);
     enter(w, "postsaptekst", "eigen activiteit");
     EXPECT_EQ(text_of(w, line, "saptekst"), "eigen activiteit");
     stand_on(w, line);
