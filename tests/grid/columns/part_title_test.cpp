@@ -66,7 +66,11 @@ protected:
         const int right = int(sh->kantlijn + sh->rechterrand());
         sh->printex(3, std::string(), 0, y, right, y + sh->ypixeltorow);
         go(record);
-        column(id).afdrukken(y);
+        // The opening's paint left its text in the buffer; this draw must set its own.
+        tarnok::kolom& k = column(id);
+        k.afdruk = "(not drawn)";
+        k.afdrukken(y);
+        EXPECT_NE(k.afdruk, "(not drawn)") << id;
         const int end = up_to ? up_to : std::min(right, window.width - 1);
         return ink(QRect(0, y, end, sh->ypixeltorow));
     }
@@ -85,7 +89,7 @@ TEST_F(part_titles, the_title_text_is_drawn_across_the_line)
     ASSERT_GT(text_left, 10);
     EXPECT_GT(drawn("posttekst", title, text_left), 0);
     // An item row draws its number, not a title.
-    drawn("postnr", item);
+    EXPECT_GT(drawn("postnr", item), 0);
     EXPECT_EQ(column("postnr").afdruk, "010010");
     // A title whose text was emptied draws nothing.
     typed(title, "");

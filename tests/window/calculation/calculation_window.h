@@ -5,6 +5,7 @@
 // opened, typed into and left through the window's keys and the sheet's own editing.
 
 #include "../../app/sample_data_lock.h"
+#include "../../drawn_cell.h"
 #include "../../masterdata/element_entry.h"
 #include "../../shipped_tables.h"
 #include "../command_window_fixture.h"
@@ -236,17 +237,10 @@ protected:
         w.grid_sheet()->bestekdeel = "xx";
         show_row(w, rec);
     }
-    // What the cell of the current record shows, computed as the sheet draws it. A column
-    // past the window's width is not drawn: its last text would pass for what it shows.
+    // What the cell of the current record shows, computed as the sheet draws it.
     std::string shown(tarnok::frmbestek& w, const std::string& id)
     {
-        tarnok::sheet& g = *w.grid_sheet();
-        tarnok::kolom& k = column(w, id);
-        const std::string undrawn = "(not drawn)";
-        if (!k.edit) k.afdruk = undrawn;
-        g.afdrukken(w.grid().cursor.top, k.kolomnr, true);
-        EXPECT_NE(k.afdruk, undrawn) << id << " lies past the window's width";
-        return k.afdruk;
+        return drawn_text(*w.grid_sheet(), column(w, id), w.grid().cursor.top);
     }
     // Whether the last shown text of the cell stands at its left edge.
     bool shown_left(tarnok::frmbestek& w, const std::string& id)
