@@ -1,7 +1,7 @@
 // The renumbering dialog's apply of every item of a document of 50,000 rows up by ten,
 // and a search through those rows for a text none holds.
 
-#include "tests/content/content_fixture.h"
+#include "tests/content/received_content.h"
 #include "typed_lines.h"
 #include "window/numbering/renumbering_list.h"
 #include "window/search/search_rows.h"
@@ -15,9 +15,9 @@
 
 namespace {
 
-// Items of ten rows each dropped from the 2010 catalogue into a new document, as the
-// explorer drops a main code, their text filled up with lines typed after Enter; 5,000
-// make some 50,000 rows.
+// Items of ten rows each dropped from the 2010 catalogue into a client's 2010 bestek read in, as
+// the explorer drops a main code, their text filled up with lines typed after Enter; 5,000 make
+// some 50,000 rows.
 void fill(content_fixture& f, int items = 5000)
 {
     static constexpr const char* codes[] = {"711010", "721010", "711020"};
@@ -36,7 +36,7 @@ void renumber_every_item(benchmark::State& state)
     tarnok::no_calc calc;
     for (auto _ : state) {
         state.PauseTiming();
-        auto f = std::make_unique<content_fixture>(content_fixture::new_document{});
+        auto f = std::make_unique<content_fixture>(received_2010_bestek);
         fill(*f, int(state.range(0)));
         state.counters["rows"] = double(bench::held_rows(*f->doc));
         f->go("23");
@@ -64,7 +64,7 @@ BENCHMARK(renumber_every_item)
 
 void search_through_50000_rows(benchmark::State& state)
 {
-    content_fixture f(content_fixture::new_document{});
+    content_fixture f(received_2010_bestek);
     fill(f);
     state.counters["rows"] = double(bench::held_rows(*f.doc));
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 // Undo of one step that deleted a part of 1,000 rows (part 30: an article per
 // ten rows), in a document of 10,000 rows, through the journal and the rows' own paste.
 
-#include "tests/content/content_fixture.h"
+#include "tests/content/received_content.h"
 #include "typed_lines.h"
 #include "window/deletion/tverw.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-// A new document of the 2010 catalogue: 100 articles in part 30 added as the window adds
+// A client's 2010 bestek read in: 100 articles in part 30 added as the window adds
 // an article, nine lines of text typed in each, and items dropped from the catalogue as
 // the explorer drops a main code, their text filled up to ten rows with typed lines,
 // until the document holds 10,000 rows.
@@ -51,7 +51,7 @@ long part_rows(xbase::table& t, const std::string& part)
 
 void BM_undo_of_a_1000_row_step(benchmark::State& state)
 {
-    content_fixture f(content_fixture::new_document{});
+    content_fixture f(received_2010_bestek);
     fill(f);
     const long articles = part_rows(*f.doc, "30"), rows = bench::held_rows(*f.doc);
     // Part 3 emptied through the delete procedure, which makes the step of its own.

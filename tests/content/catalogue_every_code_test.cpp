@@ -60,10 +60,10 @@ std::vector<catalogue_code> codes_of(xbase::table& cat)
 class every_code : public ::testing::TestWithParam<int>
 {
 protected:
-    // A new document of the year: the 2010 empty document or a bestek of the 2015 template.
+    // A new document of the year: a client's 2010 bestek read in or a bestek of the 2015 template.
     static std::unique_ptr<content_fixture> new_document(int year)
     {
-        auto f = year == 2010 ? std::make_unique<content_fixture>(content_fixture::new_document{})
+        auto f = year == 2010 ? std::make_unique<content_fixture>(received_2010_bestek)
                               : std::make_unique<content_fixture>();
         EXPECT_EQ(f->loc->s_versie, year);
         return f;

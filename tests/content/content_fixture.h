@@ -101,11 +101,6 @@ class content_fixture : public journal_fixture
 public:
     // A new bestek of the 2015 template that the new-document dialog offers.
     content_fixture() : content_fixture(new_of_template("2015 bestek.zps")) {}
-    // A new bestek of the sample folder's empty 2010 document.
-    struct new_document
-    {
-    };
-    explicit content_fixture(new_document) : content_fixture(new_of_template("dbstk2010")) {}
     // The document `made` makes at the working copy's path (a document the program read,
     // say). Each is then opened as the window opens it: its settings read,
     // its filler rows laid.

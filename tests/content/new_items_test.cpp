@@ -1,9 +1,9 @@
 // The new-item command: proposals, the number dialog's headings, budget items,
 // variations and catalogue items, the renumber question, and the direct path.
 #include "app/procedures/questions.h"
-#include "content_fixture.h"
 #include "document/cost_split_row.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
             out.push_back(r);
         return out;
     }
-    content_fixture f{content_fixture::new_document{}};
+    content_fixture f{received_2010_bestek};
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
 };

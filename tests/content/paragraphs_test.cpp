@@ -14,7 +14,6 @@ class paragraphs : public ::testing::Test
 {
 protected:
     paragraphs() = default;
-    explicit paragraphs(content_fixture::new_document d) : f(d) {}
     explicit paragraphs(const document_maker& made) : f(made) {}
     // Paragraphs of a part as the user adds them, the undo steps they leave cleared.
     void paragraphs_of(const char* part, int count)
@@ -75,11 +74,11 @@ protected:
     ui::scoped_prompter installed{prompts};
 };
 
-// A new document, its parts' title rows as its opening wrote them.
+// A client's 2010 bestek read in, its parts' title rows as its opening wrote them.
 class new_document_paragraphs : public paragraphs
 {
 protected:
-    new_document_paragraphs() : paragraphs(content_fixture::new_document{}) {}
+    new_document_paragraphs() : paragraphs(received_2010_bestek) {}
 };
 
 TEST_F(new_document_paragraphs, the_next_paragraph_of_a_part_with_its_standard_title)

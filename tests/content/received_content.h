@@ -53,6 +53,13 @@ inline void received_1995_bestek(const std::filesystem::path& file)
     received_raw_text(file, bestek_1995_records());
 }
 
+// A client's bestek of catalogue 2010 with no parts of its own, read in: the dialog offers no
+// 2010 bestek template, so a 2010 bestek comes from another party's file.
+inline void received_2010_bestek(const std::filesystem::path& file)
+{
+    read_in(exchange_file("raw.bestek", "raw.contractinfo", "", "2010-01"))(file);
+}
+
 // A content fixture on the document of `xml` read in as above.
 inline std::unique_ptr<content_fixture> received(const std::string& xml, bool notice = false)
 {

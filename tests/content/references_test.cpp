@@ -2,9 +2,9 @@
 #include "../plans/retyped_row.h"
 #include "app/procedures/questions.h"
 #include "content/references.h"
-#include "content_fixture.h"
 #include "document/row_editor_text.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_content.h"
 #include "sample_engine.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,8 @@ protected:
         f.doc->go(recno);
         return f.bestek->rtf2tekst(f.doc->get("tekstrtf").as_string());
     }
-    // A new document, whose opening writes the part's own rows.
-    content_fixture f{content_fixture::new_document{}};
+    // A client's 2010 bestek read in, whose opening writes the part's own rows.
+    content_fixture f{received_2010_bestek};
     ui::scripted_prompter prompts;
     ui::scoped_prompter installed{prompts};
 };

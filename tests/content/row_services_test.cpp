@@ -15,8 +15,9 @@ namespace {
 
 TEST(filler_rows, one_per_head_row_however_often_they_are_made)
 {
-    // A new document, whose opening writes the rows of part 22 that the filter hides.
-    content_fixture f{content_fixture::new_document{}};
+    // A client's 2010 bestek read in, whose opening writes the rows of part 22 that the filter
+    // hides.
+    content_fixture f{received_2010_bestek};
     ASSERT_TRUE(f.bestek->addtussenhoofd("2200"));
     f.item("220010", "711010", "1001");
     // Hand-laid: a stale "QQ" row only an older version wrote, which the rebuild removes.

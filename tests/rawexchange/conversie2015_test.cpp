@@ -71,10 +71,11 @@ protected:
             for (const char* ext : {".dbf", ".cdx"})
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
                               data_ / (std::string(stem) + ext));
-        // The template of a 2015 document, beside the fixture's of 2010.
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2015") + ext),
-                          data_ / (std::string("dbstk2015") + ext));
+        // The templates the new-document dialog offers on its pages of 2010 and 2015.
+        for (const char* stem : {"2010 deelopdracht", "2015 bestek"})
+            for (const char* ext : {".zps", ".fpt", ".cdx"})
+                fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string(stem) + ext),
+                              data_ / (std::string(stem) + ext));
         session_.open(data_ / "cat2015.dbf", "cat");
         session_.open(data_ / "Conv2015.dbf", "conv2015");
         session_.open(data_ / "Conv1015.dbf", "conv1015");
@@ -86,7 +87,8 @@ protected:
 
     xbase::table& clipboard() { return session_.select("_rawcopytemp"); }
 
-    // Items of a document of `year` (2010 or 2015) made by the program, inserted from the
+    // Items of a new document of `year` (2010 or 2015) that "Nieuw bestek" makes of the
+    // year's template (in 2010 a sub-order, the only one that page offers), inserted from the
     // catalogue (`fill` types into them), each item marked as a click in the margin marks it
     // and copied as the copy command writes its buffer, in place of the fixture's.
     void copied(const std::vector<std::string>& numbers, const std::vector<std::string>& codes,
@@ -95,7 +97,7 @@ protected:
         if (!moved_codes_laid) add_moved_catalogue_codes(data_ / "cat2010.dbf");
         moved_codes_laid = true;
         const std::string stem = "werk" + std::to_string(year);
-        const std::string templ = "dbstk" + std::to_string(year);
+        const std::string templ = year == 2010 ? "2010 deelopdracht.zps" : "2015 bestek.zps";
         const fs::path file = path(stem + ".bst");
         started_document::new_of_template(templ, data_, file);
         {

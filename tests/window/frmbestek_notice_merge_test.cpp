@@ -187,7 +187,7 @@ protected:
                 for (const char* item : {"010003", "010010", "010011", "010020"})
                     ASSERT_TRUE(content.insertbestekspost(item, "711010", {})) << item;
             },
-            "dbstk2015", "werk2015");
+            new_bestek_template, "werk2015");
         for (const auto& [item, quantity] :
              {std::pair{"01001000", 4.0}, {"01001100", 4.0}, {"01002000", 5.0}}) {
             const long rec = record_at(w, std::string("23") + item, 1);
@@ -360,7 +360,7 @@ TEST_F(frmbestek_notice_merge, a_refused_nsx_opens_nothing)
              "\">]><raw.nvi><dlx.koptekst>&x;</dlx.koptekst></raw.nvi>",
          "\rNSX-bestand is niet correct.", "Openen"},
     };
-    tarnok::frmbestek& w = open({}, "dbstk2015");
+    tarnok::frmbestek& w = open({}, new_bestek_template);
     const auto before = rows(w);
     const auto files = temp_files();
     for (const refusal& c : cases) {
@@ -412,7 +412,7 @@ TEST_F(frmbestek_notice_merge, an_unchanged_amount_item_is_no_change)
         items += nsx_item(c.number, false, c.notice_head, "Stelpost", 500, {}, "EUR", c.code);
     const fs::path file = docs_ / "bedragen.nsx";
     std::ofstream(file, std::ios::binary) << nsx_of(items);
-    // The empty document of catalogue 2015. Laid by hand: amount items with the settlement
+    // A new bestek of the 2015 template. Laid by hand: amount items with the settlement
     // codes older versions stored beside a euro unit, which the open puts right.
     tarnok::frmbestek& w = open(
         [&](xbase::table& t) {
@@ -425,7 +425,7 @@ TEST_F(frmbestek_notice_merge, an_unchanged_amount_item_is_no_change)
                     t.set("hoeveelhd", xbase::value(500.0));
                 }
         },
-        "dbstk2015", "bedragen");
+        new_bestek_template, "bedragen");
     ASSERT_EQ(w.window_locals().s_versie, 2015);
     const std::string memo = merge(file);
     ASSERT_FALSE(memo.empty());

@@ -95,6 +95,31 @@ std::vector<std::string> all_rows(xbase::table& t)
 class frmbestek_paste : public clipboard_window_test
 {
 protected:
+    // The rows of part 23 of main code `code` in `t`, filter or not, each as its key and the
+    // field `shown`.
+    static std::vector<std::string> rows_of_code(xbase::table& t, const std::string& code,
+                                                 const char* shown)
+    {
+        std::vector<std::string> out;
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
+                text::rtrim(t.get("hoofdcode").as_string()) == code)
+                out.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
+                              text::rtrim(t.get(shown).as_string()));
+        return out;
+    }
+    // The item of head key `key` selected in window 1, the window active then, and copied;
+    // window 2 active on item 010002's text row, where a paste goes.
+    void copied_to_second(const std::string& key)
+    {
+        ASSERT_TRUE(w1_->Activate());
+        select_at(*w1_, "23", key, 0);
+        w1_->copy("C");
+        ASSERT_TRUE(w2_->Activate());
+        go_row(*w2_, "23", "01000200", 1);
+    }
     // Window 1 on a source the program writes: the fixture's items (010001's catalogue
     // deficode row among them), tariff T100 dropped onto item 010001 from the explorer's
     // tree, item 010011 of main code 711020 from the catalogue and the provisions' article
@@ -640,17 +665,7 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
         else
             w2_->paste();
         QApplication::processEvents();
-        std::vector<std::string> pasted;
-        xbase::table& t = table(*w2_);
-        {
-            const xbase::position_guard keep(t);
-            t.clear_filter();
-            for (t.go_top(); !t.eof(); t.skip())
-                if (text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-                    text::rtrim(t.get("hoofdcode").as_string()) == "711020")
-                    pasted.push_back(text::rtrim(t.get("indicatief").as_string()) + " " +
-                                     text::rtrim(t.get("defi_inh").as_string()));
-        }
+        const std::vector<std::string> pasted = rows_of_code(table(*w2_), "711020", "defi_inh");
         if (c.refused) {
             EXPECT_EQ(shown, (std::vector<std::string>{
                                  "010011 711020 Inhoud van de hoofdcode is gewijzigd. Kan "
@@ -667,6 +682,37 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
         }
         close_all();
     }
+}
+
+// Item 010011 typed as a new item of a 2015 document and given main code 711020 in the
+// main-code column, copied and pasted into another 2015 document: the column builds the item
+// from the catalogue with the catalogue's month, as an insertion does, so the paste asks for
+// no conversion and the item lands.
+TEST_F(frmbestek_paste, an_item_given_its_main_code_in_2015_pastes_into_2015_unconverted)
+{
+    open_program_master_data();
+    w1_ = &open_typed({"010011"});
+    go_row(*w1_, "23", "01001100", 1);
+    enter(*w1_, "posthoofdcode", "711020");
+    const auto rows_of = [](xbase::table& t) { return rows_of_code(t, "711020", "jaarmaand"); };
+    // Its head and text rows, each with the month of the catalogue's 711020.
+    ASSERT_EQ(rows_of(table(*w1_)),
+              (std::vector<std::string>{"01001100 201507", "01001100 201507"}));
+    w2_ = &open_document({}, {}, new_bestek_template, "doel");
+    ASSERT_EQ(w2_->window_locals().s_versie, 2015);
+    copied_to_second("01001100");
+    prompts_.forms.clear();
+    prompts_.show_form("Besteksposten plakken");
+    std::vector<std::string> shown;
+    std::string log;
+    answer_conversion("Annuleren", shown, log);
+    w2_->paste();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts_.forms.empty()) << ::testing::PrintToString(prompts_.forms);
+    EXPECT_TRUE(shown.empty()) << ::testing::PrintToString(shown);
+    // Numbered after the item it is pasted below, its months kept.
+    EXPECT_EQ(rows_of(table(*w2_)),
+              (std::vector<std::string>{"01000300 201507", "01000300 201507"}));
 }
 
 TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
@@ -829,11 +875,7 @@ TEST_F(frmbestek_paste, an_item_of_the_2015_catalogue_is_refused_by_a_2010_docum
         ASSERT_EQ(w1_->window_locals().s_versie, 2015);
         w2_ = &open_document({}, {}, "dbstk2010", "ouder" + n);
         ASSERT_EQ(w2_->window_locals().s_versie, 2010);
-        ASSERT_TRUE(w1_->Activate());
-        select_at(*w1_, "23", "01001100", 0);
-        w1_->copy("C");
-        ASSERT_TRUE(w2_->Activate());
-        go_row(*w2_, "23", "01000200", 1);
+        copied_to_second("01001100");
         const auto before = all_rows(table(*w2_));
         prompts_.forms.clear();
         prompts_.show_form("Besteksposten plakken");

@@ -1,6 +1,6 @@
 // The header-lines editor and its copier (offscreen) on a document table: which text each
 // part shows, what storing writes and removes, copying to parts, pasting, and closing.
-#include "../content_fixture.h"
+#include "../received_content.h"
 #include "content/forms/frmkopregels.h"
 #include "content/header_lines.h"
 #include "plans/plans.h"
@@ -38,13 +38,19 @@ protected:
         f.doc = &f.session.get(f.host.alias);
         // Laid by hand: part 39's title, which only the RAW XML reader writes, opening a
         // template file (sjabloon_...) as a whole document; and titles with a dash or with
-        // "Zelfstandig", which no writer or template of ours writes.
+        // "Zelfstandig", which no writer or template of ours writes. A part the document
+        // titles already (the reader titles part 50 the contribution form) takes the new
+        // title in place of its own, as the lists read a part's first title.
         for (const auto& [part, title] : std::vector<std::pair<const char*, const char*>>{
                  {"39", "Voorblad inschrijvingsstaat"},
                  {"06", "Vrije gedeelte - begroting"},
-                 {"50", "Zelfstandige inschrijvingsstaat"}})
-            f.add(
-                {{"bestekdeel", part}, {"indicatief", ""}, {"regelnr", 1.0}, {"tekstrtf", title}});
+                 {"50", "Zelfstandige inschrijvingsstaat"}}) {
+            if (!retitled(part, title))
+                f.add({{"bestekdeel", part},
+                       {"indicatief", ""},
+                       {"regelnr", 1.0},
+                       {"tekstrtf", title}});
+        }
         header("00", "20010000", "Kop van het bestek");
     }
 
@@ -96,7 +102,21 @@ protected:
         return out;
     }
 
-    content_fixture f{content_fixture::new_document{}};
+    content_fixture f{received_2010_bestek};
+    // The title row of `part` given `title`; false when the part has none.
+    bool retitled(const std::string& part, const std::string& title)
+    {
+        xbase::table& t = *f.doc;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("bestekdeel").as_string()) == part &&
+                text::rtrim(t.get("indicatief").as_string()).empty() &&
+                t.get("regelnr").as_number() == 1) {
+                t.set("tekstrtf", xbase::value(title));
+                return true;
+            }
+        return false;
+    }
+
     ui::scripted_prompter prompts;
     ui::scoped_prompter use{prompts};
 };

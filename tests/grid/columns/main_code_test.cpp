@@ -261,6 +261,26 @@ TEST(main_code, a_refused_insert_keeps_the_item)
     }
 }
 
+// A main code typed into the column stamps the item with the catalogue's month as an insertion
+// from the catalogue does: the paste into another 2015 document reads that month to tell a
+// 2015 item from an older one that needs converting.
+TEST(main_code, a_typed_code_carries_the_catalogues_month)
+{
+    for (const char* typed : {"711010", "711020"}) {
+        main_code_fixture f;
+        f.store("deel22", "posthoofdcode", "2301002000", 1, typed);
+        ASSERT_EQ(f.w.items.built, std::vector<std::string>{std::string("010020 ") + typed});
+        std::vector<std::string> months;
+        for (f.t().go_top(); !f.t().eof(); f.t().skip()) {
+            const tarnok::record_view r(f.t());
+            if (r.part() == "23" && r.item() == "010020" && r.text("hoofdcode") == typed)
+                months.push_back(std::to_string(r.regelnr()) + " " + r.text("jaarmaand"));
+        }
+        ASSERT_FALSE(months.empty()) << typed;
+        EXPECT_EQ(months.front(), "0 201507") << typed;
+    }
+}
+
 TEST(main_code, editable_on_the_text_rows_of_items_only)
 {
     struct edit_case

@@ -2,7 +2,7 @@
 
 #include "../../general_bestek_file.h"
 #include "../../grid/exchange_document.h"
-#include "../../grid/new_document.h"
+#include "../../started_document.h"
 #include "../views/written_rows.h"
 
 #include "document/fixed_document_host.h"
@@ -381,7 +381,12 @@ TEST(mouse_routing, a_paragraph_of_part_10_goes_to_part_11_before_catalogue_2005
          [](const QTemporaryDir& d) { return read_raw_text_document(d, bestek_2005_records()); },
          2005, "10"},
         {"a new bestek of the 2015 template",
-         [](const QTemporaryDir& d) { return new_document(d, "dbstk2015"); }, 2015, "10"},
+         [](const QTemporaryDir& d) {
+             const std::filesystem::path file = d.filePath("nieuw.bst").toStdString();
+             started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, file);
+             return file;
+         },
+         2015, "10"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
