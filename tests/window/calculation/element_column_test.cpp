@@ -145,6 +145,8 @@ TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data
         SCOPED_TRACE(c.reason);
         if ((w.window_locals().tarieveninbestek == 3) != c.project)
             link_tariffs(w, c.project ? "P1" : "");
+        // The program always reads the twelve-character numbering (the table opening
+        // keeps the archive tables on), so only the sheet's own copy can be six.
         w.grid().global.tari = c.numbering;
         new_entry(w, Qt::Key_T);
         type(w, c.typed);
