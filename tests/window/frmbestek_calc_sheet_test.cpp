@@ -190,7 +190,7 @@ TEST_F(frmbestek_calc_sheet, ctrl_d_and_the_menu_s_repricing_are_undo_steps_and_
 // engine through the window: the line and the one below it exchange their fields.
 TEST_F(frmbestek_calc_sheet, a_build_up_line_moves_down_by_its_command_when_tariffs_are_unsorted)
 {
-    app_->global->tariefsort = false;
+    start_with_settings({.ini = "[calc]\ntarievennietsorteren=1\n"});
     tarnok::frmbestek& w = open_priced();
     xbase::table& t = table(w);
     go_row(w, "23", "020010CC", 1);

@@ -38,14 +38,16 @@ protected:
     {
         clipboard_window_test::SetUp();
         open_program_master_data();
-        // The document's tariff list keeps a tariff's price without its surcharge and the
-        // surcharge beside it; the window's engine takes the setting when it is made.
-        app_->global->tariefovernemenmetopslag = true;
+        installed();
     }
-    void TearDown() override
+    // The installation's ini: the document's tariff list keeps a tariff's price without its
+    // surcharge and the surcharge beside it, with `calc` more of its section calc; `options`
+    // the user's options. The window's engine takes them when it is made.
+    void installed(const std::string& calc = {},
+                   const std::vector<std::pair<std::string, xbase::value>>& options = {})
     {
-        app_->global->tariefovernemenmetopslag = false;
-        clipboard_window_test::TearDown();
+        start_with_settings(
+            {.options = options, .ini = "[calc]\ngeenkeuzeopslagpercentagemeenemen=1\n" + calc});
     }
 
     // The source: item 010001 of 8 cubic metres. The catalogue gives it its unit; the
@@ -224,15 +226,14 @@ TEST_F(frmbestek_copy_buffer,
     };
     for (const buffer_case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A setting the window's engine takes when it is made.
-        app_->global->kopierenmetopslag = c.kopierenmetopslag;
+        installed(c.hvrtariefvast ? "hvrtariefvast=1\n" : "",
+                  {{"kopierenmetopslag", xbase::value(c.kopierenmetopslag)}});
         tarnok::frmbestek& w = open_source();
         drop_entry(w, "W100", "01");
         drop_entry(w, "T200", "00");
         hourly_rate(w, line_of(w, "T200", ""), "2");
         xbase::table& source = table(w);
         const long here = source.recno();
-        app_->global->hvrtariefvast = c.hvrtariefvast;
         select_at(w, line_of(w, "", "W100"));
         copy_at(w, line_of(w, "T200", ""));
         EXPECT_EQ(buffer_rows(), c.expected);
@@ -243,8 +244,6 @@ TEST_F(frmbestek_copy_buffer,
             }
         }
         EXPECT_EQ(source.recno(), here) << "the source's row stays";
-        app_->global->hvrtariefvast = false;
-        app_->global->kopierenmetopslag = false;
         close_all();
     }
 }

@@ -34,7 +34,7 @@ protected:
         registry::store().write_string(registry::hive::current_user,
                                        "Software\\ODBC\\ODBC.INI\\oaccess", "Driver",
                                        gbb_fixture::sqlite_driver);
-        app_->global->kpd_elkstuurprogramma = true;
+        start_with_settings({.ini = "[kpd]\nelkstuurprogramma=1\n"});
     }
     void TearDown() override
     {

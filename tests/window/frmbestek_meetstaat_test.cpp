@@ -26,7 +26,7 @@ protected:
     // units the catalogue sets; `unit` typed into its unit cell.
     tarnok::frmbestek& open_with_unit(const std::string& unit)
     {
-        app_->global->meetstaat = true;
+        start_with_settings({.ini = "[module]\nmeetstaat=1\n"});
         tarnok::frmbestek& w = open_written([](tarnok::bestek_content& c, xbase::table&) {
             c.insertbestekspost("010003", "711099", "Sleuf graven");
         });
@@ -96,7 +96,7 @@ TEST_F(frmbestek_meetstaat, the_command_measures_the_current_line_and_stores_its
 // the caption still names it, braces gone, and the catalogue's unit chooses the total.
 TEST_F(frmbestek_meetstaat, the_caption_names_the_text_of_an_item_inserted_from_the_catalogue)
 {
-    app_->global->meetstaat = true;
+    start_with_settings({.ini = "[module]\nmeetstaat=1\n"});
     tarnok::frmbestek& w = open();
     go_row(w, "23", "01000100", 1);
     std::string caption;

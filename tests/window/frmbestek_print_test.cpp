@@ -94,11 +94,10 @@ TEST_F(frmbestek_print_test, a_job_prints_the_header_text_footer_lines_and_file_
 // The program-wide switches that tell the reports how to count reach the print job.
 TEST_F(frmbestek_print_test, a_job_reads_the_program_switches_of_the_window)
 {
-    tarnok::frmbestek& w = open();
-    ASSERT_TRUE(app_->global);
     for (const bool on : {true, false}) {
-        app_->global->levprijzen = on;
-        app_->global->issap = on;
+        start_with_settings(
+            {.ini = on ? "[calc]\nleveranciersprijzen=1\n[klant]\nkramel=1\n" : ""});
+        tarnok::frmbestek& w = open();
         const tarnok::print_document_values v = static_cast<tarnok::print_host&>(w).values();
         EXPECT_EQ(v.levprijzen, on);
         EXPECT_EQ(v.issap, on);
@@ -108,7 +107,7 @@ TEST_F(frmbestek_print_test, a_job_reads_the_program_switches_of_the_window)
 TEST_F(frmbestek_print_test, estimate_lines_ask_the_window_engine_on_their_own_rows)
 {
     // The installation offers the purchase percentage in the column chooser.
-    app_->global->kolominkooppercentage = true;
+    start_with_settings({.ini = "[calc]\nkolominkooppercentage=1\n"});
     tarnok::frmbestek& w = open();
     w.mychangefoldmode("CALC");
     choose_columns_on(w, "postnr;posttekst;posthoeveelheid;postprijs;postperc1;postproductie;"

@@ -112,7 +112,7 @@ protected:
         registry::store reg;
         reg.write_string(registry::hive::current_user, "Software\\ODBC\\ODBC.INI\\oaccess",
                          "Driver", sqlite_driver);
-        app_->global->kpd_elkstuurprogramma = true;
+        start_with_settings({.ini = "[kpd]\nelkstuurprogramma=1\n"});
     }
     void TearDown() override
     {
@@ -580,7 +580,7 @@ protected:
     {
         kpd_administration_open_test::SetUp();
         // No ODBC source: the program's own writer and libmdb.
-        app_->global->kpd_elkstuurprogramma = false;
+        start_with_settings({});
         data_ = root_ / "data";
         fs::create_directories(data_);
         write_template(data_ / "export.bab");

@@ -335,7 +335,7 @@ TEST_F(kpd_estimate_save_test, an_estimate_written_in_the_packages_layout_and_re
         if (l.rfind("010010CC|W|", 0) != 0) l.replace(9, l.find('|', 9) - 9, "9");
     std::sort(lines_back.begin(), lines_back.end());
 
-    app_->global->gcbgeenvolgnummer = true;
+    start_with_settings({.ini = "[calc]\ngcbgeenvolgnummer=1\n"});
     app_->doform("bestek1", {out.string()});
     ASSERT_NE(active(), nullptr);
     // Back as they were: the heads (quantity, unit, price, amount), with the total of the

@@ -32,7 +32,13 @@ protected:
         window_fixture::SetUp();
         ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         set_driver(sqlite_driver);
-        app_->global->kpd_elkstuurprogramma = true;
+        installed();
+    }
+    // The installation reads the estimate through its own ODBC driver; `calc` the lines of
+    // its ini's section calc.
+    void installed(const std::string& calc = {})
+    {
+        start_with_settings({.ini = "[kpd]\nelkstuurprogramma=1\n[calc]\n" + calc});
     }
     void TearDown() override
     {
@@ -291,8 +297,8 @@ TEST_F(kpd_open_test, an_estimate_opens_with_its_build_up)
     for (const layout& c : {layout{"flat", false, false}, layout{"layered", true, false},
                             layout{"without sequence numbers", false, true}}) {
         SCOPED_TRACE(c.why);
-        app_->global->gcwmetlagen = c.layered;
-        app_->global->gcbgeenvolgnummer = c.no_suffix;
+        installed(std::string(c.layered ? "gcbmetlagen=1\n" : "") +
+                  (c.no_suffix ? "gcbgeenvolgnummer=1\n" : ""));
         const fs::path p = docs_ / "begroting.gcb";
         fs::remove(p);
         write_gbb(p, estimate());
@@ -386,7 +392,7 @@ TEST_F(kpd_open_test, tariff_lines_read_follow_the_item_quantity)
     links.push_back({"01", "220010", "00000", "00000", "02", "T2", "00000", "1", "3", "2", "R"});
     const fs::path p = docs_ / "begroting.gcb";
     write_gbb(p, t);
-    app_->global->gcbgeenvolgnummer = true;
+    installed("gcbgeenvolgnummer=1\n");
     app_->doform("bestek1", {p.string()});
     ASSERT_NE(active(), nullptr);
     xbase::table& d = app_->session().select(active()->name());

@@ -4,6 +4,7 @@
 // test's own, and a scripted prompter.
 
 #include "../app/app_object_fixture.h"
+#include "../chosen_settings.h"
 #include "../started_document.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/settings/rawglobals.h"
@@ -46,14 +47,8 @@ protected:
         for (const auto& d : {docs_, temp_, build_})
             fs::create_directories(d);
         ::setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
-        tarnok::rawglobals& g = make_globals();
-        g.datadirectory = SAMPLE_DATA_DIR;
-        g.bestekdirectory = docs_.string();
-        g.zip = true;
-        // The common-dialog control is there, as in a program folder without the marker.
-        g.comdlg32 = true;
-        // Its default asks on every close; the tests that close unchanged windows ask nothing.
-        g.isaltijdbewaren = false;
+        data_folder_ = SAMPLE_DATA_DIR;
+        run_settings(make_globals());
         files::set_data_folder(SAMPLE_DATA_DIR);
         app_->username = "ABCjan";
         app_->settings =
@@ -75,6 +70,16 @@ protected:
         ::unsetenv("XDG_CACHE_HOME");
     }
 
+    // The program's settings read again as the program reads them at its start: the
+    // installer's tarnok.ini and the options of `chosen` stored for the running user. The
+    // windows opened afterwards take them.
+    void start_with_settings(const chosen_settings& chosen)
+    {
+        app_->global = std::make_unique<tarnok::rawglobals>(
+            "ABCjan", written_settings(chosen, root_, *app_->default_, "ABCjan"));
+        run_settings(*app_->global);
+    }
+
     // A copy of the sample data folder in the test's own folder, made the program's data
     // folder: for a test that writes into its data folder or adds files to it.
     fs::path own_data_folder(const std::string& name)
@@ -82,6 +87,7 @@ protected:
         const fs::path folder = root_ / name;
         fs::copy(SAMPLE_DATA_DIR, folder, fs::copy_options::recursive);
         app_->global->datadirectory = folder.string();
+        data_folder_ = folder.string();
         files::set_data_folder(folder);
         return folder;
     }
@@ -169,8 +175,22 @@ protected:
     }
 
     fs::path docs_, temp_, build_;
+    std::string data_folder_;
     ui::scripted_prompter prompts_;
     ui::scoped_prompter use_prompts_{prompts_};
+
+private:
+    // The run's folders and switches, the same whichever settings the program read.
+    void run_settings(tarnok::rawglobals& g)
+    {
+        g.datadirectory = data_folder_;
+        g.bestekdirectory = docs_.string();
+        g.zip = true;
+        // The common-dialog control is there, as in a program folder without the marker.
+        g.comdlg32 = true;
+        // Its default asks on every close; the tests that close unchanged windows ask nothing.
+        g.isaltijdbewaren = false;
+    }
 };
 
 } // namespace window_test

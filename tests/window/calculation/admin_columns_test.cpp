@@ -251,7 +251,7 @@ protected:
 // within a tenth and asks nothing; 80 asks, No keeps 60, Yes stores 80.
 TEST_F(admin_columns, the_day_quantity_asks_before_an_overrun_of_more_than_a_tenth)
 {
-    app_->global->ismeldingoverschrijdingnv = true;
+    start_with_settings({.options = {{"ismeldingoverschrijdingnv", xbase::value(true)}}});
     tarnok::frmbestek& w = open_admin([this](tarnok::frmbestek& calc) {
         // The item's code chosen from the list of its code column.
         choose_columns_on(calc, "postnr;posttekst;postcodehoeveelheid;");

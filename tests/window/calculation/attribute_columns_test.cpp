@@ -65,7 +65,7 @@ protected:
 
 TEST_F(attribute_columns, a_supplier_of_eight_characters_is_stored_and_its_name_shown)
 {
-    app_->global->levprijzen = true;
+    start_with_settings({.ini = "[calc]\nleveranciersprijzen=1\n"});
     tarnok::frmbestek& w =
         open_items("postnr;posttekst;postleverancier;postnaamleverancier;");
     const long line = row_of(w, "010010CC", 1);

@@ -78,14 +78,14 @@ protected:
             s.close(alias);
             s.open(own / (std::string(stem) + ".dbf"), alias).set_order(order);
         }
-        tarnok::rawglobals& g = *app_->global;
-        g.datadirectory = own.string();
-        g.sap_ftpadres = server.address();
-        g.sap_ftptls = false; // the stand-in server has no TLS
-        g.sap_ftpgebruiker = "tavrik";
-        g.sap_ftpwachtwoord = "import wachtwoord";
-        g.sap_ftpdir = "artikelen/";
-        g.sap_ftpdoel = (temp_ / "tavrik").string();
+        // The customer's installation: the ERP link and its server; the stand-in server has
+        // no TLS.
+        start_with_settings({.ini = "[klant]\nkramel=1\n[sap]\nsap_ftpadres=" + server.address() +
+                                    "\nsap_ftptls=0\nsap_ftpgebruiker=tavrik\n"
+                                    "sap_ftpwachtwoord=import wachtwoord\nsap_ftpdir=artikelen/\n"
+                                    "sap_ftpdoel=" +
+                                    (temp_ / "tavrik").string() + "\n"});
+        app_->global->datadirectory = own.string();
         fs::create_directories(temp_ / "tavrik");
         tarnok::register_imports(*app_);
         run("imp_kramel()");
@@ -145,6 +145,8 @@ TEST_F(element_column, a_typed_tariff_becomes_a_line_priced_from_the_master_data
         SCOPED_TRACE(c.reason);
         if ((w.window_locals().tarieveninbestek == 3) != c.project)
             link_tariffs(w, c.project ? "P1" : "");
+        // The program always reads the twelve-character numbering (the table opening
+        // keeps the archive tables on), so only the sheet's own copy can be six.
         w.grid().global.tari = c.numbering;
         new_entry(w, Qt::Key_T);
         type(w, c.typed);
@@ -168,7 +170,7 @@ TEST_F(element_column, an_external_number_is_stored_as_the_elements_full_number)
 {
     enter_elements(0, "00", {{"ABCDEEXT42",
                               {{"opmerking", "Extern element"}, {"eenheid_c", "m3"}, {"bedragex", "7"}}}});
-    app_->global->extelementnr = true;
+    start_with_settings({.ini = "[calc]\nextelementnr=1\n"});
     tarnok::frmbestek& w = open_calc(columns);
     new_entry(w, Qt::Key_T);
     type(w, "EXT42");
@@ -194,7 +196,6 @@ TEST_F(element_column, erp_lines_take_qualification_and_discipline)
     import_articles(server);
     enter_elements(0, "00", {{"A20099", {{"opmerking", "Vrij materiaal"}, {"eenheid_c", "st"}}}});
     // With the ERP link on, the open adds the ERP fields to the document.
-    app_->global->issap = true;
     tarnok::frmbestek& w = open_calc(columns);
     ASSERT_TRUE(table(w).has_field("sapdisp"));
     // The document's default surcharge: no dialog or command of the program sets it; only
@@ -379,58 +380,60 @@ TEST_F(element_column, a_cancelled_pick_ends_a_new_entry_of_either_kind)
 // on a surcharge element; editable on tariff lines only.
 TEST_F(element_column, lines_show_their_element_and_only_tariff_lines_take_one)
 {
-    // The sample's package W100 dragged onto item 010001 and a surcharge element of 5 %
-    // on its tariffs added by the command, its dialog answered.
-    tarnok::frmbestek& w = open_calc(columns);
-    const long item = row_of(w, "01000100", 1);
-    stand_on(w, item);
-    window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&answer] {
-        auto* d = dynamic_cast<tarnok::frmopslagelement*>(QApplication::activeModalWidget());
-        if (!d) return;
+    // The installation's Korvel mode changes none of it.
+    for (const bool korvel : {false, true}) {
+        SCOPED_TRACE(korvel ? "Korvel mode" : "plain");
+        start_with_settings({.ini = korvel ? "[module]\nkorvel=1\n" : ""});
+        // The sample's package W100 dragged onto item 010001 and a surcharge element of 5 %
+        // on its tariffs added by the command, its dialog answered.
+        tarnok::frmbestek& w = open_calc(columns);
+        const long item = row_of(w, "01000100", 1);
+        stand_on(w, item);
+        window_test::drop_tree_entry(w, app_->global.get(), "W100", "01", y_of(w, item));
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            auto* d = dynamic_cast<tarnok::frmopslagelement*>(QApplication::activeModalWidget());
+            if (!d) return;
+            answer.stop();
+            d->optTariffs->setChecked(true);
+            d->txtVan->setText("T100");
+            d->txtTm->setText("T200");
+            d->txtTekst->setText("Opslag");
+            d->txtOpslag->setText("5");
+            d->cmdAkkoord->click();
+        });
+        answer.start(10);
+        stand_on(w, row_of(w, "010001CC", 1, "T100"));
+        w.grid().getcalc().addopslagelement(true);
         answer.stop();
-        d->optTariffs->setChecked(true);
-        d->txtVan->setText("T100");
-        d->txtTm->setText("T200");
-        d->txtTekst->setText("Opslag");
-        d->txtOpslag->setText("5");
-        d->cmdAkkoord->click();
-    });
-    answer.start(10);
-    stand_on(w, row_of(w, "010001CC", 1, "T100"));
-    w.grid().getcalc().addopslagelement(true);
-    answer.stop();
-    long surcharge = -1;
-    {
-        xbase::table& t = table(w);
-        const xbase::position_guard keep(t);
-        t.clear_filter();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("indicatief").as_string()) == "010001CC" &&
-                text::alltrim(t.get("aard_regel").as_string()) == "O")
-                surcharge = t.recno();
-    }
-    ASSERT_GT(surcharge, 0) << "the surcharge element";
-    const struct
-    {
-        const char* reason;
-        long rec;
-        const char* shown;
-        bool editable;
-    } cases[] = {{"the package's head line", row_of(w, "010001CC", 1, ""), "W100", false},
-                 {"a tariff of the package", row_of(w, "010001CC", 1, "T100"), "T100", true},
-                 {"a surcharge element", surcharge, "", false}};
-    for (const auto& c : cases) {
-        stand_on(w, c.rec);
-        EXPECT_EQ(shown(w, "postwerkpakket"), c.shown) << c.reason;
-        EXPECT_EQ(may_edit(w, "postwerkpakket"), c.editable) << c.reason;
-    }
-    for (bool korvel : {false, true}) {
-        // Where a store would change nothing the cell stays closed, in the Korvel mode too.
-        w.grid().global.iskorvel = korvel;
+        long surcharge = -1;
+        {
+            xbase::table& t = table(w);
+            const xbase::position_guard keep(t);
+            t.clear_filter();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (text::rtrim(t.get("indicatief").as_string()) == "010001CC" &&
+                    text::alltrim(t.get("aard_regel").as_string()) == "O")
+                    surcharge = t.recno();
+        }
+        ASSERT_GT(surcharge, 0) << "the surcharge element";
+        const struct
+        {
+            const char* reason;
+            long rec;
+            const char* shown;
+            bool editable;
+        } cases[] = {{"the package's head line", row_of(w, "010001CC", 1, ""), "W100", false},
+                     {"a tariff of the package", row_of(w, "010001CC", 1, "T100"), "T100", true},
+                     {"a surcharge element", surcharge, "", false}};
+        for (const auto& c : cases) {
+            stand_on(w, c.rec);
+            EXPECT_EQ(shown(w, "postwerkpakket"), c.shown) << c.reason;
+            EXPECT_EQ(may_edit(w, "postwerkpakket"), c.editable) << c.reason;
+        }
+        // Where a store would change nothing the cell stays closed.
         stand_on(w, row_of(w, "01000100", 1));
-        EXPECT_FALSE(may_edit(w, "postwerkpakket")) << "an item row " << korvel;
+        EXPECT_FALSE(may_edit(w, "postwerkpakket")) << "an item row";
     }
 }
 

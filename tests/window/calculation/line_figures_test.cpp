@@ -34,12 +34,6 @@ const char* const figures = "postnr;posttekst;posthvrtarief;posteenheidtari;post
 // each production is typed into the line's cell.
 TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
 {
-    tarnok::frmbestek& w = open_wide(std::string(figures) + "posthoeveelheid;");
-    const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
-    const long tail = new_item(w, "920001", "1");
-    const long plain = drop_tariff(w, tail, "T100");
-    const long by_hours = drop_tariff(w, tail, "T100");
-    type_at(w, by_hours, "posthvrtarief", "2");
     const struct
     {
         const char* number;
@@ -47,24 +41,42 @@ TEST_F(line_figures, the_production_shows_its_decimals_and_letter_codes)
         const char* shown;
         bool left;
     } cases[] = {
-        {"12,5", 5, "12,500", false}, {"1,23456", 5, "1,23456", false},
-        {"12,5", 7, "12,500", false}, {"1,23456", 3, "1,235", false},
-        {"P", 5, "P", true},          {"N", 5, "N", true},
-        {"T", 5, "T", true},          {"L", 5, "L", true},
+        {"12,5", 5, "12,500", false},
+        {"1,23456", 5, "1,23456", false},
+        // The cell takes no more decimals than it shows: the rest of what is typed is refused.
+        {"12,5", 7, "12,500", false},
+        {"1,23456", 3, "1,234", false},
+        {"P", 5, "P", true},
+        {"N", 5, "N", true},
+        {"T", 5, "T", true},
+        {"L", 5, "L", true},
     };
-    for (const auto& c : cases) {
-        w.grid().global.decimalenproductie = c.decimals;
-        type_at(w, line, "postproductie", c.number);
-        stand_on(w, line);
-        EXPECT_EQ(shown(w, "postproductie"), c.shown) << c.number << " " << c.decimals;
-        EXPECT_EQ(shown_left(w, "postproductie"), c.left) << c.number;
+    // The decimals are the installation's; a window takes them when it opens.
+    for (const int decimals : {5, 7, 3}) {
+        SCOPED_TRACE(decimals);
+        start_with_settings(
+            {.ini = "[calc]\ndecimalenproductie=" + std::to_string(decimals) + "\n"});
+        tarnok::frmbestek& w = open_wide(std::string(figures) + "posthoeveelheid;");
+        const long line = drop_tariff(w, row_of(w, "01000100", 1), "T100");
+        for (const auto& c : cases) {
+            if (c.decimals != decimals) continue;
+            type_at(w, line, "postproductie", c.number);
+            stand_on(w, line);
+            EXPECT_EQ(shown(w, "postproductie"), c.shown) << c.number;
+            EXPECT_EQ(shown_left(w, "postproductie"), c.left) << c.number;
+        }
+        if (decimals != 5) continue;
+        // A tail item's plain line takes no production; with a tariff quantity it does.
+        const long tail = new_item(w, "920001", "1");
+        const long plain = drop_tariff(w, tail, "T100");
+        const long by_hours = drop_tariff(w, tail, "T100");
+        type_at(w, by_hours, "posthvrtarief", "2");
+        stand_on(w, plain);
+        EXPECT_EQ(shown(w, "postproductie"), "");
+        EXPECT_FALSE(may_edit(w, "postproductie"));
+        stand_on(w, by_hours);
+        EXPECT_TRUE(may_edit(w, "postproductie"));
     }
-    // A tail item's plain line takes no production; with a tariff quantity it does.
-    stand_on(w, plain);
-    EXPECT_EQ(shown(w, "postproductie"), "");
-    EXPECT_FALSE(may_edit(w, "postproductie"));
-    stand_on(w, by_hours);
-    EXPECT_TRUE(may_edit(w, "postproductie"));
 }
 
 // The quantity follows tariff units x basis / production (the frame dividing the
@@ -268,8 +280,8 @@ TEST_F(line_figures, the_purchase_columns_are_offered_where_the_installation_all
 {
     for (const bool allowed : {false, true}) {
         SCOPED_TRACE(allowed ? "switched on" : "switched off");
-        app_->global->kolominkooppercentage = allowed;
-        app_->global->kolominkoopprijs = allowed;
+        start_with_settings(
+            {.ini = allowed ? "[calc]\nkolominkooppercentage=1\nkolominkoopprijs=1\n" : ""});
         tarnok::frmbestek& w = open_wide("postnr;posttekst;posthoeveelheid;");
         stand_on(w, row_of(w, "01000100", 1));
         const std::vector<std::string> offered = window_test::offered_columns(w);

@@ -447,7 +447,7 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
     import_articles({"A;1001;Zand;R1;Regio een;CS1;1234;Grondwerk;Grond;;;;1;m3;;",
                      "A;1002;Klei;R1;Regio een;CS1;1234;Tweede;Grond;;;;1;m3;;",
                      "A;2001;Grind;R2;Regio twee;CS1;5555;Elders;Grond;;;;1;m3;;"});
-    app_->global->issap = true;
+    start_with_settings({.ini = "[klant]\nkramel=1\n"});
     tarnok::frmbestek& w =
         open_items("postnr;posttekst;postsapbo;postsapactiv;postsaptekst;postsapdisp;");
     choose_set(w, 10);
@@ -511,7 +511,7 @@ TEST_F(customer_columns, the_activity_sets_or_clears_its_description)
 
 TEST_F(customer_columns, an_empty_discipline_is_refused_and_the_old_one_stays)
 {
-    app_->global->issap = true;
+    start_with_settings({.ini = "[klant]\nkramel=1\n"});
     tarnok::frmbestek& w = open_items("postnr;posttekst;postsapactiv;postsapdisp;");
     const long line = row_of(w, "010010CC", 1, "T100");
     prompts_.answer(ui::button::ok);
@@ -536,10 +536,14 @@ TEST_F(customer_columns, an_empty_discipline_is_refused_and_the_old_one_stays)
 
 TEST_F(customer_columns, the_company_unit_opens_on_items_below_9_and_from_95)
 {
-    app_->global->issap = true;
-    app_->global->isvorda = true;
-    type_article_number("T100", "ART-1");
+    start_with_settings({.ini = "[klant]\nkramel=1\n[module]\nvorda=1\n"});
+    // The ERP link numbers its elements externally: the line's article number comes from an
+    // element of the long form.
+    enter_elements(0, "00",
+                   {{"ABCDEART01", {{"opmerking", "Extern artikel"}, {"eenheid_c", "st"}}}});
+    type_article_number("ABCDEART01", "ART-1");
     tarnok::frmbestek& w = open_items("postnr;posttekst;postsapbo;postartikelnr;");
+    const long article = drop_tariff(w, row_of(w, "01001000", 1), "ABCDEART01");
     const struct
     {
         const char* key;
@@ -554,7 +558,7 @@ TEST_F(customer_columns, the_company_unit_opens_on_items_below_9_and_from_95)
         EXPECT_EQ(may_edit(w, "postsapbo"), c.editable) << c.key;
         EXPECT_FALSE(may_edit(w, "postartikelnr")) << c.key;
     }
-    stand_on(w, row_of(w, "010010CC", 1, "T100"));
+    stand_on(w, article);
     EXPECT_EQ(shown(w, "postartikelnr"), "ART-1");
 }
 

@@ -68,8 +68,8 @@ protected:
 // document's total is brought to each case's by the amount typed on another item.
 TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only)
 {
-    app_->global->levprijzen = true;
-    app_->global->isvorda = true;
+    // The Vorda module brings the supplier prices with it.
+    start_with_settings({.ini = "[module]\nvorda=1\n"});
     tarnok::frmbestek& w = open_list();
     into_estimate(w, "postnr;posttekst;posthoeveelheid;postbedrag;postcalcset;postleverancier;");
     const long balance = new_item(w, "020010", "1");
@@ -131,7 +131,7 @@ TEST_F(tariff_list_columns, quantity_total_and_share_count_the_tariffs_uses_only
 // Ctrl+T and keeps its price of 0); a master price is the switch pressed once before.
 TEST_F(tariff_list_columns, the_master_price_switch_flips_the_price_source)
 {
-    app_->global->levprijzen = true;
+    start_with_settings({.ini = "[calc]\nleveranciersprijzen=1\n"});
     const struct
     {
         const char* reason;
