@@ -174,7 +174,9 @@ void kolompostwerkpakket::store_new_tariff()
     const double set = text::val(extrainfo4);
     std::string buffer = text::rtrim(afdruk);
     // The typed text is the element number from its sixth position on.
-    if (w.global.extelementnr && data.zoekelement(set, "00", std::string(5, ' ') + buffer, true))
+    const bool external =
+        w.global.extelementnr && data.zoekelement(set, "00", std::string(5, ' ') + buffer, true);
+    if (external)
         if (const xbase::table* tari = data.master_table("tari"))
             buffer = field_of(*tari, "nummer");
     if (w.global.tari == 6 && text::len(buffer) == 5 && !data.zoekelement(set, "00", buffer))
@@ -191,7 +193,9 @@ void kolompostwerkpakket::store_new_tariff()
     const double price = calc.gettariefbedrag2(&q, &found);
     calc.nieuwtarief = false;
     w.select_table();
-    const element_fields e = element_of(data, set, number, w.global.extelementnr);
+    // A number that is no external one (a free tariff) is looked up as typed: cut at the
+    // sixth position it would match another element's tail.
+    const element_fields e = element_of(data, set, number, external);
     const std::string description = !found.tekst.empty() ? found.tekst : e.remark;
     const int kind = calc.bepaaltariefsoort(int(e.type));
     if (from_master)
