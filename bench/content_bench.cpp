@@ -88,7 +88,9 @@ public:
 private:
     tarnok::numbering_context numbering() { return {*f_.doc, *f_.loc, *f_.journal, calc_}; }
     journal_fixture& f_;
-    tarnok::no_calc calc_;
+    // The window's engine, which the numbering and the delete ask as in the program.
+    tarnok::data master_{f_.session, f_.settings.data_folder};
+    tarnok::calc calc_{f_.session, f_.host.alias, *f_.loc, master_, tarnok::calc_settings{}};
     std::string clipboard_, selstart_ = "2301000000", selend_;
     int guid_ = 0;
 };

@@ -2,12 +2,14 @@
 // it again (the archive layer alone and with the container's naming), and the content
 // normalisation of the open road.
 #include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
 #include "catalogue_rows.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "document/normalise.h"
+#include "masterdata/data.h"
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
@@ -127,7 +129,6 @@ void BM_testbestek(benchmark::State& state)
     auto& w = set();
     tarnok::document_settings settings;
     settings.data_folder = w.root / "data";
-    tarnok::no_calc calc;
     tarnok::normalise_context context;
     for (auto _ : state) {
         state.PauseTiming();
@@ -144,6 +145,9 @@ void BM_testbestek(benchmark::State& state)
         s.open(host.temporary + ".bst", host.name(), ex);
         tarnok::locals l(s, host, settings);
         l.Init();
+        // The window's engine over the data folder, which the start has price the document.
+        tarnok::data master(s, settings.data_folder);
+        tarnok::calc calc(s, host.alias, l, master, tarnok::calc_settings{});
         state.ResumeTiming();
         auto result = tarnok::testbestek(s, host, l, settings, calc, context, false, true);
         benchmark::DoNotOptimize(result);

@@ -2,12 +2,14 @@
 // unpacks it, opens table and index, reads `locals` and normalises the content; the save
 // writes the settings, packs the working set into the container and reopens it.
 #include "app/datafolder/index_rebuild.h"
+#include "calc/calc.h"
 #include "catalogue_rows.h"
 #include "document/container.h"
 #include "document/document_table.h"
 #include "document/lock_file.h"
 #include "document/open_document.h"
 #include "document/save_document.h"
+#include "masterdata/data.h"
 #include "tests/document/window_double.h"
 
 #include <benchmark/benchmark.h>
@@ -26,10 +28,12 @@ namespace fs = std::filesystem;
 // The window's start on the document: unpacked, opened, upgraded, read and normalised.
 void open(doc_test::window_double& w, const std::string& document)
 {
-    tarnok::no_calc calc;
     tarnok::normalise_context context;
     if (!tarnok::openbestek(w, document)) std::abort();
     w.set_name("BENCH");
+    // The window's engine over the data folder, which the start has price the document.
+    tarnok::data master(w.s, w.settings.data_folder);
+    tarnok::calc calc(w.s, w.alias, w.window_locals(), master, tarnok::calc_settings{});
     tarnok::start_working_copy(w, w.settings, calc, context);
 }
 

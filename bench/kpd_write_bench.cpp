@@ -8,14 +8,15 @@
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
 
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
-#include "document/calc_interface.h"
 #include "document/document_settings.h"
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
 #include "exchange/bab_writer.h"
 #include "exchange/gcb_writer.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
@@ -120,7 +121,9 @@ void write_gcb(benchmark::State& state)
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     estimate_document d(root, false);
-    tarnok::no_calc calc;
+    // The window's engine over the bench's master tables: the writer asks it each line's price.
+    tarnok::data master(d.s, root);
+    tarnok::calc calc(d.s, d.host.alias, d.l, master, tarnok::calc_settings{});
     ui::scripted_prompter prompter;
     ui::scoped_prompter guard(prompter);
     for (auto _ : state)

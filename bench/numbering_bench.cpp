@@ -1,6 +1,8 @@
 // The renumbering dialog's apply of every item of a document of 50,000 rows up by ten,
 // and a search through those rows for a text none holds.
 
+#include "calc/calc.h"
+#include "masterdata/data.h"
 #include "tests/content/received_content.h"
 #include "typed_lines.h"
 #include "window/numbering/renumbering_list.h"
@@ -33,7 +35,6 @@ void fill(content_fixture& f, int items = 5000)
 
 void renumber_every_item(benchmark::State& state)
 {
-    tarnok::no_calc calc;
     for (auto _ : state) {
         state.PauseTiming();
         auto f = std::make_unique<content_fixture>(received_2010_bestek);
@@ -46,6 +47,9 @@ void renumber_every_item(benchmark::State& state)
             std::snprintf(to, sizeof to, "%06ld", std::stol(e.origineel) + 10);
             e.nieuw = to;
         }
+        // The window's engine: the apply checks each moved item's surcharge elements with it.
+        tarnok::data master(f->session, f->settings.data_folder);
+        tarnok::calc calc(f->session, f->host.alias, *f->loc, master, tarnok::calc_settings{});
         tarnok::numbering_context c{*f->doc, *f->loc, *f->journal, calc};
         state.ResumeTiming();
         if (!list.apply(c)) state.SkipWithError("the list was refused");

@@ -9,6 +9,7 @@
 #include "admin/admi_object.h"
 #include "admin/day_report.h"
 #include "admin/properties.h"
+#include "calc/calc.h"
 #include "document/admi_check.h"
 #include "document/admi_item_records.h"
 #include "document/document_table.h"
@@ -16,6 +17,7 @@
 #include "document/locals.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
+#include "masterdata/data.h"
 #include "platform/files/folders.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -306,11 +308,25 @@ protected:
     // The administration's properties as the dialog leaves them after `edit` and OK.
     void properties_ok(const std::function<void(tarnok::admin_info&)>& edit)
     {
-        tarnok::admin_properties p(session_, host_, *locals_, settings_, *object_, {});
-        ASSERT_TRUE(p.open(view_));
-        edit(p.info);
-        ASSERT_TRUE(p.save());
+        in_properties([&](tarnok::admin_properties& p) {
+            ASSERT_TRUE(p.open(view_));
+            edit(p.info);
+            ASSERT_TRUE(p.save());
+        });
         session_.select(host_.alias);
+    }
+    // `run` on the administration's properties as the window makes them: with the window's
+    // engine over the data folder, with which they compute the contract sum.
+    void in_properties(const std::function<void(tarnok::admin_properties&)>& run)
+    {
+        tarnok::data master(session_, data_);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = data_;
+        tarnok::calc engine(session_, host_.alias, *locals_, master, engine_settings);
+        tarnok::properties_env env;
+        env.calc = &engine;
+        tarnok::admin_properties p(session_, host_, *locals_, settings_, *object_, env);
+        run(p);
     }
 
     // A new day report opened from the administration as a user opens it, the bestek made

@@ -28,11 +28,12 @@ protected:
     // (its question answered yes), 2 definitive.
     void state_chosen(int state)
     {
-        tarnok::admin_properties p(session_, host_, *locals_, settings_, *object_, {});
-        ASSERT_TRUE(p.open(view_));
-        if (state == 1) prompts_.answer(ui::button::yes);
-        ASSERT_TRUE(p.choose_state(state));
-        ASSERT_TRUE(p.save());
+        in_properties([&](tarnok::admin_properties& p) {
+            ASSERT_TRUE(p.open(view_));
+            if (state == 1) prompts_.answer(ui::button::yes);
+            ASSERT_TRUE(p.choose_state(state));
+            ASSERT_TRUE(p.save());
+        });
         session_.select(host_.alias);
     }
     // "Extra declaratie toevoegen..." with the administration's clock at `d`, then the

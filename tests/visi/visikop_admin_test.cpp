@@ -7,8 +7,8 @@
 #include "admin/day_report.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/datafolder/master_layouts.h"
-#include "document/calc_interface.h"
-#include "document/master_data.h"
+#include "calc/calc.h"
+#include "masterdata/data.h"
 #include "masterdata/new_record.h"
 #include "masterdata/typed_text.h"
 #include "visi/visikop.h"
@@ -27,13 +27,17 @@ protected:
     // The single values of the value table by name, as `koppeltabel` of the window writes it.
     std::map<std::string, std::string> values(bool administration = true, bool korvel = false)
     {
-        tarnok::no_calc calc;
-        tarnok::neutral_master_data data;
+        // The window's engine and master data over the data folder: the run recalculates
+        // the document and reprices its build-up lines by them.
+        tarnok::data master(session_, data_);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = data_;
+        tarnok::calc calc(session_, host_.alias, *locals_, master, engine_settings);
         tarnok::visikop_document w{session_,
                                    doc(),
                                    *locals_,
                                    calc,
-                                   data,
+                                   master,
                                    data_,
                                    administration ? &admi() : nullptr,
                                    object_.get(),

@@ -6,7 +6,9 @@
 #include "../app/program/catalogue_items.h"
 #include "../plans/retyped_row.h"
 #include "../started_document.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "window/numbering/numbering.h"
@@ -73,7 +75,9 @@ TEST(numbering_shifts, one_go_equals_a_shift_per_number)
         SCOPED_TRACE(c.name);
         journal_fixture f(SAMPLE_DATA_DIR, write_items);
         add_bare_build_up_line(f);
-        tarnok::no_calc calc;
+        // The window's engine, which checks the surcharge elements of each moved item.
+        tarnok::data master(f.session, SAMPLE_DATA_DIR);
+        tarnok::calc calc(f.session, f.host.alias, *f.loc, master, tarnok::calc_settings{});
         tarnok::numbering_context n{*f.doc, *f.loc, *f.journal, calc};
         const auto before = document_snapshot(*f.doc);
 

@@ -1,9 +1,11 @@
+#include "calc/calc.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/forms/frminfobestek.h"
 #include "document/locals.h"
 #include "forms_app.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "tests/app/sample_data_lock.h"
@@ -56,10 +58,15 @@ protected:
         host_.alias = "BESTEK1";
         l_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
         l_->Init();
+        // The window's engine over the data folder's master tables, with which OK recalculates.
+        master_ = std::make_unique<tarnok::data>(s_, SAMPLE_DATA_DIR);
+        tarnok::calc_settings engine_settings;
+        engine_settings.data_folder = SAMPLE_DATA_DIR;
+        calc_ = std::make_unique<tarnok::calc>(s_, host_.alias, *l_, *master_, engine_settings);
     }
     tarnok::frminfobestek_context context(tarnok::properties_modes modes = {})
     {
-        return {s_, window_, *l_, calc_, modes, false, {{0, "Geen"}, {7, "Wegen"}}, {}, {}};
+        return {s_, window_, *l_, *calc_, modes, false, {{0, "Geen"}, {7, "Wegen"}}, {}, {}};
     }
     static std::vector<std::string> tabs(const tarnok::frminfobestek& d)
     {
@@ -83,7 +90,8 @@ protected:
     tarnok::document_settings settings_;
     std::unique_ptr<tarnok::locals> l_;
     recording_window window_;
-    tarnok::no_calc calc_;
+    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<tarnok::calc> calc_;
 };
 
 TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist)

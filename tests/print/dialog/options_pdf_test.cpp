@@ -79,13 +79,12 @@ struct pdf_fixture
     std::unique_ptr<window_session_view> doc;
     family_builder builder;
     host_double host;
-    no_calc engine;
     report_cells cells;
 
     pdf_fixture()
     {
         ensure_gui_app();
-        host.engine = &engine;
+        host.engine = &estimate.engine; // the document's own engine, as the window hands it over
         estimate.host.temporary = (estimate.folder() / "_raming_tmp").string();
         estimate.l.Init();
         // Each item entered with one piece at its amount, its text typed, the settlement

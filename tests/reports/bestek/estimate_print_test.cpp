@@ -210,8 +210,12 @@ TEST_F(estimate_print, the_own_free_part_takes_the_place_of_part_05)
         settings.data_folder = data_;
         normalise_context context = normalise_context_of(nullptr, settings);
         context.iscalcvrijdeel = true;
-        no_calc none;
-        testbestek(s_, doc_host_, *locals_, settings, none, context, false, true);
+        // The window's engine over the data folder's master tables, as the open has it.
+        data master(s_, data_);
+        calc_settings engine_settings;
+        engine_settings.data_folder = data_;
+        calc engine(s_, doc_host_.alias, *locals_, master, engine_settings);
+        testbestek(s_, doc_host_, *locals_, settings, engine, context, false, true);
         ASSERT_NE(record_of("06", "", 1), 0) << "part 06's title";
     }
     // A paragraph of each free part as the window adds it (part 05's from the insert menu,

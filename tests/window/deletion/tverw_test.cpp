@@ -5,8 +5,10 @@
 
 #include "../app/program/catalogue_items.h"
 #include "../explorer/writing_windows.h"
+#include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
+#include "masterdata/data.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 #include "window/deletion/tverw.h"
@@ -92,9 +94,9 @@ struct delete_doc
             f.doc->skip();
     }
     journal_fixture f{SAMPLE_DATA_DIR, write_delete_rows};
-    // The delete of a priced item, whose amounts the engine takes off the totals, is tried
-    // in a real window on a priced estimate.
-    tarnok::no_calc calc;
+    // The window's engine, with which the delete recalculates what a removed row counted in.
+    tarnok::data master{f.session, SAMPLE_DATA_DIR};
+    tarnok::calc calc{f.session, f.host.alias, *f.loc, master, tarnok::calc_settings{}};
 };
 
 struct delete_case
