@@ -128,10 +128,10 @@ protected:
         return t;
     }
 
-    // A new document that "Nieuw bestek" makes of the shipped empty template `templ` and the
+    // A new document that "Nieuw bestek" makes of the data folder's template `templ` and the
     // window starts, open as "bestek1" in zp1 and read by the locals; the catalogue of its
     // year beside it as "cat". The master tables the plans read are the shipped data folder's.
-    xbase::table& new_document(const std::string& templ = "dbstk2015")
+    xbase::table& new_document(const std::string& templ = "2015 bestek.zps")
     {
         s_.close("bestek1");
         content_.reset();

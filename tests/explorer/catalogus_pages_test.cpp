@@ -215,7 +215,7 @@ TEST_F(explorer_pages, the_deficodes_row_takes_the_main_code_of_an_items_own_row
     // noted.
     const fs::path file = data_ / "deficodes.bst";
     long text_row = 0, deficode_row = 0, heading = 0, build_up = 0;
-    explorer_test::write_document_file(data_, "dbstk2015", file, [&](auto& w) {
+    explorer_test::write_document_file(data_, "2015 bestek.zps", file, [&](auto& w) {
         xbase::table& doc = w.session.get("doc");
         auto row_of = [&doc](const std::string& key) {
             if (!tarnok::document::seek_row(doc, key)) return 0L;

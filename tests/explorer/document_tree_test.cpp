@@ -256,7 +256,7 @@ TEST_F(document_tree, provisions_show_their_button_once_two_clauses_have_text_li
                            {"two clauses", 2, true}};
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(build(written("bepalingen" + std::to_string(c.clauses), "dbstk2015",
+        ASSERT_TRUE(build(written("bepalingen" + std::to_string(c.clauses), "2015 bestek.zps",
                                   [&c](document_writers& w) {
                                       ASSERT_TRUE(w.plans.insertbepaling("01", "Algemeen"));
                                       for (int level : {2, 3})

@@ -204,7 +204,7 @@ TEST_F(info_documents, item_deficodes_outside_the_calculation)
 {
     // A catalogue item with its default deficodes, 100 m3 typed into its quantity, the
     // offered choices shown and the instructions added.
-    written("dbstk2015", [](explorer_test::document_writers& w) {
+    written("2015 bestek.zps", [](explorer_test::document_writers& w) {
         ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", {}));
         tarnok::typed_item_figures(w.session, "doc", w.locals, SAMPLE_DATA_DIR)
             .type_quantity("010010", 100);

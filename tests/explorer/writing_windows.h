@@ -53,7 +53,7 @@ struct document_writers
 };
 
 // The document `to` (a .bst path) of the shipped file `from` of the data folder `data`, as a
-// window leaves it once started: a new one of an empty template that "Nieuw bestek" makes, or
+// window leaves it once started: a new one of a template that "Nieuw bestek" makes, or
 // a sample document (with its memo and index) copied and opened; then `write` run through the
 // window's content object and plans on the catalogue of its year, saved when it returns.
 inline void write_document_file(const std::filesystem::path& data, const std::string& from,

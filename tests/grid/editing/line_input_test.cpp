@@ -1,6 +1,7 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
+#include "../../started_document.h"
 #include "../chosen_settings.h"
 #include "../exchange_document.h"
 #include "app/procedures/autocorrect.h"
@@ -405,11 +406,18 @@ TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
     EXPECT_EQ(scm->regels[std::size_t(scm->regelnummer())].regelnr, 1);
 }
 
-// The window on a new document from the 2015 template, whose tender form has rows of
-// kind "g".
+// The window on a new bestek of the 2015 template, whose tender form has rows of kind "g": the
+// document "Nieuw bestek" makes and the window starts, opened again. (This window has no data
+// folder to build a new copy's missing index from, so it takes the copy once started.)
 struct caret_window_2015 : caret_window
 {
-    caret_window_2015() : caret_window(std::string("dbstk2015")) {}
+    caret_window_2015() : caret_window(made(QTemporaryDir())) {}
+    static std::filesystem::path made(const QTemporaryDir& dir)
+    {
+        const std::filesystem::path file = dir.filePath("nieuw.bst").toStdString();
+        started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, file);
+        return file;
+    }
 };
 using tender_form_input = editing_fixture_base<caret_window_2015>;
 
