@@ -413,13 +413,14 @@ TEST_F(frmbestek_calc_sheet, the_overview_draws_the_recomputed_sum_and_again_aft
 // the current item, and the user's clipboard and surcharge setting are as they were.
 TEST_F(frmbestek_calc_sheet, a_taken_over_cost_build_up_lands_in_the_item_and_leaves_the_clipboard)
 {
+    start_with_settings({.options = {{"kopierenmetopslag", xbase::value(true)}}});
     tarnok::frmbestek& w = open_priced();
+    ASSERT_TRUE(app_->global->kopierenmetopslag);
     auto* engine = dynamic_cast<tarnok::calc*>(&w.calc_engine());
     ASSERT_NE(engine, nullptr);
     // The program's temporary tables, which the rows pass through, in this test's folder.
     const temp_table_paths keep_paths;
     ui::clipboard::set_text("mijn eigen tekst");
-    app_->global->kopierenmetopslag = true;
     go_row(w, "23", "02002000", 0);
     const std::string xml =
         "<mand><kigofragment><Specificatie Code=\"WP7\"><Omschrijving>Riool</Omschrijving>"
@@ -431,7 +432,6 @@ TEST_F(frmbestek_calc_sheet, a_taken_over_cost_build_up_lands_in_the_item_and_le
         << "the package head and its line";
     EXPECT_EQ(ui::clipboard::plain_text(), "mijn eigen tekst");
     EXPECT_TRUE(app_->global->kopierenmetopslag);
-    app_->global->kopierenmetopslag = false;
     tarnok::delrawcopytemp(&app_->session());
     ui::clipboard::empty();
 }

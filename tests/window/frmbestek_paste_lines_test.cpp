@@ -514,8 +514,9 @@ TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the
     };
     for (const closing_case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A setting the window's engine takes when it is made.
-        app_->global->kopierenmetopslag = c.with_surcharge;
+        // An option the window's engine takes when it is made, stored as the options dialog
+        // stores it.
+        start_with_settings({.options = {{"kopierenmetopslag", xbase::value(c.with_surcharge)}}});
         tarnok::frmbestek& source = open_estimate("bron");
         drop_tariff(source, recno_of(source, "23", "01000100", 1), "T300");
         const long sand = line_of(source, "010001", "T300", "");
@@ -545,7 +546,6 @@ TEST_F(frmbestek_paste_lines, a_tariff_come_along_at_another_price_refreshes_the
         }
         // The lines arrived whatever the check found.
         EXPECT_EQ(rows_of(w, "23010020CC").size(), 1u);
-        app_->global->kopierenmetopslag = false;
         close_all();
     }
 }

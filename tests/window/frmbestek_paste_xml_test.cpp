@@ -225,8 +225,9 @@ TEST_F(frmbestek_paste_xml, the_surcharge_setting_has_its_former_value_afterward
 {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);
+        start_with_settings({.options = {{"kopierenmetopslag", xbase::value(on)}}});
         tarnok::frmbestek& w = open_target();
-        app_->global->kopierenmetopslag = on;
+        ASSERT_EQ(app_->global->kopierenmetopslag, on);
         go_row(w, "23", "01000100", 1);
         paste(std::string(head) + "<lijst><tarief><info>" +
               tariff_cols("T100", "Graafmachine", "uur", "12") + "</info></tarief></lijst>");
