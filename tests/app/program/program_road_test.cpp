@@ -522,6 +522,9 @@ TEST_P(edit_road, a_list_opened_by_a_click_into_the_inactive_program_stays_open)
     }
     EXPECT_GT(screen_judge::changed_share(list_closed, clicked, list), 0.3)
         << "the list the click opened did not stay open";
+    // The list draws before the click's activation has moved the keyboard: a busy machine
+    // would otherwise give the other program the keys meant for the list.
+    ASSERT_TRUE(p.keyboard_in(p.main_title(), 60000)) << "the click gave the program no keyboard";
     x_screen::press({"Down"});
     x_screen::press({"Return"});
     other.kill();
