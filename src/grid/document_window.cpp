@@ -14,7 +14,6 @@ void take_program_settings(grid_globals& to, const rawglobals& g,
     to.decimalenproductie = g.decimalenproductie;
     to.extelementnr = g.extelementnr;
     to.tari = g.tari;
-    to.iskorvel = g.iskorvel;
     to.isbudget = g.isbudget;
     to.ismeldingoverschrijdingnv = g.ismeldingoverschrijdingnv;
     to.kolominkooppercentage = g.kolominkooppercentage;

@@ -45,8 +45,9 @@ struct grid_globals
     bool istariefbedragnietaanpassen = false, istarieftekstnietaanpassen = false;
     int decimalenproductie = 5;
     // Element numbers carry an external number from their sixth position; the element
-    // numbering (6: six characters); the Korvel customer mode; the budget option.
-    bool extelementnr = false, iskorvel = false, isbudget = false;
+    // numbering (6: six characters); the budget option. The Korvel customer mode is not
+    // here: it changes nothing in the grid.
+    bool extelementnr = false, isbudget = false;
     // Warn when a non-settled item is about to overrun by more than a tenth.
     bool ismeldingoverschrijdingnv = false;
     int tari = 12;

@@ -150,12 +150,14 @@ TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tar
     erp.issap = true;
     tarnok::document::testbestek1(s_, host_, erp);
     // Activity 1234 on an article of each region: set 10 for the first, set 11 for the
-    // second, whose tariff comes after the other set's in the element table.
+    // second, whose tariff comes after the other set's in the element table; 9100 on
+    // another article of set 11.
     fs::create_directories(data_.parent_path() / "temp");
     import_articles(
         s_, *data_lookup_, data_, data_.parent_path() / "temp",
         {"A;1001;Zand;R1;Regio een;CS1;1234;Grondwerk in een andere set;Grond;;;;1;m3;;",
-         "A;2001;Grind;R2;Regio twee;CS1;1234;Grondwerk;Grond;;;;1;m3;;"});
+         "A;2001;Grind;R2;Regio twee;CS1;1234;Grondwerk;Grond;;;;1;m3;;",
+         "A;2002;Stelpost;R2;Regio twee;CS1;9100;Eigen werk;Grond;;;;1;m3;;"});
     s_.select(host_.alias);
 
     struct erp_case
@@ -170,6 +172,9 @@ TEST_F(line_details, the_erp_activity_comes_from_the_head_text_and_the_set_s_tar
     } cases[] = {
         {"four digits at the head", "1234 Ontgraven", "1234", "Grondwerk"},
         {"an activity no tariff of the set carries", "4321 Ontgraven", "4321", ""},
+        // Unlike the activity column, where the user types the text from 9000 up.
+        {"an activity from 9000 up takes the tariff's text as well", "9100 Stelpost", "9100",
+         "Eigen werk"},
         {"a head text without digits leaves the line as it was", "Ontgraven", "", ""},
         {"four digits at the head of the rich text", "1234 Ontgraven", "1234", "Grondwerk",
          "tekstrtf"},

@@ -121,8 +121,10 @@ protected:
 };
 
 // 10 over the 110 %: at the settlement price (10.00 raised by 10 %) until the options say
-// the changed tender price, then at 10.00 in the same window. The print makes its own
-// administration object from the window's settings; the VISI link table uses the window's.
+// the changed tender price. Then the progress statement takes the contract unit price
+// (10.00) and the final account the changed price recorded on the item, none until one is
+// typed. The print makes its own administration object from the window's settings; the
+// VISI link table uses the window's.
 TEST_F(settlement_option_window, the_open_window_settles_overruns_as_the_options_now_say)
 {
     tarnok::frmbestek& w = overrun_document();
@@ -140,9 +142,16 @@ TEST_F(settlement_option_window, the_open_window_settles_overruns_as_the_options
     ASSERT_EQ(app_->global->afwijkingnietverrekenbaar, 1);
 
     EXPECT_EQ(overruns_printed(w), 100);
-    // The final account prices that overrun at a changed tender price recorded on the item
-    // (there is none), no longer at the raised price.
-    EXPECT_NE(final_account_linked(w), linked);
+    // No changed price recorded: the overrun earns nothing in the final account.
+    EXPECT_EQ(final_account_linked(w), "1000,00");
+
+    // 12.00 typed as the item's changed tender price.
+    w.mychangeview("gewijzigde inschrijfprijzen"); // "Beeld" › "Gewijzigde verrekenprijzen"
+    choose_columns_on(w, "postnr;posttekst;postgewijzigdeprijs;");
+    go_row(w, "23", "01001000", 1);
+    enter(w, "postgewijzigdeprijs", "12");
+    EXPECT_EQ(final_account_linked(w), "1120,00");
+    EXPECT_EQ(overruns_printed(w), 100);
 }
 
 } // namespace
