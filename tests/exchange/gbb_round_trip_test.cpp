@@ -96,7 +96,7 @@ public:
 TEST_F(gbb_round_trip, a_bestek_saved_as_gbb_opens_again_with_its_items)
 {
     auto w = window();
-    opened(w, "dbstk2015");
+    opened_new(w, "2015 bestek.zps");
     if (HasFatalFailure()) return;
     ASSERT_EQ(w.window_locals().s_versie, 2015);
     typed_document d(w);
