@@ -66,18 +66,6 @@ public:
         // The package's own line writes none; its lines (T100 and T200, 0.05 a cubic
         // metre) do.
         d.package("100010", 0, "01", "W100");
-        // A second priced row under a build-up line: laid by hand, as no writer of this
-        // program makes one in a calculation without levels (a tariff's line is row 1, a row
-        // inserted under it is of kind "W"), to show that such a row writes nothing.
-        xbase::table& t = w.s.get(w.alias);
-        t.append_blank();
-        t.set("bestekdeel", "23");
-        t.set("indicatief", "100010CC");
-        t.set("regelnr", 2.0);
-        t.set("eenheid", "m3");
-        t.set("hoofdcode", "ABCDE999");
-        t.set("tekst", "Tweede regel");
-        t.set("hoeveelhd", 1.0);
     }
 };
 

@@ -1,4 +1,4 @@
-// A bill of quantities applied on a mother bestek that the test builds: opened as a new
+// A bill of quantities applied on a mother bestek that the test writes: opened as a new
 // bestek and read into an open one, with commas and with semicolons as separators.
 
 #include "estimate_fixture.h"
@@ -28,15 +28,13 @@ public:
         bills.isundo = &isundo;
     }
 
-    // Headings 1, 10, 1001, 1002 and 9; item 100100 with a line of T100 and sub-items
-    // 100101 and 100102, item 100200 (also in the document), a tail item 900010: made from
-    // the shipped empty document by the program's writers.
+    // Headings 1, 10, 1001 and 1002 (9 is the start's); item 100100 with a line of T100 and
+    // sub-items 100101 and 100102, item 100200 (also in the document), a tail item 900010:
+    // written by the program's writers into a client's 2010 bestek read in.
     void make_mother()
     {
         const std::string set = (build / "MOEDER").string();
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk2010") + ext),
-                          set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        received_2010_bestek(set + ".bst");
         {
             xbase::session s;
             tarnok::fixed_document_host host;
@@ -72,7 +70,6 @@ public:
             d.own_item("100102", "Onderpost b", "m3", 3);
             d.heading("1002", "Aanvullen");
             d.own_item("100200", "Aanvullen moeder", "m2", 9);
-            d.heading("9", "Staart");
             d.own_item("900010", "Staartpost moeder", "post", 1);
             s.close_all();
         }
@@ -167,8 +164,8 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         "10020000|1|Eigen post|m2|7.50|220199|V",
         "30001000|0|Vrije post|st|3.00|999999|N",
         "30001000|1|Vrije post|st|3.00|999999|N",
-        "9     00|0|STAART||0.00|000000|",
-        "9     00|1|STAART||0.00|000000|",
+        "9     00|0|STAARTPOSTEN||0.00|000000|",
+        "9     00|1|STAARTPOSTEN||0.00|000000|",
         "90001000|0|Staart uit moeder|EUR|2.25|220199|N",
         "90001000|1|Staartpost moeder|EUR|2.25|220199|N",
     };

@@ -22,6 +22,7 @@
 #include "tests/app/qt_app.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/content/received_bestek.h"
 #include "tests/document/open_save_fixture.h"
 #include "tests/quiet_content_window.h"
 #include "tests/rich_text_calc_window.h"
@@ -443,15 +444,12 @@ public:
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), data / (stem + ext));
     }
 
-    // Weg.bst made from the shipped empty 2010 document (or the empty document `stem` of
-    // the sample data), opened and started in `w`, without rows of part 23.
-    void opened(priced_window& w, const std::string& stem = "dbstk2010")
+    // Weg.bst: a client's 2010 bestek read in and saved by the user (the dialog offers no 2010
+    // template), opened and started in `w`, without rows of deel 23.
+    void opened(priced_window& w)
     {
         const std::string set = (build / "_SETWeg").string();
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext),
-                          set + (std::string(ext) == ".dbf" ? ".bst" : ext),
-                          fs::copy_options::overwrite_existing);
+        received_2010_bestek(set + ".bst");
         tarnok::zipfll zip;
         ASSERT_TRUE(zip.inpakken(set, (docs / "Weg").string()));
         ASSERT_TRUE(tarnok::openbestek(w, "Weg"));

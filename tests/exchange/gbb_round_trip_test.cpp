@@ -96,7 +96,7 @@ public:
 TEST_F(gbb_round_trip, a_bestek_saved_as_gbb_opens_again_with_its_items)
 {
     auto w = window();
-    opened(w, "dbstk2015");
+    opened_new(w, "2015 bestek.zps");
     if (HasFatalFailure()) return;
     ASSERT_EQ(w.window_locals().s_versie, 2015);
     typed_document d(w);
@@ -127,8 +127,8 @@ TEST_F(gbb_round_trip, a_bestek_saved_as_gbb_opens_again_with_its_items)
     saved_and_opened(w, "Weg.gbb", again);
     if (HasFatalFailure()) return;
     auto after = items(again);
-    // The start of the working copy adds the tail heading "9", which the new document,
-    // not yet started, lacks.
+    // The start of the working copy adds the tail heading "9" again, which the document
+    // lacked once emptied of its deel 23 rows.
     std::erase_if(after, [](const std::string& r) { return r.starts_with("9     00/"); });
     EXPECT_EQ(after, before);
 }

@@ -76,7 +76,8 @@ TEST(lorvik_admin_refusal, an_existing_administration_table_refuses_the_file)
     tarnok::fixed_document_host& host = w.host;
     tarnok::locals& l = w.l;
     const fs::path& root = w.root;
-    std::ofstream(root / "WERKadmi.bwk") << "er is al een administratie";
+    // An administration the document has already, made as the program makes one.
+    tarnok::createadmitable(s, host, w.settings);
     const fs::path file = root / "lorvik.dat";
     std::ofstream(file) << "01;\r\nC-1;Werk\r\n";
     ui::scripted_prompter prompts;
@@ -113,7 +114,7 @@ TEST(lorvik_admin_undo, the_switch_is_off_during_the_read_and_back_after_it)
         tarnok::locals& l = w.l;
         const fs::path& root = w.root;
         const tarnok::document_settings& settings = w.settings;
-        if (c.how == way::refused) std::ofstream(root / "WERKadmi.bwk") << "al een administratie";
+        if (c.how == way::refused) tarnok::createadmitable(s, host, settings);
         const fs::path file = root / "lorvik.dat";
         if (c.how != way::unreadable)
             std::ofstream(file, std::ios::binary)

@@ -3,14 +3,17 @@
 
 #include "document/fixed_document_host.h"
 #include "document/locals.h"
-#include "document/master_data.h"
 #include "exchange/spreadsheet_bill.h"
+#include "masterdata/data.h"
 #include "platform/office/xls_writer.h"
 #include "platform/office/xlsx_writer.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/session.h"
+#include "tests/masterdata/calcset_entry.h"
+#include "tests/masterdata/element_entry.h"
+#include "tests/shipped_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +38,6 @@ template <class Writer> void fill(Writer& w, const grid& g)
                 w.number(int(r), int(c), *n);
         }
 }
-
-// Elements of set 3 at level "00", stored with five leading blanks.
-class five_blank_elements : public tarnok::neutral_master_data
-{
-public:
-    bool zoekelement(tarnok::calcset_argument set, std::string_view level,
-                     std::string_view number, std::optional<bool>) override
-    {
-        asked.emplace_back(number);
-        return set.number() == 3 && level == "00" && number == "     4711";
-    }
-    std::vector<std::string> asked;
-};
 
 class spreadsheet_bill_test : public ::testing::Test
 {
@@ -109,9 +99,28 @@ protected:
         return out;
     }
 
+    // The master data of an installation that numbers elements externally (a five-character
+    // prefix before the number the bill gives): element ABCDE4711 of set 3 at level "00"
+    // entered through the element window, looked up by the program's own master data.
+    tarnok::data& external_elements()
+    {
+        const fs::path data = root_ / "data";
+        fs::create_directories(data);
+        copy_shipped_tables(data, {"_element", "_koppeling", "calcsets", "prijsidx"});
+        calcset_entry::enter_active_set(data, 3);
+        element_entry::enter_elements(
+            data, 3, "00", {{"ABCDE4711", {{"opmerking", "Kraan"}, {"eenheid_c", "uur"}}}});
+        session_.open(data / "_element.dbf", "tari").set_order("tari_n");
+        session_.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
+        session_.select("WERK");
+        master_ = std::make_unique<tarnok::data>(session_, data, [] { return true; });
+        return *master_;
+    }
+
     QTemporaryDir dir_;
     fs::path root_;
     xbase::session session_;
+    std::unique_ptr<tarnok::data> master_;
     tarnok::fixed_document_host host_;
     tarnok::locals locals_{session_, host_, tarnok::document_settings{}};
     ui::scripted_prompter prompts_;
@@ -208,8 +217,8 @@ TEST_F(spreadsheet_bill_test, a_nummer_header_reads_the_build_up)
                       }));
 }
 
-// The reference budget's read: into a table by alias, elements found with five blanks
-// before them, no settings and no log.
+// The reference budget's read: into a table by alias, elements found by their external
+// number, no settings and no log.
 TEST_F(spreadsheet_bill_test, the_reference_read_writes_no_settings)
 {
     const fs::path file = xlsx({
@@ -224,8 +233,8 @@ TEST_F(spreadsheet_bill_test, the_reference_read_writes_no_settings)
             n += text::rtrim(t.get("bestekdeel").as_string()) != "23";
         return n;
     };
+    tarnok::data& data = external_elements();
     const long before = others();
-    five_blank_elements data;
     ASSERT_TRUE(tarnok::estimates::imp_excel(session_, "WERK", file.string(), 3, data));
     EXPECT_EQ(rows(), (std::vector<std::string>{
                           "10001000|0|" + pad50("Again") + "     10.00|m2|10.00|V|1",
@@ -235,20 +244,20 @@ TEST_F(spreadsheet_bill_test, the_reference_read_writes_no_settings)
     EXPECT_LE(others(), before);
     EXPECT_EQ(locals_.tarieveninbestek, 1);
     EXPECT_TRUE(prompts_.questions.empty());
-    EXPECT_EQ(data.asked, (std::vector<std::string>{"4711", "     4711"}));
 }
 
+// An element found by its external number: the number stored, prefix and all, is the line's.
 TEST_F(spreadsheet_bill_test, the_element_number_as_stored_is_used)
 {
     const fs::path file = xlsx({
         {"100010", {}, "Damwand", "m2", 10.0, 1.0},
         {{}, "4711", "Kraan", "uur", 4.0, 80.0},
     });
-    five_blank_elements data;
-    ASSERT_TRUE(tarnok::estimates::imp_excel(session_, "WERK", file.string(), 3, data));
+    ASSERT_TRUE(
+        tarnok::estimates::imp_excel(session_, "WERK", file.string(), 3, external_elements()));
     const auto r = rows();
     ASSERT_EQ(r.size(), 3u);
-    EXPECT_EQ(r[2], "100010CC|     4711|Kraan|uur|4.000|80.00|2.50000");
+    EXPECT_EQ(r[2], "100010CC|ABCDE4711|Kraan|uur|4.000|80.00|2.50000");
 }
 
 // A text file under a workbook's name is refused and leaves the document as it was.

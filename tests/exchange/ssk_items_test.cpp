@@ -39,12 +39,6 @@ TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
     d.own_item("929990", "Uitvoeringskosten  ", "EUR");
     d.amount("929990", 100);
     auto& t = w.s.get(w.alias);
-    // A line 0 of another position than the head's: laid by hand, as no writer of this
-    // program makes one (deficode, build-up and filler rows number from 1).
-    t.append_blank();
-    t.set("bestekdeel", "23");
-    t.set("indicatief", "01001001");
-    t.set("tekstrtf", "Werkbeschrijving");
     // The window's own view of the table: another order, a filter, a row of its own.
     t.set_order("");
     t.set_filter([&t] { return text::rtrim(t.get("indicatief").as_string()) == "02001000"; });

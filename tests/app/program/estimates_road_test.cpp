@@ -1,7 +1,8 @@
 // Other packages' estimates opened through "Bestand" › "Openen..." in the shipped program
 // and judged from the X server: a Hesper table shows as a new estimate with its items and
-// build-up, and saved it holds the source's items, quantities and amounts; a GWB file, whose
-// component this machine lacks, gets the message and opens nothing.
+// build-up, and saved it holds the source's items, quantities and amounts, each line under
+// its own item; a GWB file, whose component this machine lacks, gets the message and opens
+// nothing.
 
 #include "menu_open.h"
 #include "real_program.h"
@@ -31,8 +32,33 @@ using xbase::value;
 
 const QRect document_area(10, 130, 1000, 440);
 
-// Three items of two build-up rows each, a work package among them, in the table Hesper
-// writes: another package's file, so its rows are laid out here.
+// A row of the table Hesper writes: level, the row it hangs under, its own number, code,
+// main code ("X" a work package), description, unit, quantity, total and price.
+struct hesper_row
+{
+    double level, parent, number;
+    const char* code;
+    const char* main;
+    const char* text;
+    const char* unit;
+    double quantity, total, price;
+};
+
+// Three items of two build-up rows each, a work package among them: another package's file,
+// so its rows are laid out here.
+const std::vector<hesper_row> hesper_rows{
+    {0, 0, 1, "1", "", "Ontgraven sleuf", "m3", 30, 900, 0},
+    {1, 1, 2, "K1", "", "Graafmachine", "u", 10, 600, 60},
+    {1, 1, 3, "A1", "", "Grondwerker", "u", 10, 300, 30},
+    {0, 0, 4, "2", "", "Aanvullen sleuf", "m3", 30, 450, 0},
+    {1, 4, 5, "WP", "X", "Pakket aanvullen", "m3", 30, 450, 0},
+    {2, 5, 6, "Z1", "", "Zand", "m3", 30, 450, 15},
+    {0, 0, 7, "3", "", "Bestrating herstellen", "m2", 20, 400, 0},
+    {1, 7, 8, "S1", "", "Straatmaker", "u", 8, 320, 40},
+    {1, 7, 9, "S2", "", "Stenen", "st", 20, 80, 4},
+    {0, 0, 10, "", "", "Algemene kosten", "", 1, 100, 0},
+};
+
 void write_hesper(const fs::path& file)
 {
     xbase::table::create(file, xbase::parse_field_list(
@@ -41,31 +67,31 @@ void write_hesper(const fs::path& file)
                                    "b_totrg N(14,2); b_prijs N(12,3)"));
     xbase::session s;
     xbase::table& t = s.open(file, "dcr", {.mode = xbase::open_mode::exclusive});
-    const std::vector<std::vector<value>> rows{
-        {0.0, 0.0, 1.0, "1", "", "Ontgraven sleuf", "m3", 30.0, 900.0, 0.0},
-        {1.0, 1.0, 2.0, "K1", "", "Graafmachine", "u", 10.0, 600.0, 60.0},
-        {1.0, 1.0, 3.0, "A1", "", "Grondwerker", "u", 10.0, 300.0, 30.0},
-        {0.0, 0.0, 4.0, "2", "", "Aanvullen sleuf", "m3", 30.0, 450.0, 0.0},
-        {1.0, 4.0, 5.0, "WP", "X", "Pakket aanvullen", "m3", 30.0, 450.0, 0.0},
-        {2.0, 5.0, 6.0, "Z1", "", "Zand", "m3", 30.0, 450.0, 15.0},
-        {0.0, 0.0, 7.0, "3", "", "Bestrating herstellen", "m2", 20.0, 400.0, 0.0},
-        {1.0, 7.0, 8.0, "S1", "", "Straatmaker", "u", 8.0, 320.0, 40.0},
-        {1.0, 7.0, 9.0, "S2", "", "Stenen", "st", 20.0, 80.0, 4.0},
-        {0.0, 0.0, 10.0, "", "", "Algemene kosten", "", 1.0, 100.0, 0.0},
-    };
-    for (const auto& row : rows) {
+    for (const hesper_row& r : hesper_rows) {
         t.append_blank();
-        for (std::size_t i = 0; i < row.size(); ++i)
-            t.set(static_cast<int>(i), row[i]);
+        const std::vector<value> fields{r.level, r.parent, r.number,   r.code,  r.main,
+                                        r.text,  r.unit,   r.quantity, r.total, r.price};
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            t.set(static_cast<int>(i), fields[i]);
     }
 }
 
+// The item (level 0) that the source row `r` belongs to.
+const hesper_row& item_of(const hesper_row& r)
+{
+    const hesper_row* at = &r;
+    while (at->level > 0)
+        at = &*std::find_if(hesper_rows.begin(), hesper_rows.end(),
+                            [&](const hesper_row& p) { return p.number == at->parent; });
+    return *at;
+}
+
 // A row of part "23" of a saved document: an item (its head row, with the text of its
-// first text row) or a build-up line.
+// first text row) or a build-up line, with the number of the item it belongs to.
 struct saved_row
 {
     bool item = false;
-    std::string text;
+    std::string number, text;
     double quantity = 0, price = 0, total = 0;
 };
 
@@ -85,14 +111,14 @@ std::vector<saved_row> saved_rows(const fs::path& document)
         const std::string words = text::rtrim(t.get("tekst").as_string()) + " " +
                                   text::rtrim(t.get("tekstrtf").as_string());
         if (position == "00" && line == 0) {
-            out.push_back({true, words, t.get("hoeveelhd").as_number(), t.get("prijs").as_number(),
-                           t.get("calcbedrag").as_number()});
+            out.push_back({true, text::left(key, 6), words, t.get("hoeveelhd").as_number(),
+                           t.get("prijs").as_number(), t.get("calcbedrag").as_number()});
             head = out.size();
         } else if (position == "00" && line == 1 && head) {
             out[head - 1].text += " " + words;
         } else if (position == "CC") {
-            out.push_back(
-                {false, words, t.get("hoeveelhd").as_number(), t.get("prijs").as_number(), 0});
+            out.push_back({false, text::left(key, 6), words, t.get("hoeveelhd").as_number(),
+                           t.get("prijs").as_number(), 0});
             head = 0;
         }
     }
@@ -149,27 +175,40 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     p.decline_save_question(3000);
     EXPECT_EQ(p.exit_code(), 0);
 
+    // Each coded item of the source with its quantity and total, the uncoded cost row as a
+    // tail item of its total; each priced line (a package writes none of its own) with its
+    // quantity and price, under its own item.
     const std::vector<saved_row> saved = saved_rows(work_ / "sleuf.bst");
-    struct expected
-    {
-        const char* text;
-        bool item;               // an item's head row, else a build-up line
-        double quantity, amount; // an item's total, a line's price
-    };
-    for (const expected& e : std::vector<expected>{{"Ontgraven sleuf", true, 30, 900},
-                                                   {"Aanvullen sleuf", true, 30, 450},
-                                                   {"Bestrating herstellen", true, 20, 400},
-                                                   {"Graafmachine", false, 10, 60},
-                                                   {"Grondwerker", false, 10, 30},
-                                                   {"Zand", false, 30, 15},
-                                                   {"Straatmaker", false, 8, 40},
-                                                   {"Stenen", false, 20, 4}}) {
-        const auto found = std::find_if(saved.begin(), saved.end(), [&](const saved_row& r) {
-            return r.item == e.item && r.text.find(e.text) != std::string::npos;
+    const auto saved_item = [&](const hesper_row& r) {
+        return std::find_if(saved.begin(), saved.end(), [&](const saved_row& s) {
+            return s.item && s.text.find(r.text) != std::string::npos;
         });
-        ASSERT_NE(found, saved.end()) << e.text << " not in the saved estimate";
-        EXPECT_DOUBLE_EQ(found->quantity, e.quantity) << e.text;
-        EXPECT_DOUBLE_EQ(e.item ? found->total : found->price, e.amount) << e.text;
+    };
+    for (const hesper_row& r : hesper_rows) {
+        SCOPED_TRACE(r.text);
+        if (!*r.code) {
+            const auto found = saved_item(r);
+            ASSERT_NE(found, saved.end()) << "not in the saved estimate";
+            EXPECT_TRUE(found->number.starts_with("9")) << found->number;
+            EXPECT_DOUBLE_EQ(found->total, r.total);
+            continue;
+        }
+        if (std::string(r.main) == "X") continue;
+        if (r.level == 0) {
+            const auto found = saved_item(r);
+            ASSERT_NE(found, saved.end()) << "not in the saved estimate";
+            EXPECT_DOUBLE_EQ(found->quantity, r.quantity);
+            EXPECT_DOUBLE_EQ(found->total, r.total);
+            continue;
+        }
+        const auto item = saved_item(item_of(r));
+        ASSERT_NE(item, saved.end()) << "its item is not in the saved estimate";
+        const auto found = std::find_if(saved.begin(), saved.end(), [&](const saved_row& s) {
+            return !s.item && s.number == item->number && s.text.find(r.text) != std::string::npos;
+        });
+        ASSERT_NE(found, saved.end()) << "not among the lines of " << item_of(r).text;
+        EXPECT_DOUBLE_EQ(found->quantity, r.quantity);
+        EXPECT_DOUBLE_EQ(found->price, r.price);
     }
 }
 
