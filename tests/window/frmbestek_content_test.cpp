@@ -222,7 +222,8 @@ protected:
         call_off,
         open_agreement_2010,
         open_notice,
-        open_notice_2010
+        open_notice_2010,
+        estimate
     };
     static void read_kind(const fs::path& bst, kind k)
     {
@@ -248,6 +249,8 @@ protected:
         case kind::open_notice_2010:
             return read_exchange_document_as(
                 bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", nsx);
+        case kind::estimate:
+            return received_estimate(bst);
         }
     }
     // A head document in the documents folder, made of `templ` (see `make_document`) or, of
@@ -894,11 +897,11 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          {"01000300 0  0 Ontgraven van proefgrond",
           "01000300 1  0 Ontgraven van grond in den droge, volgens tekening  .....}."},
          "Bestekspost 010003 toevoegen",
-         {},
+         kind::estimate,
          false,
          false,
          {},
-         "dcalcraw"},
+         received_estimate_table.c_str()},
         {"a catalogue item with its first deficodes in a framework agreement",
          "23",
          "01000200",

@@ -615,6 +615,13 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
             read_raw_text_document_as(bst, bestek_2005_records());
         });
     };
+    // A stand-alone estimate: another party's bill read in, the fixture's rows written after.
+    const opening received_estimate_of = [this](const char*) -> tarnok::frmbestek& {
+        return open_received("raming", [](const fs::path& bst) {
+            received_estimate(bst);
+            write_fixture_document(bst);
+        });
+    };
     const char* const bestek = new_bestek_template.c_str();
     struct kind_case
     {
@@ -643,8 +650,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          every_insertion, spelling, calc_print},
-        {"a stand-alone estimate: no deficodes, no bestek parts, no bestek print", "dcalcraw",
-         plain, as_opened, "CALC",
+        {"a stand-alone estimate: no deficodes, no bestek parts, no bestek print", "",
+         received_estimate_of, as_opened, "CALC",
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
@@ -790,7 +797,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         EXPECT_EQ(pad_state(format) + states(format, {"mnuSpelling", "mnuVoetregels"}), c.format);
         EXPECT_EQ(shown_entries(*menus_->omenuafdrukken[1]), c.print);
         // The captions a stand-alone estimate renames.
-        const bool estimate = std::string(c.templ) == "dcalcraw";
+        const bool estimate = std::string(c.why).starts_with("a stand-alone estimate");
         EXPECT_EQ(insert.find("mnu22")->caption(),
                   estimate ? "&Bestekspost in de werkbeschrijvingen"
                            : "Bestekspost in deel 2.2. &Nadere beschrijving");
