@@ -622,6 +622,13 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
             write_fixture_document(bst);
         });
     };
+    // A client's notice of information read in, the fixture's rows written after.
+    const opening received_notice_of = [this](const char*) -> tarnok::frmbestek& {
+        return open_file(make_document("nota", {}, received_notice_table, [](const fs::path& bst) {
+            read_exchange_document_as(bst, closed_notice_file(), "nsx", received_notice_table);
+            write_fixture_document(bst);
+        }));
+    };
     const char* const bestek = new_bestek_template.c_str();
     struct kind_case
     {
@@ -660,7 +667,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Inschrijvingsstaat... | Afdruk zelf samenstellen... | Tarieven in bestek... | "
          "Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | Budgetten... | "
          "Controle op correctheid calculatie..."},
-        {"a notice prints only itself and has no tender form", "dnota", plain, as_opened, "BSTK",
+        {"a notice prints only itself and has no tender form", received_notice_table.c_str(),
+         received_notice_of, as_opened, "BSTK",
 
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
@@ -750,7 +758,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     for (const kind_case& c : cases) {
         SCOPED_TRACE(c.why);
         // A notice opened as a file reports the tender rows it may not hold.
-        const bool notice = std::string(c.templ) == "dnota";
+        const bool notice = c.templ == received_notice_table;
         if (notice) prompts_.answer(ui::button::ok);
         tarnok::frmbestek& w = c.opened(c.templ);
         if (notice) {
