@@ -333,8 +333,8 @@ TEST_F(row_filter, a_calculation_only_document_shows_part_06_in_the_bestek)
     xbase::table& t = estimate_written_by([](document_writers&) {},
                                           [this](xbase::table& t) {
                                               // Hand-made: the start removes part 06
-                                              // from a stand-alone estimate, so no path of
-                                              // this program leaves one; the row stands
+                                              // from a stand-alone estimate, so one that
+                                              // was started holds none; the row stands
                                               // for another package's calculation.
                                               t.append_blank();
                                               t.set("bestekdeel", v("06"));
