@@ -1,6 +1,7 @@
 // The window's `bestek` member: its deficode and filler-row commands work on the open
 // document and the catalogue of its year, undoably where they change a choice.
 #include "../grid/exchange_document.h"
+#include "../received_estimate.h"
 #include "../saved_settings.h"
 #include "command_window_fixture.h"
 #include "day_report_window.h"

@@ -2,6 +2,7 @@
 // window's document, module and caret, and their commands reach the window.
 
 #include "../grid/exchange_document.h"
+#include "../received_estimate.h"
 #include "definitive_administration.h"
 #include "program_menus_fixture.h"
 #include "tests/saved_settings.h"

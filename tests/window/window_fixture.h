@@ -5,7 +5,6 @@
 
 #include "../app/app_object_fixture.h"
 #include "../chosen_settings.h"
-#include "../received_estimate.h"
 #include "../started_document.h"
 #include "app/datafolder/index_rebuild.h"
 #include "app/settings/rawglobals.h"
