@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,8 +131,17 @@ protected:
 
     // A new document that "Nieuw bestek" makes of the data folder's template `templ` and the
     // window starts, open as "bestek1" in zp1 and read by the locals; the catalogue of its
-    // year beside it as "cat". The master tables the plans read are the shipped data folder's.
+    // year beside it as "cat" where the data folder has it. The master tables the plans read
+    // are the shipped data folder's.
     xbase::table& new_document(const std::string& templ = "2015 bestek.zps")
+    {
+        return made_document([&templ](const fs::path& file) {
+            started_document::new_of_template(templ, SAMPLE_DATA_DIR, file);
+        });
+    }
+    // The document that `make` puts at the file it is given (a client's file read in and
+    // started as the window starts it), open as `new_document` opens a new one.
+    xbase::table& made_document(const std::function<void(const fs::path&)>& make)
     {
         s_.close("bestek1");
         content_.reset();
@@ -139,7 +149,7 @@ protected:
             fs::path(dir_.path().toStdString()) / ("nieuw" + std::to_string(++made_) + ".bst");
         {
             sample_data_lock lock;
-            started_document::new_of_template(templ, SAMPLE_DATA_DIR, file);
+            make(file);
         }
         settings_.data_folder = SAMPLE_DATA_DIR;
         document_.original = file.string();
@@ -147,8 +157,10 @@ protected:
         t.set_order(tarnok::document::tag_zp1);
         locals_.Init();
         s_.close("cat");
-        s_.open(fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(locals_.s_versie) + ".dbf"),
-                "cat");
+        // As the window opens it: the data folder may lack the catalogue of an older year.
+        const fs::path cat =
+            fs::path(SAMPLE_DATA_DIR) / ("cat" + std::to_string(locals_.s_versie) + ".dbf");
+        if (fs::exists(cat)) s_.open(cat, "cat");
         s_.select("bestek1");
         t.go_top();
         return t;

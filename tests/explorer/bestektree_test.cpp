@@ -1,5 +1,8 @@
 #include "bestek_fixture.h"
 
+#include "../content/received_content.h"
+#include "../received_estimate.h"
+
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
 #include "document/typed_item.h"
@@ -43,11 +46,17 @@ protected:
 
 TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_module)
 {
+    using maker = std::function<void(const fs::path&)>;
+    const auto of_template = [](const char* templ) -> maker {
+        return [templ](const fs::path& file) {
+            started_document::new_of_template(templ, SAMPLE_DATA_DIR, file);
+        };
+    };
     struct case_
     {
         const char* name;
-        const char* templ;
-        int year; // 0: the template's
+        maker made;
+        int year;
         const char* module;
         strings texts;
     };
@@ -59,28 +68,42 @@ TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_m
         return head;
     };
     const case_ cases[] = {
-        {"a 2010 document has parts 0 and 1", "dbstk2010", 0, "BSTK",
+        // The client's bestek gets the data folder's contribution form at its start.
+        {"a 2010 document has parts 0 and 1",
+         received_2010_bestek,
+         2010,
+         "BSTK",
+         {"Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst", "Deel 1. Algemeen",
+          "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2", "Deel 2.2. Nadere beschrijving",
+          "Deel 3. Bepalingen", "Vrije gedeelte na bestek",
+          "Vrije gedeelte voor inschrijvingsdocumenten", "Inschrijvingsbiljet",
+          "Veiligheids- en gezondheidsplan", "Bijdrageformulier", "Keuringsplandocumenten",
+          "Documenten"}},
+        {"a 2005 document has parts 0 and 1", received_2005_bestek, 2005, "BSTK",
          with_tail({"Vrije gedeelte voor bestek", "Deel 0. Totstandkoming overeenkomst",
                     "Deel 1. Algemeen", "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
                     "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
-        {"a 2015 document has part 1 alone", "2015 bestek.zps", 0, "BSTK",
+        {"a 2015 document has part 1 alone", of_template("2015 bestek.zps"), 2015, "BSTK",
          with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
                     "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
                     "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
-        // A window holds catalogue 2000 only right after converting a 1995 document, which
-        // needs the 2000 catalogue the sample does not ship: a 2010 one read as one.
-        {"a 2000 document has no part 11 and calls part 10 part 1", "dbstk2010", 2000, "BSTK",
+        // Before 2005 there is no part 11: a client's bestek of 1995 read in. (A window holds
+        // one of 2000 only right after converting a 1995 one, which needs the 2000 catalogue
+        // and texts the sample does not ship; on opening, 2000 counts as 2005.)
+        {"a 1995 document has no part 11 and calls part 10 part 1", received_1995_bestek, 95,
+         "BSTK",
          with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
                     "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
                     "Deel 2.2. Nadere beschrijving", "Deel 3. Bepalingen"})},
-        {"the administration adds claims and discounts", "2015 bestek.zps", 0, "ADMI",
+        {"the administration adds claims and discounts", of_template("2015 bestek.zps"), 2015,
+         "ADMI",
          with_tail({"Vrije gedeelte voor bestek", "Deel 1. Algemeen",
                     "Deel 2.1. Algemene gegevens", "Verklaring Deel 2.2",
                     "Deel 2.2. Nadere beschrijving", "Extra declaraties", "Kortingen",
                     "Deel 3. Bepalingen"})},
         {"a calculation-only document shows the estimate's names and its own titles",
-         "dcalcraw",
-         0,
+         [](const fs::path& file) { received_estimate(file); },
+         2015,
          "CALC",
          {"Begroting", "Veiligheids- en gezondheidsplan", "Keuringsplandocumenten",
           "Tarieven in dit bestek", "Documenten"}},
@@ -88,10 +111,10 @@ TEST_F(bestektree_test, the_top_level_follows_catalogue_year_document_kind_and_m
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
         // Each with the safety and inspection plans.
-        new_document(c.templ);
+        made_document(c.made);
+        ASSERT_EQ(locals_.s_versie, c.year);
         ASSERT_TRUE(plans().invoegenvgplan(1));
         ASSERT_TRUE(plans().invoegenkeuringsplan(1));
-        if (c.year) locals_.s_versie = c.year;
         tarnok::views::switch_module(locals_, c.module);
         bestektree& t = tree();
         const node* root = t.find("root");

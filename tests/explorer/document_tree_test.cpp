@@ -3,6 +3,7 @@
 
 #include "../app/sample_data_lock.h"
 #include "../calc/dropped_tariff.h"
+#include "../content/received_content.h"
 #include "../grid/exchange_document.h"
 #include "../started_document.h"
 
@@ -84,6 +85,15 @@ protected:
         sample_data_lock lock;
         const fs::path file = folder_ / (name + ".bst");
         write_document_file(SAMPLE_DATA_DIR, from, file, write);
+        return file;
+    }
+    // The document `name` that `made` puts in the temp folder, written as above.
+    fs::path written(const std::string& name, const std::function<void(const fs::path&)>& made,
+                     const writer& write)
+    {
+        sample_data_lock lock;
+        const fs::path file = folder_ / (name + ".bst");
+        write_made_document(SAMPLE_DATA_DIR, made, file, write);
         return file;
     }
     // The shipped sample with the safety plan of the design phase.
@@ -203,10 +213,10 @@ TEST_F(document_tree, part_23_lists_headings_and_items_level_by_level)
 
 TEST_F(document_tree, a_notice_of_information_leaves_out_its_zero_items)
 {
-    // A notice of information: item 101010 as typed on a row of the head document's items
-    // (change flag 0), and items 101010 and 202020 changed by the notice, inserted from the
-    // catalogue (flag 1).
-    ASSERT_TRUE(build(written("notice", "dnota", [](document_writers& w) {
+    // A client's notice of information read in: item 101010 as typed on a row of the head
+    // document's items (change flag 0), and items 101010 and 202020 changed by the notice,
+    // inserted from the catalogue (flag 1).
+    ASSERT_TRUE(build(written("notice", received_notice, [](document_writers& w) {
         tarnok::document::write_new_item(w.session.get("doc"), "101010", "0");
         ASSERT_TRUE(w.plans.insertbestekspost("101010", "711010", {}));
         ASSERT_TRUE(w.plans.insertbestekspost("202020", "721010", {}));

@@ -6,6 +6,7 @@
 #include "../app/sample_data_lock.h"
 #include "../calc/dropped_tariff.h"
 #include "../calc/typed_item_figures.h"
+#include "../content/received_content.h"
 #include "../masterdata/element_entry.h"
 #include "../shipped_tables.h"
 #include "calc/calc.h"
@@ -72,6 +73,17 @@ protected:
         {
             sample_data_lock lock;
             explorer_test::write_document_file(SAMPLE_DATA_DIR, from, file, write);
+        }
+        ASSERT_NE(tarnok::make_document_copy(s, "BESTEK1", file), nullptr);
+    }
+    // The document that `made` puts at the window's file, written and copied as above.
+    void written_made(const std::function<void(const std::filesystem::path&)>& made,
+                      const std::function<void(explorer_test::document_writers&)>& write)
+    {
+        const std::filesystem::path file = folder / "werk.bst";
+        {
+            sample_data_lock lock;
+            explorer_test::write_made_document(SAMPLE_DATA_DIR, made, file, write);
         }
         ASSERT_NE(tarnok::make_document_copy(s, "BESTEK1", file), nullptr);
     }
@@ -315,10 +327,10 @@ TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
 
 TEST_F(info_documents, a_notice_leaves_out_rows_with_0_as_seventh_character)
 {
-    // A notice of information: item 010010 as typed on a row of the head document's items
-    // (change flag 0), its text row empty, and changed by the notice, inserted from the
-    // catalogue (flag 1).
-    written("dnota", [](explorer_test::document_writers& w) {
+    // A client's notice of information read in: item 010010 as typed on a row of the head
+    // document's items (change flag 0), its text row empty, and changed by the notice, inserted
+    // from the catalogue (flag 1).
+    written_made(received_notice, [](explorer_test::document_writers& w) {
         tarnok::document::write_new_item(w.session.get("doc"), "010010", "0");
         ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", {}));
     });

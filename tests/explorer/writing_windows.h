@@ -52,23 +52,15 @@ struct document_writers
     tarnok::locals& locals;
 };
 
-// The document `to` (a .bst path) of the shipped file `from` of the data folder `data`, as a
-// window leaves it once started: a new one of a template that "Nieuw bestek" makes, or
-// a sample document (with its memo and index) copied and opened; then `write` run through the
-// window's content object and plans on the catalogue of its year, saved when it returns.
-inline void write_document_file(const std::filesystem::path& data, const std::string& from,
+// The document that `made` puts at `to` (a .bst path) over the data folder `data`, then
+// `write` run through the window's content object and plans on the catalogue of its year,
+// saved when it returns.
+inline void write_made_document(const std::filesystem::path& data,
+                                const std::function<void(const std::filesystem::path&)>& made,
                                 const std::filesystem::path& to,
                                 const std::function<void(document_writers&)>& write = {})
 {
-    namespace fs = std::filesystem;
-    if (fs::exists(data / (from + ".bst"))) {
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(data / (from + ext), fs::path(to).replace_extension(ext),
-                          fs::copy_options::overwrite_existing);
-        started_document::opened(to, data);
-    } else {
-        started_document::new_of_template(from, data, to);
-    }
+    made(to);
     opened_document opened(to, data);
     xbase::session& s = opened.s;
     tarnok::fixed_document_host& host = opened.host;
@@ -82,6 +74,29 @@ inline void write_document_file(const std::filesystem::path& data, const std::st
     document_writers writers{plans, window, plan_window, s, l};
     if (write) write(writers);
     s.close_all();
+}
+
+// The document `to` of the shipped file `from` of the data folder `data`, as a window leaves
+// it once started: a new one of a template that "Nieuw bestek" makes, or a sample document
+// (with its memo and index) copied and opened; then written as `write_made_document` writes.
+inline void write_document_file(const std::filesystem::path& data, const std::string& from,
+                                const std::filesystem::path& to,
+                                const std::function<void(document_writers&)>& write = {})
+{
+    namespace fs = std::filesystem;
+    write_made_document(
+        data,
+        [&](const fs::path& file) {
+            if (fs::exists(data / (from + ".bst"))) {
+                for (const char* ext : {".bst", ".fpt", ".cdx"})
+                    fs::copy_file(data / (from + ext), fs::path(file).replace_extension(ext),
+                                  fs::copy_options::overwrite_existing);
+                started_document::opened(file, data);
+            } else {
+                started_document::new_of_template(from, data, file);
+            }
+        },
+        to, write);
 }
 
 } // namespace explorer_test

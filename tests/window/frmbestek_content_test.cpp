@@ -1,6 +1,7 @@
 // The window's `bestek` member: its deficode and filler-row commands work on the open
 // document and the catalogue of its year, undoably where they change a choice.
 #include "../grid/exchange_document.h"
+#include "../received_estimate.h"
 #include "../saved_settings.h"
 #include "command_window_fixture.h"
 #include "day_report_window.h"
@@ -222,7 +223,9 @@ protected:
         call_off,
         open_agreement_2010,
         open_notice,
-        open_notice_2010
+        open_notice_2010,
+        notice,
+        estimate
     };
     static void read_kind(const fs::path& bst, kind k)
     {
@@ -230,7 +233,7 @@ protected:
             return exchange_file(root, "raw.contractinfo.orig", body, year);
         };
         const std::string& rsx = received_file_table;
-        const std::string nsx = "dnota";
+        const std::string& nsx = received_notice_table;
         switch (k) {
         case kind::bestek:
             return;
@@ -248,6 +251,10 @@ protected:
         case kind::open_notice_2010:
             return read_exchange_document_as(
                 bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", nsx);
+        case kind::notice:
+            return read_exchange_document_as(bst, closed_notice_file(), "nsx", nsx);
+        case kind::estimate:
+            return received_estimate(bst);
         }
     }
     // A head document in the documents folder, made of `templ` (see `make_document`) or, of
@@ -323,7 +330,7 @@ protected:
                                  bool read_only = false)
     {
         const kind k = setup.k;
-        const bool reports = templ == "dnota" || k == kind::call_off;
+        const bool reports = templ == received_notice_table || k == kind::call_off;
         if (reports) prompts_.answer(ui::button::ok);
         const std::string stem = opened_++ ? "werk" + std::to_string(opened_) : "werk";
         const fs::path doc = make_document(stem, {}, templ, [&](const fs::path& bst) {
@@ -879,11 +886,11 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "23",
          new_item_rows("010003100"),
          "Bestekspost 0100031 toevoegen",
-         {},
+         kind::notice,
          false,
          false,
          {},
-         "dnota"},
+         received_notice_table.c_str()},
         {"a catalogue item with its first deficodes in a stand-alone estimate",
          "23",
          "01000200",
@@ -894,11 +901,11 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          {"01000300 0  0 Ontgraven van proefgrond",
           "01000300 1  0 Ontgraven van grond in den droge, volgens tekening  .....}."},
          "Bestekspost 010003 toevoegen",
-         {},
+         kind::estimate,
          false,
          false,
          {},
-         "dcalcraw"},
+         received_estimate_table.c_str()},
         {"a catalogue item with its first deficodes in a framework agreement",
          "23",
          "01000200",
@@ -960,11 +967,11 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          // The title row's key filled up with zeros to the notice's width.
          {"02 0  0", "020000000 0  0", "020000000 1  0"},
          "Paragraaf 02 toevoegen",
-         {},
+         kind::notice,
          false,
          false,
          {},
-         "dnota"},
+         received_notice_table.c_str()},
         {"an item's text split where a unit is typed on its second display line",
          "23",
          "22004000",
@@ -1077,13 +1084,13 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
          "03",
          {"000001 1  0 Onderhoud wegen"},
          nullptr,
-         {},
+         kind::notice,
          false,
          false,
          [](tarnok::frmbestek& w) {
              EXPECT_EQ(w.window_locals().besteknummer, std::string(38, '7'));
          },
-         "dnota"},
+         received_notice_table.c_str()},
         {"a call-off order's head accepted: nothing taken over",
          "23",
          "01000100",
@@ -1275,48 +1282,33 @@ TEST_F(frmbestek_content_operations, each_refusal_says_why_and_leaves_nothing)
          call_off, new_bestek_template.c_str()},
         {"a notice as head of a call-off order", "23", "01000100", 1, "bestek.controlehoofdbestek",
          no_agreement, "Aanmaken bestek", nullptr, "", call_off, new_bestek_template.c_str(),
-         head("dnota")},
+         head(received_notice_table, kind::notice)},
         {"an agreement of 2010 as head of a call-off order", "23", "01000100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze deelopdracht kan alleen bij een raamovereenkomst "
          "horen.",
          "Aanmaken bestek", nullptr, "", call_off, new_bestek_template.c_str(),
          head(received_file_table, kind::open_agreement_2010)},
-        {"a notice as head of a notice",
-         "23",
-         "010001100",
-         1,
-         "bestek.controlehoofdbestek",
-         "Dit is geen bestek.",
-         "Aanmaken bestek",
-         nullptr,
-         "",
-         {},
-         "dnota",
-         head("dnota")},
+        {"a notice as head of a notice", "23", "010001100", 1, "bestek.controlehoofdbestek",
+         "Dit is geen bestek.", "Aanmaken bestek", nullptr, "", kind::notice,
+         received_notice_table.c_str(), head(received_notice_table, kind::notice)},
         {"an open notice of 2015, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen raamovereenkomst.\rDeze nota van inlichtingen kan alleen bij een "
          "raamovereenkomst horen.",
-         "Aanmaken bestek", nullptr, "", kind::open_notice, "dnota", head(new_bestek_template)},
+         "Aanmaken bestek", nullptr, "", kind::open_notice, received_notice_table.c_str(),
+         head(new_bestek_template)},
         {"an open notice of 2010, a head without open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is geen overeenkomst met open posten.\rDeze nota van inlichtingen kan alleen bij "
          "een overeenkomst met open posten horen.",
-         "Aanmaken bestek", nullptr, "", kind::open_notice_2010, "dnota",
+         "Aanmaken bestek", nullptr, "", kind::open_notice_2010, received_notice_table.c_str(),
          head(received_file_table, kind::bestek_2010)},
-        {"a closed notice, a head with open items",
-         "23",
-         "010001100",
-         1,
+        {"a closed notice, a head with open items", "23", "010001100", 1,
          "bestek.controlehoofdbestek",
          "Dit is een raamovereenkomst.\rDeze nota van inlichtingen kan niet bij een "
          "raamovereenkomst.",
-         "Aanmaken bestek",
-         nullptr,
-         "",
-         {},
-         "dnota",
+         "Aanmaken bestek", nullptr, "", kind::notice, received_notice_table.c_str(),
          head(new_bestek_template, agreement)},
         {"a tail item declared complete",
          "23",

@@ -2,6 +2,7 @@
 // window's document, module and caret, and their commands reach the window.
 
 #include "../grid/exchange_document.h"
+#include "../received_estimate.h"
 #include "definitive_administration.h"
 #include "program_menus_fixture.h"
 #include "tests/saved_settings.h"
@@ -615,6 +616,20 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
             read_raw_text_document_as(bst, bestek_2005_records());
         });
     };
+    // A stand-alone estimate: another party's bill read in, the fixture's rows written after.
+    const opening received_estimate_of = [this](const char*) -> tarnok::frmbestek& {
+        return open_received("raming", [](const fs::path& bst) {
+            received_estimate(bst);
+            write_fixture_document(bst);
+        });
+    };
+    // A client's notice of information read in, the fixture's rows written after.
+    const opening received_notice_of = [this](const char*) -> tarnok::frmbestek& {
+        return open_file(make_document("nota", {}, received_notice_table, [](const fs::path& bst) {
+            read_exchange_document_as(bst, closed_notice_file(), "nsx", received_notice_table);
+            write_fixture_document(bst);
+        }));
+    };
     const char* const bestek = new_bestek_template.c_str();
     struct kind_case
     {
@@ -643,8 +658,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "(mnuAanwijzingen) (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
          every_insertion, spelling, calc_print},
-        {"a stand-alone estimate: no deficodes, no bestek parts, no bestek print", "dcalcraw",
-         plain, as_opened, "CALC",
+        {"a stand-alone estimate: no deficodes, no bestek parts, no bestek print", "",
+         received_estimate_of, as_opened, "CALC",
          "mnuB mnuC* mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "(mnuAanwijzingen) (mnuMaatregelen) (mnuDeficodesPost) (mnuWeekrapport) (mnuRR) "
          "(mnuRRRaam) mnuTarievenlijst",
@@ -653,7 +668,8 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
          "Inschrijvingsstaat... | Afdruk zelf samenstellen... | Tarieven in bestek... | "
          "Samenvatting... | Tarievensamenvatting... | Dekkingsoverzicht... | Budgetten... | "
          "Controle op correctheid calculatie..."},
-        {"a notice prints only itself and has no tender form", "dnota", plain, as_opened, "BSTK",
+        {"a notice prints only itself and has no tender form", received_notice_table.c_str(),
+         received_notice_of, as_opened, "BSTK",
 
          "mnuB* mnuC mnuA mnuV- mnuK- mnuWerkbeschrijvingen* mnuInschrijvingsstaat "
          "mnuAanwijzingen (mnuMaatregelen) mnuDeficodesPost (mnuWeekrapport) (mnuRR) "
@@ -743,7 +759,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     for (const kind_case& c : cases) {
         SCOPED_TRACE(c.why);
         // A notice opened as a file reports the tender rows it may not hold.
-        const bool notice = std::string(c.templ) == "dnota";
+        const bool notice = c.templ == received_notice_table;
         if (notice) prompts_.answer(ui::button::ok);
         tarnok::frmbestek& w = c.opened(c.templ);
         if (notice) {
@@ -790,7 +806,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         EXPECT_EQ(pad_state(format) + states(format, {"mnuSpelling", "mnuVoetregels"}), c.format);
         EXPECT_EQ(shown_entries(*menus_->omenuafdrukken[1]), c.print);
         // The captions a stand-alone estimate renames.
-        const bool estimate = std::string(c.templ) == "dcalcraw";
+        const bool estimate = std::string(c.why).starts_with("a stand-alone estimate");
         EXPECT_EQ(insert.find("mnu22")->caption(),
                   estimate ? "&Bestekspost in de werkbeschrijvingen"
                            : "Bestekspost in deel 2.2. &Nadere beschrijving");

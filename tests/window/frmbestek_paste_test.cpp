@@ -873,7 +873,10 @@ TEST_F(frmbestek_paste, an_item_of_the_2015_catalogue_is_refused_by_a_2010_docum
             },
             new_bestek_template, "nieuw" + n);
         ASSERT_EQ(w1_->window_locals().s_versie, 2015);
-        w2_ = &open_document({}, {}, "dbstk2010", "ouder" + n);
+        w2_ = &open_received("ouder" + n, [](const fs::path& bst) {
+            read_exchange_document_as(bst, bestek_2010_file(), "rsx", received_file_table);
+            write_fixture_document(bst);
+        });
         ASSERT_EQ(w2_->window_locals().s_versie, 2010);
         copied_to_second("01001100");
         const auto before = all_rows(table(*w2_));

@@ -9,6 +9,7 @@
 #include "typed_cell.h"
 
 #include "../exchange/gbb_written_rows.h"
+#include "../grid/exchange_document.h"
 
 #include "calc/dialogs/frmformule.h"
 #include "content/bestek_content.h"
@@ -338,12 +339,14 @@ TEST_F(gbb_writer_rows_test, part_0_and_a_tender_form_of_the_template)
     EXPECT_EQ(setting(target, "Releaseversie"), "201007");
 }
 
-// A notice of information made from the shipped template, an item added from the
-// catalogue: its nine-character keys give the item its `postdeel`, the kind goes back as
-// the notice's.
+// A client's notice of information read in, an item added from the catalogue: its
+// nine-character keys give the item its `postdeel`, the kind goes back as the notice's.
 TEST_F(gbb_writer_rows_test, a_notice_of_information_keeps_its_item_parts)
 {
-    const fs::path notice = make_document("nota", {}, "dnota");
+    const fs::path notice =
+        make_document("nota", {}, received_notice_table, [](const fs::path& bst) {
+            read_exchange_document_as(bst, closed_notice_file(), "nsx", received_notice_table);
+        });
     prompts_.answer(ui::button::ok); // the rows a notice may not hold, removed
     open(notice);
     ASSERT_NE(active(), nullptr);

@@ -3,6 +3,7 @@
 // template, and the window joins the lines into the rich text it draws and prints.
 
 #include "../app/program/catalogue_items.h"
+#include "../content/received_content.h"
 #include "../platform/printsurface/pdf_tools.h"
 #include "../shipped_tables.h"
 #include "../when_shown.h"
@@ -32,23 +33,21 @@ class rsu_open_test : public open_window_test
 protected:
     // The text lines of the item the RSU holds.
     std::vector<std::string> lines_;
-    // An RSU of catalogue 2005 with one item, written by our writer.
+    // An RSU of catalogue 2005 written by our writer, item 220010 among its items.
     fs::path write_rsu(const std::string& stem)
     {
         const fs::path folder = root_ / "bron";
         fs::create_directories(folder);
         xbase::session s;
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dbstk") + ext),
-                          folder / (std::string("bron") + ext),
-                          fs::copy_options::overwrite_existing);
+        // A bestek of 2005 is a client's file read in: no template of that year is shipped.
+        received_2005_bestek(folder / "bron.bst");
         // Item 220010 as the catalogue insertion makes it from main code 711010 of 2005.
-        write_through_content(folder / "bron.dbf", SAMPLE_DATA_DIR,
+        write_through_content(folder / "bron.bst", SAMPLE_DATA_DIR,
                               [](tarnok::bestek_content& c, xbase::table&) {
                                   ASSERT_TRUE(c.insertbestekspost("220010", "711010", {}));
                               });
         xbase::table& t =
-            s.open(folder / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
+            s.open(folder / "bron.bst", "bron", {.mode = xbase::open_mode::exclusive});
         for (t.go_top(); !t.eof(); t.skip())
             if (text::rtrim(t.get("indicatief").as_string()) == "22001000") {
                 const std::string line = tarnok::document::row_plain_text(t);

@@ -33,6 +33,11 @@ namespace fs = std::filesystem;
 inline const std::string new_bestek_template = "2015 bestek.zps";
 // The empty document the program copies when it reads a client's RSX, DSX or CCB file.
 inline const std::string received_file_table = "dbstk2010";
+// The empty document the program copies when it reads a client's NSX or NSU notice.
+inline const std::string received_notice_table = "dnota";
+// The empty estimate the program copies when it opens another party's estimate file; the
+// document becomes a stand-alone estimate only by `received_estimate` reading a bill into it.
+inline const std::string received_estimate_table = "dcalcraw";
 
 class window_fixture : public app_test::app_object_test
 {

@@ -329,19 +329,19 @@ TEST_F(row_filter, folded_lines_hide_only_where_the_table_has_the_column)
 
 TEST_F(row_filter, a_calculation_only_document_shows_part_06_in_the_bestek)
 {
-    // A document of the calculation-only template.
-    xbase::table& t = written_by([](document_writers&) {},
-                                 [this](xbase::table& t) {
-                                     // Hand-made: part 06 in a calculation-only document as
-                                     // another party's calculation package brings it; opening one
-                                     // here removes the part.
-                                     t.append_blank();
-                                     t.set("bestekdeel", v("06"));
-                                     t.set("indicatief", v("01"));
-                                     t.set("regelnr", v(1));
-                                     labels_[t.recno()] = "p06";
-                                 },
-                                 "dcalcraw");
+    // A stand-alone estimate read in from another party's bill.
+    xbase::table& t = estimate_written_by([](document_writers&) {},
+                                          [this](xbase::table& t) {
+                                              // Hand-made: the start removes part 06
+                                              // from a stand-alone estimate, so one that
+                                              // was started holds none; the row stands
+                                              // for another package's calculation.
+                                              t.append_blank();
+                                              t.set("bestekdeel", v("06"));
+                                              t.set("indicatief", v("01"));
+                                              t.set("regelnr", v(1));
+                                              labels_[t.recno()] = "p06";
+                                          });
     ASSERT_EQ(t.field(t.field_index("defi_inh")).width, 3);
     auto l = make_locals("BSTK", 1, 0, 1, 0, 0);
     tarnok::views::apply_scope(t, l);

@@ -14,6 +14,7 @@
 #include "../../calc/dropped_tariff.h"
 #include "../../masterdata/details_entry.h"
 #include "../../quiet_content_window.h"
+#include "../../received_estimate.h"
 #include "../../started_document.h"
 #include "../../titling_plan_window.h"
 #include "admin/admi_object.h"
@@ -265,14 +266,33 @@ protected:
                              const std::function<void(xbase::table&)>& more = {},
                              const std::string& templ = "2015 bestek.zps")
     {
-        return written_on(write, more, templ, tarnok::rawglobals("gebruiker", {}).iscalcvrijdeel);
+        const bool free_part = tarnok::rawglobals("gebruiker", {}).iscalcvrijdeel;
+        return written_on(
+            write, more,
+            [&](const std::filesystem::path& data, const std::filesystem::path& file) {
+                new_started(data, templ, free_part, file);
+            });
+    }
+    // As `written_by`, on a stand-alone estimate as a user gets one: another party's bill read
+    // in and started (see `received_estimate`).
+    xbase::table& estimate_written_by(const std::function<void(document_writers&)>& write,
+                                      const std::function<void(xbase::table&)>& more = {})
+    {
+        return written_on(write, more,
+                          [](const std::filesystem::path&, const std::filesystem::path& file) {
+                              received_estimate(file);
+                          });
     }
     // As `written_by`, with the free part before the estimate set in the program's options
     // or not.
     xbase::table& started_by(bool free_part, const std::function<void(document_writers&)>& write,
                              const std::function<void(xbase::table&)>& more = {})
     {
-        return written_on(write, more, "2015 bestek.zps", free_part);
+        return written_on(
+            write, more,
+            [free_part](const std::filesystem::path& data, const std::filesystem::path& file) {
+                new_started(data, "2015 bestek.zps", free_part, file);
+            });
     }
     // "code.line" of the current row.
     static std::string code_line(const xbase::table& t)
@@ -314,9 +334,12 @@ protected:
     std::map<long, std::string> labels_;
 
 private:
+    // The document `make` puts at the file of its second argument, over the data folder of its
+    // first, then written as `written_by` writes.
+    using made_at =
+        std::function<void(const std::filesystem::path&, const std::filesystem::path&)>;
     xbase::table& written_on(const std::function<void(document_writers&)>& write,
-                             const std::function<void(xbase::table&)>& more,
-                             const std::string& templ, bool free_part)
+                             const std::function<void(xbase::table&)>& more, const made_at& make)
     {
         namespace fs = std::filesystem;
         session_.close_all();
@@ -329,7 +352,7 @@ private:
         const fs::path file = folder / (stem + ".bst");
         const fs::path previous = files::data_folder();
         files::set_data_folder(data);
-        new_started(data, templ, free_part, file);
+        make(data, file);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;
         session_.open(file, "_BESTEK1", o).set_order(tarnok::document::tag_zp1);
