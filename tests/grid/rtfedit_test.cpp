@@ -30,7 +30,10 @@ constexpr long grey = 0x808080;
 using row_writer = std::function<void(recording_window&, const QTemporaryDir&)>;
 
 // The first text row of item 010010 as typing its number writes it.
-void item_text(recording_window& w, const QTemporaryDir&) { write_item_row(w); }
+void item_text(recording_window& w, const QTemporaryDir&)
+{
+    write_item_row(w);
+}
 
 // The text of clause 01010101, added with its paragraph and article after chapter 01 of
 // the provisions.
@@ -85,7 +88,7 @@ protected:
     std::string text() const { return fe->control().text(); }
 
     QTemporaryDir folder;
-    recording_window window{new_document(folder), document_start::nieuw};
+    recording_window window{new_document_of{}};
     tarnok::locals& l = window.getlocals();
     std::unique_ptr<sheet> sh;
     std::unique_ptr<rtfedit> fe;
@@ -218,10 +221,9 @@ row_writer layered_line(int depth)
         std::string below = "W100", level = "01";
         for (int n = 1; n <= 8; ++n) {
             const std::string number = "P" + std::to_string(n);
-            profiles.push_back(
-                {number,
-                 {{"opmerking", "Profiel " + number}, {"eenheid_c", "m"}},
-                 {{0, level, below, {{page::col_hoeveelheid, "1"}}}}});
+            profiles.push_back({number,
+                                {{"opmerking", "Profiel " + number}, {"eenheid_c", "m"}},
+                                {{0, level, below, {{page::col_hoeveelheid, "1"}}}}});
             below = number;
             level = "03";
         }
@@ -272,9 +274,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         if (!tarnok::views::toggle_instructions(w.getlocals(), false))
             throw std::logic_error("the instructions not shown");
         insert_catalogue_item(w, dir, "010010", "711010");
-        go_to_row(w, [](const xbase::table& t) {
-            return t.get("code_aanw").as_string() == "A";
-        });
+        go_to_row(w, [](const xbase::table& t) { return t.get("code_aanw").as_string() == "A"; });
     };
     const row_writer note = [](recording_window& w, const QTemporaryDir&) {
         write_item_row(w);
@@ -310,8 +310,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     const row_writer own_deficode_text = [](recording_window& w, const QTemporaryDir& dir) {
         insert_catalogue_item(w, dir, "010010", "711010");
         const std::filesystem::path folder = dir.path().toStdString();
-        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"),
-                         "cat");
+        w.take_catalogue(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"));
         w.session().select(w.host().name());
         {
             quiet_content_window view;
@@ -414,8 +413,9 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{c.received ? c.received(folder) : new_document(folder),
-                           c.received ? document_start::opened : document_start::nieuw};
+        const auto own = c.received ? std::make_unique<recording_window>(c.received(folder))
+                                    : std::make_unique<recording_window>(new_document_of{});
+        recording_window& w = *own;
         w.background = background;
         sheet s(w);
         s.kleurlocked = locked;
@@ -450,7 +450,7 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
     struct fill_case
     {
         std::string text;
-        std::string colours; // per character: f fixed, e editable, b background
+        std::string colours;  // per character: f fixed, e editable, b background
         bool offered = false; // a content the catalogue offers, not chosen
     };
     const std::vector<fill_case> cases = {
@@ -470,7 +470,7 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
     {
         const std::filesystem::path catalogue =
             folder.filePath("cat" + QString::number(l.s_versie) + ".dbf").toStdString();
-        window.session().open(catalogue, "cat");
+        window.take_catalogue(catalogue);
         window.session().select(window.host().name());
         quiet_content_window view;
         tarnok::bestek_content content(window.session(), window.host(), l, view);

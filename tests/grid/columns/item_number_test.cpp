@@ -192,7 +192,7 @@ void add_catalogue_item(column_window& w, const std::string& item, const std::st
     const std::filesystem::path folder = w.dir.path().toStdString();
     const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
     copy_shipped_tables(folder, {stem.c_str()});
-    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.take_catalogue(folder / (stem + ".dbf"));
     w.session().select(w.host.alias);
     w.content.insertbestekspost(item, code, {});
     w.session().close("cat");
@@ -268,12 +268,30 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "929990",
          false,
          "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a one-off cost in a 2015 agreement", {}, true, "", "910010", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd.", agreement_2015},
-        {"a provisional sum in an open 2015 notice", {}, true, "", "950020", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd.", open_notice_2015},
-        {"a one-off cost in a sub-order", {}, true, "", "910010", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd.", sub_order},
+        {"a one-off cost in a 2015 agreement",
+         {},
+         true,
+         "",
+         "910010",
+         false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.",
+         agreement_2015},
+        {"a provisional sum in an open 2015 notice",
+         {},
+         true,
+         "",
+         "950020",
+         false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.",
+         open_notice_2015},
+        {"a one-off cost in a sub-order",
+         {},
+         true,
+         "",
+         "910010",
+         false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.",
+         sub_order},
         {"a 90 number",
          {},
          true,
@@ -307,9 +325,8 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "01-001",
          true,
          "Het min-teken is niet toegestaan in het bestekspostnummer."},
-        {"a variation not ending in 0",
-         [](auto& f) { f.variation_command(); }, true, "", "010061", false,
-         "Het postnummer voor een bestekswijziging moet eindigen op een 0."},
+        {"a variation not ending in 0", [](auto& f) { f.variation_command(); }, true, "", "010061",
+         false, "Het postnummer voor een bestekswijziging moet eindigen op een 0."},
         {"a tail item to another tail",
          {},
          false,
