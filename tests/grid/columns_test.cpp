@@ -177,10 +177,10 @@ TEST_F(columns_test, a_budget_unit_opens_the_list)
     write_item_row(window, "010010", 0);
     const long item_head = t.recno();
     const long line = write_calculation_line(window, dir);
-    for (const auto& c : {unit_case{"99001000", budget_text, true, true},
-                          unit_case{"99001000", budget_second, false, true},
-                          unit_case{"01001000", item_head, false, true},
-                          unit_case{"010010CC", line, false, false}}) {
+    for (const auto& c :
+         {unit_case{"99001000", budget_text, true, true},
+          unit_case{"99001000", budget_second, false, true},
+          unit_case{"01001000", item_head, false, true}, unit_case{"010010CC", line, false, false}}) {
         t.go(c.recno);
         sh->bestekdeel = "xx";
         sh->zethuidigeindeling();

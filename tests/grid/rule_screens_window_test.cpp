@@ -476,8 +476,8 @@ TEST_F(item_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instructi
     // The drawing's number typed into the first item's field, the second item's text typed
     // over with a long one.
     const long field = next(head);
-    tarnok::document::store_row_text(t, field,
-                                     "Ontgraven van grond in den droge, volgens tekening {T-12}.");
+    tarnok::document::store_row_text(
+        t, field, "Ontgraven van grond in den droge, volgens tekening {T-12}.");
     const long text = next(second);
     tarnok::document::store_row_text(t, text, long_text);
     long hint = 0;
@@ -588,10 +588,9 @@ TEST_F(provision_screens, provisions_show_a_capital_head_paragraphs_and_instruct
     window.getlocals().showaanwijzing = true;
     // A clause whose instruction words are hidden text, as the text cell editor stores it.
     const long shown = provision_row("01010102", 1);
-    tarnok::document::store_row_text(
-        t, shown,
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Te treffen \\v "
-        "naar keuze\\v0  voorzieningen\\par}");
+    tarnok::document::store_row_text(t, shown,
+                                     "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Te treffen \\v "
+                                     "naar keuze\\v0  voorzieningen\\par}");
     // Laid by hand: no reader, converter or insertion makes an instruction row in the
     // provisions (instructions there are hidden text, as in the clause above; the catalogue's
     // instruction rows go into items); only a general bestek file holding one could bring it
@@ -665,12 +664,12 @@ protected:
         copy_shipped_tables(dir, {"_element", "calcsets"});
         {
             tarnok::data master{window.session(), dir};
-            tarnok::calc engine{window.session(), window.host().name(), window.getlocals(), master,
-                                tarnok::calc_settings{}};
+            tarnok::calc engine{window.session(), window.host().name(), window.getlocals(),
+                                master, tarnok::calc_settings{}};
             window.session().open(dir / "_element.dbf", "tari").set_order("tari_n");
             for (const char* number : {"T100", "T200", "T300"})
-                if (!drop_tariff(engine, window.session(), window.host().name(), number, "010010",
-                                 1))
+                if (!drop_tariff(engine, window.session(), window.host().name(), number,
+                                 "010010", 1))
                     throw std::logic_error(std::string("no drop of ") + number);
             window.session().close("tari");
         }

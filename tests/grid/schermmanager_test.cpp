@@ -73,9 +73,9 @@ TEST_F(written_screen, layout_splits_rich_rows_and_stops_at_the_bottom)
     go(head1);
     scm->startpagina();
     const std::vector<line> expected = {
-        {head1, 0, 1, 30},          {text1, 0, 2, 45}, {text1, 1, 2, 60},
+        {head1, 0, 1, 30},   {text1, 0, 2, 45}, {text1, 1, 2, 60},
         {head_of(empty), 0, 1, 75}, {empty, 0, 1, 90}, {head_of(five), 0, 1, 105},
-        {five, 0, 5, 120},          {five, 1, 5, 135}, {five, 2, 5, 150},
+        {five, 0, 5, 120},   {five, 1, 5, 135}, {five, 2, 5, 150},
         {five, 3, 5, 165},
     };
     EXPECT_EQ(lines(), expected);

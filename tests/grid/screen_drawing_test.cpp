@@ -136,8 +136,8 @@ TEST_F(screen_drawing, block_lines_above_and_below_and_the_last_block_runs_to_th
     show(title);
     const tarnok::kolom& first = *columns_of(23)[0];
     const int x = x_of(first) + 10;
-    EXPECT_EQ(at(x, y_of(h1)), red); // above the first item: a title before it
-    EXPECT_NE(at(x, y_of(h2)), red); // between items
+    EXPECT_EQ(at(x, y_of(h1)), red);      // above the first item: a title before it
+    EXPECT_NE(at(x, y_of(h2)), red);      // between items
     // The claims end the screen: their ruling runs down to the horizontal bar.
     const tarnok::kolom& claim = *columns_of(27)[1];
     const int bottom = window.height - (window.hscroll.visible ? window.hscroll.height : 0);
@@ -196,8 +196,7 @@ TEST_F(screen_drawing, erasing_the_columns_keeps_the_grid_lines)
     ASSERT_GT(ink(QRect(x_of(k) + 4, y_of(i1) + 1, int(k.width) - 8, 13)), 0);
     scm->wissen(true, 23);
     EXPECT_EQ(ink(QRect(x_of(k) + 4, window.bestektop, int(k.width) - 8,
-                        y_of(i3) + 15 - window.bestektop)),
-              0);
+                             y_of(i3) + 15 - window.bestektop)), 0);
     EXPECT_EQ(at(x_of(k), y_of(i2) + 10), red);
 }
 
@@ -285,7 +284,7 @@ TEST_F(screen_drawing, the_screen_range_mode_rules_the_first_block_only)
     sh->afdrukkenlijnen(0, 0, 2);
     const tarnok::kolom& k = *columns_of(23)[1];
     EXPECT_EQ(at(x_of(k), y_of(i2) + 10), red); // the items
-    EXPECT_NE(at(x_of(k), y_of(title)), red);   // not the title rows before them
+    EXPECT_NE(at(x_of(k), y_of(title)), red); // not the title rows before them
     const tarnok::kolom& claim = *columns_of(27)[1];
     EXPECT_NE(at(x_of(claim), y_of(c1) + 10), red); // the claims are another block
     EXPECT_EQ(window.document_table().recno(), scm->regels[std::size_t(scm->regelnummer())].recno);

@@ -39,7 +39,8 @@ struct sample_plans : window_plan_operations
 
 // Item `number` typed into the item-number column; its head row (0), first text row (1)
 // or a second text row as Enter in that text adds one (2) left current.
-inline void write_item_row(recording_window& w, const std::string& number = "010010", int line = 1)
+inline void write_item_row(recording_window& w, const std::string& number = "010010",
+                           int line = 1)
 {
     xbase::table& t = w.document_table();
     tarnok::document::write_new_item(t, number, "");
@@ -49,8 +50,7 @@ inline void write_item_row(recording_window& w, const std::string& number = "010
     t.skip(1);
     if (line == 1) return;
     tarnok::line_rows::regelinvoegen(t, 1, false);
-    for (tarnok::document::seek_row(t, head); !t.eof() && t.get("regelnr").as_number() != line;
-         t.skip()) {
+    for (tarnok::document::seek_row(t, head); !t.eof() && t.get("regelnr").as_number() != line; t.skip()) {
     }
     if (t.eof() || !t.get("indicatief").as_string().starts_with(number))
         throw std::logic_error("no second text row of " + number);

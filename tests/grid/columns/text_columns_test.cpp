@@ -185,8 +185,9 @@ TEST(paragraph_number, a_plan_section_moves_alone_without_a_question)
     });
     std::vector<std::string> moved;
     for (const std::string& key : f.keys("44"))
-        moved.push_back(
-            key.starts_with("0301") && !key.starts_with("030101") ? "0302" + key.substr(4) : key);
+        moved.push_back(key.starts_with("0301") && !key.starts_with("030101")
+                            ? "0302" + key.substr(4)
+                            : key);
     const std::size_t asked = f.prompts.questions.size();
     f.store("vg2", "parnr", "4403010000", 0, "3.2");
     EXPECT_EQ(f.prompts.questions.size(), asked);
@@ -320,9 +321,7 @@ TEST(provision_number, a_clause_shows_its_two_digits_and_edits_all_four_groups)
 {
     // Chapter 01 with paragraphs 0101 and 0102, articles 010201 to 010203 and clause
     // 01020301.
-    numbering_fixture f([](numbering_window& w) {
-        add_provisions(w, {"01"}, {2, 2, 3, 3, 3, 4});
-    });
+    numbering_fixture f([](numbering_window& w) { add_provisions(w, {"01"}, {2, 2, 3, 3, 3, 4}); });
     kolom& k = f.cells->column("deel3", "bepalingnr");
     f.at("3001020300", 0);
     f.t().skip(1); // past the title row

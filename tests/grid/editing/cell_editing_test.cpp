@@ -286,10 +286,7 @@ TEST_F(real_column_editing, other_f3_keys_open_the_explorer)
         {"BSTK", "posteenheid", text1, -2, {"catalogus(\"xx\",\"cat\")"}},
         {"BSTK", "posteenheid", text1, 96, {"catalogus(\"xx\",\"cat\")"}},
         {"CALC", "posteenheid", text1, -2, {"catalogus(\"xx\",\"elementen\")"}},
-        {"CALC",
-         "posteenheid",
-         text1,
-         96,
+        {"CALC", "posteenheid", text1, 96,
          {"close _catalogus", "catalogus(\"/tmp/weg.bst\",\"tarievenlijst\")"}},
     };
     for (const key& c : cases) {
@@ -457,8 +454,8 @@ protected:
         auto* form = dynamic_cast<tarnok::rangenames*>(QApplication::activeModalWidget());
         if (!form || !form->isVisible()) return;
         ++lists_shown;
-        const auto found =
-            form->lstNames->findItems(QString::fromStdString(choice), Qt::MatchExactly);
+        const auto found = form->lstNames->findItems(QString::fromStdString(choice),
+                                                     Qt::MatchExactly);
         if (choice.empty() || found.isEmpty()) {
             form->cmdAnnuleren->click();
             return;
