@@ -61,7 +61,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    text_window window{new_document(dir), document_start::nieuw};
+    text_window window{new_document_of{}};
     std::unique_ptr<sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
 };

@@ -1,4 +1,5 @@
 // The column chooser: what it lists, what OK and "Standaard" store, and the grid after.
+#include "../received_d83.h"
 #include "chosen_settings.h"
 #include "document/locals.h"
 #include "dragged_border.h"
@@ -18,11 +19,7 @@ using tarnok::frmkolommen;
 class chooser : public screen_fixture
 {
 protected:
-    chooser()
-        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
-                         document_start::nieuw)
-    {
-    }
+    chooser() : screen_fixture(new_document_of{}) {}
     // On a typed item's text row (part 23) or a tariff taken into the tariff list (80), in
     // the module and the View menu's `view` the user switched to.
     void open_on(const std::string& part, const std::string& mode, const char* view = nullptr)
@@ -185,8 +182,10 @@ TEST_F(chooser, standaard_resets_the_inspection_plans_widths_only)
 
 TEST(chooser_document, a_calculation_only_document_never_offers_the_deficode)
 {
+    // A bill read in.
     QTemporaryDir folder;
-    recording_window window{new_document(folder, "dcalcraw"), document_start::nieuw};
+    recording_window window{
+        d83_test::received_d83(folder.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst")};
     tarnok::views::switch_module(window.getlocals(), "CALC");
     tarnok::sheet sh(window);
     tarnok::rtfedit fe(sh);

@@ -1,13 +1,15 @@
 #pragma once
 // A document window for the grid's tests: a real view control (edit build) on a shown
 // parent, settings answered from fields, and every handler call recorded. A document is
-// opened through the program's own start of a window, so its year and flags are read.
+// opened, or made by "Nieuw bestek" of a template of the sample data folder, through the
+// program's own start of a window, so its year and flags are read.
 
 #include "document/backup.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/open_document.h"
+#include "document/save_document.h"
 #include "grid/document_window.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
@@ -24,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,9 +45,13 @@ inline QApplication& test_application()
 class grid_host : public tarnok::backup_host
 {
 public:
-    grid_host(xbase::session& s, const tarnok::document_settings& settings)
+    // The window's folders: the sample data folder, and `temp` for its working copies.
+    grid_host(xbase::session& s, const tarnok::document_settings& settings,
+              const std::filesystem::path& temp)
         : s_(s), settings_(settings)
     {
+        files_.datadirectory = SAMPLE_DATA_DIR;
+        files_.tempfolder = temp;
     }
     std::string name() const override { return "_GRIDDOC1"; }
     std::string originalfilename() const override { return original; }
@@ -80,11 +87,11 @@ public:
     std::string getnewbestek() override { return "NIEUW: 1"; }
     bool opslaanalsviaopslaan() const override { return false; }
     void set_opslaanalsviaopslaan(bool) override {}
-    void set_sjabloongebruikt(bool) override {}
+    void set_sjabloongebruikt(bool on) override { sjabloongebruikt = on; }
     bool readonlygeopend() const override { return false; }
     void set_readonlygeopend(bool) override {}
 
-    bool changed = false;
+    bool changed = false, sjabloongebruikt = false;
     std::string original = "/tmp/voorbeeld.bst";
     std::string working; // the working copy without extension, in the window's own folder
 
@@ -98,6 +105,13 @@ private:
 // How the window's start takes its document: one the user opened, or the new document
 // "Nieuw bestek" has just copied from a template.
 enum class document_start { opened, nieuw };
+
+// The new document "Nieuw bestek" makes of the sample data folder's template `name`, which
+// the new-document dialog offers.
+struct new_document_of
+{
+    std::string name = "2015 bestek.zps";
+};
 
 class recording_window : public tarnok::document_window
 {
@@ -135,17 +149,32 @@ public:
         }
         host_.original = document.string();
         host_.working = std::filesystem::path(target).replace_extension().string();
-        if (!context) context = tarnok::normalise_context_of(nullptr, settings_);
-        tarnok::start_working_copy(host_, settings_, getcalc(), *context,
-                                   how == document_start::nieuw);
-        show();
-        if (how == document_start::nieuw) take_new_document_columns();
+        start(how, std::move(context));
+    }
+    // A window on the new document "Nieuw bestek" makes of `templ`, started as new.
+    explicit recording_window(const new_document_of& templ,
+                              std::optional<tarnok::normalise_context> context = {})
+    {
+        test_application();
+        if (!tarnok::newbestek(host_,
+                               (std::filesystem::path(SAMPLE_DATA_DIR) / templ.name).string()))
+            throw std::runtime_error("no new document of " + templ.name);
+        start(document_start::nieuw, std::move(context));
     }
 
     viewctl::zp_window& control() { return *control_; }
     QWidget& parent_widget() { return *parent_; }
 
 private:
+    void start(document_start how, std::optional<tarnok::normalise_context> context)
+    {
+        const bool nieuw = how == document_start::nieuw;
+        if (!context) context = tarnok::normalise_context_of(nullptr, settings_);
+        context->sjabloongebruikt = host_.sjabloongebruikt; // as "Nieuw bestek" left it
+        tarnok::start_working_copy(host_, settings_, getcalc(), *context, nieuw);
+        show();
+        if (nieuw) take_new_document_columns();
+    }
     // The window's step for a new document, on the screen it has made by then: the screen
     // manager gives the page's text width, the sheet its pixels.
     void take_new_document_columns()
@@ -174,6 +203,13 @@ public:
             t.set(field, v);
     }
     xbase::session& session() { return session_; }
+    // The test's own copy `file` of a catalogue, open as "cat" in place of the one of the
+    // document's year that the start opened from the data folder (which no test changes).
+    xbase::table& take_catalogue(const std::filesystem::path& file)
+    {
+        if (session_.used("cat")) session_.close("cat");
+        return session_.open(file, "cat");
+    }
     tarnok::document_host& host() { return host_; }
     tarnok::locals& getlocals() override { return host_.window_locals(); }
     // By its alias: a plan generation rewrites the table and opens it anew.
@@ -263,8 +299,8 @@ private:
 
     QTemporaryDir dir_;
     xbase::session session_;
-    tarnok::document_settings settings_;
-    grid_host host_{session_, settings_};
+    tarnok::document_settings settings_{.data_folder = SAMPLE_DATA_DIR};
+    grid_host host_{session_, settings_, dir_.path().toStdString()};
     std::unique_ptr<QWidget> parent_;
     viewctl::zp_window* control_ = nullptr;
 };

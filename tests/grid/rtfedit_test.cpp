@@ -85,7 +85,7 @@ protected:
     std::string text() const { return fe->control().text(); }
 
     QTemporaryDir folder;
-    recording_window window{new_document(folder), document_start::nieuw};
+    recording_window window{new_document_of{}};
     tarnok::locals& l = window.getlocals();
     std::unique_ptr<sheet> sh;
     std::unique_ptr<rtfedit> fe;
@@ -310,8 +310,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     const row_writer own_deficode_text = [](recording_window& w, const QTemporaryDir& dir) {
         insert_catalogue_item(w, dir, "010010", "711010");
         const std::filesystem::path folder = dir.path().toStdString();
-        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"),
-                         "cat");
+        w.take_catalogue(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"));
         w.session().select(w.host().name());
         {
             quiet_content_window view;
@@ -414,8 +413,9 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
     for (const look_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        recording_window w{c.received ? c.received(folder) : new_document(folder),
-                           c.received ? document_start::opened : document_start::nieuw};
+        const auto own = c.received ? std::make_unique<recording_window>(c.received(folder))
+                                    : std::make_unique<recording_window>(new_document_of{});
+        recording_window& w = *own;
         w.background = background;
         sheet s(w);
         s.kleurlocked = locked;
@@ -470,7 +470,7 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
     {
         const std::filesystem::path catalogue =
             folder.filePath("cat" + QString::number(l.s_versie) + ".dbf").toStdString();
-        window.session().open(catalogue, "cat");
+        window.take_catalogue(catalogue);
         window.session().select(window.host().name());
         quiet_content_window view;
         tarnok::bestek_content content(window.session(), window.host(), l, view);

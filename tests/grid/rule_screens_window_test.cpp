@@ -3,24 +3,24 @@
 // (one per head row, one per wrapped line of a text, each a row high from the top), that
 // each line's text cell holds text in the colour of its kind and the lines after the
 // document hold none, the header's separators and the grid lines at the columns.
+#include "../calc/dropped_tariff.h"
+#include "../quiet_content_window.h"
+#include "../received_d83.h"
+#include "../shipped_tables.h"
+#include "calc/calc.h"
+#include "content/bestek_content.h"
 #include "document/document_table.h"
+#include "document/row_editor_text.h"
+#include "document/typed_item.h"
 #include "grid/columns/figure_columns.h"
 #include "grid/columns/kolomposttekst.h"
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
+#include "masterdata/data.h"
 #include "platform/gdi/fonts.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
-#include "../calc/dropped_tariff.h"
-#include "../shipped_tables.h"
-#include "calc/calc.h"
-#include "document/typed_item.h"
-#include "masterdata/data.h"
-#include "new_document.h"
-#include "../quiet_content_window.h"
-#include "content/bestek_content.h"
-#include "document/row_editor_text.h"
 #include "recording_window.h"
 
 #include "window/views/view_switch.h"
@@ -119,6 +119,11 @@ protected:
     using document_maker = std::filesystem::path (*)(const QTemporaryDir&);
     explicit rule_screens(document_maker make, document_start how = document_start::opened)
         : owned(std::make_unique<recording_window>(make(folder), how)), window(*owned)
+    {
+    }
+    // On the new document "Nieuw bestek" makes of `templ`.
+    explicit rule_screens(const new_document_of& templ)
+        : owned(std::make_unique<recording_window>(templ)), window(*owned)
     {
     }
     void SetUp() override
@@ -429,17 +434,13 @@ const std::string long_text =
 class item_screens : public rule_screens
 {
 protected:
-    item_screens()
-        : rule_screens([](const QTemporaryDir& d) { return new_document(d); },
-                       document_start::nieuw)
-    {
-    }
+    item_screens() : rule_screens(new_document_of{}) {}
     // Item `number` as a drop of main code `code` inserts it; its head row.
     long catalogue_item(const std::string& number, const std::string& code)
     {
         const std::filesystem::path dir = folder.path().toStdString();
         if (!std::filesystem::exists(dir / "cat2010.dbf")) copy_shipped_tables(dir, {"cat2010"});
-        window.session().open(dir / "cat2010.dbf", "cat");
+        window.take_catalogue(dir / "cat2010.dbf");
         window.session().select(window.host().name());
         {
             quiet_content_window view;
@@ -548,11 +549,7 @@ TEST_F(item_screens, items_show_head_rows_texts_a_fill_in_field_and_an_instructi
 class provision_screens : public rule_screens
 {
 protected:
-    provision_screens()
-        : rule_screens([](const QTemporaryDir& d) { return new_document(d); },
-                       document_start::nieuw)
-    {
-    }
+    provision_screens() : rule_screens(new_document_of{}) {}
     // The provision's row of `key` and line `regelnr` that is no layout row.
     long provision_row(const std::string& key, double regelnr)
     {
@@ -647,14 +644,16 @@ TEST_F(provision_screens, provisions_show_a_capital_head_paragraphs_and_instruct
     expect_grid_lines("30", 1, int(want.size()), false);
 }
 
-// A calculation-only document with three of the sample's tariffs dropped on its item: the
-// engine takes each into the document's tariff list, the last part.
+// A calculation-only document (a bill read in) with three of the sample's tariffs dropped
+// on its item: the engine takes each into the document's tariff list, the last part.
 class tariff_list_screen : public rule_screens
 {
 protected:
     tariff_list_screen()
-        : rule_screens([](const QTemporaryDir& d) { return new_document(d, "dcalcraw"); },
-                       document_start::nieuw)
+        : rule_screens([](const QTemporaryDir& d) {
+              return d83_test::received_d83(d.path().toStdString(), SAMPLE_DATA_DIR, "rekening",
+                                            ".bst");
+          })
     {
     }
     std::vector<long> dropped_tariffs()

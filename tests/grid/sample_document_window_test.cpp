@@ -699,7 +699,7 @@ TEST_F(sample_caret, the_deficode_column_puts_the_caret_on_the_positions_sixth)
         const std::filesystem::path folder = window->host().temporyfilename();
         const std::string stem = "cat" + std::to_string(window->getlocals().s_versie);
         copy_shipped_tables(folder.parent_path(), {stem.c_str()});
-        window->session().open(folder.parent_path() / (stem + ".dbf"), "cat");
+        window->take_catalogue(folder.parent_path() / (stem + ".dbf"));
         window->session().select(window->host().name());
         chosen_deficodes view;
         tarnok::bestek_content content(window->session(), window->host(), window->getlocals(),

@@ -14,11 +14,7 @@ namespace {
 class written_screen : public screen_fixture
 {
 protected:
-    written_screen()
-        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
-                         document_start::nieuw)
-    {
-    }
+    written_screen() : screen_fixture(new_document_of{}) {}
     void SetUp() override
     {
         screen_fixture::SetUp();

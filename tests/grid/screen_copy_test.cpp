@@ -75,8 +75,7 @@ protected:
         return n;
     }
 
-    QTemporaryDir folder;
-    painting_window window{new_document(folder), document_start::nieuw};
+    painting_window window{new_document_of{}};
     std::unique_ptr<tarnok::sheet> sh;
     std::unique_ptr<tarnok::rtfedit> fe;
     std::unique_ptr<tarnok::schermmanager> scm;

@@ -23,6 +23,7 @@ protected:
         : screen_fixture(make, how)
     {
     }
+    explicit drawing(const new_document_of& templ) : screen_fixture(templ) {}
     void SetUp() override
     {
         screen_fixture::SetUp();
@@ -55,10 +56,7 @@ protected:
 class screen_drawing : public drawing
 {
 protected:
-    screen_drawing()
-        : drawing([](const QTemporaryDir& d) { return new_document(d); }, document_start::nieuw)
-    {
-    }
+    screen_drawing() : drawing(new_document_of{}) {}
     void SetUp() override
     {
         drawing::SetUp();
@@ -240,11 +238,7 @@ public:
 class written_drawing : public screen_fixture
 {
 protected:
-    written_drawing()
-        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
-                         document_start::nieuw)
-    {
-    }
+    written_drawing() : screen_fixture(new_document_of{}) {}
     // Item `number` typed with `text` in its first text row; answers that row.
     long typed_item(const std::string& number, const std::string& text)
     {

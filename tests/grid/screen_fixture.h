@@ -1,7 +1,7 @@
 #pragma once
 // A document window with sheet, formatter and screen manager over a small document:
-// ten lines of 15 pixels from y = 30, rows added with `row`; or over a document `make`
-// writes into the fixture's folder.
+// ten lines of 15 pixels from y = 30, rows added with `row`; over a document `make`
+// writes into the fixture's folder; or over a new document of a template.
 
 #include "grid/rtfedit.h"
 #include "grid/schermmanager.h"
@@ -25,6 +25,10 @@ protected:
         : owned(make ? std::make_unique<recording_window>(make(folder), how)
                      : std::make_unique<recording_window>()),
           window(*owned)
+    {
+    }
+    explicit screen_fixture(const new_document_of& templ)
+        : owned(std::make_unique<recording_window>(templ)), window(*owned)
     {
     }
     void SetUp() override

@@ -11,11 +11,7 @@ namespace {
 class screen_rules : public screen_fixture
 {
 protected:
-    screen_rules()
-        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
-                         document_start::nieuw)
-    {
-    }
+    screen_rules() : screen_fixture(new_document_of{}) {}
     // Writes the text into the row through the formatter, as an edit does.
     void write(long record, const std::string& text)
     {

@@ -22,11 +22,16 @@ public:
                             document_start how = document_start::opened)
         : recording_window(document, how)
     {
+        show_box();
+    }
+    explicit tooltip_window(const new_document_of& templ) : recording_window(templ) { show_box(); }
+    QWidget* tooltip_container() override { return &box; }
+    void show_box()
+    {
         parent.resize(640, 400);
         parent.show();
         box.hide();
     }
-    QWidget* tooltip_container() override { return &box; }
     QWidget parent;
     QWidget& box = *new QWidget(&parent);
 };
@@ -39,6 +44,7 @@ protected:
         : screen_fixture(make, how)
     {
     }
+    explicit scroll_fixture(const new_document_of& templ) : screen_fixture(templ) {}
     void SetUp() override
     {
         screen_fixture::SetUp();
@@ -59,11 +65,7 @@ protected:
 class written_scroll : public scroll_fixture
 {
 protected:
-    written_scroll()
-        : scroll_fixture([](const QTemporaryDir& d) { return new_document(d); },
-                         document_start::nieuw)
-    {
-    }
+    written_scroll() : scroll_fixture(new_document_of{}) {}
     void SetUp() override
     {
         scroll_fixture::SetUp();
@@ -210,11 +212,12 @@ TEST_F(written_scroll, an_open_changed_quantity_cell_is_stored_and_the_position_
 
 TEST(tooltip, the_text_per_part)
 {
-    // A new bestek: paragraphs 01 and 02 of the free part and of part 10, heading 010, items
-    // 010010 and 990010, the provisions' chapter 01 down to clause 01010101, the sample's
+    // A client's bestek of the 2010 catalogue read in (a new document, of 2015, has no part
+    // 10): paragraphs 01 and 02 of the free part and of part 10, heading 010, items 010010
+    // and 990010, the provisions' chapter 01 down to clause 01010101, the sample's
     // registration forms, a claim, a discount and tariff T100, their texts typed in.
     QTemporaryDir folder;
-    tooltip_window window{new_document(folder), document_start::nieuw};
+    tooltip_window window{read_exchange_document(folder, bestek_2010_file(), "rsx", "dbstk2010")};
     insert_forms(window); // opens the table anew
     xbase::table& t = window.document_table();
     write_paragraph(window, "05", "01");
@@ -325,8 +328,7 @@ TEST(tooltip, a_chapter_the_window_completes_is_keyed_with_blanks)
     // Paragraph 02.01 added to a new bestek that has no chapter 02: the window puts the
     // chapter's title above it, keyed "02  0000" (the chapter command keys its own
     // "01000000"), its text the placeholder where no general bestek file gives one.
-    QTemporaryDir folder;
-    column_window window{new_document(folder), document_start::nieuw};
+    column_window window{new_document_of{}};
     window_plan_operations plans(window.session(), window.host, window.getlocals());
     plans.plan_view.provision = "0201";
     plans.plan.addbepaling();
@@ -346,8 +348,7 @@ TEST(tooltip, a_chapter_the_window_completes_is_keyed_with_blanks)
 TEST(tooltip, a_thumb_drag_shows_the_row_at_the_thumb_and_its_end_hides_it)
 {
     // Heading 010 typed in a new bestek, its text "Grondwerk", and a claim added.
-    QTemporaryDir folder;
-    tooltip_window window{new_document(folder), document_start::nieuw};
+    tooltip_window window{new_document_of{}};
     xbase::table& t = window.document_table();
     write_heading(window, "010");
     ASSERT_TRUE(retype_row(t, "23010   ", "Grondwerk"));

@@ -11,7 +11,6 @@
 #include "document/typed_item.h"
 #include "dropped_package.h"
 #include "grid/sheet.h"
-#include "new_document.h"
 #include "platform/text/strings.h"
 #include "recording_window.h"
 #include "tests/admin/quiet_admi_view.h"
@@ -58,7 +57,7 @@ protected:
     long content_line(const std::string& code) { return content_line(window, code); }
 
     QTemporaryDir folder;
-    recording_window window{new_document(folder), document_start::nieuw};
+    recording_window window{new_document_of{}};
     std::unique_ptr<tarnok::typed_item_figures> engine;
     std::unique_ptr<sheet> sh;
 };
@@ -105,7 +104,7 @@ TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
     };
     for (const auto& c : cases) {
         QTemporaryDir folder;
-        recording_window w{new_document(folder), document_start::nieuw};
+        recording_window w{new_document_of{}};
         xbase::table& t = package_on_item(w, folder);
         tarnok::typed_item_figures typed(w.session(), w.host().name(), w.getlocals(),
                                          std::filesystem::path(folder.path().toStdString()));

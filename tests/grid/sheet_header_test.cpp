@@ -43,8 +43,7 @@ protected:
         return rows;
     }
 
-    QTemporaryDir dir;
-    recording_window window{new_document(dir), document_start::nieuw};
+    recording_window window{new_document_of{}};
     std::unique_ptr<sheet> sh;
 };
 

@@ -3,6 +3,7 @@
 #include "../admin/quiet_admi_view.h"
 #include "../calc/dropped_tariff.h"
 #include "../general_bestek_file.h"
+#include "../received_d83.h"
 #include "../shipped_tables.h"
 #include "admin/admi_object.h"
 #include "chosen_settings.h"
@@ -18,7 +19,6 @@
 #include "grid/schermmanager.h"
 #include "grid/sheet.h"
 #include "grid/tekstcursor.h"
-#include "new_document.h"
 #include "platform/text/strings.h"
 #include "recording_window.h"
 #include "window/views/view_switch.h"
@@ -52,6 +52,12 @@ void part_row(recording_window& w, const std::string& part)
 class sheet_layout : public ::testing::Test
 {
 protected:
+    // On a new bestek, or on the document `w` is a window on.
+    sheet_layout() : sheet_layout(std::make_unique<recording_window>(new_document_of{})) {}
+    explicit sheet_layout(std::unique_ptr<recording_window> w)
+        : owned(std::move(w)), window(*owned), l(window.getlocals())
+    {
+    }
     sheet& make()
     {
         sh = std::make_unique<sheet>(window);
@@ -83,9 +89,9 @@ protected:
         throw std::runtime_error("no column " + id);
     }
 
-    QTemporaryDir dir;
-    recording_window window{new_document(dir), document_start::nieuw};
-    locals& l = window.getlocals();
+    std::unique_ptr<recording_window> owned;
+    recording_window& window;
+    locals& l;
     QTemporaryDir read;
     std::unique_ptr<recording_window> agreement;
     std::unique_ptr<sheet> sh;
@@ -156,8 +162,8 @@ TEST(sheet_colours, a_locked_document_draws_its_editable_cells_locked)
          false},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir, folder;
-        recording_window w{new_document(dir), document_start::nieuw};
+        QTemporaryDir folder;
+        recording_window w{new_document_of{}};
         take_chosen_settings(w, chosen_colours);
         ASSERT_EQ(sheet(w).kleuredit, 333) << c.reason;
         c.lock(w, folder.path().toStdString());
@@ -286,9 +292,20 @@ TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet
     EXPECT_EQ(base("deel22", "postproductie").editdecimalen, 6);
 }
 
-TEST_F(sheet_layout, the_part_key_chooses_the_layout)
+// The same on a client's bestek of the 2010 catalogue read in, which has a part 0 ("10"): a
+// new document is of 2015.
+class sheet_layout_2010 : public sheet_layout
 {
-    // A new bestek of the 2010 catalogue, which has a part 0 ("11").
+protected:
+    sheet_layout_2010()
+        : sheet_layout(std::make_unique<recording_window>(
+              read_exchange_document(QTemporaryDir(), bestek_2010_file(), "rsx", "dbstk2010")))
+    {
+    }
+};
+
+TEST_F(sheet_layout_2010, the_part_key_chooses_the_layout)
+{
     ASSERT_EQ(l.s_versie, 2010);
     make();
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
@@ -380,7 +397,7 @@ TEST_F(sheet_layout, the_free_part_before_the_estimate_takes_the_free_parts_layo
     tarnok::normalise_context context =
         tarnok::normalise_context_of(nullptr, tarnok::document_settings{});
     context.iscalcvrijdeel = true;
-    recording_window opened{new_document(folder), document_start::nieuw, context};
+    recording_window opened{new_document_of{}, context};
     go_to_template_row(opened, "06", 1);
     ASSERT_EQ(opened.document_table().get("tekstrtf").as_string(),
               "Vrije gedeelte voor begroting");
@@ -417,7 +434,7 @@ std::filesystem::path typed_tariff_quantity(const QTemporaryDir& folder)
 {
     namespace fs = std::filesystem;
     const fs::path saved = folder.filePath("saved.bst").toStdString();
-    cell_fixture<column_window> f(new_document(folder), document_start::nieuw);
+    cell_fixture<column_window> f;
     const fs::path own = f.w.dir.path().toStdString();
     tarnok::views::switch_module(f.w.getlocals(), "CALC");
     write_item_row(f.w, "010020");
@@ -673,11 +690,16 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
     for (const choice_case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
-        cell_fixture<column_window> f(
-            c.received ? read_exchange_document(folder, c.received(), "rsx", "dbstk2010")
-            : c.made   ? c.made(folder)
-                       : new_document(folder, c.calculation_only ? "dcalcraw" : "dbstk2010"),
-            c.received || c.made ? document_start::opened : document_start::nieuw);
+        // A calculation-only document is a bill read in; else the case's own or a new bestek.
+        const auto own =
+            c.received ? std::make_unique<cell_fixture<column_window>>(
+                             read_exchange_document(folder, c.received(), "rsx", "dbstk2010"))
+            : c.made ? std::make_unique<cell_fixture<column_window>>(c.made(folder))
+            : c.calculation_only
+                ? std::make_unique<cell_fixture<column_window>>(d83_test::received_d83(
+                      folder.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"))
+                : std::make_unique<cell_fixture<column_window>>();
+        cell_fixture<column_window>& f = *own;
         take_chosen_settings(f.w, c.settings);
         f.make_sheet();
         locals& lw = f.w.getlocals();
@@ -718,8 +740,7 @@ TEST_F(sheet_layout, a_border_drag_stores_the_width_in_the_modules_list_on_an_it
                                  module_case{"BSTK", "posteenheid", &locals::kolommenbstkbreedte},
                                  module_case{"VGPL", "vgtekst", &locals::kolommenvgplbreedte},
                                  module_case{"KEUR", "kpactie", &locals::kolommenkeurbreedte}}) {
-        QTemporaryDir folder;
-        recording_window w{new_document(folder), document_start::nieuw};
+        recording_window w{new_document_of{}};
         locals& lw = w.getlocals();
         tarnok::views::switch_module(lw, c.module);
         sheet s(w);
@@ -837,7 +858,7 @@ TEST_F(sheet_layout, the_full_form_sets_text_column_current_column_and_header)
 TEST_F(sheet_layout, the_horizontal_scroll_bar_follows_the_columns_at_any_width)
 {
     QTemporaryDir folder;
-    cell_fixture<column_window> f(new_document(folder), document_start::nieuw);
+    cell_fixture<column_window> f;
     recording_window& w = f.w;
     locals& lw = w.getlocals();
     // The suppliers' prices switched on in the installer's file, wide columns chosen in the
@@ -996,8 +1017,7 @@ TEST_F(sheet_layout, switching_columns_in_the_saved_lists)
     };
     for (const switch_case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir folder;
-        recording_window w{new_document(folder), document_start::nieuw};
+        recording_window w{new_document_of{}};
         locals& lw = w.getlocals();
         tarnok::views::switch_module(lw, c.mode);
         if (c.view) {
@@ -1085,8 +1105,7 @@ TEST_F(sheet_layout, getkolom_by_name_and_alias)
     };
     for (const lookup_case& c : cases) {
         SCOPED_TRACE(c.mode + " " + c.part + " " + c.name);
-        QTemporaryDir folder;
-        recording_window w{new_document(folder), document_start::nieuw};
+        recording_window w{new_document_of{}};
         tarnok::views::switch_module(w.getlocals(), c.mode);
         sheet s(w);
         part_row(w, c.part);

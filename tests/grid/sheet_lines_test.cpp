@@ -55,7 +55,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    recording_window window{new_document(dir), document_start::nieuw};
+    recording_window window{new_document_of{}};
     std::unique_ptr<sheet> sh;
     tarnok::kolom* k = nullptr;
 };

@@ -1,7 +1,5 @@
 #pragma once
-// A new document as the program makes one (a copy of one of the data folder's templates,
-// its indexes with it) for a recording window, and rows of a part as the program's writers
-// add them there.
+// Rows of a part as the program's writers add them to a recording window's document.
 
 #include "../admin/quiet_admi_view.h"
 #include "../calc/dropped_tariff.h"
@@ -10,14 +8,13 @@
 #include "admin/admi_object.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
-#include "masterdata/data.h"
-#include "document/document_settings.h"
-#include "plans/plan_window.h"
-#include "plans/plans.h"
 #include "document/cost_split_row.h"
+#include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/typed_item.h"
-#include "new_document.h"
+#include "masterdata/data.h"
+#include "plans/plan_window.h"
+#include "plans/plans.h"
 #include "recording_window.h"
 #include "sample_plans.h"
 #include "window/editor/line_rows.h"
@@ -288,7 +285,7 @@ inline void insert_catalogue_item(recording_window& w, const QTemporaryDir& dir,
     for (const char* ext : {".dbf", ".fpt", ".cdx"})
         if (!fs::exists(folder / (stem + ext)))
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + ext), folder / (stem + ext));
-    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.take_catalogue(folder / (stem + ".dbf"));
     w.session().select(w.host().name());
     {
         quiet_content_window view;

@@ -4,7 +4,6 @@
 // forms, the real calculation engine and administration the window hands its columns,
 // and a driver that opens, types into and leaves cells through the sheet's own editing.
 
-#include "../new_document.h"
 #include "../recording_window.h"
 #include "admin/admi_object.h"
 #include "admin/day_report.h"
@@ -84,8 +83,11 @@ private:
 class column_window : public recording_window
 {
 public:
-    // On a new bestek as "Nieuw bestek" makes one: a copy of the 2010 template, started.
-    column_window() : column_window(new_document(QTemporaryDir()), document_start::nieuw) {}
+    // On a new bestek as "Nieuw bestek" makes one of `templ`, started.
+    explicit column_window(const new_document_of& templ = {}) : recording_window(templ)
+    {
+        attach();
+    }
     // On a copy of a document the program wrote, its own indexes with it.
     explicit column_window(const std::filesystem::path& document,
                            document_start how = document_start::opened)

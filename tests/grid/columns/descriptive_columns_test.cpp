@@ -74,7 +74,7 @@ struct delivered_deficodes : descriptive_fixture
         const std::filesystem::path folder = w.dir.path().toStdString();
         delivered_catalogue_2010::install(folder, {delivered_711020()});
         insert_from_catalogue(w, {"010080", "", 0, 0, 0, 0, false, "711020"});
-        w.session().open(folder / "cat2010.dbf", "cat");
+        w.take_catalogue(folder / "cat2010.dbf");
         w.session().select(w.host.alias);
         for (const char* deficode : {"4003", "1234"})
             if (!w.content.addfromcatalogus("711020", std::string(deficode, 2),

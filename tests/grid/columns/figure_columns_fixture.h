@@ -8,6 +8,7 @@
 #include "../../masterdata/cost_kind_entry.h"
 #include "../../quiet_content_window.h"
 #include "../../shipped_tables.h"
+#include "../chosen_settings.h"
 #include "../sample_plans.h"
 #include "admin/admi_object.h"
 #include "column_window.h"
@@ -17,7 +18,6 @@
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "grid/columns/text_columns.h"
-#include "../chosen_settings.h"
 #include "plans/plans.h"
 #include "platform/text/number.h"
 #include "window/mouse/mouse_routing.h"
@@ -91,7 +91,7 @@ inline void insert_from_catalogue(column_window& w, const typed_item& i)
     const fs::path folder = w.dir.path().toStdString();
     const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
     if (!fs::exists(folder / (stem + ".dbf"))) copy_shipped_tables(folder, {stem.c_str()});
-    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.take_catalogue(folder / (stem + ".dbf"));
     w.session().select(w.host.alias);
     {
         quiet_content_window view;

@@ -192,7 +192,7 @@ void add_catalogue_item(column_window& w, const std::string& item, const std::st
     const std::filesystem::path folder = w.dir.path().toStdString();
     const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
     copy_shipped_tables(folder, {stem.c_str()});
-    w.session().open(folder / (stem + ".dbf"), "cat");
+    w.take_catalogue(folder / (stem + ".dbf"));
     w.session().select(w.host.alias);
     w.content.insertbestekspost(item, code, {});
     w.session().close("cat");

@@ -46,15 +46,15 @@ public:
     }
     std::string pick;
     std::vector<std::string> picked_from;
-    // The sample's catalogue of 2015 (main codes 711010, 711020 and 721010), open under the
-    // alias the window keeps it by once the document is written.
+    // The sample's catalogue of 2015 (main codes 711010, 711020 and 721010), a copy of its
+    // own in place of the window's, open under the alias the window keeps it by.
     xbase::table* catalogue() override
     {
-        if (!session().used("cat")) {
-            const std::filesystem::path folder = dir.path().toStdString();
+        const std::filesystem::path folder = dir.path().toStdString();
+        if (!session().used("cat") || session().get("cat").path().parent_path() != folder) {
             if (!std::filesystem::exists(folder / "cat2015.dbf"))
                 copy_shipped_tables(folder, {"cat2015"});
-            xbase::table& cat = session().open(folder / "cat2015.dbf", "cat");
+            xbase::table& cat = take_catalogue(folder / "cat2015.dbf");
             session().select(host.alias);
             // The provisional sum's code of the standards body's catalogue, which its
             // stand-in in the sample lacks: only the delivered catalogue has it.

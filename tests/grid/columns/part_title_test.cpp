@@ -19,11 +19,7 @@ namespace {
 class part_titles : public screen_fixture
 {
 protected:
-    part_titles()
-        : screen_fixture([](const QTemporaryDir& d) { return new_document(d); },
-                         document_start::nieuw)
-    {
-    }
+    part_titles() : screen_fixture(new_document_of{}) {}
     explicit part_titles(document_maker make, document_start how = document_start::opened)
         : screen_fixture(make, how)
     {

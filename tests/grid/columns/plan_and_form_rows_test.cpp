@@ -2,7 +2,7 @@
 // 10, provisions, sections of the safety plan (part 42) and the registration forms (part
 // 60). What each column of the row's own layout allows and shows there, and what typing
 // into it stores, through the sheet's editing.
-#include "../new_document.h"
+#include "../exchange_document.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/form_columns.h"
 
@@ -74,10 +74,11 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
          0, false, ""},
     };
     for (const auto& c : cases) {
-        // The standard document typed into a new bestek of the 2010 template, whose year
-        // fixes the paragraphs of part 10 up to 07, and paragraphs 01 to 09 of part 10
-        // added by "Paragraaf toevoegen".
-        columns_fixture f(new_document(QTemporaryDir()));
+        // The standard document typed into a client's bestek of the 2010 catalogue read in,
+        // whose year fixes the paragraphs of part 10 up to 07, and paragraphs 01 to 09 of
+        // part 10 added by "Paragraaf toevoegen".
+        QTemporaryDir dir;
+        columns_fixture f(read_exchange_document(dir, bestek_2010_file(), "rsx", "dbstk2010"));
         ASSERT_EQ(f.l().jaarversie, 2010) << c.reason;
         add_paragraphs_10(f, 9);
         f.at(c.key, c.line);

@@ -3,7 +3,6 @@
 #include "../../general_bestek_file.h"
 #include "../../quiet_content_window.h"
 #include "../exchange_document.h"
-#include "../new_document.h"
 #include "content/bestek_content.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -47,10 +46,8 @@ public:
 class numbering_fixture : public cell_fixture<numbering_window>
 {
 public:
-    // A new bestek of the 2010 template whose rows `write` adds (the window works on its own
-    // copy, so the template's folder may go).
+    // A new bestek whose rows `write` adds.
     explicit numbering_fixture(const std::function<void(numbering_window&)>& write)
-        : cell_fixture<numbering_window>(new_document(QTemporaryDir()), document_start::nieuw)
     {
         // Every column class, as the program registers them at start-up.
         tarnok::register_all_columns();
@@ -58,11 +55,14 @@ public:
         make_sheet();
         answer = ui::button::yes;
     }
-    // A document the program read, its settings read as the window's opening reads them.
-    explicit numbering_fixture(const std::filesystem::path& document)
+    // A document the program read, its settings read as the window's opening reads them;
+    // rows `write` adds.
+    explicit numbering_fixture(const std::filesystem::path& document,
+                               const std::function<void(numbering_window&)>& write = {})
         : cell_fixture<numbering_window>(document)
     {
         tarnok::register_all_columns();
+        if (write) write(w);
         make_sheet();
         answer = ui::button::yes;
     }
@@ -112,7 +112,10 @@ TEST(paragraph_number, shows_the_number_of_its_part)
 
 TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 {
-    numbering_fixture f([](numbering_window& w) { add_paragraphs(w, 9); });
+    // Part 10 is a 2010 bestek's (a new document, of 2015, has none): a client's file read in.
+    QTemporaryDir read;
+    numbering_fixture f(read_exchange_document(read, bestek_2010_file(), "rsx", "dbstk2010"),
+                        [](numbering_window& w) { add_paragraphs(w, 9); });
     const std::vector<std::string> before = f.keys("10");
     // The part's title rows the opening gives it, then three rows for each paragraph.
     ASSERT_EQ(before.size(), 2u + 27u);

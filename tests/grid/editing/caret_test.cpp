@@ -137,9 +137,10 @@ TEST_F(caret, right_and_left_cross_display_lines_and_close_the_undo_step)
 
 TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
 {
-    // Past the last item come the tail items' heading the opening adds and then the tender
-    // form, the template's part 40, where the walk ends.
+    // Past the last item come the tail items' heading and the one-off costs' heading the
+    // opening adds, then the tender form, the template's part 40, where the walk ends.
     const long tail = template_row("23", "9     00", 1);
+    const long once = template_row("23", "91    00", 1);
     const long tender = template_row("40", 0);
     const long top = template_row("05", 1);
     struct step
@@ -150,8 +151,10 @@ TEST_F(caret, ctrl_down_goes_by_groups_and_stops_at_the_end)
     };
     const step steps[] = {{145, text2, "the next item"},
                           {145, tail, "past the items: the tail items' heading"},
+                          {145, once, "the one-off costs' heading"},
                           {145, tender, "the tender form"},
                           {145, tender, "the tender form stays current"},
+                          {141, once, "back to the one-off costs' heading"},
                           {141, tail, "back to the tail items' heading"},
                           {141, text2, "back to the last item"},
                           {141, text1, "and the one before"}};
@@ -314,8 +317,10 @@ TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
     xbase::table& t = w.document_table();
     if (!tarnok::document::seek_row(t, "4012")) FAIL() << "no tender row 12";
     const long later = t.recno();
-    // The tail items' heading the opening adds comes after the last item.
+    // The tail items' heading and the one-off costs' heading the opening adds come after
+    // the last item.
     const long tail = template_row("23", "9     00", 1);
+    const long once = template_row("23", "91    00", 1);
     struct step
     {
         long from, to;
@@ -323,7 +328,8 @@ TEST_F(caret, ctrl_down_stops_at_the_tender_form_and_stays_inside_it)
     };
     const step steps[] = {
         {text2, tail, "from the last item: the tail items' heading"},
-        {tail, head, "from there the walk ends at part 40"},
+        {tail, once, "then the one-off costs' heading"},
+        {once, head, "from there the walk ends at part 40"},
         {form, form, "in part 40: nothing"},
         {later, later, "a later tender row: nothing"},
         {head, head, "a tender head row: nothing"},

@@ -21,8 +21,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <variant>
 #include <set>
+#include <variant>
 
 namespace {
 
@@ -259,13 +259,13 @@ TEST_F(real_column_editing, down_finds_the_column_on_a_following_line_or_stays)
     EXPECT_EQ(sh->kolomnr, k.kolomnr);
     EXPECT_TRUE(k.edit);
 
-    // Open nowhere below the last item up to the next part: the caret comes back and the
-    // cell opens again. The walk onto part 30 laid the part's columns out anew: the one at
-    // that place.
+    // Open nowhere below the last item up to the next part: the caret comes back to the
+    // starting line (the walk over the tail items' headings may have scrolled the screen)
+    // and the cell opens again. The walk onto the next part laid the part's columns out
+    // anew: the one at that place.
     open("posthoeveelheid", text2);
-    const int start = scm->regelnummer();
     sh->volgendekolom(2);
-    EXPECT_EQ(scm->regelnummer(), start);
+    EXPECT_EQ(scm->regelnummer(), line_of(text2, 0));
     EXPECT_EQ(w.document_table().recno(), text2);
     EXPECT_EQ(sh->kolomnr, k.kolomnr);
     EXPECT_EQ(sh->invoerkolomnr, k.kolomnr);

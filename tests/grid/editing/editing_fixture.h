@@ -9,7 +9,6 @@
 #include "../../shipped_tables.h"
 #include "../columns/column_window.h"
 #include "../dropped_package.h"
-#include "../new_document.h"
 #include "../written_part_rows.h"
 #include "admin/admi_object.h"
 #include "content/bestek_content.h"
@@ -55,11 +54,8 @@ private:
 class caret_window : public column_window
 {
 public:
-    // On a new document from the template `stem`.
-    explicit caret_window(const std::string& stem = "dbstk2010")
-        : column_window(new_document(QTemporaryDir(), stem), document_start::nieuw)
-    {
-    }
+    // On a new document of the template `templ`.
+    explicit caret_window(const new_document_of& templ = {}) : column_window(templ) {}
     // On a copy of a document the program read or wrote.
     explicit caret_window(const std::filesystem::path& document) : column_window(document) {}
     void zettekstcursor(bool show, int n) override { cursor.zettekstcursor(show, n); }
@@ -120,10 +116,20 @@ protected:
         scm = std::make_unique<tarnok::schermmanager>(w, *sh, *fe);
         sh->kantlijn = 20;
         w.cursor.attach(*sh);
-        go(title); // the screen from part 23's title: both items well inside it
-        scm->startpagina();
+        screen_from(title); // part 23's title: both items well inside the screen
     }
     void TearDown() override { w.rtf = nullptr; }
+
+    // The screen drawn from record r, then the layout of its part chosen anew in full, as
+    // the window does once it has drawn its screen (a screen of one part switches no layout
+    // on the way, and the formatter's choice leaves the text column unset).
+    void screen_from(long r)
+    {
+        go(r);
+        scm->startpagina();
+        sh->bestekdeel = "xx";
+        sh->zethuidigeindeling();
+    }
 
     // The window x the ruler hands on for position `p` of the text column (`less` the
     // marker's own offset): its pixels start right of the bestek tree when the window has one.
@@ -222,7 +228,7 @@ protected:
         const std::filesystem::path folder = w.dir.path().toStdString();
         const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
         copy_shipped_tables(folder, {stem.c_str()});
-        w.session().open(folder / (stem + ".dbf"), "cat");
+        w.take_catalogue(folder / (stem + ".dbf"));
         w.session().select(w.host.alias);
         {
             quiet_content_window view;
@@ -242,7 +248,7 @@ protected:
         const long head = catalogue_row(number, code, "00");
         const std::filesystem::path folder = w.dir.path().toStdString();
         const std::string stem = "cat" + std::to_string(w.getlocals().s_versie);
-        w.session().open(folder / (stem + ".dbf"), "cat");
+        w.take_catalogue(folder / (stem + ".dbf"));
         {
             quiet_content_window view;
             tarnok::bestek_content(w.session(), w.host, w.getlocals(), view).addaanwijzingen();
@@ -291,8 +297,7 @@ protected:
         for (const auto& [field, v] : more)
             w.document_table().set(field, v);
         w.document_table().flush();
-        go(r);
-        scm->startpagina();
+        screen_from(r);
         stand_on(r);
         w.cursor.xpos = xpos;
         return r;
@@ -307,8 +312,7 @@ protected:
     long on_row(long r, int xpos)
     {
         fe->recno = 0; // the formatter reads the row anew
-        go(r);
-        scm->startpagina();
+        screen_from(r);
         stand_on(r);
         w.cursor.xpos = xpos;
         return r;

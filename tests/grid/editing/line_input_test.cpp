@@ -1,7 +1,6 @@
 // Typing into the rich text of a line: protected text, placeholders, field limits,
 // Enter, paste, pending formats, the font form's answer, tab stops and indents, what is
 // drawn again, and copying to the clipboard.
-#include "../../started_document.h"
 #include "../chosen_settings.h"
 #include "../exchange_document.h"
 #include "app/procedures/autocorrect.h"
@@ -69,7 +68,7 @@ protected:
         if (!tarnok::document::seek_row(w.document_table(), "2301004000"))
             catalogue_row("010040", "711010", "00");
         const std::filesystem::path folder = w.dir.path().toStdString();
-        w.session().open(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"), "cat");
+        w.take_catalogue(folder / ("cat" + std::to_string(w.getlocals().s_versie) + ".dbf"));
         w.session().select(w.host.alias);
         {
             quiet_content_window view;
@@ -406,20 +405,8 @@ TEST_F(line_input, enter_is_refused_before_a_closing_brace_and_in_a_title)
     EXPECT_EQ(scm->regels[std::size_t(scm->regelnummer())].regelnr, 1);
 }
 
-// The window on a new bestek of the 2015 template, whose tender form has rows of kind "g": the
-// document "Nieuw bestek" makes and the window starts, opened again. (This window has no data
-// folder to build a new copy's missing index from, so it takes the copy once started.)
-struct caret_window_2015 : caret_window
-{
-    caret_window_2015() : caret_window(made(QTemporaryDir())) {}
-    static std::filesystem::path made(const QTemporaryDir& dir)
-    {
-        const std::filesystem::path file = dir.filePath("nieuw.bst").toStdString();
-        started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, file);
-        return file;
-    }
-};
-using tender_form_input = editing_fixture_base<caret_window_2015>;
+// The window on a new bestek of the 2015 template, whose tender form has rows of kind "g".
+using tender_form_input = editing_fixture;
 
 // The calculation module's window, answering Yes to "Inschrijvingsbiljet overschrijven?".
 struct overwriting_window : tarnok::calc_window
@@ -544,7 +531,7 @@ TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_writ
     // text, "Vrij" then typed into its first line.
     const std::filesystem::path folder = w.dir.path().toStdString();
     copy_shipped_tables(folder, {"cat2010"});
-    w.session().open(folder / "cat2010.dbf", "cat");
+    w.take_catalogue(folder / "cat2010.dbf");
     w.session().select(w.host.alias);
     {
         quiet_content_window view;

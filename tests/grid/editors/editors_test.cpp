@@ -27,9 +27,9 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
         text::date day;
         std::vector<std::string> listed;
         std::string shown;
-        // The client's exchange file of the document the standard document is typed into;
-        // none: a new bestek of the 2010 template.
-        std::function<std::string()> received{};
+        // The client's exchange file of the document the standard document is typed into:
+        // by default a bestek of the 2010 catalogue (a new document is of 2015).
+        std::function<std::string()> received = bestek_2010_file;
         // The standard document typed into the estimate the D83 import read from a bill.
         bool d83 = false;
     };
@@ -112,9 +112,6 @@ TEST(list_editors, sit_over_the_cell_and_list_what_the_row_allows)
                         read.path().toStdString(), SAMPLE_DATA_DIR, "rekening", ".bst"))
                   : fixture_on<editor_fixture>(read, c.received);
         editor_fixture& f = *made;
-        if (!c.d83 && !c.received) {
-            ASSERT_EQ(f.l().jaarversie, 2010) << c.reason;
-        }
         auto e = f.open(c.editor, "deel22", c.id, c.key, c.line, c.day);
         EXPECT_EQ(f.items(*e), c.listed) << c.reason;
         EXPECT_EQ(e->currentText().toStdString(), c.shown) << c.reason;
