@@ -3,6 +3,8 @@
 // made as a new document of a sample template or, for rows no writer of the program makes,
 // built with the engine from a field list and rows, and a recording window.
 
+#include "../content/received_bestek.h"
+
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
@@ -132,6 +134,23 @@ protected:
         tarnok::document::set_view_filter(t, scope);
         t.go_top();
         return t;
+    }
+    // The new document "Nieuw bestek" makes of the sample data folder's template `name`,
+    // started as its window starts it; opened exclusively in the order of its keys, selected.
+    xbase::table& new_document(const std::string& name = "2015 bestek.zps")
+    {
+        session_.close(host_.alias);
+        started_document::new_of_template(name, SAMPLE_DATA_DIR, working_copy());
+        open_document().set_order(tarnok::document::tag_zp1);
+        return session_.select(host_.alias);
+    }
+    // The same of a client's 2010 bestek read in and started.
+    xbase::table& received_2010_document()
+    {
+        session_.close(host_.alias);
+        received_2010_bestek(working_copy());
+        open_document().set_order(tarnok::document::tag_zp1);
+        return session_.select(host_.alias);
     }
     // The working copy as a new document of the sample's template `stem` is made: the
     // template's files copied; opened exclusively in the order of its keys, selected.
