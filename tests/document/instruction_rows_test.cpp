@@ -67,12 +67,13 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // Items inserted as the explorer inserts them from the catalogue: 711010 with its
-    // first contents, 711030 of main code 711020 likewise, and 711020 whose position 10
-    // then got the free content 09 chosen among the shown deficodes, the others removed.
+    // Items inserted in a client's 2010 bestek read in, as the explorer inserts them from the
+    // catalogue: 711010 with its first contents, 711030 of main code 711020 likewise, and
+    // 711020 whose position 10 then got the free content 09 chosen among the shown
+    // deficodes, the others removed.
     xbase::table& written()
     {
-        document({});
+        received_2010_document();
         session_.close_all();
         write_through_content(
             working_copy(), data_, [](tarnok::bestek_content& content, xbase::table& t) {
