@@ -2,8 +2,8 @@
 // facts the window hands the dialog are taken from the document it opened and started.
 #include "document/dialog_document.h"
 
+#include "../content/received_bestek.h"
 #include "../grid/exchange_document.h"
-#include "../received_document.h"
 #include "../save_dialog_entries.h"
 #include "document/open_document.h"
 #include "open_save_fixture.h"

@@ -11,7 +11,7 @@
 #include "window_double.h"
 
 #include "../app/program/catalogue_items.h"
-#include "../received_document.h"
+#include "../content/received_bestek.h"
 #include "../started_document.h"
 
 #include "content/bestek_content.h"

@@ -1,4 +1,4 @@
-#include "../received_document.h"
+#include "../content/received_bestek.h"
 #include "../started_document.h"
 #include "fixture.h"
 #include "made_document.h"
