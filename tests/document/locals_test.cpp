@@ -57,6 +57,13 @@ protected:
         session_.select(host_.alias);
         return session_.current();
     }
+    // The engine's settings as the window gives them: its data folder.
+    tarnok::calc_settings engine_settings() const
+    {
+        tarnok::calc_settings c;
+        c.data_folder = data_;
+        return c;
+    }
     std::unique_ptr<tarnok::locals> init()
     {
         auto l = std::make_unique<tarnok::locals>(session_, host_, settings_);
@@ -247,7 +254,7 @@ TEST_F(locals_test, calculation_rows_add_their_columns_once)
         session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
         session_.select(host_.alias);
         tarnok::data master(session_, data_);
-        tarnok::calc engine(session_, host_.alias, *opened, master, tarnok::calc_settings{});
+        tarnok::calc engine(session_, host_.alias, *opened, master, engine_settings());
         const long line =
             drop_tariff(engine, session_, host_.alias, tariff_drop("T100", "100010", 2));
         ASSERT_GT(line, 0);
@@ -610,7 +617,7 @@ TEST_F(locals_test, company_unit_surcharges_come_from_the_document_before_the_ma
         rows[1].vast1 = 99;
         // The window's engine, which the page's OK has recalculate the document.
         tarnok::data master(session_, data_);
-        tarnok::calc engine(session_, host_.alias, *earlier, master, tarnok::calc_settings{});
+        tarnok::calc engine(session_, host_.alias, *earlier, master, engine_settings());
         ASSERT_TRUE(tarnok::write_surcharges(
             session_.select(host_.alias), *earlier, rows, [] {}, engine));
         earlier->save();
