@@ -68,6 +68,19 @@ inline void new_of_template(const std::string& name, const std::filesystem::path
     take_working_set(w, file);
 }
 
+// The working copy that "Nieuw bestek" copies of the data folder `data`'s template `name`, put
+// at `file` as it stands before the window starts it.
+inline void copied_of_template(const std::string& name, const std::filesystem::path& data,
+                               const std::filesystem::path& file)
+{
+    QTemporaryDir temp;
+    doc_test::window_double w(temp.path().toStdString(), data, temp.path().toStdString(),
+                              "pc#gebruiker");
+    if (!tarnok::newbestek(w, (data / name).string()))
+        throw std::runtime_error("no new document of " + name);
+    take_working_set(w, file);
+}
+
 // The working copy `file` started in its place as the window starts one of the document
 // `original` (the window's name for it).
 inline void started_in_place(const std::filesystem::path& file, const std::filesystem::path& data,

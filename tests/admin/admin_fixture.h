@@ -29,6 +29,7 @@
 #include "../calc/typed_item_figures.h"
 #include "../started_document.h"
 #include "report_window_answer.h"
+#include "window_properties.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -319,14 +320,7 @@ protected:
     // engine over the data folder, with which they compute the contract sum.
     void in_properties(const std::function<void(tarnok::admin_properties&)>& run)
     {
-        tarnok::data master(session_, data_);
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = data_;
-        tarnok::calc engine(session_, host_.alias, *locals_, master, engine_settings);
-        tarnok::properties_env env;
-        env.calc = &engine;
-        tarnok::admin_properties p(session_, host_, *locals_, settings_, *object_, env);
-        run(p);
+        in_window_properties(session_, host_, *locals_, settings_, *object_, data_, run);
     }
 
     // A new day report opened from the administration as a user opens it, the bestek made

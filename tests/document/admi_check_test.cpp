@@ -4,7 +4,6 @@
 #include "../app/program/catalogue_items.h"
 
 #include "app/datafolder/index_rebuild.h"
-#include "content/bestek_content.h"
 #include "document/admi_check.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -25,21 +24,14 @@ protected:
         l = std::make_unique<tarnok::locals>(session_, host_, settings_);
     }
 
-    // A document of items typed through the window's engine: 100010 (m2, 12.5 at 20),
-    // the surcharge 910010 at 5 percent and 100020 (UR, 3 at 10), under a heading 91.
+    // A client's 2010 bestek read in, with items typed through the window's engine: 100010
+    // (m2, 12.5 at 20), the surcharge 910010 at 5 percent and 100020 (UR, 3 at 10), under the
+    // heading 91 and the tail heading that the start gives every bestek.
     xbase::table& items()
     {
         namespace dc = tarnok::document;
-        template_document();
-        // The heading of group 91 as the item-number column has the content object add it.
-        session_.close(host_.alias);
+        xbase::table& t = received_2010_document();
         sample_catalogue("2010");
-        write_through_content(working_copy(), data_,
-                              [](tarnok::bestek_content& content, xbase::table&) {
-                                  EXPECT_TRUE(content.addtussenhoofd("91"));
-                              });
-        xbase::table& t = open_document();
-        t.set_order(dc::tag_zp1);
         tarnok::typed_item_figures typed(session_, host_.alias, *l, data_);
         typed.type_new_item("100010", "m2", 12.5, 20);
         typed.type_new_item("100020", "UR", 3, 10);
@@ -184,10 +176,12 @@ TEST_F(admi_check, tail_figures_are_cleared_by_the_setting)
 TEST_F(admi_check, declarations_become_extra_claims_numbered_per_date)
 {
     xbase::table& doc = items();
-    // Part 27 holds only its title row, which goes: the declarations are taken over.
+    // An older version's document had no claims part: its rows go, and the declarations are
+    // taken over.
     doc.set_order("zp1");
     ASSERT_TRUE(tarnok::document::seek_row(doc, "27"));
-    doc.remove();
+    while (tarnok::document::seek_row(doc, "27"))
+        doc.remove();
     const text::date d5 = text::date::from_ymd(2024, 3, 5), d6 = text::date::from_ymd(2024, 3, 6);
     const std::string long_text(120, 'x');
     // Declarations kept in the companion, the VAT code in `wijziging`: only older
@@ -255,12 +249,14 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
               (std::map<std::string, double>{{"", 0.0},
                                              {"10001000", typed.at("10001000")},
                                              {"10002000", typed.at("10002000")},
+                                             {"9     00", 0.0},
                                              {"91    00", 0.0},
                                              {"91001000", typed.at("91001000")}}));
     // Percentages only in groups 91 to 94 and 96; 100020 keeps none.
     EXPECT_EQ(head_field("admiperc"), (std::map<std::string, double>{{"", 0.0},
                                                                      {"10001000", 0.0},
                                                                      {"10002000", 0.0},
+                                                                     {"9     00", 0.0},
                                                                      {"91    00", 0.0},
                                                                      {"91001000", 5.0}}));
     // Expected: a quantity item its quantities, an amount item and a tail item the
@@ -276,9 +272,10 @@ TEST_F(admi_check, the_companion_is_made_only_in_the_administration_module)
                                                        {"10001000|1", 12.5},
                                                        {"10002000|0", typed.at("10002000")},
                                                        {"10002000|1", typed.at("10002000")},
+                                                       {"9     00|0", 0.0},
+                                                       {"9     00|1", 0.0},
                                                        {"91    00|0", 0.0},
                                                        {"91    00|1", 0.0},
-                                                       {"91    ZZ|99", 0.0},
                                                        {"91001000|0", typed.at("91001000")},
                                                        {"|0", 0.0},
                                                        {"|1", 0.0},

@@ -275,7 +275,7 @@ TEST_F(conversion, an_agreement_with_open_items_takes_its_own_template)
 
 TEST_F(conversion, a_table_with_tekstrtf_is_left_alone)
 {
-    xbase::table& t = template_document();
+    xbase::table& t = new_document();
     t.flush();
     const std::string before = bytes_from(working_copy(), 0);
     EXPECT_FALSE(tarnok::document::converteernaarrtf(session_, host_.alias, settings_));

@@ -11,6 +11,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/admin/window_properties.h"
 #include "tests/platform/odbc/private_odbc.h"
 
 #include <algorithm>
@@ -324,14 +325,16 @@ TEST_F(database_store, administration_rows_keep_flags_and_an_empty_date)
     const text::date reported = text::date::from_ymd(2024, 5, 1);
     {
         tarnok::admi_object administration(w.s, w, l, view, w.settings);
-        tarnok::admin_properties p(w.s, w, l, w.settings, administration, {});
-        prompts.answer(ui::button::no); // the tender prices not taken over
-        ASSERT_TRUE(p.open(view));
-        p.info.aanvang = text::date::from_ymd(2024, 4, 22);
-        p.info.weken = 4;
-        p.info.aanneemsom = p.computed_sum();
-        ASSERT_TRUE(p.choose_state(2));
-        ASSERT_TRUE(p.save());
+        in_window_properties(w.s, w, l, w.settings, administration, w.settings.data_folder,
+                             [&](tarnok::admin_properties& p) {
+                                 prompts.answer(ui::button::no); // no tender prices taken over
+                                 ASSERT_TRUE(p.open(view));
+                                 p.info.aanvang = text::date::from_ymd(2024, 4, 22);
+                                 p.info.weken = 4;
+                                 p.info.aanneemsom = p.computed_sum();
+                                 ASSERT_TRUE(p.choose_state(2));
+                                 ASSERT_TRUE(p.save());
+                             });
         ASSERT_TRUE(l.s_admin);
         tarnok::confirm_report(l, w.s.get(w.alias + "admi"), reported, {}, [&](text::date d) {
             return administration.istermijnlocked(d.dtos(), "notalk");

@@ -1,7 +1,10 @@
 #pragma once
 // A working folder with a copy of the sample data folder's index definitions, documents
-// made as a new document of a sample template or, for rows no writer of the program makes,
-// built with the engine from a field list and rows, and a recording window.
+// as the program makes them (a new document of a template the new-document dialog offers,
+// a client's 2010 bestek read in) or, for rows no writer of the program makes, built with
+// the engine from a field list and rows, and a recording window.
+
+#include "../content/received_bestek.h"
 
 #include "app/datafolder/index_rebuild.h"
 #include "document/document_settings.h"
@@ -133,9 +136,27 @@ protected:
         t.go_top();
         return t;
     }
-    // The working copy as a new document of the sample's template `stem` is made: the
-    // template's files copied; opened exclusively in the order of its keys, selected.
-    xbase::table& template_document(const std::string& stem = "dbstk2010")
+    // The new document "Nieuw bestek" makes of the sample data folder's template `name`,
+    // started as its window starts it; opened exclusively in the order of its keys, selected.
+    xbase::table& new_document(const std::string& name = "2015 bestek.zps")
+    {
+        session_.close(host_.alias);
+        started_document::new_of_template(name, SAMPLE_DATA_DIR, working_copy());
+        open_document().set_order(tarnok::document::tag_zp1);
+        return session_.select(host_.alias);
+    }
+    // The same of a client's 2010 bestek read in and started.
+    xbase::table& received_2010_document()
+    {
+        session_.close(host_.alias);
+        received_2010_bestek(working_copy());
+        open_document().set_order(tarnok::document::tag_zp1);
+        return session_.select(host_.alias);
+    }
+    // The sample's template `stem` copied as the working copy, not started; opened
+    // exclusively in the order of its keys, selected. Only for a kind of document that no
+    // reader these tests link makes (a calculation-only one, "dcalcraw").
+    xbase::table& template_document(const std::string& stem)
     {
         for (const auto& [from, to] :
              {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}})

@@ -2,9 +2,9 @@
 // facts the window hands the dialog are taken from the document it opened and started.
 #include "document/dialog_document.h"
 
+#include "../content/received_bestek.h"
 #include "../grid/exchange_document.h"
 #include "../save_dialog_entries.h"
-#include "../shipped_template.h"
 #include "document/open_document.h"
 #include "open_save_fixture.h"
 
@@ -44,10 +44,12 @@ public:
     }
 };
 
-fs::path new_of(const QTemporaryDir& dir, const std::string& templ)
+// The client's file that `received` reads in at "nieuw.bst" in `dir`, started.
+fs::path received_in(const QTemporaryDir& dir,
+                     const std::function<void(const fs::path&)>& received)
 {
     const fs::path file = fs::path(dir.path().toStdString()) / "nieuw.bst";
-    copy_template(templ, file);
+    received(file);
     return file;
 }
 
@@ -70,13 +72,17 @@ TEST_F(file_dialog_facts, save_as_and_the_notice_import_follow_the_document_read
          2005,
          {bst, zpd, zsx, zsu},
          nsu_import},
-        {"a new bestek of the 2010 template",
-         [](const QTemporaryDir& d) { return new_of(d, "dbstk2010.dbf"); },
+        {"a client's 2010 bestek",
+         [](const QTemporaryDir& d) { return received_in(d, received_2010_bestek); },
          2010,
          {bst, zpd, rsx, zsx},
          nsx_import},
-        {"a new notice: its own kinds and the notice's exchange file",
-         [](const QTemporaryDir& d) { return new_of(d, "dnota.dbf"); },
+        {"a client's notice: its own kinds and the notice's exchange file",
+         [](const QTemporaryDir& d) {
+             return received_in(d, [](const fs::path& file) {
+                 received_as(file, closed_notice_file(), "nsx", "dnota");
+             });
+         },
          2015,
          {bst, zpd, nsx},
          nsx_import},

@@ -41,9 +41,9 @@ protected:
         for (const char* f : {"cat2010.dbf", "cat2010.fpt", "cat2010.cdx"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
     }
-    xbase::table& document(const std::vector<row_t>& rows, bool notice = false)
+    xbase::table& document(const std::vector<row_t>& rows)
     {
-        const auto f = tarnok::document::document_fields(notice);
+        const auto f = tarnok::document::document_fields();
         std::vector<std::vector<value>> values;
         for (const auto& r : rows)
             values.push_back(row_values(f, r));
@@ -67,12 +67,13 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // Items inserted as the explorer inserts them from the catalogue: 711010 with its
-    // first contents, 711030 of main code 711020 likewise, and 711020 whose position 10
-    // then got the free content 09 chosen among the shown deficodes, the others removed.
+    // Items inserted in a client's 2010 bestek read in, as the explorer inserts them from the
+    // catalogue: 711010 with its first contents, 711030 of main code 711020 likewise, and
+    // 711020 whose position 10 then got the free content 09 chosen among the shown
+    // deficodes, the others removed.
     xbase::table& written()
     {
-        document({});
+        received_2010_document();
         session_.close_all();
         write_through_content(
             working_copy(), data_, [](tarnok::bestek_content& content, xbase::table& t) {
@@ -86,6 +87,21 @@ protected:
         session_.open(data_ / "cat2010.dbf", "cat");
         session_.select(host_.alias);
         return session_.current();
+    }
+    // A client's notice of information read in, item 711010 inserted from the catalogue as
+    // the explorer inserts it, open as the window opens it.
+    xbase::table& notice_with_item()
+    {
+        session_.close(host_.alias);
+        received_as(working_copy(), closed_notice_file(), "nsx", "dnota");
+        sample_catalogue("2015");
+        write_through_content(working_copy(), data_,
+                              [](tarnok::bestek_content& content, xbase::table&) {
+                                  ASSERT_TRUE(content.insertbestekspost("711010", "711010", {}));
+                              });
+        open_document().set_order(tarnok::document::tag_zp1);
+        session_.open(data_ / "cat2010.dbf", "cat");
+        return session_.select(host_.alias);
     }
     long free_rows()
     {
@@ -184,10 +200,8 @@ TEST_F(instruction_test, the_change_post_of_a_notice_is_added_once)
 {
     ui::scripted_prompter prompter;
     ui::scoped_prompter use(prompter);
-    row_t head{{"bestekdeel", "23"}, {"indicatief", "711010100"}, {"regelnr", 0.0}};
-    row_t line{{"bestekdeel", "23"}, {"indicatief", "711010100"}, {"regelnr", 1.0}};
-    xbase::table& t = document({head, line}, true);
-    tarnok::document::seek_row(t, "23711010100");
+    xbase::table& t = notice_with_item();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "23711010100"));
     tarnok::instruction_rows rows(session_, host_, "cat");
     rows.insertnotawijzigingstekst();
 
@@ -219,11 +233,12 @@ TEST_F(instruction_test, the_change_post_of_a_notice_is_added_once)
 
 TEST_F(instruction_test, an_editor_that_does_not_validate_stops_the_change_post)
 {
-    xbase::table& t = document({{{"bestekdeel", "23"}, {"indicatief", "711010100"}}}, true);
+    xbase::table& t = notice_with_item();
+    ASSERT_TRUE(tarnok::document::seek_row(t, "23711010100"));
+    const long rows = t.reccount();
     host_.blocks = true;
-    t.go_top();
     tarnok::instruction_rows(session_, host_, "cat").insertnotawijzigingstekst();
-    EXPECT_EQ(t.reccount(), 1);
+    EXPECT_EQ(t.reccount(), rows);
 }
 
 } // namespace

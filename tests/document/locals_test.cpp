@@ -16,6 +16,7 @@
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/admin/window_properties.h"
 #include "tests/app/program/catalogue_items.h"
 
 #include <functional>
@@ -56,12 +57,12 @@ protected:
         session_.select(host_.alias);
         return session_.current();
     }
-    // A new document of the 2010 template, indexed as a window opens it.
-    xbase::table& new_document()
+    // The engine's settings as the window gives them: its data folder.
+    tarnok::calc_settings engine_settings() const
     {
-        template_document();
-        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
-        return session_.select(host_.alias);
+        tarnok::calc_settings c;
+        c.data_folder = data_;
+        return c;
     }
     std::unique_ptr<tarnok::locals> init()
     {
@@ -253,7 +254,7 @@ TEST_F(locals_test, calculation_rows_add_their_columns_once)
         session_.open(data_ / "_element.dbf", "tari").set_order("tari_n");
         session_.select(host_.alias);
         tarnok::data master(session_, data_);
-        tarnok::calc engine(session_, host_.alias, *opened, master, tarnok::calc_settings{});
+        tarnok::calc engine(session_, host_.alias, *opened, master, engine_settings());
         const long line =
             drop_tariff(engine, session_, host_.alias, tariff_drop("T100", "100010", 2));
         ASSERT_GT(line, 0);
@@ -334,7 +335,11 @@ TEST_F(locals_test, calculation_columns_and_registration_forms_come_from_live_ro
 TEST_F(locals_test, save_and_init_give_the_same_properties)
 {
     // The properties' extra information is a row of another owner.
-    tarnok::write_extra_info(new_document(), {{1, "", "Opdrachtgever", "Gemeente Ede", false}});
+    xbase::table& t = new_document();
+    tarnok::write_extra_info(t, {{1, "", "Opdrachtgever", "Gemeente Ede", false}});
+    ASSERT_TRUE(tarnok::document::seek_row(t, "03000001"));
+    const std::string title = tarnok::document::field_text(t, "tekst");
+    ASSERT_FALSE(title.empty());
     // Every value below is the save's input: what is tested is that the opening reads back
     // what the save wrote, whatever set it.
     auto l = init();
@@ -408,9 +413,8 @@ TEST_F(locals_test, save_and_init_give_the_same_properties)
     EXPECT_EQ(r->afdrukdatum_bstk, "01-02-20241530");
 
     // Rows of other owners are left as they were.
-    xbase::table& t = session_.current();
     ASSERT_TRUE(tarnok::document::seek_row(t, "03000001"));
-    EXPECT_EQ(tarnok::document::field_text(t, "tekst"), "Voorbeeldwerk");
+    EXPECT_EQ(tarnok::document::field_text(t, "tekst"), title);
     ASSERT_TRUE(tarnok::document::seek_row(t, "03info0000"));
     EXPECT_EQ(tarnok::document::field_text(t, "tekst"), "Gemeente Ede");
     EXPECT_EQ(rows_of("0010").size(), 1u);
@@ -473,13 +477,12 @@ TEST_F(locals_test, save_creates_missing_rows_and_the_type_row_from_the_general_
 
 TEST_F(locals_test, save_restores_filter_and_record)
 {
-    template_document();
+    new_document();
     session_.close_all();
-    sample_catalogue("2010");
+    sample_catalogue("2015");
     ASSERT_TRUE(insert_from_catalogue(working_copy(), data_,
                                       {{"711010", "711010"}, {"711020", "711020"}}));
-    open_document();
-    tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
+    open_document().set_order(tarnok::document::tag_zp1);
     xbase::table& t = session_.select(host_.alias);
     t.set_filter([&] { return t.get("bestekdeel").as_string() == "23"; });
     tarnok::document::seek_row(t, "23711020");
@@ -516,12 +519,14 @@ TEST_F(locals_test, the_administration_flags_are_read_with_the_start_date)
             auto l = init();
             quiet_admi_view view;
             tarnok::admi_object own(session_, host_, *l, view, settings_);
-            tarnok::admin_properties p(session_, host_, *l, settings_, own, {});
-            ASSERT_TRUE(p.open(view));
-            p.info.aanvang = text::date::from_ymd(2021, 4, 3);
-            p.info.risico = c.risico;
-            p.info.ukakwr = c.ukakwr;
-            ASSERT_TRUE(p.save());
+            in_window_properties(session_, host_, *l, settings_, own, SAMPLE_DATA_DIR,
+                                 [&](tarnok::admin_properties& p) {
+                                     ASSERT_TRUE(p.open(view));
+                                     p.info.aanvang = text::date::from_ymd(2021, 4, 3);
+                                     p.info.risico = c.risico;
+                                     p.info.ukakwr = c.ukakwr;
+                                     ASSERT_TRUE(p.save());
+                                 });
             l->save();
         }
         session_.select(host_.alias);
@@ -555,10 +560,12 @@ TEST_F(locals_test, the_administration_companion_gets_its_header_record)
              auto l = init();
              quiet_admi_view view;
              tarnok::admi_object own(session_, host_, *l, view, settings_);
-             tarnok::admin_properties p(session_, host_, *l, settings_, own, {});
-             ASSERT_TRUE(p.open(view));
-             p.info.aanneemsom = 12345.67;
-             ASSERT_TRUE(p.save());
+             in_window_properties(session_, host_, *l, settings_, own, SAMPLE_DATA_DIR,
+                                  [&](tarnok::admin_properties& p) {
+                                      ASSERT_TRUE(p.open(view));
+                                      p.info.aanneemsom = 12345.67;
+                                      ASSERT_TRUE(p.save());
+                                  });
              own.setadmidefinitief(true);
          },
          1, 12345.67, true},
@@ -610,7 +617,7 @@ TEST_F(locals_test, company_unit_surcharges_come_from_the_document_before_the_ma
         rows[1].vast1 = 99;
         // The window's engine, which the page's OK has recalculate the document.
         tarnok::data master(session_, data_);
-        tarnok::calc engine(session_, host_.alias, *earlier, master, tarnok::calc_settings{});
+        tarnok::calc engine(session_, host_.alias, *earlier, master, engine_settings());
         ASSERT_TRUE(tarnok::write_surcharges(
             session_.select(host_.alias), *earlier, rows, [] {}, engine));
         earlier->save();

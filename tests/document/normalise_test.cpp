@@ -112,10 +112,12 @@ protected:
         make_document(f, values_in_order(f, rows));
         start();
     }
-    // A new document of the sample's template `stem`, with `typed` typed into it.
-    void from_template(const std::string& stem, const std::vector<typed_item>& typed)
+    // The working copy "Nieuw bestek" copies of the data folder's 2015 bestek, with `typed`
+    // typed into it.
+    void from_template(const std::vector<typed_item>& typed)
     {
-        template_document(stem);
+        started_document::copied_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, working_copy());
+        open_document();
         start();
         tarnok::typed_item_figures figures(session_, host_.alias, *l, *engine);
         for (const typed_item& i : typed)
@@ -411,12 +413,13 @@ TEST_F(normalise, a_new_document_starts_its_settings_afresh)
     for (bool own_template : {false, true}) {
         session_.close_all();
         context.sjabloongebruikt = own_template;
-        from_template("dbstk2015", {{"960020", "EUR"}});
+        from_template({{"960020", "EUR"}});
         context.now = text::datetime(text::date::from_ymd(2024, 3, 5), 9 * 3600 + 30 * 60);
         run(true);
         xbase::table& t = session_.get(host_.alias);
         ASSERT_TRUE(tarnok::document::seek_row(t, "03000001"));
-        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()), own_template ? "Voorbeeldwerk" : "")
+        EXPECT_EQ(text::rtrim(t.get("tekst").as_string()),
+                  own_template ? "Standaardbestek 2015" : "")
             << own_template;
         ASSERT_TRUE(tarnok::document::seek_row(t, "03000003"));
         // Since April 2013 the tender rules are those of 2016.
@@ -437,7 +440,7 @@ TEST_F(normalise, a_new_document_is_marked_with_the_code_page_of_the_tables)
 {
     for (bool nieuw : {false, true}) {
         session_.close_all();
-        from_template("dbstk2015", {{"100010", "m3"}});
+        from_template({{"100010", "m3"}});
         xbase::table& t = session_.get(host_.alias);
         ASSERT_TRUE(tarnok::document::seek_row(t, "2310001000"));
         tarnok::document::store_row_text(t, t.recno(), "financiële");

@@ -11,7 +11,7 @@
 #include "window_double.h"
 
 #include "../app/program/catalogue_items.h"
-#include "../shipped_template.h"
+#include "../content/received_bestek.h"
 #include "../started_document.h"
 
 #include "content/bestek_content.h"
@@ -51,13 +51,18 @@ public:
 
     // A working set under `stem` in the build folder of one heading whose text is `marker`:
     // added as the item-number column has the content object add it, its text typed and
-    // stored as the text editor stores it, the head row kept equal: a new document of the
-    // shipped template `templ` (none: the empty 2010 bestek), as "Nieuw bestek" copies one.
+    // stored as the text editor stores it, the head row kept equal: a new document that
+    // "Nieuw bestek" makes of the data folder's template `templ`, or with none a client's
+    // 2010 bestek read in (the dialog offers no 2010 bestek), each started as its window
+    // starts it.
     std::string make_set(const std::string& stem, const std::string& marker,
                          const std::string& templ = {})
     {
         const std::string set = (build / stem).string();
-        copy_template((templ.empty() ? "dbstk2010" : templ) + ".dbf", set + ".bst");
+        if (templ.empty())
+            received_2010_bestek(set + ".bst");
+        else
+            started_document::new_of_template(templ, SAMPLE_DATA_DIR, set + ".bst");
         with_heading(set, marker);
         return set;
     }

@@ -98,7 +98,7 @@ protected:
     {
         namespace dc = tarnok::document;
         engine_.reset();
-        xbase::table& t = template_document();
+        xbase::table& t = new_document();
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         master_ = std::make_unique<tarnok::data>(session_, data_);
         tarnok::calc_settings engine_settings;

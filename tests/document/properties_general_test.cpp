@@ -10,6 +10,8 @@
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
 
+#include <functional>
+
 namespace document_test {
 namespace {
 
@@ -51,12 +53,23 @@ protected:
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         return t;
     }
-    // A new document of the sample's template `stem` (the 2010 one, or "dcalcraw" of a
-    // calculation-only document), its tender form with it, and the settings a window reads
-    // from it.
-    xbase::table& new_document(const std::string& stem = "dbstk2010")
+    // A new document of the data folder's 2010 sub-order with the tender form of version 1.5
+    // inserted, and the settings a window reads from it.
+    xbase::table& new_document()
     {
-        template_document(stem);
+        document_folder::new_document("2010 deelopdracht.zps");
+        with_settings();
+        insert_tender_form();
+        return session_.select(host_.alias);
+    }
+    // A calculation-only document: the sample's template of one copied.
+    xbase::table& calculation_document()
+    {
+        template_document("dcalcraw");
+        return with_settings();
+    }
+    xbase::table& with_settings()
+    {
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         l_->Init();
         return session_.select(host_.alias);
@@ -317,32 +330,42 @@ TEST_F(properties_test, tenderers_reach_the_fields_of_the_forms_the_program_brin
     struct form_case
     {
         const char* why;
-        const char* stem;
-        bool inserted, filled;
+        std::function<xbase::table&()> made;
+        const char* version;
     };
     const form_case cases[] = {
-        {"the new document's own form, of the version 1.5 its template records", "dbstk2010",
-         false, true},
-        {"the form inserted over it, version 1.5", "dbstk2010", true, true},
-        {"a calculation-only document's form, of version 1.6", "dcalcraw", false, true},
+        {"a new 2015 bestek's own form, of version 1.6",
+         [&]() -> xbase::table& {
+             document_folder::new_document();
+             return with_settings();
+         },
+         "1.6"},
+        {"the form of version 1.5 inserted in a new 2010 sub-order",
+         [&]() -> xbase::table& { return new_document(); }, "1.5"},
+        {"the same form inserted again over it",
+         [&]() -> xbase::table& {
+             new_document();
+             insert_tender_form();
+             return session_.select(host_.alias);
+         },
+         "1.5"},
+        {"a calculation-only document's form, of version 1.6",
+         [&]() -> xbase::table& { return calculation_document(); }, "1.6"},
     };
     for (const form_case& c : cases) {
         SCOPED_TRACE(c.why);
         session_.close_all();
-        xbase::table& t = new_document(c.stem);
-        if (c.inserted) insert_tender_form();
+        xbase::table& t = c.made();
+        EXPECT_EQ(l_->biljetversie, c.version);
         auto p = tarnok::read_general_properties(t, *l_, false);
         two_tenderers(p);
         tarnok::write_tenderers(t, *l_, p);
         EXPECT_EQ(text_of("02010001", "tekst"), "Bouw BV");
         EXPECT_EQ(text_of("02020005", "tekst"), "Delft");
-        const auto field = [&](const std::string& label, const char* value) {
-            return label + (c.filled ? std::string(value) : std::string("{.....}"));
-        };
-        EXPECT_EQ(line_of("3903", 1), field("Naam van de inschrijver: ", "{Bouw BV}"));
-        EXPECT_EQ(line_of("3903", 2), field("Gevestigd te: ", "{Gouda}"));
-        EXPECT_EQ(line_of("3904", 1), field("Naam van de tweede inschrijver: ", "{Wegen NV}"));
-        EXPECT_EQ(line_of("3904", 2), field("Gevestigd te: ", "{Delft}"));
+        EXPECT_EQ(line_of("3903", 1), "Naam van de inschrijver: {Bouw BV}");
+        EXPECT_EQ(line_of("3903", 2), "Gevestigd te: {Gouda}");
+        EXPECT_EQ(line_of("3904", 1), "Naam van de tweede inschrijver: {Wegen NV}");
+        EXPECT_EQ(line_of("3904", 2), "Gevestigd te: {Delft}");
         EXPECT_EQ(line_of("3905", 1), "Naam van de derde inschrijver: {.....}");
     }
 }
@@ -400,7 +423,6 @@ TEST_F(properties_test, tenderers_reach_their_rows_and_the_fields_of_newer_tende
 TEST_F(properties_test, a_tenderer_named_with_braces_stays_inside_the_field)
 {
     xbase::table& t = new_document();
-    insert_tender_form();
     ASSERT_EQ(l_->biljetversie, "1.5");
     // The second tenderer's name typed in its field first.
     type_row(t, "3904", "Naam van de tweede inschrijver: {Jansen}");

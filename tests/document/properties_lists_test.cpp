@@ -53,7 +53,7 @@ protected:
     {
         calc_.reset();
         l_.reset();
-        template_document();
+        new_document();
         saved_settings::save_settings(
             session_, host_.alias, [](tarnok::locals&) {}, data_);
         xbase::table& t = session_.select(host_.alias);

@@ -3,6 +3,7 @@
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
+#include "document/properties_lists.h"
 #include "document/properties_ok.h"
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
@@ -45,29 +46,29 @@ public:
 class properties_ok_test : public document_folder
 {
 protected:
-    // Its extra-information and parameter rows numbered 0004 and 0006, which no writer of
-    // this program leaves (each rewrites its list from 0000): so the OK's rewrite shows.
+    // A new document with an extra-information row and a parameter as the properties'
+    // lists write them, then renumbered 0004 and 0006, which no writer of this program
+    // leaves (each rewrites its list from 0000): so the OK's rewrite shows.
     xbase::table& document()
     {
-        xbase::table& t = indexed_document(
-            tarnok::document::document_fields(),
-            {{{"bestekdeel", "03"}, {"indicatief", "000001"}, {"regelnr", 1.0}, {"tekst", "Weg"}},
-             {{"bestekdeel", "03"},
-              {"indicatief", "info0004"},
-              {"hoofdcode", "Opdrachtgever"},
-              {"tekst", "Gemeente"}},
-             {{"bestekdeel", "03"},
-              {"indicatief", "para0006"},
-              {"hoofdcode", "breedte"},
-              {"tekst", "3"}},
-             {{"bestekdeel", "05"}, {"regelnr", 1.0}, {"tekst", "Deel 5"}}});
+        xbase::table& t = new_document();
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         window_.alias = host_.alias;
-        master_ = std::make_unique<tarnok::data>(session_, data_);
+        master_ = std::make_unique<tarnok::data>(session_, SAMPLE_DATA_DIR);
         tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = data_;
+        engine_settings.data_folder = SAMPLE_DATA_DIR;
         engine_ = std::make_unique<recording_engine>(session_, host_.alias, *l_, *master_,
                                                      engine_settings);
+        tarnok::write_extra_info(t, {{1, "", "Opdrachtgever", "Gemeente", false}});
+        tarnok::write_parameters(t, {{0, "", "breedte", "3", false}}, true, 0, *engine_);
+        engine_->calls.clear();
+        for (const auto& [from, to] :
+             {std::pair{"info0000", "info0004"}, {"para0000", "para0006"}}) {
+            if (tarnok::document::seek_row(t, std::string("03") + from))
+                t.set("indicatief", std::string(to));
+            else
+                ADD_FAILURE() << "no row " << from;
+        }
         session_.select(host_.alias);
         return t;
     }

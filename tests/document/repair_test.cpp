@@ -25,8 +25,10 @@
 #include "platform/ui/scripted_prompter.h"
 #include "platform/xbase/guard.h"
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 
 namespace document_test {
@@ -143,12 +145,12 @@ protected:
     {
         return indexed_document(tarnok::document::document_fields(notice), rows);
     }
-    // The document as the window's content object writes it on the sample catalogue
-    // (items dropped from it, headings), then open as the window opens it.
+    // A client's 2010 bestek read in, as the window's content object writes on it with the
+    // sample catalogue (items dropped from it, headings), then open as the window opens it.
     xbase::table& written(const std::function<void(tarnok::bestek_content&, xbase::table&)>& write)
     {
         sample_catalogue("2010");
-        document({});
+        received_2010_document();
         session_.close(host_.alias);
         write_through_content(working_copy(), data_, write);
         open_document();
@@ -863,7 +865,14 @@ TEST_F(repair_test, a_shared_document_keeps_its_view_filter_on_the_reopened_tabl
     ASSERT_TRUE(repair("algemeen"));
     xbase::table& t = session_.get(host_.alias);
     EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
-    EXPECT_EQ(visible(t), (std::vector<std::string>{"02|00|0", "23|71101000|0", "23|71102000|0"}));
+    // Of the items' part only the head rows show; the other parts show whole.
+    const std::vector<std::string> shown = visible(t);
+    std::vector<std::string> items_part;
+    std::copy_if(shown.begin(), shown.end(), std::back_inserter(items_part),
+                 [](const std::string& row) { return row.starts_with("23|"); });
+    EXPECT_EQ(items_part, (std::vector<std::string>{"23||0", "23|71101000|0", "23|71102000|0",
+                                                    "23|9     00|0", "23|91    00|0"}));
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "05||1"), shown.end());
 }
 
 TEST_F(repair_test, the_bid_form_question_decides_and_quantities_lead_to_tender_prices)

@@ -94,12 +94,12 @@ TEST_F(reused_item_rows, an_item_typed_after_a_cut_keeps_nothing_of_the_cut_one)
         SCOPED_TRACE(std::string(c.cut) + " -> " + c.typed);
         const std::string cut = std::string(c.cut) + "00", typed = std::string(c.typed) + "00";
         session_.close(host_.alias);
-        xbase::table& fresh = template_document();
+        xbase::table& fresh = new_document();
         c.write(fresh, c.typed, "");
         const item_rows expected = rows_of(fresh, typed);
 
         session_.close(host_.alias);
-        xbase::table& t = template_document();
+        xbase::table& t = new_document();
         dc::write_new_item(t, c.cut, "");
         ASSERT_TRUE(dc::seek_row(t, "23" + cut));
         t.skip();

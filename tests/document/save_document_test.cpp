@@ -62,7 +62,7 @@ public:
 
     // Weg.bst opened and started in `w`, with a new item typed in ("nieuw") and the rows
     // of another one cut, which leaves them free with their text ("vrije regel"). `templ`:
-    // a new document of that shipped template; none: an empty 2010 one.
+    // a new document of that template of the data folder; none: a client's 2010 bestek.
     void opened(window_double& w, const std::string& templ = {})
     {
         make_document("Weg", "origineel", templ);
@@ -129,7 +129,7 @@ TEST_F(saving, mail_copies_go_to_their_target_and_change_nothing_of_the_window)
         SCOPED_TRACE(c.action);
         // The year as the document gives it: a new one of the 2015 template, or 2010.
         auto w = window();
-        opened(w, c.s_versie == 2015 ? "dbstk2015" : "");
+        opened(w, c.s_versie == 2015 ? "2015 bestek.zps" : "");
         ASSERT_EQ(w.window_locals().s_versie, c.s_versie);
         const std::string before = bytes_of(docs / "Weg.bst");
         xml.clear();
@@ -373,7 +373,7 @@ TEST_F(save_as, exports_by_extension_change_nothing_of_the_window)
         SCOPED_TRACE(c.target);
         // The year as the document gives it: a new one of the 2015 template, or 2010.
         auto w = window();
-        opened(w, c.s_versie == 2015 ? "dbstk2015" : "");
+        opened(w, c.s_versie == 2015 ? "2015 bestek.zps" : "");
         ASSERT_EQ(w.window_locals().s_versie, c.s_versie);
         w.recent.clear();
         written.clear();

@@ -234,7 +234,7 @@ TEST_F(schema_upgrade, settings_switch_on_their_fields)
         auto s = settings_;
         s.*c.flag = true;
         // A new document of the template with an item whose quantity was typed in.
-        template_document();
+        new_document();
         tarnok::typed_item_figures(session_, host_, data_).type_new_item("100010", "m3", 12.25, 4);
         session_.select(host_.alias);
         EXPECT_TRUE(testbestek1(session_, host_, s).rewritten);

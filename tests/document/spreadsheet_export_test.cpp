@@ -20,13 +20,14 @@ namespace {
 
 using rows = std::vector<std::vector<std::string>>;
 
-// A document the program writes, from the shipped empty document: the paragraph heading
+// A document the program writes, on a client's 2010 bestek read in: the paragraph heading
 // 220 with its text typed; item 220010 from the catalogue, its description typed in three
 // lines, its default deficode line of material in m2, a tariff dropped as its build-up
 // line, then its quantity and price typed; item 220020 from the catalogue with a fill-in
 // and an own-text deficode row on one line, materials in st, the first put at disposal
-// ("T"); item 220030 from the catalogue as it comes, a description of two rows; the chapter
-// 91, the total 919990 and the provisional sum 950010 whose amount is typed.
+// ("T"); item 220030 from the catalogue as it comes, a description of two rows; under the
+// chapter 91 that the start gives every bestek, the total 919990 and the provisional sum
+// 950010 whose amount is typed.
 class spreadsheet_export : public open_save
 {
 public:
@@ -38,9 +39,7 @@ public:
         w->working = (temp / "_EXPORT").string();
         w->original = (docs / "Weg.bst").string();
         const fs::path sample = SAMPLE_DATA_DIR;
-        for (const char* ext : {".fpt", ".cdx"})
-            fs::copy_file(sample / ("dbstk2010" + std::string(ext)), w->working + ext);
-        fs::copy_file(sample / "dbstk2010.dbf", w->working + ".bst");
+        received_2010_bestek(w->working + ".bst");
         write_through_content(
             w->working + ".bst", sample, [](tarnok::bestek_content& content, xbase::table& doc) {
                 ASSERT_TRUE(content.addtussenhoofd("220"));
@@ -52,7 +51,6 @@ public:
                 ASSERT_TRUE(content.addfromcatalogus("711010", "10", "09", "220020"));
                 ASSERT_TRUE(content.addfromcatalogus("711020", "10", "02", "220020", "", "99"));
                 ASSERT_TRUE(content.insertbestekspost("220030", "711010", ""));
-                ASSERT_TRUE(content.addtussenhoofd("91"));
                 tarnok::document::write_new_item(doc, "919990", "");
                 ASSERT_TRUE(content.insertbestekspost("950010", "220199", "Stelpost"));
             });

@@ -1,3 +1,4 @@
+#include "../content/received_bestek.h"
 #include "../started_document.h"
 #include "fixture.h"
 #include "made_document.h"
@@ -26,9 +27,9 @@ protected:
     // free part and of part 21, a heading, a catalogue item with its default deficodes and
     // its fill-in typed, an own item, a free main code and a provision with a clause, each
     // text typed in its row. Answers the document, open as "DOC".
-    xbase::table& made_bestek(const std::string& templ = "dbstk")
+    xbase::table& made_bestek()
     {
-        const fs::path file = new_document(templ);
+        const fs::path file = received_bestek();
         copy_master_data(data_);
         {
             document_at_work w(file, data_);
@@ -61,12 +62,20 @@ protected:
         return session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
     }
 
-    // The new document "Nieuw bestek" makes of the data folder's template `templ`, started as
-    // its window starts it.
-    fs::path new_document(const std::string& templ)
+    // A client's 2010 bestek read in and started as the program opens one: the RSU file is of
+    // that catalogue, and the new-document dialog offers no 2010 bestek.
+    fs::path received_bestek()
     {
         const fs::path file = path("werk.bst");
-        started_document::new_of_template(templ, data_, file);
+        received_2010_bestek(file);
+        return file;
+    }
+    // A client's notice of information read in and started in the same way: the program makes
+    // no notice of its own.
+    fs::path received_notice()
+    {
+        const fs::path file = path("werk.bst");
+        received_as(file, closed_notice_file(), "nsx", "dnota");
         return file;
     }
 };
@@ -96,12 +105,11 @@ std::vector<std::string> starting(const std::vector<std::string>& lines, std::st
 class written : public writer
 {
 protected:
-    std::vector<std::string> write(const std::string& templ, const std::string& extension,
+    std::vector<std::string> write(const std::string& extension,
                                    rsu_write_args args = {.tnversie = 2005})
     {
         auto& doc = session_.select("DOC");
         doc.set_order("zp1");
-        (void)templ;
         rsu_write_target target{.path = path("uit." + extension), .pcextensie = extension};
         EXPECT_TRUE(tarnok::raw::exp_rsu(context(), target, args));
         return lines_of(text::from_cp1252(bytes_of(target.path)));
@@ -112,7 +120,7 @@ TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
 {
     made_bestek();
     const auto lines =
-        write("dbstk", "rsu", {.tnversie = 2005, .tccrownr = "12", .reg = {"7", "AB", "sleutel"}});
+        write("rsu", {.tnversie = 2005, .tccrownr = "12", .reg = {"7", "AB", "sleutel"}});
     ASSERT_GE(lines.size(), 3u);
     const std::string& h = lines[0];
     EXPECT_EQ(text::left(h, 12), "001001031300");
@@ -124,12 +132,12 @@ TEST_F(written, HeaderRegistrationAndEndOfAnRsu)
     EXPECT_EQ(lines[1], "0010020007AB   sleutel                         ");
     EXPECT_EQ(lines.back(), "500000000000B");
     // The blank registration fields are filled with zeros; field 1 goes with field 2.
-    const auto blank = write("dbstk", "rsu", {.tnversie = 2005, .reg = {"7", "", ""}});
+    const auto blank = write("rsu", {.tnversie = 2005, .reg = {"7", "", ""}});
     EXPECT_EQ(blank[1], "001002000000000" + std::string(32, '0'));
 }
 
-// The header carries the document's kind, variation and open items, whether its kind record
-// is the template's or the one the reader made of another party's file.
+// The header carries the document's kind, variation and open items, whether the kind record
+// came with a client's RAW XML file or the RAW text reader made it of an older file.
 TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
 {
     QTemporaryDir read;
@@ -139,7 +147,7 @@ TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
         fs::path document;
         const char* kind;
     } cases[] = {
-        {"a new bestek", new_document("dbstk"), "B0N"},
+        {"a client's bestek read in", received_bestek(), "B0N"},
         {"an agreement read from an older RSU file",
          read_raw_text_document(read, closed_agreement_2005_records()), "O0N"},
     };
@@ -147,7 +155,7 @@ TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         session_.open(c.document, "DOC", {.mode = xbase::open_mode::exclusive});
-        EXPECT_EQ(text::substr(write("dbstk", "rsu")[0], 19, 3), c.kind);
+        EXPECT_EQ(text::substr(write("rsu")[0], 19, 3), c.kind);
         session_.close("DOC");
     }
 }
@@ -155,7 +163,7 @@ TEST_F(written, TheHeaderCarriesTheKindOfTheDocument)
 TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
 {
     // A new notice with a provision: chapter, paragraph, article and a clause typed.
-    const fs::path file = new_document("dnota");
+    const fs::path file = received_notice();
     {
         document_at_work w(file, data_);
         ASSERT_TRUE(w.content().insertbepaling("01", "ALGEMEEN"));
@@ -164,7 +172,7 @@ TEST_F(written, NoticeTemplateIsWrittenAsNsuWhateverTheExtension)
         ASSERT_TRUE(w.typed("30010101001", 1, "Bepaling"));
     }
     session_.open(file, "DOC", {.mode = xbase::open_mode::exclusive});
-    const auto lines = write("dnota", "rsu");
+    const auto lines = write("rsu");
     EXPECT_EQ(text::substr(lines[0], 22, 1), "N");
     EXPECT_EQ(lines.back(), "500000000000N");
     EXPECT_TRUE(starting(lines, "001002").empty()); // no registration record
@@ -181,13 +189,14 @@ TEST_F(written, HeaderDataGroupsAreCompleted)
 {
     // The header texts of the tender schedule and of the free part after the bestek, as the
     // header-lines editor stores them: each holds its group's lines in one text.
-    auto& doc = session_.open(new_document("dbstk"), "DOC", {.mode = xbase::open_mode::exclusive});
+    auto& doc = session_.open(received_bestek(), "DOC", {.mode = xbase::open_mode::exclusive});
     tarnok::write_header(doc, "0020810000", "Opdrachtgever");
     tarnok::write_header(doc, "0020870000",
                          "Directie: de dienst die namens de opdrachtgever het toezicht op de "
                          "uitvoering houdt");
-    const auto lines = write("dbstk", "rsu");
-    const auto data = starting(lines, "0020");
+    const auto lines = write("rsu");
+    // The header groups the client's file brought (20010000 on) stand before these.
+    const auto data = starting(lines, "00208");
     std::vector<std::string> keys;
     for (const auto& l : data)
         keys.push_back(text::substr(l, 3, 8));
@@ -211,7 +220,7 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
     auto& doc = made_bestek();
     ASSERT_TRUE(tarnok::document::seek_row(doc, "2322001000"));
     ASSERT_TRUE(tarnok::document::add_cost_split_row(doc, "100", "niet mee"));
-    const auto items = starting(write("dbstk", "rsu"), "23");
+    const auto items = starting(write("rsu"), "23");
     std::vector<std::string> keys;
     for (const auto& l : items)
         keys.push_back(text::substr(l, 3, 10));
@@ -238,7 +247,7 @@ TEST_F(written, ItemsFreeAndFromTheCatalogue)
 TEST_F(written, SafetyPlanRisksAndNotesStayHome)
 {
     made_bestek();
-    const auto before = write("dbstk", "rsu");
+    const auto before = write("rsu");
     // The clipboard's copy too, which keeps the rows whose key holds a "C".
     const auto copy = [this] {
         rsu_write_target target{};
@@ -266,7 +275,7 @@ TEST_F(written, SafetyPlanRisksAndNotesStayHome)
     ASSERT_EQ(made["220010VG"], 5) << "the risk's five rows";
     for (const char* key : {"220010OA", "220010OB", "220010OC"})
         ASSERT_EQ(made[key], 1) << key;
-    EXPECT_EQ(write("dbstk", "rsu"), before);
+    EXPECT_EQ(write("rsu"), before);
     doc.set_order("zp1");
     EXPECT_EQ(copy(), copied);
 }
@@ -294,7 +303,7 @@ TEST_F(written, FillInBlocksAreCompletedWithBlankLines)
         raw_text_file({bestek_2005_header(), item_line("01", "4", "ontgraven grond {.....}", "3"),
                        item_line("02", "9", "eerste invulregel", ""), "500000000000B"}));
     ASSERT_TRUE(tarnok::raw::open_rsu(context(), path("blok.rsu"), path("DOC")).result);
-    const auto items = starting(write("dbstk", "rsu"), "23");
+    const auto items = starting(write("rsu"), "23");
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(text::substr(items[0], 88, 1), "3");
     for (int i : {2, 3}) {
@@ -319,9 +328,9 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
         ASSERT_TRUE(w.item_cells("220050", "", "O", 10));
     }
     session_.open(agreement, "DOC", {.mode = xbase::open_mode::exclusive});
-    auto closed = starting(write("dbstk", "rsu"), "2322005000");
+    auto closed = starting(write("rsu"), "2322005000");
     EXPECT_EQ(text::substr(closed[1], 78, 9), std::string(9, ' '));
-    auto open = starting(write("dbstk", "rsu", {.tnversie = 2005, .llomop = true}), "23220050");
+    auto open = starting(write("rsu", {.tnversie = 2005, .llomop = true}), "23220050");
     EXPECT_EQ(text::substr(open[1], 78, 9), "     1000");
     session_.close("DOC");
 
@@ -346,7 +355,7 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
                                                 {81, "200507"}}),
                                "500000000000B"}));
     ASSERT_TRUE(tarnok::raw::open_rsu(context(), path("ouder.rsu"), path("DOC")).result);
-    const auto lines = write("dbstk", "rsu");
+    const auto lines = write("rsu");
     const auto tender = starting(lines, "40");
     ASSERT_EQ(tender.size(), 2u);
     EXPECT_EQ(text::rtrim(text::substr(tender[0], 15, 65)), "Behoort bij bestek BESTEK-2005-11");
@@ -358,7 +367,7 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
 
 TEST_F(written, CodePageBytes)
 {
-    const fs::path file = new_document("dbstk");
+    const fs::path file = received_bestek();
     {
         document_at_work w(file, data_);
         w.content().insertparagraaf("05");
@@ -378,7 +387,7 @@ TEST_F(written, CodePageBytes)
 
 TEST_F(written, FailuresLeaveTheFormerFile)
 {
-    auto& doc = made_bestek("dinschr");
+    auto& doc = made_bestek();
     doc.set_order("zp1");
     const fs::path file = path("oud.zsu");
     write_bytes(file, "vorige inhoud");
@@ -402,7 +411,7 @@ TEST_F(written, FailuresLeaveTheFormerFile)
 // keeps the permissions of the one it replaces.
 TEST_F(written, AFailedReplaceIsSaidAndPermissionsAreKept)
 {
-    auto& doc = made_bestek("dinschr");
+    auto& doc = made_bestek();
     doc.set_order("zp1");
     const fs::path folder = path("uit");
     fs::create_directories(folder / "oud.zsu" / "inhoud");
