@@ -92,7 +92,7 @@ struct dialog_prepared : report_fixture
             if (i.prijs != 0) typed.type_unit_price(i.item, i.prijs);
             if (i.amount != 0) typed.type_amount(i.item, i.amount);
         }
-        prices_taken_over(typed.engine());
+        prices_taken_over();
     }
     // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
     // entry's cells typed as its columns store them: unit, quantity and price of a claim;

@@ -317,14 +317,29 @@ struct report_fixture : layout_fixture
         write(a, l);
         session.select(window.alias);
     }
-    // "Eigenschappen van de administratie" opened and left: on an empty administration
-    // table it makes the header record from the client and supervision paragraphs.
-    void properties_opened()
+    // `run` on the administration's properties as the window makes them: over the settings
+    // object `administration` hands on, with the window's engine over that object and the
+    // data folder, from which they compute the contract sum.
+    template <class Run> void in_properties(Run run)
     {
         administration([&](admi_object& a, locals& l) {
             document_settings ds;
             ds.data_folder = data;
-            admin_properties p(session, window, l, ds, a, {});
+            tarnok::data master(session, data);
+            calc_settings engine_settings;
+            engine_settings.data_folder = data;
+            calc engine(session, window.alias, l, master, engine_settings);
+            properties_env env;
+            env.calc = &engine;
+            admin_properties p(session, window, l, ds, a, env);
+            run(p);
+        });
+    }
+    // "Eigenschappen van de administratie" opened and left: on an empty administration
+    // table it makes the header record from the client and supervision paragraphs.
+    void properties_opened()
+    {
+        in_properties([&](admin_properties& p) {
             ASSERT_TRUE(p.open(writer));
             p.cancel();
         });
@@ -332,10 +347,7 @@ struct report_fixture : layout_fixture
     // "Eigenschappen van de administratie" with `edit` typed into it and OK.
     void properties_ok(const std::function<void(admin_info&)>& edit)
     {
-        administration([&](admi_object& a, locals& l) {
-            document_settings ds;
-            ds.data_folder = data;
-            admin_properties p(session, window, l, ds, a, {});
+        in_properties([&](admin_properties& p) {
             ASSERT_TRUE(p.open(writer));
             edit(p.info);
             ASSERT_TRUE(p.save());
@@ -375,16 +387,11 @@ struct report_fixture : layout_fixture
         l.save();
         session.select(window.alias);
     }
-    // The same opened from a window with the calculation `engine`, "Calculatie overnemen"
-    // pressed while the administration is "voorlopig", and OK.
-    void prices_taken_over(calc_interface& engine)
+    // The same opened, "Calculatie overnemen" pressed while the administration is
+    // "voorlopig", and OK.
+    void prices_taken_over()
     {
-        administration([&](admi_object& a, locals& l) {
-            document_settings ds;
-            ds.data_folder = data;
-            properties_env env;
-            env.calc = &engine;
-            admin_properties p(session, window, l, ds, a, env);
+        in_properties([&](admin_properties& p) {
             ASSERT_TRUE(p.open(writer));
             ASSERT_EQ(p.info.state, 1) << "the take-over is there while \"voorlopig\"";
             p.take_over_tender_prices();
