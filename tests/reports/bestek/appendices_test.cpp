@@ -3,6 +3,7 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/received_bestek.h"
 
 namespace tarnok {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(appendices, contents_of_three_pages_after_nine_double_sided)
 
 TEST_F(appendices, no_entries_no_contents)
 {
-    make_from_template("dbstk2010");
+    make_received_2010(*this);
     item("010010", "post zonder hoofdstuk", 1, 10);
     item("010020", "nog een post", 1, 10);
     options.b_inschrijfstaat = 0;

@@ -200,7 +200,7 @@ public:
         template_.reset();
     }
     // The document table made again as a new document of the data folder's empty
-    // template `stem` ("dbstk2010"): its settings rows (the catalogue year) and part
+    // template `stem` ("dbstk2015"): its settings rows (the catalogue year) and part
     // titles as the template holds them.
     void make_from_template(const std::string& stem)
     {
