@@ -125,7 +125,9 @@ public:
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
         previous_data_ = files::data_folder();
         files::set_data_folder(data_);
-        make_table(document::document_fields());
+        // The document a user starts from: what "Nieuw bestek" makes of the data folder's
+        // 2015 bestek.
+        make_from_template("2015 bestek.zps");
     }
     void TearDown() override
     {

@@ -352,8 +352,8 @@ TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
 // its rule, up to part 30, which starts a page; without it every part starts one.
 TEST_F(bestek_print, a_notice_runs_its_parts_on_when_asked)
 {
-    // A new notice of the data folder's empty notice, its parts written as in a bestek.
-    make_from_template("dnota");
+    // A client's notice read in, its parts written as in a bestek.
+    make_received_notice(*this);
     ASSERT_TRUE(locals_->s_nota);
     para("21", "01", "Werkterrein", "Het werkterrein ligt aan de dijk.");
     heading("01", "GRONDWERK");

@@ -320,7 +320,7 @@ public:
     // items typed and L0 dropped.
     void document(bool levels)
     {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
         if (levels) {
             calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
@@ -399,7 +399,7 @@ TEST_F(checked_estimate_print, cost_check_reports_items_over_the_threshold)
         {"two over name the last", 0, 0, "Er zijn 2 posten"},
     };
     for (const check_case& c : cases) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
         // A tariff of the master data per item, its price typed: the document's tariff list
         // holds one price a code.

@@ -25,4 +25,12 @@ inline void make_received_2005(bestek_fixture& f)
     f.make_from_read_copy(read_raw_text_document(read, bestek_2005_records()));
 }
 
+// The same of a client's notice of information of a bestek, which only another party's
+// package writes.
+inline void make_received_notice(bestek_fixture& f)
+{
+    QTemporaryDir read;
+    f.make_from_read_copy(read_exchange_document(read, closed_notice_file(), "nsx", "dnota"));
+}
+
 } // namespace tarnok

@@ -97,7 +97,7 @@ TEST_F(shared_calc_ops, estimate_per_business_unit_captions_its_pages)
     // items.
     company_unit_entry::enter_units(
         data_, {{"A1", "Eenheid A"}, {"", "geen"}, {"B2", "Eenheid B"}, {"C3", "leeg"}});
-    make_opened_from_template("dbstk", true);
+    make_opened_from_template("2015 bestek.zps", true);
     line_after(para("05", "01", "Vooraf", "Tekst vooraf."), "Meer tekst vooraf.");
     item("010010", "post van eenheid A", 1, 100);
     // A tariff of no discipline dropped on the item.
