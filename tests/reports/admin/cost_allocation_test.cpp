@@ -146,7 +146,6 @@ struct allocation : dialog_prepared
         document();
         work_from(begun, 4);
         ds.data_folder = data;
-        administratie.aanvang = begun;
         view.clock = text::date::from_ymd(2012, 4, 30);
         env.today = [this] { return view.clock; };
         write_items();

@@ -83,7 +83,6 @@ struct dialog_prepared : report_fixture
             ASSERT_NE(written_item(i.item, i.text, "m3", i.code, i.variation), 0) << i.item;
         work_from(start, 4);
         ds.data_folder = data;
-        administratie.aanvang = start;
         view.clock = start + 60;
         env.today = [this] { return view.clock; };
         typed_item_figures typed(session, window, data);

@@ -210,7 +210,6 @@ struct settlement : dialog_prepared
         const date begun = date::from_ymd(2012, 2, 15);
         work_from(begun, 4);
         ds.data_folder = data;
-        administratie.aanvang = begun;
         properties_ok([&](admin_info& i) {
             i.aanbesteding = date::from_ymd(2011, 2, 1);
             i.aanvang = begun;
