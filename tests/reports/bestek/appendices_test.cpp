@@ -19,7 +19,7 @@ public:
         options.nieuwepaginabijxcijfers = 0;
         options.b_bijdrageformulier = 0;
     }
-    // A client's 2010 bestek read in, its part 23 with `headings` headings, each of two
+    // A client's 2010 bestek read in, its deel 23 with `headings` headings, each of two
     // digits with one item.
     void headings(int count)
     {
