@@ -229,8 +229,9 @@ TEST(bestek_lists, items_and_provisions_come_from_the_heading_rows_of_their_part
 {
     const std::vector<bestek_row> rows = bestek_sample_rows();
     const std::vector<list_entry> items = item_entries(rows);
-    ASSERT_EQ(codes(items),
-              (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ", "0201  "}))
+    // The tail's headings 9 and 91 come with the new document.
+    ASSERT_EQ(codes(items), (std::vector<std::string>{"01    ", "0101  ", "0102  ", "02    ",
+                                                      "0201  ", "9     ", "91    "}))
         << "tail items 918880, 919990, 92.. and 96.. and text lines are left out";
     EXPECT_EQ(items[0].text, "GRONDWERK EN MEER") << "a main heading in capitals, line ends gone";
     EXPECT_EQ(items[1].text, "Ontgraven");
@@ -244,7 +245,7 @@ TEST(bestek_lists, items_and_provisions_come_from_the_heading_rows_of_their_part
     long_text.type_numbers({"0301"});
     long_text.type_text("230301  ", std::string(60, 'x'));
     const std::vector<list_entry> long_items = item_entries(long_text.rows());
-    ASSERT_EQ(long_items.size(), 1u);
+    ASSERT_EQ(codes(long_items), (std::vector<std::string>{"0301  ", "9     ", "91    "}));
     EXPECT_EQ(long_items[0].text, std::string(50, 'x'));
 }
 
@@ -257,7 +258,7 @@ TEST(bestek_options, a_first_print_reads_the_defaults_and_hands_on_the_whole_doc
     EXPECT_EQ(o.vandeel, "04");
     EXPECT_EQ(o.tmdeel, "40");
     EXPECT_EQ(o.vanpost, "01    ");
-    EXPECT_EQ(o.tmpost, "0201  ");
+    EXPECT_EQ(o.tmpost, "91    ") << "the new document's last tail heading";
     EXPECT_EQ(o.vanbepaling, "010000");
     EXPECT_EQ(o.tmbepaling, "020000");
     EXPECT_EQ(o.printinschrijfstaat, 1);
@@ -305,8 +306,11 @@ TEST(bestek_options, stored_defaults_come_back_at_the_next_opening)
 
 TEST(bestek_options, a_notice_prints_up_to_part_39_and_keeps_the_users_choices)
 {
-    // The data folder's empty notice, which the program copies for each notice it makes.
-    bestek_print_fixture f("dnota.dbf");
+    // A client's notice read in: only another party's package writes one.
+    QTemporaryDir read;
+    const std::string notice =
+        read_exchange_document(read, closed_notice_file(), "nsx", "dnota").string();
+    bestek_print_fixture f(notice.c_str());
     ASSERT_TRUE(f.opened->settings().s_nota);
     f.store.set("nieuwepaginaBijXcijfers", "algemeen", "2.0000");
     print_dialog d(f.env(), "preview", "");
@@ -431,8 +435,9 @@ TEST(bestek_options, chosen_entries_are_remembered_by_code_and_come_back)
     EXPECT_FALSE(again.bestek().boxes[box_vrij2].checked);
     EXPECT_TRUE(again.bestek().boxes[box_vrij1].checked);
 
-    // Items added after a print to the last entry fall inside the range it left open.
-    f.print("bestek", {}, [](print_dialog& d) { d.bestek().pick_tmpost(4); });
+    // Items added after a print to the last entry (the tail's heading 91) fall inside the
+    // range it left open.
+    f.print("bestek", {}, [](print_dialog& d) { d.bestek().pick_tmpost(6); });
     ASSERT_EQ(f.memory().print_tmpost, "");
     const bestek_print_memory kept = f.memory();
     f.opened.reset();
@@ -442,7 +447,7 @@ TEST(bestek_options, chosen_entries_are_remembered_by_code_and_come_back)
 
     print_dialog grown(f.env(), "preview", "bestek");
     ASSERT_TRUE(grown.setup());
-    EXPECT_EQ(grown.bestek().tmpost, 5);
+    EXPECT_EQ(grown.bestek().tmpost, 7);
 }
 
 TEST(bestek_options, picking_and_the_select_buttons_change_the_boxes)
@@ -467,14 +472,18 @@ TEST(bestek_options, picking_and_the_select_buttons_change_the_boxes)
         EXPECT_TRUE(b.checked);
     EXPECT_FALSE(p.boxes[box_deel0].enabled) << "the disabled part 0 box is ticked too";
     EXPECT_EQ(p.vanpost, 0);
-    EXPECT_EQ(p.tmpost, 4);
+    EXPECT_EQ(p.tmpost, 6) << "the last entry, the tail's heading 91";
     EXPECT_EQ(p.vanbepaling, 0);
     EXPECT_EQ(p.tmbepaling, 3);
 }
 
 TEST(bestek_options, a_document_without_items_or_provisions_hands_on_empty_ranges)
 {
-    bestek_print_fixture f(false);
+    // A client's notice read in, which has no tail.
+    QTemporaryDir read;
+    const std::string received =
+        read_exchange_document(read, closed_notice_file(), "nsx", "dnota").string();
+    bestek_print_fixture f(received.c_str());
     const settings& o = f.print("bestek");
     EXPECT_EQ(o.vanpost, "      ");
     EXPECT_EQ(o.tmpost, "      ");

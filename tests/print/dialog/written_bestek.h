@@ -6,9 +6,11 @@
 
 #include "../../app/program/catalogue_items.h"
 #include "../../app/program/document_rows.h"
+#include "../../app/sample_data_lock.h"
 #include "../../grid/exchange_document.h"
 #include "../../plans/retyped_row.h"
 #include "../../quiet_content_window.h"
+#include "../../started_document.h"
 #include "app/datafolder/index_rebuild.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
@@ -54,18 +56,30 @@ struct added_provision
 class written_bestek
 {
 public:
-    // `made_from`: a template of the new-document dialog, or a document or empty document
-    // table of the data folder, with its extension.
+    // `made_from`: a template of the new-document dialog (".zps"), made a new document and
+    // started as the window starts it; a document of the data folder, started as the window
+    // starts one it opened; or the path of the working copy a reader made of a client's
+    // file, started as the window starts one it read in. Each with its extension.
     explicit written_bestek(const std::string& made_from = "2015 bestek.zps")
     {
         namespace fs = std::filesystem;
-        const fs::path from = fs::path(SAMPLE_DATA_DIR) / made_from;
         file_ = fs::path(dir_.path().toStdString()) / "werk.bst";
-        fs::copy_file(from, file_);
-        for (const char* ext : {".fpt", ".cdx"})
+        if (fs::path(made_from).extension() == ".zps") {
+            const sample_data_lock copying;
+            started_document::new_of_template(made_from, SAMPLE_DATA_DIR, file_);
+            return;
+        }
+        const bool read_in = fs::path(made_from).is_absolute();
+        const fs::path from =
+            read_in ? fs::path(made_from) : fs::path(SAMPLE_DATA_DIR) / made_from;
+        for (const char* ext : {".bst", ".fpt", ".cdx"})
             if (fs::exists(fs::path(from).replace_extension(ext)))
                 fs::copy_file(fs::path(from).replace_extension(ext),
                               fs::path(file_).replace_extension(ext));
+        if (read_in)
+            started_document::opened_from(file_, SAMPLE_DATA_DIR, from.filename().string());
+        else
+            started_document::opened(file_, SAMPLE_DATA_DIR);
     }
 
     // Numbers typed into new rows' item-number column; each must be accepted.

@@ -90,8 +90,8 @@ struct bestek_job : job_fixture
     explicit bestek_job(int indicatief_width = 8)
     {
         options.printrawlogo = 0;
-        // What the window of a new 2010 bestek hands its print job.
-        host.v = template_values("dbstk2010.dbf", host.v);
+        // What the window of a client's 2010 bestek read in hands its print job.
+        host.v = received_2010_values(host.v);
         host.v.besteknummer = "B-2010-042";
         rows.open = true;
         rows.indicatief_width = indicatief_width;

@@ -37,10 +37,10 @@ struct layout_fixture : job_fixture
         return nullptr;
     }
     // The settings the window of a document of catalogue `year` hands its print job: a new
-    // 2010 bestek, or the client's bestek of 2005 or 1995 (95) read in.
+    // client's bestek of 2010, 2005 or 1995 (95) read in.
     void document_of(int year)
     {
-        host.v = year == 2010   ? template_values("dbstk2010.dbf", host.v)
+        host.v = year == 2010   ? received_2010_values(host.v)
                  : year == 2005 ? raw_text_values(bestek_2005_records(), host.v)
                                 : raw_text_values(bestek_1995_records(), host.v);
         ASSERT_EQ(host.v.s_versie, year);

@@ -313,7 +313,7 @@ std::map<std::string, std::pair<print_row, print_row>> difference_items()
     typed.type_amount("910010", 400);
     typed.type_amount("920010", 200);
     typed.engine().recalcall();
-    f.prices_taken_over(typed.engine());
+    f.prices_taken_over();
     for (const auto& [number, amount] :
          {std::pair{"230010", 150.0}, {"230020", 40.0}, {"910010", 500.0}, {"920010", 300.0}})
         typed.type_admi_amount(number, amount);

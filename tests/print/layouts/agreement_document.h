@@ -62,6 +62,13 @@ inline print_document_values read_values(exchange_kind kind, const std::string& 
     return received_values(exchange_file(kind.root, "raw.contractinfo", kind.body, year), v);
 }
 
+// The same of a client's bestek of the 2010 catalogue read in: the new-document dialog
+// offers no 2010 bestek template.
+inline print_document_values received_2010_values(print_document_values v = {})
+{
+    return received_values(bestek_2010_file(), v);
+}
+
 // `v` with what the window of a new document of the sample's template `name` hands them.
 inline print_document_values template_values(const std::string& name, print_document_values v = {})
 {

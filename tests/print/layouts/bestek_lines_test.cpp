@@ -105,10 +105,12 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
         std::string afdruk, label;
         // The client's older RSU file of an agreement without open items, in place of the XML.
         bool closed = false;
+        // The client's 2010 bestek, in place of the agreement.
+        bool bestek = false;
     };
     const c cases[] = {
-        {"a plain bestek", "dbstk2010.dbf", "", "inschrijfstaat",
-         "Aannemingssom, de omzetbelasting niet inbegrepen", false},
+        {"a plain bestek", "", "", "inschrijfstaat",
+         "Aannemingssom, de omzetbelasting niet inbegrepen", false, true},
         {"an agreement of 2005 without open items", "", "", "inschrijfstaat",
          "Aannemingssom, de omzetbelasting niet inbegrepen", true},
         {"an open agreement of 2015", "", "2015-01", "inschrijfstaat",
@@ -127,12 +129,15 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
     for (const c& k : cases) {
         layout_fixture f;
         QTemporaryDir read;
-        template_document d(!k.made_from.empty() ? k.made_from
-                            : k.closed
-                                ? read_closed_agreement(read).string()
-                                : read_agreement(read, framework_agreement, k.year).string());
+        const auto made = [&]() -> std::string {
+            if (!k.made_from.empty()) return k.made_from;
+            if (k.bestek) return read_client_bestek(read, "").string();
+            if (k.closed) return read_closed_agreement(read).string();
+            return read_agreement(read, framework_agreement, k.year).string();
+        };
+        template_document d(made());
         f.host.v = d.values(f.host.v);
-        ASSERT_EQ(f.host.v.s_overeenkomst, k.made_from.empty()) << k.why;
+        ASSERT_EQ(f.host.v.s_overeenkomst, k.made_from.empty() && !k.bestek) << k.why;
         f.row(d.item("010200"));
         f.start(k.afdruk, 3, "BSTK");
         inschrijfstaataanneemsom(f.job, 1500, -500);

@@ -347,9 +347,13 @@ TEST(statement_lines, the_done_column_and_mark_follow_the_program_setting)
         site.options.pdf = true;
         site.options.pdfbestand = file;
         no_report_builders none;
+        // The window's own administration.
+        document_settings ds;
+        ds.data_folder = site.data;
+        admi_object window_admi(site.session, site.window, *site.opened_settings, site.writer, ds);
         // What the program completes each administration run with.
         admi_report_builders builders(none, [&](admi_report_run& r) {
-            r.window_admi = &site.administratie;
+            r.window_admi = &window_admi;
             r.folders = index_folders{site.data, {}};
             take_window_settings(r, *site.window_settings);
             site.host.v = document_values_of(*site.window_settings, site.host.v);

@@ -14,6 +14,8 @@
 #include "print/engine/document_values.h"
 #include "print/engine/print_rows.h"
 
+#include "../../app/sample_data_lock.h"
+#include "../../started_document.h"
 #include "../engine/record_print_row.h"
 
 #include <QTemporaryDir>
@@ -34,18 +36,24 @@ struct template_document
     document_settings settings;
     std::unique_ptr<locals> l;
 
-    // `name` with its extension: the ".zps" templates of the new-document dialog or the
-    // document tables ("dbstk2010.dbf").
+    // `name` with its extension: a template of the new-document dialog (".zps"), made a new
+    // document and started as the window starts it; or the path of a working copy a reader
+    // made of a client's file, started as the window starts a document it read in.
     explicit template_document(const std::string& name = "2015 bestek.zps")
     {
         namespace fs = std::filesystem;
-        const fs::path from = fs::path(SAMPLE_DATA_DIR) / name;
         const fs::path file = fs::path(dir.path().toStdString()) / "werk.bst";
-        fs::copy_file(from, file);
-        for (const char* ext : {".fpt", ".cdx"})
-            if (fs::exists(fs::path(from).replace_extension(ext)))
-                fs::copy_file(fs::path(from).replace_extension(ext),
-                              fs::path(file).replace_extension(ext));
+        if (fs::path(name).is_absolute()) {
+            for (const char* ext : {".bst", ".fpt", ".cdx"})
+                if (fs::exists(fs::path(name).replace_extension(ext)))
+                    fs::copy_file(fs::path(name).replace_extension(ext),
+                                  fs::path(file).replace_extension(ext));
+            started_document::opened_from(file, SAMPLE_DATA_DIR,
+                                          fs::path(name).filename().string());
+        } else {
+            const sample_data_lock copying;
+            started_document::new_of_template(name, SAMPLE_DATA_DIR, file);
+        }
         host.alias = "bestek";
         host.temporary = (dir.path() + "/_werk").toStdString();
         s.open(file, host.alias).set_order("zp1");

@@ -85,7 +85,7 @@ struct allocation : dialog_prepared
             typed.type_unit_price(number, i.tender / 100);
         }
         session.select(window.alias);
-        prices_taken_over(typed.engine());
+        prices_taken_over();
     }
     // An extra claim added on `day` ("Extra declaratie toevoegen..."), 1 st at `price`
     // typed in its cells and its text in the text cell's editor.
@@ -132,8 +132,7 @@ struct allocation : dialog_prepared
     // "Definitief" chosen in the administration's properties and OK.
     void made_definitive()
     {
-        administration([&](admi_object& a, locals& l) {
-            admin_properties p(session, window, l, ds, a, {});
+        in_properties([&](admin_properties& p) {
             ASSERT_TRUE(p.open(writer));
             ASSERT_TRUE(p.choose_state(2));
             ASSERT_TRUE(p.save());
@@ -147,7 +146,6 @@ struct allocation : dialog_prepared
         document();
         work_from(begun, 4);
         ds.data_folder = data;
-        administratie.aanvang = begun;
         view.clock = text::date::from_ymd(2012, 4, 30);
         env.today = [this] { return view.clock; };
         write_items();

@@ -83,7 +83,6 @@ struct dialog_prepared : report_fixture
             ASSERT_NE(written_item(i.item, i.text, "m3", i.code, i.variation), 0) << i.item;
         work_from(start, 4);
         ds.data_folder = data;
-        administratie.aanvang = start;
         view.clock = start + 60;
         env.today = [this] { return view.clock; };
         typed_item_figures typed(session, window, data);
@@ -92,7 +91,7 @@ struct dialog_prepared : report_fixture
             if (i.prijs != 0) typed.type_unit_price(i.item, i.prijs);
             if (i.amount != 0) typed.type_amount(i.item, i.amount);
         }
-        prices_taken_over(typed.engine());
+        prices_taken_over();
     }
     // "Extra declaratie toevoegen..." (or "Korting toevoegen...") on `day`, then the new
     // entry's cells typed as its columns store them: unit, quantity and price of a claim;

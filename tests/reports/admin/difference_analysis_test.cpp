@@ -42,7 +42,7 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
     typed.type_amount("990010", 555);
     // The tender prices taken over, then the administration's amounts as the user changed
     // them.
-    f.prices_taken_over(typed.engine());
+    f.prices_taken_over();
     typed.type_admi_amount("110010", 1000);
     typed.type_admi_amount("110020", 300);
     typed.type_admi_amount("910010", 200);
@@ -97,7 +97,7 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
             typed.type_quantity(key_of(n), 1);
             typed.type_unit_price(key_of(n), 10);
         }
-        f.prices_taken_over(typed.engine());
+        f.prices_taken_over();
         f.run();
         if (*code) {
             EXPECT_EQ(f.pages(), 1) << "layout code 1 keeps every row on its page";

@@ -56,7 +56,7 @@ TEST(admi_final_account, the_amount_page_to_the_cent_then_the_signature_page)
           "Te declareren omzetbelasting 204,75",
           "Totaal te declareren inclusief omzetbelasting 1.179,75"})
         EXPECT_TRUE(f.has_line_with(l, 1)) << l << " in " << f.all_lines(1);
-    EXPECT_TRUE(f.administratie.calls.empty()) << "a final account is not fixed";
+    EXPECT_TRUE(f.admi_calls.empty()) << "a final account is not fixed";
 }
 
 TEST(admi_final_account, the_ten_percent_rule_and_the_lines_printed_only_when_not_zero)

@@ -17,9 +17,10 @@ struct book : report_fixture
     {
         options.afdruk = "postenboek";
         options.a_kop = "Postenboek";
-        // a Wednesday: week 1 begins on Monday 5 March
-        administratie.aanvang = text::date::from_ymd(2012, 3, 7);
     }
+    // The start of work typed in the administration's properties, a Wednesday: week 1
+    // begins on Monday 5 March; none when empty.
+    text::date start = text::date::from_ymd(2012, 3, 7);
     // Items typed in as a calculator types them: the number, the text, the unit from
     // its cell, the quantity and the settlement code chosen in its cell.
     struct typed_t
@@ -41,6 +42,7 @@ struct book : report_fixture
     void build()
     {
         document();
+        if (!start.empty()) work_from(start, 4);
         ASSERT_NE(written_heading("11", "Grondwerk"), 0);
         typed_item_figures typed(session, window, data);
         for (const typed_t& i : items()) {
@@ -114,7 +116,7 @@ TEST(admi_item_book, bookings_by_week_with_their_total_and_the_variation_apart)
     EXPECT_TRUE(f.has_line_with("929990 Uitvoering EUR 4.500,00 N", 1)) << all;
     for (const char* gone : {"Budget", "Staartkosten"})
         EXPECT_FALSE(f.has_line_with(gone, 1)) << gone;
-    EXPECT_EQ(f.administratie.calls.front(), "setdatumaanvangwerk 0");
+    EXPECT_EQ(f.admi_calls, std::vector<std::string>{"setdatumaanvangwerk 0"});
     // the quantity ends on the closing rule of its column
     const auto& words = f.words();
     const auto w =
@@ -132,8 +134,7 @@ TEST(admi_item_book, remarks_beside_the_production_lines)
     f.booking("110010", 20, 8);
     f.booking("110020", 7, 3);
     f.booking("110020", 7, 0);
-    // Week remarks need the document's start of work; week 3 begins on Monday 19 March.
-    f.work_from(f.administratie.aanvang, 4);
+    // Week 3 begins on Monday 19 March.
     f.item_remark("110010", "Kabels");
     f.week_remark("110010", text::date::from_ymd(2012, 3, 19), "Nat");
     f.item_remark("110020", "Nog niet begonnen");
@@ -163,7 +164,7 @@ TEST(admi_item_book, remarks_beside_the_production_lines)
 TEST(admi_item_book, without_a_start_of_work_the_date_alone)
 {
     book f;
-    f.administratie.aanvang = {};
+    f.start = {};
     f.build();
     f.booking("110010", 6, 12);
     f.run();

@@ -111,7 +111,7 @@ struct post_calculation : report_fixture
                 typed.type_unit_price("100010", contract);
                 items.push_back("100010");
             }
-            prices_taken_over(typed.engine());
+            prices_taken_over();
         }
         for (const char* alias : {"pm", "calcsets"})
             session.close(alias);

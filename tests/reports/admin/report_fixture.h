@@ -25,6 +25,7 @@
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "platform/text/strings.h"
+#include "platform/xbase/guard.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "print/engine/document_values.h"
@@ -57,34 +58,40 @@ namespace tarnok {
 namespace fs = std::filesystem;
 using row_t = std::map<std::string, xbase::value>;
 
-// Records what a report asks of the window's administration.
-class recording_admi : public admi
+// The window's own administration, recording in `calls` what a report asks of it; what each
+// call works out and writes is the administration's own.
+class recording_admi : public admi_object
 {
 public:
-    bool istermijnlocked(const std::string& date, std::string_view) override
+    using admi_object::admi_object;
+    std::vector<std::string>* calls = nullptr;
+
+    bool istermijnlocked(const std::string& date, std::string_view talk) override
     {
-        calls.push_back("istermijnlocked " + date);
-        return false;
+        record("istermijnlocked " + date);
+        return admi_object::istermijnlocked(date, talk);
     }
     int savetermijn() override
     {
-        calls.push_back("savetermijn");
-        return -1;
+        record("savetermijn");
+        return admi_object::savetermijn();
     }
     int saveafrekenstaat() override
     {
-        calls.push_back("saveafrekenstaat");
-        return -1;
+        record("saveafrekenstaat");
+        return admi_object::saveafrekenstaat();
     }
-    // The start of work as the document's properties give it; none when empty.
-    text::date aanvang;
     bool setdatumaanvangwerk(bool tlshowmess) override
     {
-        calls.push_back(std::string("setdatumaanvangwerk ") + (tlshowmess ? "1" : "0"));
-        daanvangwerk = aanvang;
-        return !aanvang.empty();
+        record(std::string("setdatumaanvangwerk ") + (tlshowmess ? "1" : "0"));
+        return admi_object::setdatumaanvangwerk(tlshowmess);
     }
-    std::vector<std::string> calls;
+
+private:
+    void record(std::string call)
+    {
+        if (calls) calls->push_back(std::move(call));
+    }
 };
 
 // The window as the administration's commands meet it: "Definitief" the answer of a
@@ -109,7 +116,8 @@ struct report_fixture : layout_fixture
     fs::path data;
     xbase::session session;
     fixed_document_host window;
-    recording_admi administratie;
+    // What the reports asked of the window's administration.
+    std::vector<std::string> admi_calls;
     writing_view writer;
     int lntotalpages = 0;
     // The printed window's settings the run takes, as the print command hands them on.
@@ -317,14 +325,29 @@ struct report_fixture : layout_fixture
         write(a, l);
         session.select(window.alias);
     }
-    // "Eigenschappen van de administratie" opened and left: on an empty administration
-    // table it makes the header record from the client and supervision paragraphs.
-    void properties_opened()
+    // `run` on the administration's properties as the window makes them: over the settings
+    // object `administration` hands on, with the window's engine over that object and the
+    // data folder, from which they compute the contract sum.
+    template <class Run> void in_properties(Run run)
     {
         administration([&](admi_object& a, locals& l) {
             document_settings ds;
             ds.data_folder = data;
-            admin_properties p(session, window, l, ds, a, {});
+            tarnok::data master(session, data);
+            calc_settings engine_settings;
+            engine_settings.data_folder = data;
+            calc engine(session, window.alias, l, master, engine_settings);
+            properties_env env;
+            env.calc = &engine;
+            admin_properties p(session, window, l, ds, a, env);
+            run(p);
+        });
+    }
+    // "Eigenschappen van de administratie" opened and left: on an empty administration
+    // table it makes the header record from the client and supervision paragraphs.
+    void properties_opened()
+    {
+        in_properties([&](admin_properties& p) {
             ASSERT_TRUE(p.open(writer));
             p.cancel();
         });
@@ -332,10 +355,7 @@ struct report_fixture : layout_fixture
     // "Eigenschappen van de administratie" with `edit` typed into it and OK.
     void properties_ok(const std::function<void(admin_info&)>& edit)
     {
-        administration([&](admi_object& a, locals& l) {
-            document_settings ds;
-            ds.data_folder = data;
-            admin_properties p(session, window, l, ds, a, {});
+        in_properties([&](admin_properties& p) {
             ASSERT_TRUE(p.open(writer));
             edit(p.info);
             ASSERT_TRUE(p.save());
@@ -375,16 +395,11 @@ struct report_fixture : layout_fixture
         l.save();
         session.select(window.alias);
     }
-    // The same opened from a window with the calculation `engine`, "Calculatie overnemen"
-    // pressed while the administration is "voorlopig", and OK.
-    void prices_taken_over(calc_interface& engine)
+    // The same opened, "Calculatie overnemen" pressed while the administration is
+    // "voorlopig", and OK.
+    void prices_taken_over()
     {
-        administration([&](admi_object& a, locals& l) {
-            document_settings ds;
-            ds.data_folder = data;
-            properties_env env;
-            env.calc = &engine;
-            admin_properties p(session, window, l, ds, a, env);
+        in_properties([&](admin_properties& p) {
             ASSERT_TRUE(p.open(writer));
             ASSERT_EQ(p.info.state, 1) << "the take-over is there while \"voorlopig\"";
             p.take_over_tender_prices();
@@ -463,10 +478,28 @@ struct report_fixture : layout_fixture
                      {"chverr", xbase::value(flag)}});
     }
 
+    // The report run as the print command hands it the window's administration.
     void run(std::span<const admi_dispatch_row> table = admi_dispatch())
     {
+        // The window made its administration when it opened: made here, it leaves the
+        // tables and the selection as they stand.
+        std::optional<locals> read;
+        std::optional<recording_admi> window_admi;
+        {
+            const xbase::position_guard keep(session, {window.alias});
+            document_settings ds;
+            ds.data_folder = data;
+            session.select(window.alias);
+            if (!opened_settings) {
+                read.emplace(session, window, ds);
+                read->Init();
+            }
+            window_admi.emplace(session, window, opened_settings ? *opened_settings : *read,
+                                writer, ds);
+        }
+        window_admi->calls = &admi_calls;
         admi_report_run report(job);
-        report.window_admi = &administratie;
+        report.window_admi = &*window_admi;
         report.folders = index_folders{data, {}};
         if (window_settings) {
             take_window_settings(report, *window_settings);

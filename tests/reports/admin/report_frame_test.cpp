@@ -215,7 +215,7 @@ TEST(admi_report_frame, an_unknown_code_gives_an_empty_numbered_page_and_restore
     ASSERT_FALSE(f.doc().eof());
     EXPECT_EQ(text::rtrim(f.doc().get("indicatief").as_string()), "11001000");
     EXPECT_EQ(f.doc().get("regelnr").as_number(), 1);
-    EXPECT_TRUE(f.administratie.calls.empty());
+    EXPECT_TRUE(f.admi_calls.empty());
 }
 
 ino_t inode(const fs::path& file)

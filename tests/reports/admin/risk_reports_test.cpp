@@ -43,7 +43,7 @@ struct base_data : report_fixture
                 EXPECT_NE(written_item(item, text), 0) << item;
                 typed.type_amount(item, 40000);
             }
-            prices_taken_over(typed.engine());
+            prices_taken_over();
         }
         // The general share of wages typed on the risk page; a framework document gets its
         // risk columns from the same OK.
@@ -205,12 +205,11 @@ struct settlement : dialog_prepared
             typed.type_quantity("310010", 100);
             typed.type_unit_price("310010", 400);
             typed.type_unit_price("910010", 12.5);
-            prices_taken_over(typed.engine());
+            prices_taken_over();
         }
         const date begun = date::from_ymd(2012, 2, 15);
         work_from(begun, 4);
         ds.data_folder = data;
-        administratie.aanvang = begun;
         properties_ok([&](admin_info& i) {
             i.aanbesteding = date::from_ymd(2011, 2, 1);
             i.aanvang = begun;

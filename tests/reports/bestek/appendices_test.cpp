@@ -3,6 +3,7 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/received_bestek.h"
 
 namespace tarnok {
 namespace {
@@ -18,12 +19,12 @@ public:
         options.nieuwepaginabijxcijfers = 0;
         options.b_bijdrageformulier = 0;
     }
-    // A new document of the standard template, its part 23 with `headings` headings, each
-    // of two digits with one item.
+    // A client's 2010 bestek read in, its deel 23 with `headings` headings, each of two
+    // digits with one item.
     void headings(int count)
     {
-        make_from_template("dbstk");
-        // The new document has the tail's headings 9 and 91 already.
+        make_received_2010(*this);
+        // The document has the tail's headings 9 and 91 already.
         for (int h = 1, made = 0; made < count; ++h) {
             const std::string n = (h < 10 ? "0" : "") + std::to_string(h);
             if (n[0] == '9') continue;
@@ -62,11 +63,11 @@ TEST_F(appendices, contents_double_sided_begin_odd_and_fill_whole_sheets)
 }
 
 // Double-sided, nine pages (the free paragraphs of part 21, the headings of part 23 and the
-// new document's tender form) and three pages of their contents: an empty page 10, the
+// client's bestek's tender form) and three pages of their contents: an empty page 10, the
 // contents on pages 11 to 13 and an empty 14, moved in front of the bestek.
 TEST_F(appendices, contents_of_three_pages_after_nine_double_sided)
 {
-    make_from_template("dbstk");
+    make_received_2010(*this);
     // As many paragraphs as the free part numbers, each as the insert menu adds it.
     for (int k = 1; k <= 99; ++k) {
         const std::string n = (k < 10 ? "0" : "") + std::to_string(k);
@@ -97,7 +98,7 @@ TEST_F(appendices, contents_of_three_pages_after_nine_double_sided)
 
 TEST_F(appendices, no_entries_no_contents)
 {
-    make_from_template("dbstk2010");
+    make_received_2010(*this);
     item("010010", "post zonder hoofdstuk", 1, 10);
     item("010020", "nog een post", 1, 10);
     options.b_inschrijfstaat = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/text/strings.h"
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/received_bestek.h"
 
 namespace tarnok {
 namespace {
@@ -26,9 +27,9 @@ public:
     }
     void document()
     {
-        // A new document with its part titles, a paragraph as the insert menu adds it,
+        // A client's 2010 bestek read in, a paragraph as the insert menu adds it,
         // items typed and provisions added by the content object, down to a clause.
-        make_from_template("dbstk2010");
+        make_received_2010(*this);
         para("10", "01", "Aanbesteding", "De aanbesteding is openbaar.");
         heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);

@@ -125,7 +125,9 @@ public:
         fs::copy(SAMPLE_DATA_DIR, data_, fs::copy_options::recursive);
         previous_data_ = files::data_folder();
         files::set_data_folder(data_);
-        make_table(document::document_fields());
+        // The document a user starts from: what "Nieuw bestek" makes of the data folder's
+        // 2015 bestek.
+        make_from_template("2015 bestek.zps");
     }
     void TearDown() override
     {
@@ -200,7 +202,7 @@ public:
         template_.reset();
     }
     // The document table made again as a new document of the data folder's empty
-    // template `stem` ("dbstk2010"): its settings rows (the catalogue year) and part
+    // template `stem` ("dbstk2015"): its settings rows (the catalogue year) and part
     // titles as the template holds them.
     void make_from_template(const std::string& stem)
     {

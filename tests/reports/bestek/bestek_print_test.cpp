@@ -2,6 +2,7 @@
 // line printers, from a document table the test builds, read back from the saved PDF.
 
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/received_bestek.h"
 
 #include "plans/plan_window.h"
 #include "plans/plans.h"
@@ -22,10 +23,10 @@ public:
     // items with headings, tail items, the provisions and the tender form.
     void bestek()
     {
-        // A new document of catalogue 2010 with its part titles; the paragraphs of the
+        // A client's 2010 bestek read in with its part titles; the paragraphs of the
         // general parts as the insert menu adds them, numbered in their part, a further
         // line added by the line editor.
-        make_from_template("dbstk2010");
+        make_received_2010(*this);
         para("05", "01", "Voorwoord", "Dit bestek is opgesteld door de gemeente.");
         para("10", "01", "Aanbesteding", "De aanbesteding is openbaar.");
         para("11", "01", "Algemeen", "Algemene bepalingen gelden.");
@@ -163,7 +164,7 @@ class one_off_costs : public bestek_print
 protected:
     void make(bool with_catalogue_item)
     {
-        make_from_template("dbstk2010");
+        make_received_2010(*this);
         heading("01", "GRONDWERK");
         item("010010", "Ontgraven zand", 120, 1200);
         item("910010", "Eenmalige kosten", 0, 0);
@@ -286,7 +287,7 @@ TEST_F(bestek_print, selection_by_options)
 // object, on a copy: a stale one the document holds is replaced, the table stays as it was.
 TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
 {
-    make_from_template("dbstk2010");
+    make_received_2010(*this);
     heading("71", "RIOLERING");
     // The item dropped from the catalogue with its deficode chosen in the explorer.
     s_.open(data_ / "cat2010.dbf", "cat");
@@ -351,8 +352,8 @@ TEST_F(bestek_print, concept_instructions_are_fetched_again_on_the_print_copy)
 // its rule, up to part 30, which starts a page; without it every part starts one.
 TEST_F(bestek_print, a_notice_runs_its_parts_on_when_asked)
 {
-    // A new notice of the data folder's empty notice, its parts written as in a bestek.
-    make_from_template("dnota");
+    // A client's notice read in, its parts written as in a bestek.
+    make_received_notice(*this);
     ASSERT_TRUE(locals_->s_nota);
     para("21", "01", "Werkterrein", "Het werkterrein ligt aan de dijk.");
     heading("01", "GRONDWERK");

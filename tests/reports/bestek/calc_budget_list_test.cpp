@@ -24,7 +24,7 @@ public:
             c.switches.isvorda = true;
             ASSERT_TRUE(xtest(check, c).upgraded);
         }
-        make_opened_from_template("dbstk", false, true);
+        make_opened_from_template("2015 bestek.zps", false, true);
         fixed_estimate();
         options.landscape = 1;
         heading("2", "Grondwerk");

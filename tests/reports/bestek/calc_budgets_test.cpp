@@ -114,7 +114,7 @@ TEST_F(calc_budgets, summary_budgets_and_vat)
          {"BTW 6,0%"}},
     };
     for (const budget_case& c : cases) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         options = settings{};
         options.dubbelzijdig = 0;
         options.budgettitel = "Budget";

@@ -94,7 +94,7 @@ TEST_F(calc_check, sections_over_items_with_and_without_build_up)
          1},
     };
     for (const check_case& c : cases) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
         c.document(*this);
         run("controlecalc");
@@ -136,7 +136,7 @@ TEST_F(calc_check, large_differences_counted_above_the_threshold)
          "waaronder bestekspost 230010."},
     };
     for (const warning_case& c : cases) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
         const char* numbers[] = {"210010", "220010", "230010"};
         for (std::size_t i = 0; i < c.tenders.size(); ++i) {

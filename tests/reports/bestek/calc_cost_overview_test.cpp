@@ -37,7 +37,7 @@ public:
     // in its cell.
     void document(bool chosen = true)
     {
-        make_opened_from_template("dbstk", true);
+        make_opened_from_template("2015 bestek.zps", true);
         fixed_estimate();
         heading("2", "grondwerk");
         // Per paragraph of U1: hours 100 (10 hours, fixed 10), materials 200, services 50.

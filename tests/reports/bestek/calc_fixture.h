@@ -84,7 +84,7 @@ public:
         bestek_fixture::SetUp();
         options.dubbelzijdig = 0;
         // A new document of the data folder's standard template.
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
     }
 

@@ -104,7 +104,7 @@ TEST_F(calc_summary, groups_headings_and_spreading)
          {}},
     };
     for (const summary_case& c : cases) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         options.samenvattingcijfers = 1;
         options.c_staartverdelen = 0;
         options.c_btwverdelen = 0;

@@ -72,7 +72,7 @@ public:
     // An empty document in place of the fixture's.
     void fresh_document()
     {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
     }
     // The calculation converted to layers and S100 entered in the element window, built
@@ -541,7 +541,7 @@ public:
              {"", "geen"},
              {"U3", "Midden"},
              {"U4", "Zuid"}});
-        make_opened_from_template("dbstk", true);
+        make_opened_from_template("2015 bestek.zps", true);
         fixed_estimate();
         host.v.issap = true;
         item("210010", "Ontgraven", 1, 100);

@@ -72,7 +72,7 @@ TEST_F(calc_tariff_summary, options_choose_the_sections)
 
 TEST_F(calc_tariff_summary, zero_tariff_total_prints_no_shares)
 {
-    make_from_template("dbstk");
+    make_from_template("2015 bestek.zps");
     fixed_estimate();
     item("210010", "Grondwerk", 1, 100);
     buildup("210010", "A101", 1, 0);

@@ -15,7 +15,7 @@ public:
     {
         calc_fixture::SetUp();
         host.v.issap = true;
-        make_opened_from_template("dbstk", true);
+        make_opened_from_template("2015 bestek.zps", true);
         fixed_estimate();
         currency("Euro");
         options.dubbelzijdig = 0;
@@ -140,7 +140,7 @@ TEST_F(estimate_erp, without_a_customer_surcharge_or_outside_the_erp_mode)
              {"no customer material surcharge", true, 0, 2},
              {"not an ERP customer", false, 10, 0},
          }) {
-        make_opened_from_template("dbstk", true);
+        make_opened_from_template("2015 bestek.zps", true);
         fixed_estimate();
         currency("Euro");
         document();

@@ -5,6 +5,7 @@
 #include "tests/masterdata/details_entry.h"
 #include "tests/received_d83.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/received_bestek.h"
 
 #include <regex>
 
@@ -28,7 +29,7 @@ public:
     void SetUp() override
     {
         bestek_fixture::SetUp();
-        make_from_template("dbstk2010");
+        make_received_2010(*this);
         base_options();
     }
     void base_options() { options = estimate_options(); }
@@ -73,7 +74,7 @@ TEST_F(estimate_print, vat_spread_over_the_items)
     EXPECT_EQ(total_after("Aannemingssom"), "363,00") << text();
     EXPECT_TRUE(prompts.asked.empty());
     // Each item at the rate of its own code.
-    make_from_template("dbstk2010");
+    make_received_2010(*this);
     items({{"010010", 1, 100, 2}, {"010020", 1, 100, 1}, {"010030", 1, 100, 3}});
     print("calculatie");
     for (const auto& [number, amount] : {std::pair{"010010", "106,00"}, {"010020", "121,00"},
@@ -105,7 +106,7 @@ TEST_F(estimate_print, vat_codes_rates_and_the_clock)
             make_from_read_copy(
                 d83_test::received_d83(dir_.path().toStdString(), data_, "rekening", ".bst"));
         else
-            make_from_template("dbstk2010");
+            make_received_2010(*this);
         items({{"010010", 1, 100, c.btw}});
         host.today = c.today;
         base_options();
@@ -139,7 +140,7 @@ TEST_F(estimate_print, a_rounding_difference_is_told_once_and_cents_decide)
     // 3 x 4,05.
     EXPECT_EQ(amount_of("010010"), "12,15") << text();
     // These amounts leave a binary remainder of 2e-16, which is no cent.
-    make_from_template("dbstk2010");
+    make_received_2010(*this);
     items({{"010010", 1, 0.1, 1}, {"010020", 1, 0.2, 1}, {"010030", 1, 1.1, 1}});
     prompts.asked.clear();
     print("calculatie");
@@ -189,7 +190,7 @@ TEST_F(estimate_print, the_printed_sum_is_the_sum_of_the_printed_amounts)
 
 TEST_F(estimate_print, items_without_amount_leave_with_their_sub_items)
 {
-    make_from_template("dbstk2010");
+    make_received_2010(*this);
     item("010010", "hoofdpost nul", 1, 0);
     item("010011", "subpost een", 1, 10);
     item("010020", "hoofdpost twee", 1, 20);
@@ -280,7 +281,7 @@ TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
 
 TEST_F(estimate_print, heading_totals_under_their_headings)
 {
-    make_from_template("dbstk2010");
+    make_received_2010(*this);
     heading("01", "GRONDWERK");
     item("010010", "ontgraven", 1, 100);
     item("010020", "aanvullen", 1, 50.5);
@@ -319,7 +320,7 @@ public:
     // items typed and L0 dropped.
     void document(bool levels)
     {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
         if (levels) {
             calculation_ok([](calculation_properties& p) { p.meer_lagen = true; });
@@ -398,7 +399,7 @@ TEST_F(checked_estimate_print, cost_check_reports_items_over_the_threshold)
         {"two over name the last", 0, 0, "Er zijn 2 posten"},
     };
     for (const check_case& c : cases) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         fixed_estimate();
         // A tariff of the master data per item, its price typed: the document's tariff list
         // holds one price a code.

@@ -31,7 +31,7 @@ public:
     void plan()
     {
         // A new document of the standard template; the plan command adds its columns.
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         heading("22", "GRONDWERK", "grondwerk");
         heading("2201", "Ontgraven");
         catalogue_item("220110", "711010", "Zandbed aanbrengen");
@@ -66,7 +66,7 @@ public:
     // inspector's points in the masters, then the plan command: the general points only.
     void planned_item()
     {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         heading("22", "GRONDWERK", "grondwerk");
         catalogue_item("220110", "721010", "Zandbed aanbrengen");
         generated();
@@ -371,6 +371,10 @@ TEST_F(inspection_plans, only_documents_start_on_the_first_page)
 {
     para("68", "01", "Werkinstructie", "Werkinstructie");
     para("68", "0101", "Eerste paragraaf", "Eerste tekst.");
+    // The documents chosen without the supervisor's and the inspector's points, which the
+    // new document's headings would give pages of their own.
+    options.keur_directie = 0;
+    options.keur_opzichter = 0;
     options.keur_documenten = 1;
     print("keuringsplan");
     EXPECT_EQ(page_of("Eerste"), 1) << text();

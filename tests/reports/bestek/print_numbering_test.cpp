@@ -5,6 +5,7 @@
 
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/page_number_lines.h"
+#include "tests/reports/bestek/received_bestek.h"
 
 namespace tarnok {
 namespace {
@@ -17,9 +18,9 @@ public:
     // behind its cover page.
     void twelve_two_three()
     {
-        // A new document with its part titles; the paragraphs as the insert menu numbers
+        // A client's 2010 bestek read in; the paragraphs as the insert menu numbers
         // them, further lines added by the line editor.
-        make_from_template("dbstk2010");
+        make_received_2010(*this);
         for (int k = 0; k < 99; ++k) {
             char number[8];
             std::snprintf(number, sizeof number, "%02d", 1 + k);
@@ -49,14 +50,16 @@ public:
         options.weduwewezen = 0;
         options.nieuwepaginabijxcijfers = 0;
     }
-    // The "Bladnr." line of each page, empty where there is none.
+    // The "Bladnr." of each page to the end of its line (the client's page header stands
+    // before it), empty where there is none.
     std::vector<std::string> numbers() const
     {
         std::vector<std::string> out;
         for (int p = 1; p <= pages(); ++p) {
             std::string found;
             for (const std::string& l : lines(p))
-                if (l.rfind("Bladnr.", 0) == 0) found = l;
+                if (const auto at = l.find("Bladnr."); at != std::string::npos)
+                    found = l.substr(at);
             out.push_back(found);
         }
         return out;

@@ -27,9 +27,6 @@ public:
     void SetUp() override
     {
         plan_fixture::SetUp();
-        make_table(with_fields({{"regdatum1", xbase::field_type::character, 10},
-                                {"regdatum2", xbase::field_type::character, 10},
-                                {"regtekst", xbase::field_type::character, 100}}));
         builders.forms.temporyfilename = [this](const print_job&) { return doc_host_.temporary; };
         options.rf_onderdelen = "10";
         options.rf_volgnummer = "2";
@@ -170,7 +167,7 @@ TEST_F(registration_print, a_stored_version_prints_with_todays_standard_data_onc
 
 TEST_F(registration_print, a_damaged_or_missing_version_prints_what_it_can)
 {
-    make_table(document::document_fields());
+    make_from_template("2015 bestek.zps");
     forms_put_in();
     typed_entry("10100010", "Eerste rij", 2);
     const std::string second = added_entry("10100010");
@@ -249,7 +246,7 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
          {"0,00"}},
     };
     for (const auto& c : cases) {
-        make_table(document::document_fields());
+        make_from_template("2015 bestek.zps");
         // The versions the last case's print stored go with its document.
         for (const char* ext : {"versie.bwk", "versie.cdx"})
             fs::remove(doc_host_.temporary + ext);
@@ -279,7 +276,7 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
 
 TEST_F(registration_print, placeholders_and_page_marks_in_the_text)
 {
-    make_table(document::document_fields());
+    make_from_template("2015 bestek.zps");
     forms_put_in();
     ASSERT_TRUE(retype_row(doc(), "6005000040", "Aannemer\t: { Bouw BV}", 1));
     typed_entry("10100010", "Regel", 1);
@@ -298,7 +295,7 @@ TEST_F(registration_print, placeholders_and_page_marks_in_the_text)
 
 TEST_F(registration_print, handover_table_only_with_four_lines_left)
 {
-    make_table(document::document_fields());
+    make_from_template("2015 bestek.zps");
     forms_put_in();
     ASSERT_TRUE(retype_row(doc(), "6005000040", "Aannemer\t: { Bouw BV}", 1));
     // The handover's own text: the shipped master has no form 45, so these rows are laid

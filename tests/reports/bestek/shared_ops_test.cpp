@@ -5,6 +5,7 @@
 #include "tests/masterdata/company_unit_entry.h"
 #include "tests/reports/bestek/bestek_fixture.h"
 #include "tests/reports/bestek/calc_fixture.h"
+#include "tests/reports/bestek/received_bestek.h"
 
 namespace tarnok {
 namespace {
@@ -42,7 +43,12 @@ TEST_F(shared_ops, tenderers_from_the_tender_form_or_the_settings_records)
         {"a bestek fills none", "bestek", true, "", "", ""},
     };
     for (const tenderer_case& c : cases) {
-        make_from_template("dbstk2010");
+        // A client's 2010 bestek, once started, carries the tender form; one of 2005
+        // has none, its tenderers only in the settings records.
+        if (c.newer)
+            make_received_2010(*this);
+        else
+            make_received_2005(*this);
         item("010010", "post", 1, 10);
         tenderers("Wegen NV  ", "Gouda", "Dijk BV");
         if (c.newer) {
@@ -91,7 +97,7 @@ TEST_F(shared_calc_ops, estimate_per_business_unit_captions_its_pages)
     // items.
     company_unit_entry::enter_units(
         data_, {{"A1", "Eenheid A"}, {"", "geen"}, {"B2", "Eenheid B"}, {"C3", "leeg"}});
-    make_opened_from_template("dbstk", true);
+    make_opened_from_template("2015 bestek.zps", true);
     line_after(para("05", "01", "Vooraf", "Tekst vooraf."), "Meer tekst vooraf.");
     item("010010", "post van eenheid A", 1, 100);
     // A tariff of no discipline dropped on the item.
@@ -128,7 +134,7 @@ TEST_F(shared_ops, an_item_that_does_not_fit_the_rest_of_the_page_starts_the_nex
     // would start past 85 % of the page and not fit, it starts the next page.
     int moved = 0;
     for (int count = 30; count <= 70; count += 2) {
-        make_from_template("dbstk2010");
+        make_received_2010(*this);
         for (int i = 1; i <= count; ++i) {
             char n[16];
             std::snprintf(n, sizeof n, "01%03d0", i);

@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "tests/grid/exchange_document.h"
 #include "tests/reports/bestek/bestek_fixture.h"
+#include "tests/reports/bestek/received_bestek.h"
 #include "window/views/view_switch.h"
 
 namespace tarnok {
@@ -48,7 +49,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
     };
     const std::string typed_name = "Bouw {Noord} \\ Zn";
     for (const a_case& c : cases) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         tender_form();
         items();
         tenderers(typed_name, "Assen");
@@ -95,7 +96,7 @@ TEST_F(tender_documents, tender_form_blank_or_filled_by_module_and_options)
 
 TEST_F(tender_documents, signature_row_of_template_one_five_keeps_its_text)
 {
-    make_from_template("dbstk");
+    make_from_template("2015 bestek.zps");
     tender_form("1.5");
     items();
     tenderers("Bouw Noord");
@@ -122,9 +123,17 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
          "EUR 210,00"},
         {"a statement of extra work alike", "", {1000, -400}, "1.000,00 euro", "EUR 210,00", '2'},
         {"a statement of less work alike", "", {1000, -400}, "1.000,00 euro", "EUR 210,00", '3'},
-        {"an ordinary document counts them", "dbstk", {1000, -400}, "600,00 euro", "EUR 126,00"},
+        {"an ordinary document counts them",
+         "2015 bestek",
+         {1000, -400},
+         "600,00 euro",
+         "EUR 126,00"},
         {"an ordinary agreement read in too", "", {1000, -400}, "600,00 euro", "EUR 126,00", '0'},
-        {"a half cent rounds away from zero", "dbstk", {1.005, 1.005}, "2,02 euro", "EUR 0,42"},
+        {"a half cent rounds away from zero",
+         "2015 bestek",
+         {1.005, 1.005},
+         "2,02 euro",
+         "EUR 0,42"},
     };
     for (const sum_case& c : cases) {
         if (c.variation) {
@@ -149,7 +158,7 @@ TEST_F(tender_documents, contract_sum_by_the_stored_kind_and_rounded_as_the_sche
 
 TEST_F(tender_documents, vat_rate_follows_the_clock)
 {
-    make_from_template("dbstk");
+    make_from_template("2015 bestek.zps");
     tender_form();
     item("010010", "post", 1, 1000);
     item("010020", "post zonder bedrag", 1, 0);
@@ -161,7 +170,7 @@ TEST_F(tender_documents, vat_rate_follows_the_clock)
 
 TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 {
-    make_from_template("dbstk");
+    make_from_template("2015 bestek.zps");
     tender_form();
     items();
     views::switch_module(*host.l, "CALC");
@@ -177,13 +186,10 @@ TEST_F(tender_documents, german_layout_prints_neither_form_nor_cover)
 
 TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 {
-    make_from_template("dbstk");
-    // Hand-made: the contribution form as the RAW exchange reader lays it from another
-    // party's file; no writer of this program makes one.
-    row("50", "", 0, "");
-    row("50", "", 1, "Bijdrageformulier");
-    row("50", "000000", 0, "");
-    row("50", "000000", 1, "BIJDRAGEFORMULIER tekst");
+    // The contribution form comes only with another party's file: a client's bestek read in.
+    QTemporaryDir read;
+    make_from_read_copy(read_client_bestek(
+        read, "<raw.bijdrageformulier>BIJDRAGEFORMULIER tekst</raw.bijdrageformulier>"));
     items();
     options.printinschrijfbiljet = 0;
     options.b_bijdrageformulier = 1;
@@ -194,7 +200,7 @@ TEST_F(tender_documents, contribution_form_alone_starts_on_the_first_page)
 
 TEST_F(tender_documents, form_and_the_rest_numbered_as_two_runs)
 {
-    make_from_template("dbstk");
+    make_from_template("2015 bestek.zps");
     tender_form();
     // Lines added after the form's last as the line editor adds them, to fill its pages.
     long last = record_of("40", "35", 1);
@@ -261,7 +267,8 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
         const char* name;
         std::string module;
         bool ordinary, tail;
-        // The template of the catalogue year: "dbstk" 2010, "dbstk2015" 2015.
+        // The document of the catalogue year: "2015 bestek" as "Nieuw bestek" makes it, or
+        // (empty) a client's 2010 bestek read in.
         std::string template_stem;
         int german;
         std::vector<std::string> present, absent;
@@ -270,7 +277,7 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
          "BSTK",
          true,
          true,
-         "dbstk",
+         "",
          0,
          {"SUBTOTAAL", "TRANSPORT SUBTOTAAL", "Aannemingssom"},
          {"1.000,10", "1.534,66", "50,00", "UITVOERINGSKOSTEN"}},
@@ -280,7 +287,7 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
          "CALC",
          true,
          false,
-         "dbstk",
+         "",
          0,
          {"Aannemingssom, de omzetbelasting niet "
           "inbegrepen 1.534,66",
@@ -290,7 +297,7 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
          "CALC",
          true,
          true,
-         "dbstk",
+         "",
          0,
          {"SUBTOTAAL 1.534,66", "TRANSPORT SUBTOTAAL 1.534,66", "inbegrepen 1.584,66"},
          {"stelpost", "999"}},
@@ -298,7 +305,7 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
          "CALC",
          true,
          true,
-         "dbstk2015",
+         "2015 bestek",
          0,
          {"UITVOERINGSKOSTEN", "ALGEMENE KOSTEN", "WINST EN RISICO"},
          {}},
@@ -306,14 +313,17 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
          "CALC",
          true,
          true,
-         "dbstk",
+         "",
          1,
          {"1.234,66", "Totalsumme (netto) 1.584,66", "Mwst 19% 301,09",
           "Totalsumme (brutto) 1.885,75"},
          {"SUBTOTAAL", "Aannemingssom"}},
     };
     for (const a_case& c : cases) {
-        make_from_template(c.template_stem);
+        if (c.template_stem.empty())
+            make_received_2010(*this);
+        else
+            make_from_template(c.template_stem);
         body(c.ordinary, c.tail);
         views::switch_module(*host.l, c.module);
         options.c_duitselayout = c.german;
@@ -328,7 +338,7 @@ TEST_F(tender_schedule, amounts_subtotal_and_headings_by_module_year_and_layout)
 
 TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
 {
-    make_from_template("dbstk");
+    make_received_2010(*this);
     body(true, true);
     heading("03", "LEEG HOOFDSTUK");
     heading("04", "LAATSTE");
@@ -348,7 +358,7 @@ TEST_F(tender_schedule, german_subtotal_before_each_heading_with_a_total)
 
 TEST_F(tender_schedule, tail_only_leaves_room_above_the_subtotal)
 {
-    make_from_template("dbstk");
+    make_from_template("2015 bestek.zps");
     item("920010", "uitvoeringskosten", 1, 50);
     item("930010", "algemene kosten", 1, 60);
     views::switch_module(*host.l, "CALC");
@@ -379,7 +389,7 @@ TEST_F(tender_schedule, variation_of_kind_five_in_two_columns_and_balance)
 TEST_F(tender_schedule, empty_line_before_every_row_when_asked)
 {
     for (int legeregel : {0, 1}) {
-        make_from_template("dbstk");
+        make_from_template("2015 bestek.zps");
         body(true, false);
         options.inschr_legeregel = legeregel;
         print("inschrijfstaat");
@@ -398,7 +408,7 @@ TEST_F(tender_schedule, contract_sum_block_moves_to_a_new_page_when_little_room_
 {
     bool moved = false;
     for (int n = 40; n <= 70 && !moved; ++n) {
-        make_from_template("dbstk");
+        make_received_2010(*this);
         for (int i = 1; i <= n; ++i)
             item("01" + ::text::padl(std::to_string(i * 10), 4, U'0'), "post " + std::to_string(i),
                  1, 10);

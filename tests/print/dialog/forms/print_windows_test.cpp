@@ -522,15 +522,16 @@ TEST_F(print_windows, a_start_on_an_item_heading_shows_the_heading_and_its_last_
         EXPECT_FALSE(p.boxes[box_deel0]->isEnabled());
         p.cmdDeselect->click();
         EXPECT_FALSE(p.boxes[box_deel22]->isChecked());
-        p.cboTmPost->setCurrentIndex(4);
-        emit p.cboTmPost->activated(4);
+        // The last entry: the new document's tail heading 91.
+        p.cboTmPost->setCurrentIndex(6);
+        emit p.cboTmPost->activated(6);
         EXPECT_TRUE(p.boxes[box_deel22]->isChecked()) << "picking an item ticks its part";
         p.boxes[box_deel21]->click();
         when_shown<viewpro>([&](viewpro& v) {
             const settings& o = v.run().job().options;
             EXPECT_EQ(o.vandeel, "23");
             EXPECT_EQ(o.vanpost, "01    ");
-            EXPECT_EQ(o.tmpost, "0201  ");
+            EXPECT_EQ(o.tmpost, "91    ");
             EXPECT_EQ(o.b_deel21, 1);
             EXPECT_EQ(o.b_vrij1, 0);
             QTest::keyClick(v.printcontrol, Qt::Key_Escape);
