@@ -2,9 +2,9 @@
 // Documents as the program reads them in from a client's exchange file, for the content
 // fixture and beside it.
 
-#include "../grid/exchange_document.h"
 #include "content_fixture.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_document.h"
 
 #include <filesystem>
 #include <functional>
@@ -12,20 +12,8 @@
 #include <string>
 #include <vector>
 
-// The client's exchange file `xml` of extension `ext` read into the template `templ` as the
-// program opens it, at `file`, and started as the window starts it.
-inline void received_as(const std::filesystem::path& file, const std::string& xml,
-                        const std::string& ext, const std::string& templ)
-{
-    // What the reading shows is the other party's session, not the test's.
-    ui::scripted_prompter other_session;
-    ui::scoped_prompter shown{other_session};
-    read_exchange_document_as(file, xml, ext, templ);
-    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd." + ext);
-}
-
-// The same for a notice's file (`notice`) into the notice template, any other into the 2010
-// bestek template (its own year counts).
+// The client's file `xml` read in so: a notice's file (`notice`) into the notice template, any
+// other into the 2010 bestek template (its own year counts).
 inline document_maker read_in(const std::string& xml, bool notice = false)
 {
     return [=](const std::filesystem::path& file) {
@@ -51,13 +39,6 @@ inline void received_2005_bestek(const std::filesystem::path& file)
 inline void received_1995_bestek(const std::filesystem::path& file)
 {
     received_raw_text(file, bestek_1995_records());
-}
-
-// A client's bestek of catalogue 2010 with no parts of its own, read in: the dialog offers no
-// 2010 bestek template, so a 2010 bestek comes from another party's file.
-inline void received_2010_bestek(const std::filesystem::path& file)
-{
-    read_in(exchange_file("raw.bestek", "raw.contractinfo", "", "2010-01"))(file);
 }
 
 // A content fixture on the document of `xml` read in as above.

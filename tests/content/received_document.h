@@ -1,0 +1,30 @@
+#pragma once
+// A client's exchange file read in as the program opens one and started as the window starts
+// it, for fixtures that need no content fixture around the document.
+
+#include "../grid/exchange_document.h"
+#include "../started_document.h"
+#include "platform/ui/scripted_prompter.h"
+
+#include <filesystem>
+#include <string>
+
+// The client's exchange file `xml` of extension `ext` read into the template `templ` as the
+// program opens it, at `file`, and started as the window starts it.
+inline void received_as(const std::filesystem::path& file, const std::string& xml,
+                        const std::string& ext, const std::string& templ)
+{
+    // What the reading shows is the other party's session, not the test's.
+    ui::scripted_prompter other_session;
+    ui::scoped_prompter shown{other_session};
+    read_exchange_document_as(file, xml, ext, templ);
+    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd." + ext);
+}
+
+// A client's bestek of catalogue 2010 with no parts of its own, read in: the dialog offers no
+// 2010 bestek template, so a 2010 bestek comes from another party's file.
+inline void received_2010_bestek(const std::filesystem::path& file)
+{
+    received_as(file, exchange_file("raw.bestek", "raw.contractinfo", "", "2010-01"), "rsx",
+                "dbstk2010");
+}
