@@ -3,10 +3,7 @@
 
 #include "statement_fixture.h"
 
-#include "tests/grid/exchange_document.h"
-#include "tests/started_document.h"
-
-#include <QTemporaryDir>
+#include "tests/content/received_bestek.h"
 
 #include <filesystem>
 #include <string>
@@ -58,13 +55,10 @@ private:
     // under the name of a table.
     void read_received(const std::string& xml, const std::string& ext, const std::string& templ)
     {
-        namespace fs = std::filesystem;
-        QTemporaryDir read;
-        const fs::path working = data_ / "ontvangen.bst";
-        copy_document(read_exchange_document(read, xml, ext, templ), working);
-        started_document::opened_from(working, SAMPLE_DATA_DIR, "aangeleverd." + ext);
+        const std::filesystem::path working = data_ / "ontvangen.bst";
+        received_as(working, xml, ext, templ);
         received_ = data_ / "ontvangen.dbf";
-        fs::rename(working, received_);
+        std::filesystem::rename(working, received_);
     }
 };
 

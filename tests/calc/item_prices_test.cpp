@@ -7,8 +7,8 @@
 #include "document/admi.h"
 #include "document/typed_cells.h"
 
-#include "typed_item_figures.h"
 #include "document/undo_interface.h"
+#include "typed_item_figures.h"
 
 #include <algorithm>
 #include <functional>
@@ -418,7 +418,7 @@ namespace calc_test {
 namespace {
 
 // A bulk refresh shows the busy pointer while it runs, and a contract variation of an item
-// is not re-priced: its build-up counts neither in its own amount nor in the original's.
+// is not re-priced from the build-up it shares its number with.
 class pointer_window : public tarnok::calc_window
 {
 public:
@@ -437,9 +437,6 @@ TEST_F(item_prices, a_refresh_is_busy_while_it_runs_and_leaves_variations_alone)
         const tarnok::typed_entry entered(calc());
         calc().setinschrijfbedrag(at(variation), 50.0);
     }
-    // The variation's own line: the flag as a RAW import brings it, which only another
-    // party's file holds on a build-up line.
-    add_line("101010", "X2", 1, {{"prijs", 7.0}, {"versie_rb", "*"}});
     for (const char* tariff : {"", "X"}) {
         w.pointer.clear();
         calc().inschrijfprijzenrefresh("", "", true, tariff, false);

@@ -8,6 +8,7 @@
 #include "../grid/exchange_document.h"
 
 #include "document/locals.h"
+#include "document/print_copies.h"
 #include "document/properties_general.h"
 #include "document/row_editor_text.h"
 
@@ -163,22 +164,31 @@ TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
     EXPECT_EQ(number(head, "calcbedrag"), 21);
 }
 
-// A print copy "zp" of a tender form whose rows carry their markers in `tekst`, with the
-// tenderers the properties dialog's OK wrote into the document, which the copy carries.
+// The print copy "zp" of a document with a tender form whose rows carry their markers in
+// `tekst`, made as a print run in the calculation module makes it, with the tenderers the
+// properties dialog's OK wrote into the document, which the copy carries. The current
+// templates keep the form's text in `tekstrtf`; such a form comes from a client's older RAW
+// text bestek read in line by line.
 class tenderers : public tender_prices
 {
 public:
-    // Hand-made: the markers in `tekst` are how documents of older versions hold the form;
-    // the current templates keep its text in `tekstrtf`, with fill-in fields.
-    long form_row(const std::string& text)
+    // The client's 2005 bestek with a tender form of the lines `form` read in and opened.
+    void received_with_form(const std::vector<std::string>& form)
     {
-        xbase::table& zp = s_.get("zp");
-        zp.append_blank();
-        zp.set("bestekdeel", "40");
-        zp.set("indicatief", "00000000");
-        zp.set("regelnr", double(++line_));
-        zp.set("tekst", text);
-        return zp.recno();
+        std::vector<std::string> records = bestek_2005_records();
+        const std::string end = records.back();
+        records.pop_back();
+        int line = 0;
+        for (const std::string& text : form)
+            records.push_back(raw_text_record({{1, "4000000000"},
+                                               {11, text::padl(std::to_string(++line), 2, U'0')},
+                                               {14, text},
+                                               {79, "1"}}));
+        records.push_back(end);
+        QTemporaryDir read;
+        open_document(
+            read_raw_text_document(read, records, "rsu", tarnok::raw::rsu_layout::printed_lines),
+            &window);
     }
     // The tenderers' names and places as the properties dialog's OK writes them; its
     // tenderers page always holds three, empty where none is typed.
@@ -189,66 +199,78 @@ public:
             p.inschrijvers.at(n).naam = typed[n].first;
             p.inschrijvers.at(n).gevestigd = typed[n].second;
         }
-        xbase::table& zp = s_.get("zp");
+        xbase::table& t = doc();
+        t.set_order("zp1");
+        tarnok::write_tenderers(t, locals(), p);
+    }
+    // The print copy made; it stays selected, as the run selects it for the tenderers.
+    void make_copy()
+    {
+        tarnok::document::make_print_copies(s_,
+                                            {.alias = host_.alias, .temporary = host_.temporary},
+                                            tarnok::index_folders{data_, {}});
+    }
+    // The rows of part 40 of the print copy (or of `alias`) that hold a text in `tekst`, in
+    // the table's order.
+    std::vector<long> form_rows(const std::string& alias = "zp")
+    {
+        xbase::table& zp = s_.get(alias);
+        xbase::position_guard keep(zp);
         zp.set_order("zp1");
-        tarnok::write_tenderers(zp, locals(), p);
+        std::vector<long> rows;
+        for (zp.go_top(); !zp.eof(); zp.skip(1))
+            if (text::rtrim(zp.get("bestekdeel").as_string()) == "40" &&
+                !text::rtrim(zp.get("tekst").as_string()).empty())
+                rows.push_back(zp.recno());
+        return rows;
     }
-    std::string zp_text(long recno)
+    // The text of the row `recno` of the print copy (or of `alias`), without the line end the
+    // reader gives a printed line.
+    std::string zp_text(long recno, const std::string& alias = "zp")
     {
-        xbase::table& zp = s_.get("zp");
+        xbase::table& zp = s_.get(alias);
+        xbase::position_guard keep(zp);
         zp.go(recno);
-        return text::rtrim(zp.get("tekst").as_string());
+        std::string text = text::rtrim(zp.get("tekst").as_string());
+        while (text.ends_with('\r') || text.ends_with('\n'))
+            text.pop_back();
+        return text;
     }
-    void open_copy()
-    {
-        const fs::path copy = data_ / "zp.dbf";
-        tarnok::document::create_document_table(copy);
-        xbase::open_options o;
-        o.mode = xbase::open_mode::exclusive;
-        s_.open(copy, "zp", o);
-    }
-    void index_copy()
-    {
-        s_.select("zp");
-        tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
-        s_.get("zp").set_order("zp1");
-    }
-    int line_ = 0;
 };
 
 TEST_F(tenderers, names_and_places_go_into_the_print_copy_s_form)
 {
-    open_copy();
-    const long a = form_row("A) .....");
-    const long place_a = form_row("gevestigd te .....");
-    const long b = form_row("B) .....");
-    const long place_b = form_row("gevestigd te .....");
-    const long c = form_row("C) .....");
-    index_copy();
+    received_with_form(
+        {"A) .....", "gevestigd te .....", "B) .....", "gevestigd te .....", "C) ....."});
     save_tenderers({{"Bouwbedrijf De Vries", "Utrecht"}, {"Wegenbouw Noord", "Groningen"}});
-    const long start = s_.get("zp").recno();
     const long document_rows = doc().reccount();
+    make_copy();
+    const std::vector<long> form = form_rows();
+    ASSERT_EQ(form.size(), 5u);
+    const long start = s_.get("zp").recno();
     ASSERT_TRUE(calc().plaatsinschrijvers());
     EXPECT_EQ(s_.get("zp").recno(), start);
     EXPECT_EQ(doc().reccount(), document_rows) << "the document itself is not touched";
-    EXPECT_EQ(zp_text(a), "A) " + text::padr("Bouwbedrijf De Vries", 59) + " 1)");
-    EXPECT_EQ(zp_text(place_a), "gevestigd te " + text::padr("Utrecht", 49) + " 2)");
-    EXPECT_EQ(zp_text(b), "B) " + text::padr("Wegenbouw Noord", 59) + " 1)");
-    EXPECT_EQ(zp_text(place_b), "gevestigd te " + text::padr("Groningen", 49) + " 2)");
-    EXPECT_EQ(zp_text(c), "C) .....") << "no third tenderer";
+    for (const long row : form_rows(host_.alias))
+        EXPECT_TRUE(zp_text(row, host_.alias).ends_with(".....")) << "the document's own form";
+    EXPECT_EQ(zp_text(form[0]), "A) " + text::padr("Bouwbedrijf De Vries", 59) + " 1)");
+    EXPECT_EQ(zp_text(form[1]), "gevestigd te " + text::padr("Utrecht", 49) + " 2)");
+    EXPECT_EQ(zp_text(form[2]), "B) " + text::padr("Wegenbouw Noord", 59) + " 1)");
+    EXPECT_EQ(zp_text(form[3]), "gevestigd te " + text::padr("Groningen", 49) + " 2)");
+    EXPECT_EQ(zp_text(form[4]), "C) .....") << "no third tenderer";
     EXPECT_TRUE(window.statuses.empty());
 }
 
 TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
 {
-    open_copy();
-    const long a = form_row("A) .....");
-    const long c = form_row("C) .....");
-    index_copy();
+    received_with_form({"A) .....", "C) ....."});
     save_tenderers({{std::string(70, 'N'), ""}, {"Tweede", ""}, {"Derde", ""}});
+    make_copy();
+    const std::vector<long> form = form_rows();
+    ASSERT_EQ(form.size(), 2u);
     ASSERT_TRUE(calc().plaatsinschrijvers());
-    EXPECT_EQ(zp_text(a), "A) " + std::string(59, 'N') + " 1)") << "cut to 59";
-    EXPECT_EQ(zp_text(c), "C) .....") << "after the missing B) nothing more";
+    EXPECT_EQ(zp_text(form[0]), "A) " + std::string(59, 'N') + " 1)") << "cut to 59";
+    EXPECT_EQ(zp_text(form[1]), "C) .....") << "after the missing B) nothing more";
     EXPECT_EQ(window.statuses, std::vector<std::string>{"De inschrijfgegevens kunnen niet "
                                                         "geplaatst worden in het "
                                                         "inschrijvingsbiljet"});
@@ -257,19 +279,19 @@ TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
 TEST_F(tenderers, no_first_tenderer_or_no_form_writes_nothing)
 {
     // A document whose properties were never saved holds no tenderers.
-    open_copy();
-    const long b = form_row("B) .....");
-    index_copy();
+    received_with_form({"B) ....."});
+    make_copy();
+    const std::vector<long> form = form_rows();
+    ASSERT_EQ(form.size(), 1u);
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no first tenderer";
-    EXPECT_EQ(zp_text(b), "B) .....");
-    s_.close("zp");
-    fs::remove(data_ / "zp.dbf");
-    fs::remove(data_ / "zp.cdx");
-    fs::remove(data_ / "zp.fpt");
-    open_copy();
-    index_copy();
+    EXPECT_EQ(zp_text(form[0]), "B) .....");
+    // A client's notice of information, which loses its tender parts when it is opened.
+    open_document(read_exchange_document(dir_, closed_notice_file(), "nsx", "dnota"), &window);
     save_tenderers({{"Eerste", ""}});
+    make_copy();
+    ASSERT_TRUE(form_rows().empty());
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no tender form";
+    EXPECT_TRUE(window.statuses.empty());
 }
 
 // The tender form from its template: the version decides which; a form there already is

@@ -1,9 +1,10 @@
 #pragma once
-// A document file written as the program writes one: the shipped empty document, items
-// inserted from the sample catalogue (a free main code with its own text), then figures
-// typed and tariffs dropped through the engine, and saved.
+// A document file written as the program writes one: a client's 2010 bestek read in and
+// started, items inserted from the sample catalogue (a free main code with its own text),
+// then figures typed and tariffs dropped through the engine, and saved.
 
 #include "../app/program/catalogue_items.h"
+#include "../content/received_bestek.h"
 #include "dropped_tariff.h"
 #include "typed_item_figures.h"
 
@@ -30,14 +31,11 @@ struct typed_figure
 
 // The document table `table` written so.
 inline void write_document(const std::filesystem::path& table,
-                    const std::vector<std::pair<catalogue_item, std::string>>& items,
-                    const std::vector<typed_figure>& figures)
+                           const std::vector<std::pair<catalogue_item, std::string>>& items,
+                           const std::vector<typed_figure>& figures)
 {
     const std::filesystem::path sample = SAMPLE_DATA_DIR;
-    for (const char* ext : {".fpt", ".cdx"})
-        std::filesystem::copy_file(sample / ("dbstk2010" + std::string(ext)),
-                      std::filesystem::path(table).replace_extension(ext));
-    std::filesystem::copy_file(sample / "dbstk2010.dbf", table);
+    received_2010_bestek(table);
     write_through_content(table, sample, [&](tarnok::bestek_content& content, xbase::table&) {
         for (const auto& [item, own_text] : items)
             ASSERT_TRUE(content.insertbestekspost(item.number, item.code, own_text))
@@ -65,4 +63,3 @@ inline void write_document(const std::filesystem::path& table,
     }
     s.close_all();
 }
-

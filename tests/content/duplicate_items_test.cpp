@@ -7,6 +7,7 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "platform/ui/scripted_prompter.h"
+#include "received_bestek.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +100,24 @@ public:
 class duplicate_export : public doc_test::open_save
 {
 protected:
-    // The template a document of `year` starts from: the shipped one of that year, or, for
-    // 2005, of which none is shipped, the client's RAW text bestek read in (in `dir`).
+    // The document of `year` a user has, made in `dir` and passed as the template the
+    // document is copied from: a new 2015 bestek of the dialog's template, a client's 2010
+    // bestek read in and started (the dialog offers no 2010 bestek template), or, for 2005,
+    // of which no template is shipped, the client's RAW text bestek read in.
     static std::string document_of_year(const QTemporaryDir& dir, int year)
     {
-        if (year != 2005) return "dbstk" + std::to_string(year);
         namespace fs = std::filesystem;
-        const fs::path read = read_raw_text_document(dir, {bestek_2005_header(), "500000000000B"});
-        const fs::path stem = dir.filePath("bestek2005").toStdString();
+        const fs::path made = dir.filePath("gemaakt.bst").toStdString();
+        if (year == 2015)
+            started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, made);
+        else if (year == 2010)
+            received_2010_bestek(made);
+        else
+            copy_document(read_raw_text_document(dir, {bestek_2005_header(), "500000000000B"}),
+                          made);
+        const fs::path stem = dir.filePath("bestek" + QString::number(year)).toStdString();
         for (const char* ext : {".bst", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(read).replace_extension(ext),
+            fs::copy_file(fs::path(made).replace_extension(ext),
                           fs::path(stem).concat(std::string(ext) == ".bst" ? ".dbf" : ext));
         return stem.string(); // whole: the data folder's path does not prefix it
     }

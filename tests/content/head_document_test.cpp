@@ -37,7 +37,8 @@ protected:
         return file;
     }
     // The heads a user has: notices, agreements and framework agreements only read in, as
-    // no package of ours writes them; bestekken new of their template.
+    // no package of ours writes them; a 2015 bestek new of its template, a 2010 one read in,
+    // as the dialog offers no 2010 bestek template.
     static document_maker open_notice_head() { return read_in(open_notice_file(), true); }
     static document_maker agreement_2010_head() { return read_in(open_agreement_2010_file()); }
     static document_maker framework_agreement_head()
@@ -46,7 +47,8 @@ protected:
     }
     static document_maker bestek_head(int year)
     {
-        return new_of_template(year >= 2015 ? "2015 bestek.zps" : "dbstk2010.dbf");
+        if (year >= 2015) return new_of_template("2015 bestek.zps");
+        return received_2010_bestek;
     }
 
     content_fixture f;

@@ -3,6 +3,7 @@
 #include "app/procedures/questions.h"
 #include "platform/ui/scripted_prompter.h"
 #include "received_content.h"
+#include "tests/received_d83.h"
 
 #include <gtest/gtest.h>
 
@@ -171,11 +172,20 @@ TEST_F(old_document_paragraphs, old_documents_free_parts_and_a_full_part)
     EXPECT_EQ(f.steps().size(), 2u);
 }
 
-// A new calculation-only document: the start titles no free parts in one.
+// A calculation-only document, which the program makes only of another party's file read
+// in (here a D83 bill), started as the window starts it: the start titles no free parts in
+// one.
 class calculation_paragraphs : public paragraphs
 {
 protected:
-    calculation_paragraphs() : paragraphs(new_of_template("dcalcraw.dbf")) {}
+    calculation_paragraphs() : paragraphs(received_estimate) {}
+    static void received_estimate(const std::filesystem::path& file)
+    {
+        const std::string stem = file.stem().string();
+        d83_test::received_d83(file.parent_path(), SAMPLE_DATA_DIR, stem,
+                               file.extension().string());
+        started_document::opened_from(file, SAMPLE_DATA_DIR, stem + ".d83");
+    }
 };
 
 TEST_F(calculation_paragraphs, a_paragraph_after_the_bestek_goes_to_part_38_without_part_32)

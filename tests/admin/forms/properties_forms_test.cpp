@@ -1,7 +1,7 @@
 // The properties, footer-lines, signature and site-hut dialogs offscreen, on a document
 // of the administration fixture: what they show, what their buttons store.
 
-#include "../../grid/exchange_document.h"
+#include "../../content/received_bestek.h"
 #include "../admin_fixture.h"
 
 #include "admin/forms/frmInfoAdmi.h"
@@ -107,8 +107,9 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
         fresh();
         QTemporaryDir read;
         if (c.sub_order) {
-            const fs::path bst =
-                read_exchange_document(read, call_off_order_file(), "rsx", "dbstk2010");
+            // A client's call-off order read in and started, as its open leaves it.
+            const fs::path bst = fs::path(read.path().toStdString()) / "ontvangen.bst";
+            received_as(bst, call_off_order_file(), "rsx", "dbstk2010");
             received_ = fs::path(bst).replace_extension(".dbf");
             fs::rename(bst, received_);
         }

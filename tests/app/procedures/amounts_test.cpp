@@ -1,8 +1,10 @@
 #include "app/procedures/amounts.h"
 
 #include "../../calc/typed_item_figures.h"
+#include "../../started_document.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
+#include "document/print_copies.h"
 #include "document/typed_item.h"
 
 #include "platform/xbase/session.h"
@@ -246,10 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A print copy of a document made from the shipped empty document, its items typed
-// through the window's engine: an item of 9999, the execution costs 929990 at 123.45 and
-// the general costs 939990 at 50 (no profit and risk 949990); the print copy stands past
-// its last row, as after a print run, and the window's document is selected.
+// The print copy of a new document of the dialog's 2015 template, its items typed through
+// the window's engine: an item of 9999, the execution costs 929990 at 123.45 and the general
+// costs 939990 at 50 (no profit and risk 949990), made as a print run makes it; the print
+// copy stands past its last row, as after a print run, and the window's document is
+// selected.
 class ccalcverr : public ::testing::Test
 {
 protected:
@@ -257,36 +260,36 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         const std::filesystem::path folder = dir_.path().toStdString();
-        for (const char* ext : {".dbf", ".fpt", ".cdx"}) {
-            const auto shipped =
-                std::filesystem::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext));
-            std::filesystem::copy_file(shipped, folder / ("zp" + std::string(ext)));
-            std::filesystem::copy_file(shipped, folder / ("bestek" + std::string(ext)));
-        }
+        started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR,
+                                          folder / "bestek.bst");
         xbase::open_options ex;
         ex.mode = xbase::open_mode::exclusive;
-        xbase::table& zp = s_.open(folder / "zp.dbf", "zp", ex);
-        zp.set_order(tarnok::document::tag_zp1);
-        print_copy_.alias = "zp";
-        print_copy_.temporary = (folder / "zp").string();
+        xbase::table& doc = s_.open(folder / "bestek.bst", "bestek", ex);
+        doc.set_order(tarnok::document::tag_zp1);
+        document_.alias = "bestek";
+        document_.temporary = (folder / "bestek").string();
         {
-            tarnok::typed_item_figures typed(s_, print_copy_, SAMPLE_DATA_DIR);
+            tarnok::typed_item_figures typed(s_, document_, SAMPLE_DATA_DIR);
             typed.type_new_item("100010", "m2", 10, 999.9);
             for (const auto& [item, amount] : {std::pair{"929990", 123.45}, {"939990", 50.0}}) {
-                tarnok::document::write_new_item(zp, item, "");
+                tarnok::document::write_new_item(doc, item, "");
                 typed.type_amount(item, amount);
             }
         }
+        tarnok::document::make_print_copies(
+            s_, {.alias = document_.alias, .temporary = document_.temporary},
+            tarnok::index_folders{SAMPLE_DATA_DIR, {}});
+        xbase::table& zp = s_.get("zp");
         ASSERT_TRUE(tarnok::document::seek_row(zp, "2310001000"));
         ASSERT_DOUBLE_EQ(zp.get("calcbedrag").as_number(), 9999);
         zp.go_bottom();
         zp.skip();
-        s_.open(folder / "bestek.dbf", "bestek", ex);
+        s_.select("bestek");
     }
 
     QTemporaryDir dir_;
     xbase::session s_;
-    tarnok::fixed_document_host print_copy_;
+    tarnok::fixed_document_host document_;
 };
 
 TEST_F(ccalcverr, percentages_of_the_tail_posts_with_one_decimal)

@@ -1,12 +1,17 @@
 // The other program of the clipboard road: puts a text on the X clipboard and keeps it
-// there until it is ended. "raw <data folder> <work folder>" writes a clause, an item and
-// a tail item of catalogue 2015 as RAW text with the program's own writer first; "text <text>"
-// puts the text as it is. It writes the text and then "klaar" on its output once the clipboard
-// holds it. "read" waits for text on the clipboard that another program put there, writes it
-// on its output and ends; it ends with 3 when none comes within ten seconds. "window <title>"
-// shows a small window of that title until it is ended: another program to take the
-// keyboard focus from the one under test.
+// there until it is ended. "raw <data folder> <work folder>" makes a new 2015 bestek with a
+// provision's article, an item and a tail item as the program makes them and writes those
+// as RAW text with the program's own writer first; "text <text>" puts the text as it is. It writes
+// the text and then "klaar" on its output once the clipboard holds it. "read" waits for text on
+// the clipboard that another program put there, writes it on its output and ends; it ends with 3
+// when none comes within ten seconds. "window <title>" shows a small window of that title until it
+// is ended: another program to take the keyboard focus from the one under test.
 
+#include "../../started_document.h"
+#include "catalogue_items.h"
+#include "content/bestek_content.h"
+#include "document/row_editor_text.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "rawexchange/writer.h"
@@ -22,53 +27,67 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The title row of the provision `key` made current, as the user stands on it; answers it.
+long stand_on_title(xbase::table& t, const std::string& key)
+{
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "30" &&
+            text::rtrim(t.get("indicatief").as_string()) == key &&
+            text::rtrim(t.get("opmaakcode").as_string()) != "L")
+            return t.recno();
+    return 0;
+}
+
+// The text row of the clause `key`, where its words are typed.
+long text_row(xbase::table& t, const std::string& key)
+{
+    for (t.go_top(); !t.eof(); t.skip())
+        if (text::rtrim(t.get("bestekdeel").as_string()) == "30" &&
+            text::rtrim(t.get("indicatief").as_string()) == key &&
+            t.get("regelnr").as_number() == 1)
+            return t.recno();
+    return 0;
+}
+
+// The other application's own document, as that program makes one: a new bestek of the
+// 2015 template, a provision's article with its typed title and a clause with its typed
+// words, a catalogue item and a free tail item with its own text; false when one of them
+// was refused.
+bool write_other_document(const fs::path& data, const fs::path& file)
+{
+    started_document::new_of_template("2015 bestek.zps", data, file);
+    bool made = false;
+    write_through_content(file, data, [&made](tarnok::bestek_content& content, xbase::table& t) {
+        if (!content.insertbepaling("05", "Hoofdstuk uit de andere toepassing")) return;
+        for (const auto& [key, level] : std::vector<std::pair<std::string, int>>{
+                 {"05000000", 2}, {"05010000", 3}, {"05010100", 4}}) {
+            if (!stand_on_title(t, key) || !content.insertbepaling(level)) return;
+        }
+        const long title = stand_on_title(t, "05010100"), words = text_row(t, "05010101");
+        if (!title || !words) return;
+        tarnok::document::store_row_text(t, title, "Bepaling uit de andere toepassing");
+        tarnok::document::store_row_text(t, words, "Lid uit de andere toepassing");
+        made =
+            content.insertbestekspost("710001", "711010", {}) &&
+            content.insertbestekspost("910001", "910099", "Staartpost uit de andere toepassing");
+    });
+    return made;
+}
+
 std::optional<std::string> raw_text(const fs::path& data, const fs::path& work)
 {
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        fs::copy_file(data / (std::string("dbstk2015") + ext), work / (std::string("ander") + ext),
-                      fs::copy_options::overwrite_existing);
+    if (!write_other_document(data, work / "ander.bst")) return std::nullopt;
     xbase::session s;
     xbase::open_options exclusive;
     exclusive.mode = xbase::open_mode::exclusive;
-    xbase::table& t = s.open(work / "ander.dbf", "ander", exclusive);
-    struct row
-    {
-        const char* part;
-        const char* key;
-        double line;
-        const char* code;
-        const char* text;
-    };
-    // A clause, an item and a tail item, each with its heading line and one text line: the
-    // other application's own document, so its rows are laid out here.
-    const row rows[] = {
-        {"30", "05010100", 0, "", "Bepaling uit de andere toepassing"},
-        {"30", "05010100", 1, "", "Bepaling uit de andere toepassing\r"},
-        {"23", "71000100", 0, "711010", "Uit de andere toepassing"},
-        {"23", "71000100", 1, "711010", "Uit de andere toepassing\r"},
-        {"23", "91000100", 0, "911010", "Staartpost uit de andere toepassing"},
-        {"23", "91000100", 1, "911010", "Staartpost uit de andere toepassing\r"},
-    };
-    for (const row& r : rows) {
-        t.append_blank();
-        t.set("bestekdeel", xbase::value(std::string(r.part)));
-        t.set("indicatief", xbase::value(std::string(r.key)));
-        t.set("regelnr", xbase::value(r.line));
-        t.set("tekst", xbase::value(std::string(r.text)));
-        t.set("hoofdcode", xbase::value(std::string(r.code)));
-        if (std::string(r.part) == "23") {
-            t.set("eenheid", xbase::value(std::string("m3")));
-            t.set("hoeveelhd", xbase::value(42.0));
-            t.set("code_hvh", xbase::value(std::string("V")));
-        }
-        t.set("aard_regel", xbase::value(std::string("0")));
-        t.set("defi_inh", xbase::value(std::string("00")));
-    }
+    xbase::table& t = s.open(work / "ander.bst", "ander", exclusive);
     t.set_order("zp1");
     // Only these rows go out, as a copy of the chosen lines does.
     t.set_filter([&t] {

@@ -150,15 +150,16 @@ TEST(clipboard_road, what_another_program_puts_on_the_clipboard_is_pasted_by_its
          {},
          {"Geplakte woorden"},
          true},
-        {"RAW text pastes its clause first, then its item after the caret's, and leaves "
+        {"RAW text pastes its provision first, then its item after the caret's, and leaves "
          "its tail item out",
          {},
          "raw",
          item_text,
-         // An article's title is shown in capitals.
-         {{"30 05010100/1 |", "BEPALING UIT DE ANDERE TOEPASSING", true},
-          {"23 01001100/0 711010|", "Uit de andere toepassing"},
-          {"23 01001100/1 711010|", "Uit de andere toepassing", true}},
+         // An article's title is written in capitals.
+         {{"30 05010100/0 |", "BEPALING UIT DE ANDERE TOEPASSING", true},
+          {"30 05010101/1 |", "Lid uit de andere toepassing", true},
+          {"23 01001100/0 711010|", "Ontgraven van proefgrond", true},
+          {"23 01001100/1 711010|", "Ontgraven van grond in den droge", true}},
          {"Staartpost uit de andere toepassing"},
          false,
          true},
