@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace bench {
@@ -56,7 +57,10 @@ open_received_2010_bestek(xbase::session& s, tarnok::fixed_document_host& host,
                           const tarnok::document_settings& settings)
 {
     received_2010_bestek(host.temporary + ".bst");
-    return open_document(s, host, settings);
+    auto l = open_document(s, host, settings);
+    // The benches measure what a 2010 bestek costs (the RSU is that year's text exchange).
+    if (l->s_versie != 2010) throw std::runtime_error("the client's bestek read as no 2010 one");
+    return l;
 }
 
 // The numbers typed in the number dialog, one after another from `next` on, each one the
