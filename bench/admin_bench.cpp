@@ -70,10 +70,10 @@ public:
         host_.original = (root_ / "bench.bst").string();
         host_.temporary = (root_ / "_bench").string();
 
-        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010.
+        // A client's bestek of catalogue 2010 read in.
         tarnok::document_settings sample;
         sample.data_folder = SAMPLE_DATA_DIR;
-        bench::open_new_document(s_, host_, sample, "dbstk2010.dbf");
+        bench::open_received_2010_bestek(s_, host_, sample);
         type_estimate();
         // Work begun on 6 January 2025 in periods of four weeks, and the hours project,
         // typed in the administration's properties.

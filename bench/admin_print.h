@@ -27,12 +27,12 @@
 
 namespace bench {
 
-// "Nieuw bestek" on the shipped empty bestek of catalogue 2010, the document of `window`.
+// A client's bestek of catalogue 2010 read in, the document of `window`.
 inline void new_bestek_2010(xbase::session& s, tarnok::fixed_document_host& window)
 {
     tarnok::document_settings sample;
     sample.data_folder = SAMPLE_DATA_DIR;
-    open_new_document(s, window, sample, "dbstk2010.dbf");
+    open_received_2010_bestek(s, window, sample);
 }
 
 // `quantity` at `price` typed on each of `items`, already in the document of `window`.

@@ -24,7 +24,7 @@ std::string digits(int n)
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// A new document from the 2010 template: chapters of 5 headings of 5 items, the headings
+// A new document of the 2015 template: chapters of 5 headings of 5 items, the headings
 // made by the new-heading command and the items inserted from the catalogue (some 80 rows
 // each), up to 99 chapters or 20,000 rows; opened by the form manager in a window whose
 // structure pane is shown.
@@ -35,25 +35,21 @@ public:
     {
         SetUp();
         static constexpr std::array<const char*, 3> codes{"711010", "721010", "711020"};
-        const fs::path doc =
-            make_document("bench", {}, "dbstk2010", [this](const fs::path& bst) {
-                write_through_content(bst, SAMPLE_DATA_DIR,
-                                      [](tarnok::bestek_content& c, xbase::table& t) {
-                                          for (int ch = 1; ch <= 99 && t.reccount() < 20000;
-                                               ++ch) {
-                                              c.addtussenhoofd(digits(ch));
-                                              for (int h = 1; h <= 5 && t.reccount() < 20000;
-                                                   ++h) {
-                                                  const std::string heading =
-                                                      digits(ch) + digits(h);
-                                                  c.addtussenhoofd(heading);
-                                                  for (int i = 1; i <= 5; ++i)
-                                                      c.insertbestekspost(
-                                                          heading + digits(i),
-                                                          codes[std::size_t(i) % 3], {});
-                                              }
-                                          }
-                                      });
+        const fs::path doc = make_document(
+            "bench", {}, window_test::new_bestek_template, [this](const fs::path& bst) {
+                write_through_content(
+                    bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table& t) {
+                        for (int ch = 1; ch <= 99 && t.reccount() < 20000; ++ch) {
+                            c.addtussenhoofd(digits(ch));
+                            for (int h = 1; h <= 5 && t.reccount() < 20000; ++h) {
+                                const std::string heading = digits(ch) + digits(h);
+                                c.addtussenhoofd(heading);
+                                for (int i = 1; i <= 5; ++i)
+                                    c.insertbestekspost(heading + digits(i),
+                                                        codes[std::size_t(i) % 3], {});
+                            }
+                        }
+                    });
                 xbase::session s;
                 written = s.open(bst, "written").reccount();
             });

@@ -1,6 +1,7 @@
 #pragma once
 // The benchmarks' large documents as the program writes them, opened in a window: the
-// window fixture's document with catalogue items after its own rows.
+// window fixture's document, a new bestek of the 2015 template, with catalogue items after
+// its own rows.
 
 #include "catalogue_rows.h"
 #include "tests/window/open_window_fixture.h"
@@ -17,11 +18,11 @@ protected:
     tarnok::frmbestek& open_items(long rows)
     {
         const std::string stem = "werk" + std::to_string(this->opened_++);
-        const auto doc =
-            this->make_document(stem, {}, "dbstk2010", [rows](const std::filesystem::path& bst) {
-                window_test::write_fixture_document(bst);
-                insert_items(bst, SAMPLE_DATA_DIR, rows);
-            });
+        const auto doc = this->make_document(stem, {}, window_test::new_bestek_template,
+                                             [rows](const std::filesystem::path& bst) {
+                                                 window_test::write_fixture_document(bst);
+                                                 insert_items(bst, SAMPLE_DATA_DIR, rows);
+                                             });
         return this->open_file(doc);
     }
 };

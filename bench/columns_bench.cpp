@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A new document from the 2010 template with catalogue items inserted until it holds
+// A new document of the 2015 template with catalogue items inserted until it holds
 // 50,000 rows, opened by the form manager in a window.
 class quantity_window : public window_test::open_window_test
 {
@@ -27,9 +27,10 @@ public:
     quantity_window()
     {
         SetUp();
-        window = &open_file(make_document("bench", {}, "dbstk2010", [](const fs::path& bst) {
-            bench::insert_items(bst, SAMPLE_DATA_DIR, 50000);
-        }));
+        window = &open_file(
+            make_document("bench", {}, window_test::new_bestek_template, [](const fs::path& bst) {
+                bench::insert_items(bst, SAMPLE_DATA_DIR, 50000);
+            }));
     }
     ~quantity_window() override { TearDown(); }
     void TestBody() override {}

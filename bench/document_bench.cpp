@@ -10,6 +10,7 @@
 #include "document/schema_upgrade.h"
 #include "platform/files/folders.h"
 #include "platform/text/strings.h"
+#include "tests/content/received_content.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,13 +41,10 @@ struct bench_document
         host->alias = "_BENCHDOC";
         host->original = "/tmp/bench.bst";
         host->temporary = (dir / "_benchdoc").string();
-        // A new document from the 2010 template with catalogue items inserted until it
-        // holds 50,000 rows.
+        // A client's 2010 bestek read in, with catalogue items inserted until it holds 50,000
+        // rows.
         const fs::path file = dir / "_benchdoc.bst";
-        for (const std::string ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(BENCH_DATA_DIR) / ("dbstk2010" + ext),
-                          host->temporary + (ext == ".dbf" ? ".bst" : ext),
-                          fs::copy_options::overwrite_existing);
+        received_2010_bestek(file);
         bench::insert_items(file, BENCH_DATA_DIR, 50000);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;

@@ -13,6 +13,7 @@
 #include "platform/files/folders.h"
 #include "platform/xbase/session.h"
 #include "platform/zip/archive.h"
+#include "tests/content/received_content.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,11 +39,9 @@ struct working_set
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root / "data" / f);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1); // holds the temp folder
         stem = (root / "source").string();
-        // A new document from the 2010 template with catalogue items inserted until it
-        // holds 50,000 rows.
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext)),
-                          stem + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        // A client's 2010 bestek read in, with catalogue items inserted until it holds 50,000
+        // rows.
+        received_2010_bestek(stem + ".bst");
         bench::insert_items(stem + ".bst", SAMPLE_DATA_DIR, 50000);
         xbase::session s;
         xbase::open_options ex;

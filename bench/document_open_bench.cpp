@@ -10,6 +10,7 @@
 #include "document/open_document.h"
 #include "document/save_document.h"
 #include "masterdata/data.h"
+#include "tests/content/received_content.h"
 #include "tests/document/window_double.h"
 
 #include <benchmark/benchmark.h>
@@ -59,11 +60,9 @@ struct document_folder
                 fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, root / "data" / f);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1); // holds the temp folder
         const std::string set = (root / "build" / "set").string();
-        // A new document from the 2010 template with catalogue items inserted until it
-        // holds 50,000 rows.
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext)),
-                          set + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        // A client's 2010 bestek read in, with catalogue items inserted until it holds 50,000
+        // rows.
+        received_2010_bestek(set + ".bst");
         bench::insert_items(set + ".bst", SAMPLE_DATA_DIR, 50000);
         {
             xbase::session s;

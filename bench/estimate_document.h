@@ -1,11 +1,11 @@
 #pragma once
-// The generated estimate of the benchmarks, a new document of the empty bestek of catalogue
-// 2010: 5,000 items (every third a sub-item), each with a work package and ten tariffs
-// dropped on it, five of them in the package, percentage tail items, ten surcharge elements
-// over item ranges and ten over tariff ranges, over 1,000 elements; the drops keep 990
-// tariffs in the document's list (numbers ending in 99 are free), 400 of them with a price
-// of the document's own; with its engine. With `parts` also the bestek's parts 05 to 40
-// and two more text lines per item, about 25,000 text rows in all.
+// The generated estimate of the benchmarks, in a client's bestek of catalogue 2010 read in: 5,000
+// items (every third a sub-item), each with a work package and ten tariffs dropped on it, five of
+// them in the package, percentage tail items, ten surcharge elements over item ranges and ten over
+// tariff ranges, over 1,000 elements; the drops keep 990 tariffs in the document's list (numbers
+// ending in 99 are free), 400 of them with a price of the document's own; with its engine. With
+// `parts` also the bestek's parts 05 to 40 and two more text lines per item, about 25,000 text
+// rows in all.
 
 #include "../tests/calc/dropped_tariff.h"
 #include "../tests/document/calculation_properties_ok.h"
@@ -70,10 +70,9 @@ struct estimate_document
         make_master_tables();
         host.alias = "_BENCH";
         host.temporary = (dir / "_bench").string();
-        // "Nieuw bestek" on the shipped empty bestek of catalogue 2010.
         tarnok::document_settings settings;
         settings.data_folder = BENCH_DATA_DIR;
-        l = open_new_document(s, host, settings, "dbstk2010.dbf");
+        l = open_received_2010_bestek(s, host, settings);
         xbase::table& t = s.get(host.alias);
         lookup = std::make_unique<tarnok::data>(s, dir);
         fill(t);
@@ -126,7 +125,8 @@ struct estimate_document
     {
         tarnok::surcharge_element_values answer;
         std::optional<tarnok::surcharge_element_values>
-        frmopslagelement(const std::string&, bool, const tarnok::surcharge_element_values&) override
+        frmopslagelement(const std::string&, bool,
+                         const tarnok::surcharge_element_values&) override
         {
             return answer;
         }

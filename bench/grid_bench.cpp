@@ -19,6 +19,7 @@
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/content/received_content.h"
 #include "viewctl/zpwindow.h"
 
 #include <QApplication>
@@ -45,12 +46,9 @@ struct benched_document
     {
         host_.alias = "_BENCHDOC";
         const std::string file = dir_.filePath("_benchdoc.bst").toStdString();
-        // A new document from the 2010 template with catalogue items inserted until it
-        // holds 50,000 rows.
-        for (const std::string ext : {".dbf", ".fpt", ".cdx"})
-            std::filesystem::copy_file(
-                std::filesystem::path(SAMPLE_DATA_DIR) / ("dbstk2010" + ext),
-                dir_.filePath("_benchdoc").toStdString() + (ext == ".dbf" ? ".bst" : ext));
+        // A client's 2010 bestek read in, with catalogue items inserted until it holds 50,000
+        // rows.
+        received_2010_bestek(file);
         bench::insert_items(file, SAMPLE_DATA_DIR, row_count);
         xbase::open_options o;
         o.mode = xbase::open_mode::exclusive;

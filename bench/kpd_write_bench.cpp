@@ -7,6 +7,8 @@
 #include "tests/app/program/catalogue_items.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/received_d83.h"
+#include "tests/started_document.h"
 
 #include "calc/calc.h"
 #include "document/admi_check.h"
@@ -38,22 +40,28 @@ constexpr int items = 5000;
 constexpr int day_reports = 50;
 constexpr int quantities_a_day = 100;
 
-// A calculation document of `items` catalogue items under "WERK", each priced and with one
-// tariff line; with `administered` its companion holds the day reports.
+// The dropped items' numbers, 200010 on: the bill's own item is 101010.
+std::string item(int i)
+{
+    return std::to_string(200010 + 10 * i);
+}
+
+// A calculation document under "WERK", a client's GAEB bill of one item read in as the open
+// reads one, and `items` catalogue items more, each priced and with one tariff line; with
+// `administered` its companion holds the day reports.
 struct estimate_document
 {
     estimate_document(const fs::path& root, bool administered)
     {
         const std::string stem = (root / "werk").string();
-        for (const char* ext : {".dbf", ".cdx", ".fpt"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (std::string("dcalcraw") + ext),
-                          stem + (std::string(ext) == ".dbf" ? ".bst" : ext),
-                          fs::copy_options::overwrite_existing);
+        if (d83_test::received_d83(root, SAMPLE_DATA_DIR, "werk", ".bst").empty())
+            throw std::runtime_error("the bill was not read");
+        started_document::opened_from(stem + ".bst", SAMPLE_DATA_DIR, "werk.d83");
         // The items dropped from the catalogue of the document's year, as the explorer drops
-        // a main code, before the window opens the document.
+        // a main code.
         std::vector<catalogue_item> dropped;
         for (int i = 0; i < items; ++i)
-            dropped.push_back({std::to_string(100010 + 10 * i), i % 2 ? "711020" : "711010"});
+            dropped.push_back({item(i), i % 2 ? "711020" : "711010"});
         if (!insert_from_catalogue(stem + ".bst", SAMPLE_DATA_DIR, dropped))
             throw std::runtime_error("the catalogue items were not inserted");
         xbase::open_options ex;
@@ -69,17 +77,16 @@ struct estimate_document
         // The excavator entered in the element window, then each item's quantity and price
         // typed and the excavator dropped on it.
         master_rows::master_tables(s, root);
-        if (!master_rows::enter_element(s, 0, "00", "T01",
-                                        {{"opmerking", "Graafmachine 20 ton"},
-                                         {"eenheid_c", "u"},
-                                         {"bedragex", "45"}}))
+        if (!master_rows::enter_element(
+                s, 0, "00", "T01",
+                {{"opmerking", "Graafmachine 20 ton"}, {"eenheid_c", "u"}, {"bedragex", "45"}}))
             throw std::runtime_error("tariff T01 refused");
         s.select("WERK");
         {
             tarnok::typed_item_figures figures(s, "WERK", l, root);
             figures.engine().geenrecalcopslagelementen = true; // no surcharge elements here
             for (int i = 0; i < items; ++i) {
-                const std::string n = std::to_string(100010 + 10 * i);
+                const std::string n = item(i);
                 figures.type_quantity(n, 100.0 + i);
                 figures.type_unit_price(n, 2.5);
                 if (!drop_tariff(figures.engine(), s, "WERK", "T01", n, 0))
@@ -106,9 +113,8 @@ struct estimate_document
         // Each day report's quantities typed into the day column of its items.
         for (int d = 0; d < day_reports; ++d)
             for (int q = 0; q < quantities_a_day; ++q)
-                tarnok::document::store_day_quantity(
-                    a, {std::to_string(100010 + 10 * (q * 50 + d)), ""}, l.admi_startdatum + d,
-                    1.5);
+                tarnok::document::store_day_quantity(a, {item(q * 50 + d), ""},
+                                                     l.admi_startdatum + d, 1.5);
     }
     xbase::session s;
     tarnok::fixed_document_host host;

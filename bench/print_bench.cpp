@@ -236,12 +236,12 @@ void draw_only_estimate(benchmark::State& state)
 }
 BENCHMARK(draw_only_estimate)->Unit(benchmark::kMillisecond);
 
-// A progress statement written in a new document of the shipped empty bestek of catalogue
-// 2010: `items` numbers typed into the item-number column, every tenth a heading the
-// content object adds, each item's quantity and price typed in the estimate; work begun on
-// 1 January 2024 in periods of four weeks, each item reported on a day of period 1 and
-// every seventh reported done; `claims` extra claims added on a day of the period and their
-// cells and text typed. Its rows as the print dialog's "Termijnstaat" prepares period 1.
+// A progress statement written in a client's bestek of catalogue 2010 read in: `items` numbers
+// typed into the item-number column, every tenth a heading the content object adds, each item's
+// quantity and price typed in the estimate; work begun on 1 January 2024 in periods of four weeks,
+// each item reported on a day of period 1 and every seventh reported done; `claims` extra claims
+// added on a day of the period and their cells and text typed. Its rows as the print dialog's
+// "Termijnstaat" prepares period 1.
 struct written_statement
 {
     text::date start = text::date::from_ymd(2024, 1, 1);
@@ -278,7 +278,7 @@ struct written_statement
         ds.data_folder = data;
         std::vector<std::string> typed;
         {
-            const auto l = bench::open_new_document(s, window, sample, "dbstk2010.dbf");
+            const auto l = bench::open_received_2010_bestek(s, window, sample);
             xbase::table& t = s.get(window.alias);
             bench::free_number_window numbers;
             numbers.t = &t;

@@ -25,14 +25,15 @@ namespace fs = std::filesystem;
 
 constexpr int item_count = 5000;
 
-// The RSU the program's save-as writes of a new bestek of catalogue 2010 in `root`.
+// The RSU the program's save-as writes of a client's bestek of catalogue 2010 read in `root`.
 fs::path written_rsu(const fs::path& root, const fs::path& data)
 {
     xbase::session s;
-    const bench::written_bestek b(s, data, "dbstk2010.dbf", root, "groot", item_count);
+    const bench::written_bestek b(s, data, std::nullopt, root, "groot", item_count);
     tarnok::raw::exchange_context ctx{s};
     ctx.data_folder = data;
-    const std::optional<fs::path> file = tarnok::raw::save_as_rsu(ctx, *b.window, root / "groot.rsu");
+    const std::optional<fs::path> file =
+        tarnok::raw::save_as_rsu(ctx, *b.window, root / "groot.rsu");
     if (!file) throw std::runtime_error("no RSU written");
     return *file;
 }

@@ -2,7 +2,7 @@
 // day of the period booked, a remark in each of its four weeks, and one day in one of the
 // 40 periods before), with its overview of those 40 periods, prepared by the print dialog,
 // drawn through the administration report frame and saved as a PDF file. The items are
-// typed with quantity and price into a new document of the empty bestek of catalogue 2010.
+// typed with quantity and price into a client's bestek of catalogue 2010 read in.
 
 #include "admi_remarks.h"
 #include "admin/admi_object.h"

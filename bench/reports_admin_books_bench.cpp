@@ -85,10 +85,9 @@ struct books
         host.alias = window.alias;
         host.file = "/werk/dijk.bst";
         const fs::path file = window.temporary + ".bst";
-        // The items dropped from the catalogue into a new bestek, before its window opens it.
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / ("dbstk2010" + std::string(ext)),
-                          window.temporary + (std::string(ext) == ".dbf" ? ".bst" : ext));
+        // The items dropped from the catalogue into a client's 2010 bestek read in, before its
+        // window opens it.
+        received_2010_bestek(file);
         std::vector<catalogue_item> dropped;
         for (int i = 1; i <= 3000; ++i)
             dropped.push_back({item_number(i), i % 2 ? "711010" : "721010"});
@@ -128,8 +127,7 @@ struct books
         // Twenty weekly quantities typed into each item's day column.
         for (int i = 1; i <= 3000; ++i)
             for (int d = 0; d < 20; ++d)
-                tarnok::document::store_day_quantity(a, {item_number(i), ""}, start + 7 * d,
-                                                     2.5);
+                tarnok::document::store_day_quantity(a, {item_number(i), ""}, start + 7 * d, 2.5);
         // "Definitief" in the properties: the dialog offers the cost allocation's other views.
         bench::definitive_administration(session, window, ds);
         settings = std::make_unique<tarnok::locals>(session, window, ds);

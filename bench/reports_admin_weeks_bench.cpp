@@ -1,8 +1,8 @@
 // The weekly report of 3,000 items with remarks, its site hut's week 52 of a work-report
 // table of 52 weeks for 40 persons and 20 machines, and a post-calculation of 5,000
 // tariffs by work kind, drawn through the administration report frame and saved as PDF.
-// The items are typed with quantity and price into a new document of the empty bestek of
-// catalogue 2010; the weekly report's rows are prepared by the print dialog.
+// The items are typed with quantity and price into a client's bestek of catalogue 2010 read
+// in; the weekly report's rows are prepared by the print dialog.
 
 #include "admi_remarks.h"
 #include "admin/admi_object.h"
@@ -112,7 +112,8 @@ struct weeks
                                     });
         settings = std::make_unique<tarnok::locals>(session, window, ds);
         settings->Init();
-        administratie = std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
+        administratie =
+            std::make_unique<tarnok::admi_object>(session, window, *settings, view, ds);
         // Each item 10 m3 processed on the Monday of week 52, remarked, with a remark in
         // week 52.
         xbase::table& a = session.get(window.alias + "admi");

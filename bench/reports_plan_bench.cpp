@@ -1,7 +1,7 @@
 // Speed of the plan builders: the safety-and-health plan with a risk table of 5,000 items
-// of 2 risks each in main-code order, the plan inserted as the program inserts it, and the element list of 10,000 elements with three
-// build-up rows each (the first three with fewer: a build-up takes elements entered before).
-// Targets (Release): each under 3 s.
+// of 2 risks each in main-code order, the plan inserted as the program inserts it, and the element
+// list of 10,000 elements with three build-up rows each (the first three with fewer: a build-up
+// takes elements entered before). Targets (Release): each under 3 s.
 
 #include "crow_catalogue.h"
 
@@ -12,10 +12,10 @@
 #include "masterdata/element_details.h"
 #include "masterdata/element_key.h"
 #include "masterdata/new_record.h"
+#include "plans/plans.h"
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"
 #include "platform/xbase/table.h"
-#include "plans/plans.h"
 #include "print/engine/print_job.h"
 #include "reports/bestek/basis_lists.h"
 #include "reports/bestek/vgplan_print.h"
@@ -23,6 +23,7 @@
 #include "tests/plans/risk_entry.h"
 #include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
+#include "tests/started_document.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -76,8 +77,8 @@ struct plan_tables
                 if (!tarnok::store_detail(s, tari, field, typed).stored) std::abort();
             const tarnok::element_key_parts composite{1, level, number};
             for (int k = 1; k <= 3 && k < i; ++k) {
-                tarnok::add_build_up_row(pm, composite,
-                                         {1, level, std::to_string(100000 + i - k)}, level);
+                tarnok::add_build_up_row(pm, composite, {1, level, std::to_string(100000 + i - k)},
+                                         level);
                 tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::quantity, "1.5");
                 tarnok::edit_build_up(pm, 1, tarnok::build_up_cell::production, "12.5");
             }
@@ -91,14 +92,14 @@ struct plan_tables
     {
     };
 
-    // The document of 5,000 items as its plan is made: a catalogue of 500 main codes
-    // converted by the RAW 2010 import, two risks on each main code entered in the own risk
-    // library, the items dropped from that catalogue, then the design phase's plan
-    // inserted, which brings the template's documents and gives every item its risks.
+    // The document of 5,000 items as its plan is made, a new bestek of the 2015 template: a
+    // catalogue of 500 main codes converted by the RAW 2010 import, two risks on each main code
+    // entered in the own risk library, the items dropped from that catalogue, then the design
+    // phase's plan inserted, which brings the template's documents and gives every item its
+    // risks.
     void write_risk_plan(const fs::path& folder)
     {
-        copy_shipped_tables(folder, {"index", "dbstk2015", "vgplani", "vgplanu", "vgplan31",
-                                     "vgplan32"});
+        copy_shipped_tables(folder, {"index", "vgplani", "vgplanu", "vgplan31", "vgplan32"});
         bench::import_catalogue(s, folder, {{21, bench::crow_chapter(21, 0, 5, 100, 1)}},
                                 "cat2015", "cat2015");
 
@@ -121,10 +122,7 @@ struct plan_tables
         s.close("vgplan");
         s.close("vgplan32");
 
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(folder / ("dbstk2015" + std::string(ext))))
-                fs::copy_file(folder / ("dbstk2015" + std::string(ext)),
-                              folder / (std::string("plan") + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+        started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, folder / "plan.bst");
         // Exclusive, as a document window holds its table.
         xbase::open_options exclusive;
         exclusive.mode = xbase::open_mode::exclusive;

@@ -130,14 +130,14 @@ void type_fill_ins(tarnok::rtfedit& line, long record, int n)
     line.flush();
 }
 
-// A new document of the shipped empty bestek of catalogue 2010 with items inserted from a
+// A client's bestek of catalogue 2010 read in, with items inserted from a
 // catalogue of the RAW 2010 import (main codes 710100 to 710999), the fill-ins of each
 // item's rows typed until 10,000 rows are typed; those rows' stored texts.
 std::vector<std::string> item_texts()
 {
     QTemporaryDir folder;
     const fs::path dir = folder.path().toStdString();
-    copy_shipped_tables(dir, {"index", "dbstk2010"});
+    copy_shipped_tables(dir, {"index"});
     files::set_data_folder(dir);
     xbase::session s;
     std::vector<std::pair<int, std::string>> chapters;
@@ -149,7 +149,7 @@ std::vector<std::string> item_texts()
     host.temporary = (dir / "_tekst").string();
     tarnok::document_settings settings;
     settings.data_folder = dir;
-    const auto l = bench::open_new_document(s, host, settings, "dbstk2010.dbf");
+    const auto l = bench::open_received_2010_bestek(s, host, settings);
     xbase::table& t = s.get(host.alias);
     quiet_content_window window;
     tarnok::bestek_content content(s, host, *l, window);

@@ -15,6 +15,7 @@
 #include "platform/files/folders.h"
 #include "tests/quiet_content_window.h"
 #include "tests/shipped_tables.h"
+#include "tests/started_document.h"
 #include "window/views/view_switch.h"
 
 #include <cstdio>
@@ -96,12 +97,13 @@ void tender_documents(benchmark::State& state)
     print_and_save(state, host, o, "/tmp/tender_print_bench_tender.pdf");
 }
 
-// A bestek of 5,000 items in part 23 dropped from a catalogue of the RAW 2010 import (main
-// codes 711000 to 711099), and its inspection plan inserted as the program inserts it from
-// the sample folder's plan master tables, which give each item its points.
+// A new bestek of the 2015 template with 5,000 items in part 23 dropped from a catalogue of
+// the RAW 2010 import (main codes 711000 to 711099), and its inspection plan inserted as the
+// program inserts it from the sample folder's plan master tables, which give each item its points.
 struct plan_document
 {
-    fs::path dir = fs::temp_directory_path() / ("tender_print_bench_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("tender_print_bench_" + std::to_string(::getpid()));
     xbase::session s;
     tarnok::fixed_document_host host;
     std::unique_ptr<tarnok::locals> l;
@@ -112,15 +114,12 @@ struct plan_document
     plan_document()
     {
         fs::create_directories(dir);
-        copy_shipped_tables(dir, {"index", "dbstk2015", "plandir", "plandirh", "planopz",
-                                  "planopzh", "plandoc", "planfreq", "planvers"});
+        copy_shipped_tables(dir, {"index", "plandir", "plandirh", "planopz", "planopzh", "plandoc",
+                                  "planfreq", "planvers"});
         files::set_data_folder(dir);
-        bench::import_catalogue(s, dir, {{71, bench::crow_chapter(71, 10, 1, 100, 1)}},
-                                "cat2015", "cat2015");
-        for (const char* ext : {".dbf", ".fpt", ".cdx"})
-            if (fs::exists(dir / ("dbstk2015" + std::string(ext))))
-                fs::copy_file(dir / ("dbstk2015" + std::string(ext)),
-                              dir / (std::string("_plan") + (std::string(ext) == ".dbf" ? ".bst" : ext)));
+        bench::import_catalogue(s, dir, {{71, bench::crow_chapter(71, 10, 1, 100, 1)}}, "cat2015",
+                                "cat2015");
+        started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, dir / "_plan.bst");
         host.alias = "_PLAN";
         host.original = (dir / "plan.bst").string();
         host.temporary = (dir / "_plan").string();

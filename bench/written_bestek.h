@@ -1,7 +1,7 @@
 #pragma once
 // A bestek of catalogue items as a user writes one, for the exchange benches: "Nieuw bestek"
-// on a shipped template, copied as the new-document command copies it and opened as a
-// window opens a new document (read and normalised); a paragraph added in parts 11, 21
+// on a template the dialog offers, or a client's 2010 bestek read in, started as the window
+// starts a document; a paragraph added in parts 11, 21
 // and 22, the items dropped from the catalogue of its year (main texts with fill-ins,
 // further lines and default deficodes) and each item's quantity typed in its quantity
 // column. With the document window the exchange writers and readers see, its settings
@@ -22,13 +22,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace bench {
 
-// The file `templ` of the data folder `data` made a new document `alias`.bst in `root`
-// and open as `alias` in `s`; `count` items numbered 220000 on in steps of 10, of main
-// codes 711010 and 711020 by turns, with a quantity of 125.5.
+// The template `templ` of the data folder `data` made a new document `alias`.bst in `root`
+// (no `templ`: a client's 2010 bestek read in there) and open as `alias` in `s`; `count` items
+// numbered 220000 on in steps of 10, of main codes 711010 and 711020 by turns, with a quantity of
+// 125.5.
 struct written_bestek
 {
     xbase::session& s;
@@ -37,7 +39,7 @@ struct written_bestek
     std::unique_ptr<rawexchange_test::xml_window> window;
 
     written_bestek(xbase::session& session, const std::filesystem::path& data,
-                   const std::string& templ, const std::filesystem::path& root,
+                   const std::optional<std::string>& templ, const std::filesystem::path& root,
                    const std::string& alias, int count)
         : s(session)
     {
@@ -46,7 +48,8 @@ struct written_bestek
         host.temporary = (root / alias).string();
         tarnok::document_settings settings;
         settings.data_folder = data;
-        l = open_new_document(s, host, settings, templ);
+        l = templ ? open_new_document(s, host, settings, *templ)
+                  : open_received_2010_bestek(s, host, settings);
         xbase::table& t = s.select(alias);
         t.set_order(tarnok::document::tag_zp1);
         // The catalogue a document window opens for its year.

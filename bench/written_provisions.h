@@ -99,7 +99,7 @@ inline void type_article(xbase::table& t, long record, int i)
     type_text(t, record, plain, bold, 3, hidden, hidden ? long(note.size()) : 0);
 }
 
-// A bestek written in a new document of the shipped empty bestek of catalogue 2010:
+// A bestek written in a client's bestek of catalogue 2010 read in:
 // `paragraphs` paragraphs of part 21 added as the window adds one, each of `lines` text
 // lines added by Enter; `chapters` chapters of provisions from chapter 03 on, each of
 // seven paragraphs of `articles` articles, added as the window adds them. Every text
@@ -124,7 +124,7 @@ struct written_provisions
         window.temporary = dir.filePath("_dijk").toStdString();
         tarnok::document_settings settings;
         settings.data_folder = BENCH_DATA_DIR;
-        l = open_new_document(s, window, settings, "dbstk2010.dbf");
+        l = open_received_2010_bestek(s, window, settings);
         xbase::table& t = s.get(window.alias);
         numbers.t = &t;
         content = std::make_unique<tarnok::bestek_content>(s, window, *l, numbers);
