@@ -32,6 +32,7 @@
 #include "reports/admin/admi_report.h"
 #include "tests/admin/period_fixing.h"
 #include "tests/admin/quiet_admi_view.h"
+#include "tests/admin/window_properties.h"
 #include "tests/app/sample_data_lock.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/layouts/layout_fixture.h"
@@ -333,14 +334,7 @@ struct report_fixture : layout_fixture
         administration([&](admi_object& a, locals& l) {
             document_settings ds;
             ds.data_folder = data;
-            tarnok::data master(session, data);
-            calc_settings engine_settings;
-            engine_settings.data_folder = data;
-            calc engine(session, window.alias, l, master, engine_settings);
-            properties_env env;
-            env.calc = &engine;
-            admin_properties p(session, window, l, ds, a, env);
-            run(p);
+            in_window_properties(session, window, l, ds, a, data, run);
         });
     }
     // "Eigenschappen van de administratie" opened and left: on an empty administration
