@@ -116,6 +116,8 @@ TEST_F(screen_copy, a_paint_while_the_copy_exists_shows_its_pixels_and_draws_no_
 TEST_F(screen_copy, while_the_copy_exists_drawing_goes_through_it)
 {
     scm->bitmapmaken();
+    ASSERT_TRUE(window.schermkopie);
+    ASSERT_TRUE(scm->maskdc());
     // The item's text typed over.
     ASSERT_TRUE(
         retype_row(window.document_table(), "2301001000", "zzzzzzzzzzzzzzzzzzzz\r\nb\r\nc", 1));

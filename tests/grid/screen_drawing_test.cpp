@@ -154,7 +154,8 @@ TEST_F(screen_drawing, block_lines_above_and_below_and_the_last_block_runs_to_th
 // A block's edges lie at its row's first and last display lines, also when only a later
 // line of the row is drawn again, as after a key.
 // Hand-made: an item's text row right after the part title, without the head row every
-// writer puts before it; only there does the rule show.
+// writer puts before it; only there does the rule show. The one row a writer puts right
+// after a title, a tariff's in the tariff list, is cut to one line.
 class headless_item : public drawing
 {
 protected:

@@ -431,6 +431,13 @@ TEST(amount_column, draws_amounts_with_two_decimals)
     EXPECT_EQ(f.cells->shown(k), "0,00");
     f.at("2726010600", 1);
     EXPECT_EQ(f.cells->shown(f.cells->column("deel27", "declbedrag")), "0,00");
+    // A claim's amount with cents, typed into its cell: price times quantity, not rounded
+    // to whole euros.
+    for (const char* claim : {"2726010500", "2726010600"}) {
+        ASSERT_TRUE(f.store("deel27", "declbedrag", claim, 1, "12,34")) << claim;
+        f.at(claim, 1);
+        EXPECT_EQ(f.cells->shown(f.cells->column("deel27", "declbedrag")), "12,34") << claim;
+    }
 }
 
 TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)

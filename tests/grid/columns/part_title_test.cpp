@@ -70,6 +70,42 @@ protected:
         const int end = up_to ? up_to : std::min(right, window.width - 1);
         return ink(QRect(0, y, end, sh->ypixeltorow));
     }
+    // A title row keeps the wrap width of the row formatted before it; after the page-wide
+    // row `above`, the title runs on under the cells after the text column. Those cells
+    // are erased as the line is drawn, and the title must stand over them: the line drawn
+    // shows what the title alone draws.
+    void title_over_the_cells(long above, long title_row, const std::string& after_text)
+    {
+        constexpr int y = 120;
+        const QRect band(0, y, window.width, sh->ypixeltorow);
+        auto clear = [&] { sh->printex(3, std::string(), 0, y, window.width, band.bottom() + 1); };
+        auto draw_line = [&] {
+            go(title_row);
+            sh->bestekdeel = "xx";
+            sh->zethuidigeindeling(true);
+            sh->afdrukken(y, 0, false, true);
+        };
+        fe->zetrtf(above); // the screen manager formats the rows in their order
+        draw_line();
+        tarnok::kolom* next = nullptr;
+        for (int i = 1; i <= sh->kolomaantal; ++i)
+            if (sh->kolom[std::size_t(i)]->id == after_text) next = sh->kolom[std::size_t(i)];
+        ASSERT_NE(next, nullptr) << after_text;
+        const QRect under(int(sh->kantlijn + next->x - sh->margelinks), y, int(next->width) - 3,
+                          sh->ypixeltorow);
+        ASSERT_LT(under.right(), window.width) << after_text;
+
+        clear();
+        go(title_row);
+        sh->afdrukkentitel(y);
+        const QImage title_alone = image().copy(band);
+        ASSERT_GT(ink(under), 0) << "the title reaches under " << after_text;
+
+        clear();
+        draw_line();
+        EXPECT_GT(ink(under), 0);
+        EXPECT_EQ(image().copy(band), title_alone);
+    }
     long title = 0, item = 0;
 };
 
@@ -95,22 +131,14 @@ TEST_F(part_titles, the_title_text_is_drawn_across_the_line)
 
 TEST_F(part_titles, a_long_title_is_drawn_after_the_cells_that_would_erase_it)
 {
-    const long long_title = title;
-    typed(long_title, std::string(90, 'W'));
-    constexpr int y = 120;
-    const QRect band(0, y, window.width, sh->ypixeltorow);
-    go(long_title);
-    sh->afdrukkentitel(y);
-    const QImage title_alone = image().copy(band);
-    ASSERT_GT(ink(band), 0);
-    // The whole line, each cell erased first: the columns after the text column lie under
-    // the title's end.
-    sh->printex(3, std::string(), 0, y, window.width, y + sh->ypixeltorow);
-    go(long_title);
-    sh->bestekdeel = "xx";
-    sh->zethuidigeindeling(true);
-    sh->afdrukken(y, 0, false, true);
-    EXPECT_EQ(image().copy(band), title_alone);
+    // The free text of part 05, a paragraph added to it, runs across the page.
+    write_paragraph(window, "05");
+    xbase::table& t = window.document_table();
+    t.skip();
+    const long above = t.recno();
+    typed(above, std::string(150, 'x'));
+    typed(title, std::string(90, 'W'));
+    title_over_the_cells(above, title, "posteenheid");
 }
 
 // The client's bestek of the 2010 catalogue read in, its declaration of part 22 one
@@ -129,9 +157,6 @@ protected:
 
 TEST_F(received_part_titles, the_cells_after_the_text_column_do_not_erase_a_wide_title)
 {
-    // A title row keeps the wrap width of the row formatted before it; after a page-wide
-    // text row of the part above, the title runs on under the cells after the text column.
-    // Those cells are erased as the line is drawn, and the title must stand over them.
     struct wide_case
     {
         const char* part;
@@ -139,9 +164,6 @@ TEST_F(received_part_titles, the_cells_after_the_text_column_do_not_erase_a_wide
         const char* after_text; // the first column after the text column
     };
     const std::vector<wide_case> cases{{"23", "22", "posteenheid"}, {"80", "68", "posteenheid"}};
-    constexpr int y = 120;
-    const QRect band(0, y, window.width, sh->ypixeltorow);
-    auto clear = [&] { sh->printex(3, std::string(), 0, y, window.width, band.bottom() + 1); };
     // The plan's generation opens the table anew (its columns added).
     auto first_row = [&](const std::string& part, bool title_row) {
         xbase::table& t = window.document_table();
@@ -160,32 +182,8 @@ TEST_F(received_part_titles, the_cells_after_the_text_column_do_not_erase_a_wide
         typed(above, std::string(150, 'x'));
         const long title = first_row(c.part, true);
         typed(title, std::string(90, 'W'));
-        auto draw_line = [&](long record) {
-            go(record);
-            sh->bestekdeel = "xx";
-            sh->zethuidigeindeling(true);
-            sh->afdrukken(y, 0, false, true);
-        };
-        fe->zetrtf(above); // the screen manager formats the rows in their order
-        draw_line(title);
-        tarnok::kolom* next = nullptr;
-        for (int i = 1; i <= sh->kolomaantal; ++i)
-            if (sh->kolom[std::size_t(i)]->id == c.after_text) next = sh->kolom[std::size_t(i)];
-        ASSERT_NE(next, nullptr) << c.part;
-        const QRect under(int(sh->kantlijn + next->x - sh->margelinks), y, int(next->width) - 3,
-                          sh->ypixeltorow);
-        ASSERT_LT(under.right(), window.width) << c.part;
-
-        clear();
-        go(title);
-        sh->afdrukkentitel(y);
-        const QImage title_alone = image().copy(band);
-        ASSERT_GT(ink(under), 0) << c.part << ": the title reaches under " << c.after_text;
-
-        clear();
-        draw_line(title);
-        EXPECT_GT(ink(under), 0) << c.part;
-        EXPECT_EQ(image().copy(band), title_alone) << c.part;
+        SCOPED_TRACE(c.part);
+        title_over_the_cells(above, title, c.after_text);
     }
 }
 

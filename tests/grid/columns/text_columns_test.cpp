@@ -122,15 +122,23 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
     EXPECT_EQ(std::vector<std::string>(before.begin(), before.begin() + 2),
               (std::vector<std::string>{"/0", "/1"}));
     kolom& k = f.cells->column("deel1", "parnr");
-    f.at("1005000000", 0);
-    EXPECT_FALSE(f.cells->may_edit(k));
-    f.at("1009000000", 0);
-    EXPECT_TRUE(f.cells->may_edit(k));
+    // Paragraphs up to the highest fixed one, 07, are locked; the ones after it are not.
+    for (const auto& [key, editable] : {std::pair{"1005000000", false},
+                                        std::pair{"1007000000", false},
+                                        std::pair{"1008000000", true},
+                                        std::pair{"1009000000", true}}) {
+        f.at(key, 0);
+        EXPECT_EQ(f.cells->may_edit(k), editable) << key;
+    }
     f.answer = ui::button::ok;
-    f.store("deel1", "parnr", "1009000000", 0, "05");
-    EXPECT_EQ(f.asked(), " Geen geldig paragraafnummer. Kies een nummer hoger dan 07");
-    EXPECT_EQ(k.afdruk, "09");
-    EXPECT_EQ(f.keys("10"), before);
+    for (const char* fixed : {"05", "07"}) {
+        f.prompts.questions.clear();
+        f.store("deel1", "parnr", "1009000000", 0, fixed);
+        EXPECT_EQ(f.asked(), " Geen geldig paragraafnummer. Kies een nummer hoger dan 07")
+            << fixed;
+        EXPECT_EQ(k.afdruk, "09") << fixed;
+        EXPECT_EQ(f.keys("10"), before) << fixed;
+    }
 }
 
 TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)

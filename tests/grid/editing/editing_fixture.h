@@ -259,19 +259,6 @@ protected:
             if (text::alltrim(t.get("code_aanw").as_string()) == "A") return t.recno();
         throw std::logic_error("no instruction row under " + number);
     }
-    // A row laid field by field, for the cases not yet made by the program's writers.
-    long row(const std::string& part, const std::string& ind, int regelnr,
-             const std::string& text = {}, double quantity = 0)
-    {
-        w.add_row({{"bestekdeel", part},
-                   {"indicatief", ind},
-                   {"regelnr", regelnr},
-                   {"tekstrtf", text},
-                   {"tekst", text},
-                   {"hoeveelhd", quantity},
-                   {"eenheid", std::string("m3")}});
-        return w.document_table().recno();
-    }
     // The text row of a new extra claim, as the administration's add command makes it, its
     // text typed in (as the text cell editor stores it) when one is given.
     long claim(const std::string& text = {})
@@ -286,20 +273,6 @@ protected:
         const long r = t.recno();
         if (!text.empty()) tarnok::document::store_row_text(t, r, text);
         t.go(r);
-        return r;
-    }
-    // A row laid out on the screen with the caret at xpos on its first display line.
-    long on_new_row(const std::string& part, const std::string& ind, int regelnr,
-                    const std::string& text, int xpos,
-                    const std::vector<std::pair<std::string, xbase::value>>& more = {})
-    {
-        const long r = row(part, ind, regelnr, text);
-        for (const auto& [field, v] : more)
-            w.document_table().set(field, v);
-        w.document_table().flush();
-        screen_from(r);
-        stand_on(r);
-        w.cursor.xpos = xpos;
         return r;
     }
     // `text` typed into row r (as the text cell editor stores it), laid out likewise.

@@ -341,14 +341,6 @@ TEST_F(line_input, a_field_keeps_its_limit)
         fe->flush();
         on_typed_text(catalogue_field_row(), text, 4);
     };
-    // Laid by hand: a tender row of an older version's document, without field lengths
-    // (older documents had no such field).
-    auto older = [this](const std::string& part, const std::string& ind, const std::string& code,
-                        const std::string& maxvrij) {
-        return laying([=, this](const std::string& text) {
-            on_new_row(part, ind, 1, text, 4, {{"maxvrij", maxvrij}, {"code_hvh", code}});
-        });
-    };
     struct limit
     {
         laying lay;
@@ -363,8 +355,6 @@ TEST_F(line_input, a_field_keeps_its_limit)
         {catalogue, 20, false, "a 2010 catalogue item's field"},
         {tender, 59, true, "the template's tender field"},
         {tender, 60, false, "the template's tender field"},
-        {older("40", "0001", "t", ""), 99, true, "an older tender row"},
-        {older("40", "0001", "t", ""), 100, false, "an older tender row"},
     };
     for (const limit& c : cases) {
         const std::string text = "a {" + std::string(std::size_t(c.inside), 'q') + "}";
@@ -457,7 +447,8 @@ TEST_F(tender_form_input, enter_and_tab_are_refused_in_a_tender_form_row_of_kind
 
 // The window on a bestek read in from a tender template of the standards body, whose
 // tender form has a closing remark ("t"), the first tenderer's name ("n") and function
-// ("i"), and prices with the margin note 9) (twice) and 9.
+// ("i"), prices with the margin note 9) (twice) and 9, and a remark whose field's length
+// the file leaves empty.
 struct received_tender_window : caret_window
 {
     received_tender_window()
@@ -467,15 +458,16 @@ struct received_tender_window : caret_window
                                    tenderer("Naam", "inschrijvernaama") +
                                    tenderer("Functie", "inschrijverfunctiea") +
                                    "</tabel.eenvoudig>" + remark("Prijs ", "9)") +
-                                   remark("Prijs ", "9)") + remark("Prijs ", "9")))
+                                   remark("Prijs ", "9)") + remark("Prijs ", "9") +
+                                   remark("Opmerking: ", "", "")))
     {
     }
-    static std::string remark(const std::string& fixed, const std::string& note)
+    static std::string remark(const std::string& fixed, const std::string& note,
+                              const std::string& length = "40")
     {
         return "<alinea.inschrijvingsdocument><hoofdcode.vastetekst>" + fixed +
-               "</hoofdcode.vastetekst><hoofdcode.invultekst lengte=\"40\" "
-               "invultype=\"toelichting\"/>" +
-               note + "</alinea.inschrijvingsdocument>";
+               "</hoofdcode.vastetekst><hoofdcode.invultekst lengte=\"" + length +
+               "\" invultype=\"toelichting\"/>" + note + "</alinea.inschrijvingsdocument>";
     }
     static std::string tenderer(const std::string& label, const std::string& field)
     {
@@ -519,6 +511,42 @@ TEST_F(received_tender_input, enter_and_tab_are_refused_in_a_tenderers_function_
         EXPECT_EQ(typed_with_key(tender_row(st.code_hvh, ""), text, 10, st.key),
                   st.taken ? expected : text)
             << st.code_hvh << " " << st.key;
+    }
+}
+
+TEST_F(received_tender_input, a_tender_field_holds_the_files_length_or_a_hundred)
+{
+    xbase::table& t = w.document_table();
+    auto row_of = [&](const std::string& start) {
+        for (t.go_top(); !t.eof(); t.skip())
+            if (t.get("bestekdeel").as_string() == "40" &&
+                tarnok::field_memo(t, "tekstrtf").starts_with(start))
+                return t.recno();
+        throw std::logic_error("no tender row " + start);
+    };
+    // Found before their texts are typed over.
+    const long with_length = row_of("Toelichting"), without = row_of("Opmerking");
+    ASSERT_EQ(text::alltrim(t.get("maxvrij").as_string()), "");
+    struct limit
+    {
+        long row;
+        long inside;
+        bool accepted;
+        const char* what;
+    };
+    const limit cases[] = {
+        {with_length, 39, true, "the file's length"},
+        {with_length, 40, false, "the file's length"},
+        {without, 99, true, "an empty length in the file"},
+        {without, 100, false, "an empty length in the file"},
+    };
+    for (const limit& c : cases) {
+        const std::string text = "a {" + std::string(std::size_t(c.inside), 'q') + "}";
+        fe->flush();
+        on_typed_text(c.row, text, 4);
+        ASSERT_EQ(typed_text(), text) << c.what;
+        scm->invoer('x');
+        EXPECT_EQ(typed_text() != text, c.accepted) << c.what << " " << c.inside;
     }
 }
 
