@@ -144,8 +144,9 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
 {
     // The engine carries an item's quantity to its head row, and to its lines and
     // sub-items in proportion (a sub-item's quantity marked "I").
-    // Headings 1 and 10 and item 100200 stay the document's own, the bill's text on the
-    // head row; the rest comes from the mother, the free item 300010 made new.
+    // Headings 1 and 10, the start's tail headings and item 100200 stay the document's own,
+    // the bill's text on the head row; the rest comes from the mother, the free item 300010
+    // made new.
     const std::vector<std::string> want = {
         "1     00|0|EIGEN HOOFDSTUK||0.00|000000|",
         "1     00|1|EIGEN HOOFDSTUK||0.00|000000|",
@@ -168,6 +169,8 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         "9     00|1|STAARTPOSTEN||0.00|000000|",
         "90001000|0|Staart uit moeder|EUR|2.25|220199|N",
         "90001000|1|Staartpost moeder|EUR|2.25|220199|N",
+        "91    00|0|EENMALIGE KOSTEN||0.00|000000|",
+        "91    00|1|EENMALIGE KOSTEN||0.00|000000|",
     };
     bills.defaultcode_aanw = "N";
     for (const auto& [name, content] :

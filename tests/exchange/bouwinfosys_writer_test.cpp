@@ -93,8 +93,8 @@ public:
 
     // A heading, an item from the catalogue with its deficode chosen, its own title typed
     // in the folded view, an alternative number and build-up lines and a package; a budget
-    // item followed by a sub-item, an item without quantity, and a tail heading with a
-    // total and a percentage tail item.
+    // item followed by a sub-item, an item without quantity, and under the start's tail
+    // headings a total and a percentage tail item.
     void fill(writer_window& w)
     {
         master_data(w);
@@ -138,7 +138,6 @@ public:
         d.vat("100021", 3);
         d.own_item("100030", "Afvoeren ep", "m3");
         d.vat("100030", 1);
-        d.heading("9", "Staartposten");
         d.own_item("910010", "Bouwplaats", "EUR");
         d.amount("910010", 100);
         d.own_item("919990", "Eenmalige kosten", "EUR");
@@ -234,7 +233,9 @@ public:
                      "50,0000000000");
         item_records(out, code("100030"), "Afvoeren ep", "m3", "0,000", "0,0000", "V", "H",
                      "0,0000000000");
+        // The start's tail headings, each a heading record.
         out.push_back(heading_302(code("9"), "STAARTPOSTEN"));
+        out.push_back(heading_302(code("91"), "EENMALIGE KOSTEN"));
         // Tail items: the amount as quantity, 1 as price; 919990, the one-off costs' total,
         // never as a line.
         item_records(out, code("910010"), "Bouwplaats", "EUR", "100,000", "1,0000", "N", "H",
@@ -303,16 +304,19 @@ TEST_F(bouwinfosys, alternative_numbers_become_the_codes_and_a_short_one_writes_
     EXPECT_EQ(lines_of(docs / "Weg.txt"), accountview(true));
 }
 
-TEST_F(bouwinfosys, without_alternative_numbers_nothing_is_asked_and_an_empty_estimate_writes_301)
+TEST_F(bouwinfosys, without_alternative_numbers_nothing_is_asked_and_no_items_write_the_headings)
 {
     auto w = window();
     open(w);
     typed_document(w).work("Weg Oost", "P-17");
     save_as(w, "Leeg.BTX");
     EXPECT_TRUE(prompts.questions.empty());
-    EXPECT_EQ(lines_of(docs / "Leeg.txt"),
-              (std::vector<std::string>{rec({"301", blank(12), l("Weg Oost", 50), blank(5), "EUR ",
-                                             l("P-17", 15), "Ja "})}));
+    // Without items the estimate still has the start's tail headings.
+    EXPECT_EQ(
+        lines_of(docs / "Leeg.txt"),
+        (std::vector<std::string>{
+            rec({"301", blank(12), l("Weg Oost", 50), blank(5), "EUR ", l("P-17", 15), "Ja "}),
+            heading_302("9", "STAARTPOSTEN"), heading_302("91", "EENMALIGE KOSTEN")}));
 }
 
 TEST_F(bouwinfosys, a_number_too_wide_for_its_field_stops_the_export_and_keeps_the_old_file)

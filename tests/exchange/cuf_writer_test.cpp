@@ -44,7 +44,8 @@ public:
         });
     }
     // Two headings, an item from the catalogue with a package and build-up, an amount
-    // item, a tail heading and item, and the work's description and number.
+    // item, a tail item under the start's tail heading, and the work's description and
+    // number.
     void fill(priced_window& w)
     {
         open_master_tables(w);
@@ -74,7 +75,6 @@ public:
         d.own_item("100120", "Stelpost", "EUR");
         d.amount("100120", 300);
         d.vat("100120", 1);
-        d.heading("9", "Staart");
         d.own_item("900010", "Algemene kosten", "%");
         d.amount("900010", 65.25);
         d.vat("900010", 3);
@@ -130,9 +130,11 @@ TEST_F(cuf, plain_file_holds_every_head_row_and_build_up_line_with_totals)
         "HOEVEELHEID=12.500 BTW=6",
         // An amount item and a tail item give their amounts.
         "CODE=100120 OMSCHRIJVING=Stelpost HOEVEELHEID_EENHEID=EUR HOEVEELHEID=300.000 BTW=21",
-        "CODE=9 OMSCHRIJVING=STAART HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
+        // The start's tail headings are head rows too, the empty "91" after the tail item.
+        "CODE=9 OMSCHRIJVING=STAARTPOSTEN HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21",
         "CODE=900010 OMSCHRIJVING=Algemene kosten HOEVEELHEID_EENHEID=EUR HOEVEELHEID=65.250 "
-        "BTW=0"};
+        "BTW=0",
+        "CODE=91 OMSCHRIJVING=EENMALIGE KOSTEN HOEVEELHEID_EENHEID= HOEVEELHEID=0.000 BTW=21"};
     EXPECT_EQ(got, want);
 
     // In the table's order, the package's lines after the item's own; the package's head
@@ -214,7 +216,7 @@ TEST_F(cuf, switches_and_the_engine_change_what_items_and_lines_carry)
         save_as(w, "Weg.cuf");
         const xml::document doc = written("Weg");
         const auto items = doc.root().child("BEGROTING")->elements("BEGROTINGSREGEL");
-        ASSERT_EQ(items.size(), 6u);
+        ASSERT_EQ(items.size(), 7u);
         EXPECT_EQ(attrs(items[2]), c.item_attrs);
         EXPECT_EQ(attrs(items[2].elements("MAMO_REGEL")[2]), c.line_z1);
     }
@@ -225,7 +227,7 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
     auto w = window();
     opened(w);
     fill(w);
-    // The tail items need a heading of their own: "9" is one.
+    // The tail item hangs under the start's heading "9", which nests the heading "91".
     w.engine = true;
     type_price(w, "T200", 190);
     save_as(w, "Weg.ADM");
@@ -254,8 +256,12 @@ TEST_F(cuf, grouped_file_nests_items_under_headings_two_deep)
         EXPECT_EQ(lines[i].attribute("FACTOR"), factors[i].second) << factors[i].first;
     }
     EXPECT_EQ(attrs(*lines[0].child("SORTEERCODE")), "ACTI=12 NACA=3");
-    EXPECT_EQ(attrs(chapters[1]), "CODE=9 OMSCHRIJVING=STAART");
+    EXPECT_EQ(attrs(chapters[1]), "CODE=9 OMSCHRIJVING=STAARTPOSTEN");
     EXPECT_EQ(chapters[1].elements("BEGROTINGSREGEL").size(), 1u);
+    const auto once = chapters[1].elements("BUNDELING");
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_EQ(attrs(once[0]), "CODE=91 OMSCHRIJVING=EENMALIGE KOSTEN");
+    EXPECT_TRUE(once[0].elements("BEGROTINGSREGEL").empty());
     EXPECT_EQ(b.attribute("MATERIAALKOSTEN"), "61.50");
     // X3's 7.00, the package's T100 at 45 and T200 at the typed 190, 0.63 each.
     EXPECT_EQ(b.attribute("OVERIGE_KOSTEN"), "155.05");

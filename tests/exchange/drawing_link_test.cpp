@@ -258,6 +258,11 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
                            "40010020|1|ontgraven grond in depot zetten binnen het werk||0.00|||0",
                            "50010000|0|Vrij getekend|xxxx|7.00|||0",
                            "50010000|1|Vrij getekend|xxxx|7.00|50||0",
+                           // The bestek's tail headings stay as they were.
+                           "9     00|0|STAARTPOSTEN||0.00|||0",
+                           "9     00|1|STAARTPOSTEN||0.00|||0",
+                           "91    00|0|EENMALIGE KOSTEN||0.00|||0",
+                           "91    00|1|EENMALIGE KOSTEN||0.00|||0",
                        }));
     EXPECT_EQ(inserted, (std::vector<std::string>{"711010 0000 400100 Nieuw",
                                                   "711010 1001 400100 ", "711010 2001 400100 ",
@@ -287,11 +292,16 @@ TEST_P(drawing_file, two_bestek_blocks_open_as_the_second_type_document)
     // The document is the second type document; the drawing quantity carried from its own
     // by the engine, to the head row and the line in proportion.
     // Its alternative number "oud" is gone.
-    EXPECT_EQ(rows(w), (std::vector<std::string>{
-                           "10010000|0|Tweede|m2|4.00|||0", "10010000|1|Tweede|m2|4.00|100100a||0",
-                           "100100CC|1|||8.00|||0", "100100ZZ|99|||0.00|||0",
-                           "10020000|0|Niet getekend|m2|3.00|||0",
-                           "10020000|1|Niet getekend|m2|3.00|||0", "100200ZZ|99|||0.00|||0"}));
+    EXPECT_EQ(
+        rows(w),
+        (std::vector<std::string>{
+            "10010000|0|Tweede|m2|4.00|||0", "10010000|1|Tweede|m2|4.00|100100a||0",
+            "100100CC|1|||8.00|||0", "100100ZZ|99|||0.00|||0",
+            "10020000|0|Niet getekend|m2|3.00|||0", "10020000|1|Niet getekend|m2|3.00|||0",
+            "100200ZZ|99|||0.00|||0",
+            // The type document's tail headings come along.
+            "9     00|0|STAARTPOSTEN||0.00|||0", "9     00|1|STAARTPOSTEN||0.00|||0",
+            "91    00|0|EENMALIGE KOSTEN||0.00|||0", "91    00|1|EENMALIGE KOSTEN||0.00|||0"}));
     EXPECT_EQ(w.carried, (std::vector<std::string>{"10010000 1.00>4.00", "10010000 2.00>4.00"}));
     EXPECT_TRUE(w.window_locals().rawacadingelezen);
     EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
@@ -316,13 +326,17 @@ TEST_P(drawing_file, a_mother_gives_the_drawn_items_and_all_tail_items)
                     "", "h2", "b"}});
     auto w = window();
     ASSERT_TRUE(tarnok::openbestek(w, link.string()));
-    // The engine carries the drawn quantities to the items' head rows.
-    EXPECT_EQ(rows(w), (std::vector<std::string>{
-                           "10010000|0|Getekend|m2|6.00|||3", "10010000|1|Getekend|m2|6.00|7||3",
-                           "100100ZZ|99|||0.00|||0", "90001000|0|Staart|EUR|2.00||05-01-2061|1",
-                           "90001000|1|Staart|EUR|2.00|8|05-01-2061|1", "900010ZZ|99|||0.00|||0",
-                           "90002000|0|Staart twee|EUR|1.00|||0",
-                           "90002000|1|Staart twee|EUR|1.00|||0", "900020ZZ|99|||0.00|||0"}));
+    // The engine carries the drawn quantities to the items' head rows; the mother's tail
+    // rows come whole, its tail headings with them.
+    EXPECT_EQ(rows(w),
+              (std::vector<std::string>{
+                  "10010000|0|Getekend|m2|6.00|||3", "10010000|1|Getekend|m2|6.00|7||3",
+                  "100100ZZ|99|||0.00|||0", "9     00|0|STAARTPOSTEN||0.00|||0",
+                  "9     00|1|STAARTPOSTEN||0.00|||0", "90001000|0|Staart|EUR|2.00||05-01-2061|1",
+                  "90001000|1|Staart|EUR|2.00|8|05-01-2061|1", "900010ZZ|99|||0.00|||0",
+                  "90002000|0|Staart twee|EUR|1.00|||0", "90002000|1|Staart twee|EUR|1.00|||0",
+                  "900020ZZ|99|||0.00|||0", "91    00|0|EENMALIGE KOSTEN||0.00|||0",
+                  "91    00|1|EENMALIGE KOSTEN||0.00|||0"}));
 }
 
 TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)

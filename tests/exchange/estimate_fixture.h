@@ -445,7 +445,7 @@ public:
     }
 
     // Weg.bst: a client's 2010 bestek read in and saved by the user (the dialog offers no 2010
-    // template), opened and started in `w`, without rows of deel 23.
+    // template), opened and started in `w`, without items.
     void opened(priced_window& w)
     {
         const std::string set = (build / "_SETWeg").string();
@@ -457,18 +457,24 @@ public:
         without_items(w);
     }
     // A new document of the shipped standard template `file` as "Nieuw bestek" makes it,
-    // started in `w`, without rows of part 23.
+    // started in `w`, without items.
     void opened_new(priced_window& w, const std::string& file)
     {
         ASSERT_TRUE(tarnok::newbestek(w, (fs::path(SAMPLE_DATA_DIR) / file).string()));
         start(w, w.pricing(), true);
         without_items(w);
     }
+    // The items of deel 23 deleted; its title and the tail headings "9" and "91" stay, as
+    // the start puts them back in every started document.
     static void without_items(priced_window& w)
     {
         auto& t = w.s.get(w.alias);
-        for (t.go_top(); !t.eof(); t.skip())
-            if (text::rtrim(t.get("bestekdeel").as_string()) == "23") t.remove();
+        for (t.go_top(); !t.eof(); t.skip()) {
+            const std::string head = text::rtrim(text::left(t.get("indicatief").as_string(), 6));
+            if (text::rtrim(t.get("bestekdeel").as_string()) == "23" && !head.empty() &&
+                head != "9" && head != "91")
+                t.remove();
+        }
     }
 
     // The sample's element, build-up, set and price-index tables in the data folder, open

@@ -1,6 +1,6 @@
-// What every writer of other packages' files shares through the save-as: an empty
-// estimate writes only the format's fixed lines, and a failure while writing keeps an
-// earlier file byte for byte with the message.
+// What every writer of other packages' files shares through the save-as: an estimate
+// without items writes the format's fixed lines and the start's tail headings, and a
+// failure while writing keeps an earlier file byte for byte with the message.
 
 #include "writer_fixture.h"
 
@@ -13,27 +13,40 @@ struct format_case
     const char* writer;
     const char* chosen;
     const char* written;
-    std::vector<std::string> fixed; // what an empty estimate writes; "@" is the document
+    // What an estimate without items writes: the fixed lines and, where the format writes
+    // headings, the start's "9" and "91"; "@" is the document.
+    std::vector<std::string> without_items;
 };
 
+// A heading's record of the BouwInfosys and AccountView files: only its code and text.
+std::string heading_302(const std::string& code, const std::string& text)
+{
+    std::string out = "302|" + blank(12) + "|" + l(code, 17) + "|" + l(text, 50) + "|";
+    for (const long width : {17, 17, 12, 4, 20, 1, 20, 1, 1, 17})
+        out += blank(width) + "|";
+    return out;
+}
+
+// Their project record and the two tail headings.
+const std::vector<std::string> bouwinfosys_lines = {
+    "301|" + blank(12) + "|" + l("Weg Oost", 50) + "|" + blank(5) + "|EUR |" + l("P-17", 15) +
+        "|Ja |",
+    heading_302("9", "STAARTPOSTEN"), heading_302("91", "EENMALIGE KOSTEN")};
+
 const format_case formats[] = {
-    {"exp_bouwinfosys",
-     "Weg.BTX",
-     "Weg.txt",
-     {"301|" + blank(12) + "|" + l("Weg Oost", 50) + "|" + blank(5) + "|EUR |" + l("P-17", 15) +
-      "|Ja |"}},
-    {"exp_bouwinfosys",
-     "Weg.VTX",
-     "Weg.txt",
-     {"301|" + blank(12) + "|" + l("Weg Oost", 50) + "|" + blank(5) + "|EUR |" + l("P-17", 15) +
-      "|Ja |"}},
-    {"exp_4ps", "Weg.4PS", "Weg.4PS", {"Calculatie @", "", "end"}},
+    {"exp_bouwinfosys", "Weg.BTX", "Weg.txt", bouwinfosys_lines},
+    {"exp_bouwinfosys", "Weg.VTX", "Weg.txt", bouwinfosys_lines},
+    {"exp_4ps",
+     "Weg.4PS",
+     "Weg.4PS",
+     {"Calculatie @", "", "P;9     ;STAARTPOSTEN;;;;", "P;91    ;EENMALIGE KOSTEN;;;;", "end"}},
     {"exp_rvld", "Weg.ATX", "Weg.txt", {}},
     {"exp_primaplan",
      "Weg.CSX",
      "weg.csx",
      {"MPX,CS Project,4.0,ANSI", "10,E", "11,2,0,1,8.00,40.00", "12,1,0,480,-,:,AM,PM,0", "30,@",
-      "41,40,49,1,42,41,48,43,44,5,6", "61,90,98,1,40,41,42,58,59,44"}},
+      "41,40,49,1,42,41,48,43,44,5,6", "61,90,98,1,40,41,42,58,59,44",
+      "70,1,9     ,STAARTPOSTEN,0h", "70,2,91    ,EENMALIGE KOSTEN,0h"}},
     {"exp_qem", "Weg.QEM", "Weg.csv", {}},
 };
 
@@ -41,7 +54,7 @@ class estimate_writers : public writers
 {
 };
 
-TEST_F(estimate_writers, an_empty_estimate_writes_only_the_fixed_lines)
+TEST_F(estimate_writers, an_estimate_without_items_writes_the_fixed_lines_and_tail_headings)
 {
     for (const format_case& c : formats) {
         SCOPED_TRACE(c.chosen);
@@ -49,7 +62,7 @@ TEST_F(estimate_writers, an_empty_estimate_writes_only_the_fixed_lines)
         open(w);
         typed_document(w).work("Weg Oost", "P-17");
         save_as(w, c.chosen);
-        std::vector<std::string> want = c.fixed;
+        std::vector<std::string> want = c.without_items;
         for (std::string& line : want)
             line = text::strtran(line, "@", (docs / "Weg.bst").string());
         EXPECT_EQ(lines_of(docs / c.written), want);

@@ -10,6 +10,8 @@
 #include "document/locals.h"
 #include "window/views/view_switch.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace writer_fixture;
@@ -53,6 +55,9 @@ TEST_F(fourps, items_headings_and_build_up_lines_in_item_order)
                               "T;100010;T400;Grondwerker \textra;uur;40.00;10.00\r\n"
                               "T;100010;T100;Grondwerker;uur;45.00;0.63\r\n"
                               "T;100010;T200;Hydraulische kraan 20 ton;uur;99.75;0.63\r\n"
+                              // The start's tail headings.
+                              "P;9     ;STAARTPOSTEN;;;;\r\n"
+                              "P;91    ;EENMALIGE KOSTEN;;;;\r\n"
                               // The engine keeps a tail item's amount as its quantity.
                               "P;920010;Winst;EUR;2.63;1.00;N\r\n"
                               "end\r\n"));
@@ -98,11 +103,16 @@ TEST_F(fourps, the_price_of_an_item_line_follows_the_module)
         if (c.percentage != 0) d.percentage(c.item, c.percentage);
         tarnok::views::switch_module(w.window_locals(), c.module);
         save_as(w, "Weg.4PS");
+        // The item's line among those of the start's tail headings.
         const std::vector<std::string> got = lines_of(docs / "Weg.4PS");
-        ASSERT_EQ(got.size(), 4u);
-        const std::vector<std::string> fields = split(got[2], ';');
-        ASSERT_EQ(fields.size(), 7u) << got[2];
-        EXPECT_EQ(fields[5], c.price) << got[2];
+        ASSERT_EQ(got.size(), 6u);
+        const auto line = std::find_if(got.begin(), got.end(), [&c](const std::string& l) {
+            return l.starts_with(std::string("P;") + c.item);
+        });
+        ASSERT_NE(line, got.end());
+        const std::vector<std::string> fields = split(*line, ';');
+        ASSERT_EQ(fields.size(), 7u) << *line;
+        EXPECT_EQ(fields[5], c.price) << *line;
         w.s.close_all();
     }
 }

@@ -225,9 +225,7 @@ TEST_F(gaeb, an_offer_without_items_and_values_that_do_not_fit)
     EXPECT_NE(prompts.questions[0].text.find("Post 101020 "), std::string::npos);
     EXPECT_EQ(bytes_of(docs / "weg.d84"), "oud");
 
-    auto& t = w.s.get(w.alias);
-    for (t.go_top(); !t.eof(); t.skip())
-        if (text::rtrim(t.get("bestekdeel").as_string()) == "23") t.remove();
+    without_items(w);
     save_as(w, "weg.d84");
     const auto got = lines_of(docs / "weg.d84");
     ASSERT_EQ(got.size(), 3u);

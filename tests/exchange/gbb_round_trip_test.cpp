@@ -1,6 +1,6 @@
 // A 2015 bestek the program made (a heading, a catalogue item with a chosen deficode and a
-// typed fill-in field, items of the catalogue's free code whose texts wrap, the one-time
-// costs heading), saved as a KPD bestek database by the program's writer and opened
+// typed fill-in field, items of the catalogue's free code whose texts wrap, the start's
+// tail headings), saved as a KPD bestek database by the program's writer and opened
 // again through the open road and the start of the working copy: every item comes back
 // with its number, main code, unit, quantity and texts.
 
@@ -118,19 +118,13 @@ TEST_F(gbb_round_trip, a_bestek_saved_as_gbb_opens_again_with_its_items)
     d.item("100130", "711099", "Proefsleuven graven");
     d.unit("100130", "m2");
     d.quantity("100130", 80);
-    // Left out of the file (as the other package keeps its own), made again by the start.
-    d.heading("91", "Eenmalige kosten");
     const auto before = items(w);
     ASSERT_GE(before.size(), 10u);
 
     auto again = window();
     saved_and_opened(w, "Weg.gbb", again);
     if (HasFatalFailure()) return;
-    auto after = items(again);
-    // The start of the working copy adds the tail heading "9" again, which the document
-    // lacked once emptied of its deel 23 rows.
-    std::erase_if(after, [](const std::string& r) { return r.starts_with("9     00/"); });
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(items(again), before);
 }
 
 } // namespace

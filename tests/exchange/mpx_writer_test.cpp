@@ -100,6 +100,9 @@ TEST_F(mpx, resources_tasks_and_assignments)
         "75,2,1,4.5h",
         "75,4,1,3m3",
         "75,5,1,80w",
+        // The start's tail headings, tasks like any heading.
+        "70,4,9     ,STAARTPOSTEN,0h",
+        "70,5,91    ,EENMALIGE KOSTEN,0h",
     };
     EXPECT_EQ(got, want);
     EXPECT_EQ(mpx_faults(got), "");
@@ -130,7 +133,8 @@ TEST_F(mpx, separators_and_line_breaks_in_texts_become_blanks_and_keep_the_field
         save_as(w, "Weg.csx");
         const std::vector<std::string> got = lines_of(docs / "weg.csx");
         EXPECT_EQ(mpx_faults(got), "");
-        ASSERT_EQ(got.size(), 10u);
+        // The item's task, then the start's two tail headings.
+        ASSERT_EQ(got.size(), 12u);
         const std::vector<std::string> resource = split(got[7], ',');
         const std::vector<std::string> task = split(got[8], ',');
         EXPECT_EQ(resource[2], "T 1");

@@ -182,6 +182,9 @@ TEST_F(offer_letter, the_estimate_fills_placeholders_and_one_table_row_per_item)
                   "01    \tGRONDWERK\t\t\t\t\t\n"
                   "010010\tOntgraven <zand> & klei\tm3\t     12,50\t     50,00\tV\t      4,00\n"
                   "010020\tStelpost\tEur\t      2,00\t   1084,56\tV\t    542,28\n"
+                  // The start's tail headings, rows like any heading.
+                  "9     \tSTAARTPOSTEN\t\t\t\t\t\n"
+                  "91    \tEENMALIGE KOSTEN\t\t\t\t\t\n"
                   // A tail item's typed amount is its quantity at a price of 1.
                   "929990\tUitvoeringskosten\tEUR\t    100,00\t    100,00\tN\t      1,00\n"),
         std::string::npos)
@@ -284,6 +287,9 @@ TEST_F(offer_letter, tail_items_can_be_left_out_and_descriptions_come_from_the_i
     std::string text = offer(t, 1, 1);
     EXPECT_NE(text.find("staart 100,00\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("929990"), std::string::npos) << text;
+    // The tail headings go with the tail items.
+    EXPECT_EQ(text.find("STAARTPOSTEN"), std::string::npos) << text;
+    EXPECT_EQ(text.find("EENMALIGE KOSTEN"), std::string::npos) << text;
     EXPECT_NE(text.find("010020\tStelpost"), std::string::npos) << text;
 
     // The lines without the instruction, the options not chosen and the own text that

@@ -78,6 +78,11 @@ TEST_F(workbook_open, the_export_s_bill_layout_opens_as_a_new_estimate)
                        "10001000|1|Ontgraven|m3|12.50|V",
                        "10002000|0|" + text::padr("Stelpost", 50) + "   1000.00|EUR|1000.00|N",
                        "10002000|1|Stelpost|EUR|1000.00|N",
+                       // The bill's tail headings, read back as headings.
+                       "9     00|0|STAARTPOSTEN||0.00|",
+                       "9     00|1|STAARTPOSTEN||0.00|",
+                       "91    00|0|EENMALIGE KOSTEN||0.00|",
+                       "91    00|1|EENMALIGE KOSTEN||0.00|",
                    }));
     EXPECT_EQ(w.window_locals().tarieveninbestek, 2);
     EXPECT_EQ(w.window_locals().valuta_short, "EUR");
@@ -108,6 +113,10 @@ TEST_F(workbook_open, a_euro_item_s_typed_amount_comes_back_from_the_bill)
         (std::vector<std::string>{
             "10003000|0|" + text::padr("Bijdrage nutsbedrijf", 50) + "    250.40|0.00|N",
             "10003000|1|Bijdrage nutsbedrijf|0.00|N",
+            "9     00|0|STAARTPOSTEN|0.00|",
+            "9     00|1|STAARTPOSTEN|0.00|",
+            "91    00|0|EENMALIGE KOSTEN|0.00|",
+            "91    00|1|EENMALIGE KOSTEN|0.00|",
         }));
 }
 

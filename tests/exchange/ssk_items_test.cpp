@@ -56,6 +56,9 @@ TEST_F(ssk_items, the_item_head_rows_of_part_23_in_the_document_s_order)
                          "01|GRONDWERK||0.00|0.00|0.00",
                          "010010|Ontgraven zand\r\nen klei|m3|12.50|4.00|50.00",
                          "020010|Bestraten|m2|40.00|12.50|500.00",
+                         // The start's tail headings, passed over like any heading.
+                         "9|STAARTPOSTEN||0.00|0.00|0.00",
+                         "91|EENMALIGE KOSTEN||0.00|0.00|0.00",
                          // The engine keeps a tail item's amount as its quantity.
                          "929990|Uitvoeringskosten|EUR|100.00|1.00|100.00",
                      }));

@@ -175,9 +175,9 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
     p.decline_save_question(3000);
     EXPECT_EQ(p.exit_code(), 0);
 
-    // Each coded item of the source with its quantity and total, the uncoded cost row as a
-    // tail item of its total; each priced line (a package writes none of its own) with its
-    // quantity and price, under its own item.
+    // Each coded item of the source with its quantity and total, the uncoded cost row as the
+    // general costs' tail item of its total; each priced line (a package writes none of its
+    // own) with its quantity and price, under its own item.
     const std::vector<saved_row> saved = saved_rows(work_ / "sleuf.bst");
     const auto saved_item = [&](const hesper_row& r) {
         return std::find_if(saved.begin(), saved.end(), [&](const saved_row& s) {
@@ -189,8 +189,12 @@ TEST_F(estimates_road, a_hesper_estimate_shows_as_a_new_estimate)
         if (!*r.code) {
             const auto found = saved_item(r);
             ASSERT_NE(found, saved.end()) << "not in the saved estimate";
-            EXPECT_TRUE(found->number.starts_with("9")) << found->number;
+            EXPECT_EQ(found->number, "939990");
             EXPECT_DOUBLE_EQ(found->total, r.total);
+            // The reader keeps the source's quantity 1; the open's upgrade gives an item in
+            // euro outside the provisional sums quantity 0 and price 1.
+            EXPECT_DOUBLE_EQ(found->quantity, 0);
+            EXPECT_DOUBLE_EQ(found->price, 1);
             continue;
         }
         if (std::string(r.main) == "X") continue;
