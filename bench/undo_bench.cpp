@@ -54,7 +54,7 @@ void BM_undo_of_a_1000_row_step(benchmark::State& state)
     content_fixture f(received_2010_bestek);
     fill(f);
     const long articles = part_rows(*f.doc, "30"), rows = bench::held_rows(*f.doc);
-    // Part 3 emptied through the delete procedure, which makes the step of its own.
+    // Deel 3 emptied through the delete procedure, which makes the step of its own.
     f.go("30");
     tarnok::no_calc calc;
     tarnok::tverw_context c{*f.doc, *f.loc, *f.journal, calc};

@@ -238,7 +238,7 @@ void normaliser::renew_title(const std::string& p, const std::string& title, boo
     };
     const auto drop = [&] { return text::alltrim(text::left(code(), 6)).empty(); };
     // The title rows give way to the part's title: not content lost, so not reported (a
-    // file read by an exchange reader brings titles of its own). Part 05 loses its head
+    // file read by an exchange reader brings titles of its own). Deel 05 loses its head
     // row at the end of the run, a sub-order some parts whole.
     if (dropped_later(p)) {
         renew_rows(p, drop, past, {}, false);
@@ -471,7 +471,7 @@ void normaliser::run_document_steps_before_items()
                 any = real_item() && text::left(code(), 6) != "919990";
         if (any) add_rows("23", "91999000", "", {"Totaal eenmalige kosten"}, "000000", "00");
     }
-    // 9. Part 48 titles beside part 42.
+    // 9. Deel 48 titles beside part 42.
     if (exists("42") && !exists("48")) add_rows("48", "", "", {"Overige documenten"});
     // 10. Inspection-plan titles.
     if (l.iskeuringsplan) renew_title("68", "Keuringsplandocumenten");
@@ -557,7 +557,7 @@ void normaliser::run_document_steps_after_items()
             add_rows("06", "", "Vrije gedeelte voor begroting", {"Vrije gedeelte voor begroting"});
     } else if ((nieuw && !context.iscalcvrijdeel) || calculation_only())
         delete_part("06");
-    // 22. Part 23 title.
+    // 22. Deel 23 title.
     renew_title("23", calculation_only() ? "Begroting" : "Deel 2.2. Nadere beschrijving");
     // 23. Standard part titles.
     auto catalogue_titles = [&] {
@@ -615,7 +615,7 @@ void normaliser::run_document_steps_after_items()
     // of them deletes is one the later ones would not have seen.
     // 34. Main code 5173 became 5143 from catalogue 2005.
     // 36. Stray settings rows, head rows of deficode positions, amounts of headings.
-    // 38. Part 05 head row, tabs in main codes, layout codes of item lines.
+    // 38. Deel 05 head row, tabs in main codes, layout codes of item lines.
     const bool renamed_5173 = l.s_versie >= 2005;
     // The walk also finds the rows of step 44, unless a main code it mends moved rows in
     // the order (then step 44 walks the part itself).

@@ -374,7 +374,7 @@ bool plans::take_safety_documents(int action, const std::string& file, bool& giv
             if (converted.has_field("inspring")) doc.set("inspring", converted.get("inspring"));
         }
     }
-    // Part 48 keeps only its titles: pruned first, so that a source holding nothing but
+    // Deel 48 keeps only its titles: pruned first, so that a source holding nothing but
     // documents there still leaves the titles.
     table& doc = s_.select(host_.name());
     remove_rows(doc, [](const table& row) {

@@ -1,4 +1,4 @@
-// Part 3, the provisions, and the paragraph parts ("05", "10", "11", "21", "22", "32",
+// Deel 3, the provisions, and the paragraph parts ("05", "10", "11", "21", "22", "32",
 // "38") of a RAW XML file.
 
 #include "rawexchange/rsxw_p.h"

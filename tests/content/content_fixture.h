@@ -135,7 +135,7 @@ public:
         return out;
     }
 
-    // Part 23 of the new bestek with `items` in their place: after the part's title rows
+    // Deel 23 of the new bestek with `items` in their place: after the part's title rows
     // (the template's), before the tail headings 9 and 91 (the opening's) and their fillers.
     static std::vector<std::string> part23_with(const std::vector<std::string>& items)
     {

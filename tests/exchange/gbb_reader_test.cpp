@@ -149,7 +149,7 @@ TEST_F(gbb_reader_test, settings_titles_and_notes_in_the_line_layout)
     ASSERT_EQ(note.size(), 1u);
     EXPECT_EQ(note[0].regelnr, 10);
     EXPECT_EQ(note[0].tekst, "Een notitie\n");
-    // Part 0 without tabs: the title in both rows.
+    // Deel 0 without tabs: the title in both rows.
     const auto part0 = rows("10", "01");
     ASSERT_GE(part0.size(), 2u);
     EXPECT_EQ(part0[0].tekst, "ALGEMEEN");

@@ -347,7 +347,7 @@ TEST_F(gbb_writer_test, the_rows_of_the_writers_cases)
               (std::vector<std::string>{"S|98|", "S|98|", "S||201507", "S|98|", "S||201507",
                                         "S|0|201507", "S|0|201507", "S|0|201507", "S|0|201507",
                                         "S|0|201507", "S|98|", "S|98|", "S|98|"}));
-    // Part 3: chapter, paragraph and article by their numbers; the member's lines one text.
+    // Deel 3: chapter, paragraph and article by their numbers; the member's lines one text.
     EXPECT_EQ(rows_of(target, "3Artikel", {"post", "tekst", "tab"}),
               (std::vector<std::string>{"01|ALGEMEEN|", "0101|WERKTERREIN|", "010101|TOEGANG|"}));
     EXPECT_EQ(rows_of(target, "3Leden", {"post", "lid", "regelnr", "type", "tekst"}),

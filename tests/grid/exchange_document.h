@@ -90,9 +90,9 @@ inline std::string xml_element(const std::string& name, const std::string& conte
     return "<" + name + attributes + ">" + content + "</" + name + ">";
 }
 
-// Part 22 (deel 2.2) of a 2015 agreement of the kind `kind` (".ro" a framework agreement, ".do" a
-// call-off order of one), its element names carrying the kind as the client's package names
-// them: the result obligations `items` and the tail items `tail`.
+// Deel 2.2 (stored as 22) of a 2015 agreement of the kind `kind` (".ro" a framework
+// agreement, ".do" a call-off order of one), its element names carrying the kind as the
+// client's package names them: the result obligations `items` and the tail items `tail`.
 inline std::string agreement_parts(const std::string& kind, const std::string& items,
                                    const std::string& tail)
 {

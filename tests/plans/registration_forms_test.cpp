@@ -29,7 +29,7 @@ class registration_forms : public ::testing::Test, public plan_fixture
 protected:
     // The standard forms the sample data folder ships.
     void standard_forms() { sample_tables({"registratieformulieren"}); }
-    // Part 60 of the shipped master as it comes into a document: the blanks before a
+    // Deel 60 of the shipped master as it comes into a document: the blanks before a
     // label's colon become a tab.
     static strings shipped_forms()
     {
@@ -49,7 +49,7 @@ protected:
                 "62/0/Grondwaterbelasting",
                 "70/0/Tekeningenlijst"};
     }
-    // Part 60 in main order as "key/line/text".
+    // Deel 60 in main order as "key/line/text".
     strings part60()
     {
         strings out;

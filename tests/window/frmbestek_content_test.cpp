@@ -411,7 +411,7 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
         return
             [this, c](tarnok::frmbestek&) { run(tarnok::window_command("bestek." + c).c_str()); };
     };
-    // Part 23 of the case's document: the template's title rows, the two fixture items with
+    // Deel 23 of the case's document: the template's title rows, the two fixture items with
     // the deficodes their insertion chose, the rows of item 220010 given, the template's tail
     // heading and the one-time costs heading the open adds.
     auto part23 = [](rows item) {

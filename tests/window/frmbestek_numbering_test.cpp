@@ -162,7 +162,7 @@ protected:
         w.mychangefoldmode("BSTK");
     }
 
-    // Part 30 as the provision commands add it on the title row of the one before, the
+    // Deel 30 as the provision commands add it on the title row of the one before, the
     // titles and the clause's words typed: chapters 01 and 02, paragraphs 0101 and 0201,
     // articles 010101 to 010103 and 020101, and clause 01010201.
     void provisions(tarnok::frmbestek& w)
@@ -749,7 +749,7 @@ TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dial
         const char *part, *from, *to;
     };
     // Paragraphs up to 11 of part 10 and up to 02 of part 21 keep their numbers: the
-    // paragraph command adds them up to 13 and 03. Part 10 is a document's of a catalogue
+    // paragraph command adds them up to 13 and 03. Deel 10 is a document's of a catalogue
     // before 2015: a client's agreement of 2010, read in.
     const paragraph_case cases[] = {{"10", "13", "14"}, {"21", "03", "04"}};
     tarnok::frmbestek& w = open_received("ovk2010", [](const fs::path& bst) {
@@ -786,7 +786,7 @@ TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dial
     }
 }
 
-// Part 1 of a new 2015 bestek is part 11, with the standard's paragraphs up to 06: with
+// Deel 1 of a new 2015 bestek is part 11, with the standard's paragraphs up to 06: with
 // the caret there the dialog lists its paragraphs, refuses a number in the standard's
 // range or a standard paragraph moved, and moves a paragraph with its rows in one undo.
 TEST_F(frmbestek_numbering, paragraphs_of_part_11_of_a_2015_bestek_renumbered_by_the_dialog)

@@ -33,7 +33,7 @@ protected:
         command_window_test::SetUp();
         data_ = own_data_folder("stam");
     }
-    // Part 60 as "key/line" in main order.
+    // Deel 60 as "key/line" in main order.
     strings part60(tarnok::frmbestek& w)
     {
         strings out;
@@ -70,7 +70,7 @@ protected:
     fs::path data_;
 };
 
-// Part 60 of the sample's registration forms: the heading and the standard data, then
+// Deel 60 of the sample's registration forms: the heading and the standard data, then
 // `forms` (the forms 10, 15 and 20 with their entries), then the empty lists.
 strings with_standard_data(const strings& forms)
 {

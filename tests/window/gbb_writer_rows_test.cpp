@@ -245,7 +245,7 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
             "010040|1002|010|grondsoort: zand|T|S||201507|0000",
             "9|0000|010|||S|98||0150",
         }));
-    // Part 3: chapter, paragraph and article by their numbers, a chapter's blank paragraph
+    // Deel 3: chapter, paragraph and article by their numbers, a chapter's blank paragraph
     // number left out as "00" is; the article's member.
     EXPECT_EQ(rows_of(target, "3Artikel", {"post", "tekst", "tab"}),
               (std::vector<std::string>{"01|ALGEMEEN|", "0101|WERKTERREIN|", "010101|TOEGANG|"}));

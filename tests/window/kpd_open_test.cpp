@@ -116,7 +116,7 @@ TEST_F(kpd_open_test, a_bestek_opens_as_a_new_document)
     ASSERT_FALSE(type.empty());
     EXPECT_EQ(type[0].eenheid, "2005");
 
-    // Part 0 goes to "10", part 1 to "11" in the 2005 layout.
+    // Deel 0 goes to "10", part 1 to "11" in the 2005 layout.
     std::string all10, all11;
     for (const doc_row& r : rows("10", "01000000"))
         all10 += r.tekst + "|";

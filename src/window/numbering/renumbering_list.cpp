@@ -40,7 +40,7 @@ std::string description(const std::string& rtf)
     return text::left(plain, 100);
 }
 
-// Part 11 is part 1 of a catalogue from 2005 on, where part 10 holds part 0 (and from 2015
+// Deel 11 is part 1 of a catalogue from 2005 on, where part 10 holds part 0 (and from 2015
 // nothing): its paragraphs are renumbered as those of parts 10 and 21.
 bool free_text_part(const std::string& part)
 {

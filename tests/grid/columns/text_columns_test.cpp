@@ -112,7 +112,7 @@ TEST(paragraph_number, shows_the_number_of_its_part)
 
 TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 {
-    // Part 10 is a 2010 bestek's (a new document, of 2015, has none): a client's file read in.
+    // Deel 10 is a 2010 bestek's (a new document, of 2015, has none): a client's file read in.
     QTemporaryDir read;
     numbering_fixture f(read_exchange_document(read, bestek_2010_file(), "rsx", "dbstk2010"),
                         [](numbering_window& w) { add_paragraphs(w, 9); });
@@ -143,7 +143,7 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 
 TEST(paragraph_number, renumbering_moves_the_paragraph_with_one_step)
 {
-    // Part 32 has paragraphs only when a RAW bestek read in brings them (its command adds to
+    // Deel 32 has paragraphs only when a RAW bestek read in brings them (its command adds to
     // part 38 otherwise): the client's bestek of the 2010 catalogue, whose part after the bestek
     // holds paragraph 09 with two lines of text and paragraph 11.
     QTemporaryDir read;
