@@ -8,9 +8,11 @@
 #include "../grid/exchange_document.h"
 
 #include "document/locals.h"
+#include "document/print_copies.h"
 #include "document/properties_general.h"
 #include "document/row_editor_text.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace calc_test {
@@ -168,8 +170,8 @@ TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
 class tenderers : public tender_prices
 {
 public:
-    // Hand-made: the markers in `tekst` are how documents of older versions hold the form;
-    // the current templates keep its text in `tekstrtf`, with fill-in fields.
+    // Hand-made: a form with lines "B)" and "C)", which the templates' forms lack (they have
+    // one tenderer's line), its markers in `tekst` as a form of an older version holds them.
     long form_row(const std::string& text)
     {
         xbase::table& zp = s_.get("zp");
@@ -239,16 +241,36 @@ TEST_F(tenderers, names_and_places_go_into_the_print_copy_s_form)
     EXPECT_TRUE(window.statuses.empty());
 }
 
+// The form of the document's template, which has one tenderer's line ("A)") and no "B)":
+// three tenderers saved, the print copy made as the print makes it.
 TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
 {
-    open_copy();
-    const long a = form_row("A) .....");
-    const long c = form_row("C) .....");
-    index_copy();
-    save_tenderers({{std::string(70, 'N'), ""}, {"Tweede", ""}, {"Derde", ""}});
+    tarnok::general_properties p;
+    p.inschrijvers.at(0).naam = std::string(70, 'N');
+    p.inschrijvers.at(1).naam = "Tweede";
+    p.inschrijvers.at(1).gevestigd = "Delft";
+    p.inschrijvers.at(2).naam = "Derde";
+    doc().set_order("zp1");
+    tarnok::write_tenderers(doc(), locals(), p);
+    tarnok::document::make_print_copies(s_, {host_.alias, host_.temporary},
+                                        tarnok::index_folders{data_, {}});
+    s_.select("zp");
     ASSERT_TRUE(calc().plaatsinschrijvers());
-    EXPECT_EQ(zp_text(a), "A) " + std::string(59, 'N') + " 1)") << "cut to 59";
-    EXPECT_EQ(zp_text(c), "C) .....") << "after the missing B) nothing more";
+    std::vector<std::string> form;
+    xbase::table& zp = s_.get("zp");
+    for (zp.go_top(); !zp.eof(); zp.skip())
+        if (text::rtrim(zp.get("bestekdeel").as_string()) == "40")
+            form.push_back(text::rtrim(zp.get("tekst").as_string()));
+    const auto holds = [&form](const std::string& what) {
+        return std::count_if(form.begin(), form.end(), [&what](const std::string& line) {
+            return line.find(what) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(holds("A) " + std::string(59, 'N') + " 1)"), 1) << "cut to 59";
+    EXPECT_EQ(holds("gevestigd te ......"), 1) << "the first tenderer's place left empty";
+    for (const char* later : {"Tweede", "Delft", "Derde"})
+        EXPECT_EQ(holds(later), 0) << "after the missing B) nothing more: " << later;
+    tarnok::document::remove_print_copies(s_, host_.temporary);
     EXPECT_EQ(window.statuses, std::vector<std::string>{"De inschrijfgegevens kunnen niet "
                                                         "geplaatst worden in het "
                                                         "inschrijvingsbiljet"});
