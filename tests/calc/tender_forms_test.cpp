@@ -166,7 +166,9 @@ TEST_F(tender_prices, what_is_no_file_of_tender_prices_changes_nothing)
 }
 
 // A print copy "zp" of a tender form whose rows carry their markers in `tekst`, with the
-// tenderers the properties dialog's OK wrote into the document, which the copy carries.
+// tenderers the properties dialog's OK writes: the copy the print makes of the fixture's
+// document, whose form is its template's, or a copy laid out by hand where the templates
+// have no such form.
 class tenderers : public tender_prices
 {
 public:
@@ -215,8 +217,34 @@ public:
         tarnok::indexbst(s_, tarnok::index_folders{data_, {}});
         s_.get("zp").set_order("zp1");
     }
+    // The fixture's document's print copy as the print makes it, selected.
+    void print_copy()
+    {
+        tarnok::document::make_print_copies(s_, {host_.alias, host_.temporary},
+                                            tarnok::index_folders{data_, {}});
+        s_.select("zp");
+    }
+    // The `tekst` of the print copy's lines of part 40.
+    std::vector<std::string> copy_form()
+    {
+        std::vector<std::string> form;
+        xbase::table& zp = s_.get("zp");
+        xbase::position_guard keep(zp);
+        for (zp.go_top(); !zp.eof(); zp.skip())
+            if (text::rtrim(zp.get("bestekdeel").as_string()) == "40")
+                form.push_back(text::rtrim(zp.get("tekst").as_string()));
+        return form;
+    }
     int line_ = 0;
 };
+
+// How many of `form`'s lines hold `what`.
+long holding(const std::vector<std::string>& form, const std::string& what)
+{
+    return std::count_if(form.begin(), form.end(), [&what](const std::string& line) {
+        return line.find(what) != std::string::npos;
+    });
+}
 
 TEST_F(tenderers, names_and_places_go_into_the_print_copy_s_form)
 {
@@ -252,24 +280,13 @@ TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
     p.inschrijvers.at(2).naam = "Derde";
     doc().set_order("zp1");
     tarnok::write_tenderers(doc(), locals(), p);
-    tarnok::document::make_print_copies(s_, {host_.alias, host_.temporary},
-                                        tarnok::index_folders{data_, {}});
-    s_.select("zp");
+    print_copy();
     ASSERT_TRUE(calc().plaatsinschrijvers());
-    std::vector<std::string> form;
-    xbase::table& zp = s_.get("zp");
-    for (zp.go_top(); !zp.eof(); zp.skip())
-        if (text::rtrim(zp.get("bestekdeel").as_string()) == "40")
-            form.push_back(text::rtrim(zp.get("tekst").as_string()));
-    const auto holds = [&form](const std::string& what) {
-        return std::count_if(form.begin(), form.end(), [&what](const std::string& line) {
-            return line.find(what) != std::string::npos;
-        });
-    };
-    EXPECT_EQ(holds("A) " + std::string(59, 'N') + " 1)"), 1) << "cut to 59";
-    EXPECT_EQ(holds("gevestigd te ......"), 1) << "the first tenderer's place left empty";
+    const std::vector<std::string> form = copy_form();
+    EXPECT_EQ(holding(form, "A) " + std::string(59, 'N') + " 1)"), 1) << "cut to 59";
+    EXPECT_EQ(holding(form, "gevestigd te ......"), 1) << "the first tenderer's place left empty";
     for (const char* later : {"Tweede", "Delft", "Derde"})
-        EXPECT_EQ(holds(later), 0) << "after the missing B) nothing more: " << later;
+        EXPECT_EQ(holding(form, later), 0) << "after the missing B) nothing more: " << later;
     tarnok::document::remove_print_copies(s_, host_.temporary);
     EXPECT_EQ(window.statuses, std::vector<std::string>{"De inschrijfgegevens kunnen niet "
                                                         "geplaatst worden in het "
@@ -279,19 +296,22 @@ TEST_F(tenderers, a_missing_marker_stops_the_later_tenderers)
 TEST_F(tenderers, no_first_tenderer_or_no_form_writes_nothing)
 {
     // A document whose properties were never saved holds no tenderers.
-    open_copy();
-    const long b = form_row("B) .....");
-    index_copy();
+    print_copy();
+    const std::vector<std::string> unfilled = copy_form();
+    ASSERT_EQ(holding(unfilled, "A) ....."), 1);
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no first tenderer";
-    EXPECT_EQ(zp_text(b), "B) .....");
-    s_.close("zp");
-    fs::remove(data_ / "zp.dbf");
-    fs::remove(data_ / "zp.cdx");
-    fs::remove(data_ / "zp.fpt");
-    open_copy();
-    index_copy();
-    save_tenderers({{"Eerste", ""}});
+    EXPECT_EQ(copy_form(), unfilled);
+    tarnok::document::remove_print_copies(s_, host_.temporary);
+    // The sub-order's template holds no tender form.
+    start_new_document(&window, "2010 deelopdracht.zps");
+    tarnok::general_properties p;
+    p.inschrijvers.at(0).naam = "Eerste";
+    doc().set_order("zp1");
+    tarnok::write_tenderers(doc(), locals(), p);
+    print_copy();
+    ASSERT_TRUE(copy_form().empty());
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no tender form";
+    tarnok::document::remove_print_copies(s_, host_.temporary);
 }
 
 // The tender form from its template: the version decides which; a form there already is
