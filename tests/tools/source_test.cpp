@@ -258,4 +258,54 @@ TEST(MkdataSource, AppendTakesRowsOfAPart)
     std::filesystem::remove_all(dir);
 }
 
+// The program finds a form's lines by `tekst`; rows that give only `tekstrtf` get its plain
+// text there, in a part for the part's rows, in a table's header for the table's own.
+TEST(MkdataSource, PlaintextFillsABlankTekstFromTekstrtf)
+{
+    const auto dir =
+        std::filesystem::path(testing::TempDir()) / ("mkdata_plain_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "form.txt") << "columns k|tekst|tekstrtf\nplaintext tekst tekstrtf\n"
+                                       "1||A) .....   \n"
+                                       "2||{\\\\rtf1\\\\ansi {\\\\b gevestigd} te ....}\n"
+                                       "3|eigen|ander\n"
+                                       "4||0123456789ABC\n"
+                                       "5||\n"
+                                       "6||Bestek nummer: {.....}\n";
+    const std::string head = "file t.dbf\nvariant fox2x\nfield k C 1\nfield tekst C 10\n"
+                             "field tekstrtf M\n";
+    const auto t = parse_table(head + "append form\nrows\n0||kop\n", "t.txt", {{}, dir});
+    struct row_case
+    {
+        const char* why;
+        std::size_t row;
+        std::string tekst;
+    };
+    const row_case cases[] = {
+        {"the table's own row, without the directive", 0, ""},
+        {"plain text, trailing blanks cut", 1, "A) ....."},
+        {"RTF read as plain text", 2, "gevestigd"},
+        {"a tekst of its own is kept", 3, "eigen"},
+        {"cut to the field's width", 4, "0123456789"},
+        {"no text, none", 5, ""},
+        {"a fill-in field is filled in tekstrtf alone", 6, ""},
+    };
+    ASSERT_EQ(t.rows.size(), std::size(cases));
+    for (const row_case& c : cases)
+        EXPECT_EQ(t.rows[c.row][1].value_or("(null)"), c.tekst) << c.why;
+
+    const auto own =
+        parse_table(head + "plaintext tekst tekstrtf\nrows\n0||kop\n", "t.txt", {{}, dir});
+    EXPECT_EQ(own.rows.at(0)[1], "kop") << "in the header, for the table's own rows";
+    for (const char* bad : {"plaintext tekst\n", "plaintext tekst absent\n", "plaintext k k x\n",
+                            "plaintext tekstrtf tekst\n"}) {
+        try {
+            parse_table(head + bad + "rows\n", "t.txt", {{}, dir});
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const mkdata::parse_error& e) {
+            EXPECT_EQ(e.line(), 6) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
 } // namespace

@@ -7,11 +7,13 @@
 #include "contract_variation.h"
 #include "fixed_period.h"
 #include "mail_program.h"
+#include "properties_choice.h"
 
 #include "admin/forms/frmInfoAdmi.h"
 
 #include "document/document_table.h"
 #include "document/row_plain_text.h"
+#include "menus/kelm.h"
 #include "platform/ui/scripted_prompter.h"
 #include "print/dialog/forms/frmafdrukraw.h"
 #include "program/parts/print_dialog.h"
@@ -31,6 +33,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -181,6 +184,70 @@ TEST_F(frmbestek_send, the_print_copy_holds_the_printed_rows_and_the_row_comes_b
     w.printbestek("onbekend", "print");
     EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(text::alltrim(t.get("bestekdeel").as_string()), "05");
+}
+
+// A new document of a template the new-document dialog offers, in the calculation module:
+// its tenderer typed in the properties, the tender form added by the Insert menu's command
+// (replacing the template's, yes), and the print copy made as its print makes it. The
+// form's lines of the tenderer and his place hold them as the copy prints them; the
+// document keeps its dotted lines.
+TEST_F(frmbestek_send, the_tenderer_goes_into_the_tender_form_from_our_templates)
+{
+    struct template_case
+    {
+        const char* why;
+        const char* templ;
+        const char* own_line; // the 40 08 line of the form the command chose
+    };
+    const template_case cases[] = {
+        {"a bestek takes the bestek's form", "2015 bestek.zps", "Herhaald bestek nummer {.....}"},
+        {"a schedule of extra and less work is no agreement: the bestek's form too",
+         "2015 staat van meer- en minderwerk.zps", "Herhaald bestek nummer {.....}"},
+    };
+    // The texts of the form's lines by key: 40 12 holds the tenderer ("A)"), 40 13 his place.
+    const auto form_lines = [](xbase::table& t, const char* field = "tekst") {
+        std::map<std::string, std::string> out;
+        const xbase::position_guard keep(t);
+        t.clear_filter();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "40")
+                out[text::alltrim(t.get("indicatief").as_string())] =
+                    text::rtrim(t.get(field).as_string());
+        return out;
+    };
+    for (const template_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        tarnok::frmbestek& w = open({}, c.templ, c.templ[5] == 'b' ? "bestek" : "staat");
+        into_module(w, "CALC");
+        bool typed = false;
+        type_tenderers_in_properties({{"Bouwbedrijf De Vries", "Utrecht"}}, typed);
+        w.eigenschappen();
+        ASSERT_TRUE(typed);
+        prompts_.answer(ui::button::yes);
+        // What the Insert menu's "Inschrijvingsbiljet" runs.
+        run(tarnok::window_command("calc.invoegeninschrijvingsbiljet").c_str());
+        ASSERT_EQ(prompts_.questions.size(), 1u);
+        EXPECT_EQ(prompts_.questions.front().text, "Inschrijvingsbiljet overschrijven?");
+        prompts_.questions.clear();
+        xbase::table& t = table(w);
+        ASSERT_EQ(form_lines(t, "tekstrtf")["08"], c.own_line);
+
+        std::map<std::string, std::string> copy;
+        app_->frmafdrukraw = [&](const std::string&, const std::string&) {
+            copy = form_lines(app_->session().select("zp"));
+        };
+        prompts_.statuses.clear();
+        w.printbestek("inschrijfprijzen", "preview");
+        EXPECT_EQ(copy["12"], "A) " + text::padr("Bouwbedrijf De Vries", 59) + " 1)");
+        EXPECT_EQ(copy["13"], "gevestigd te " + text::padr("Utrecht", 49) + " 2)");
+        for (const std::string& s : prompts_.statuses)
+            EXPECT_EQ(s.find("inschrijfgegevens"), std::string::npos) << s;
+        const auto kept = form_lines(t);
+        EXPECT_EQ(kept.at("12").rfind("A) ....", 0), 0u) << kept.at("12");
+        EXPECT_EQ(kept.at("13").rfind("gevestigd te ....", 0), 0u) << kept.at("13");
+        w.set_ischanged(false);
+        EXPECT_TRUE(w.close());
+    }
 }
 
 // Fill-in deficodes put in as the deficode chooser puts them in, then typed in their text

@@ -1,5 +1,6 @@
 #include "source.h"
 
+#include "platform/rtf/reader.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/date.h"
 #include "platform/text/strings.h"
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -102,7 +104,7 @@ public:
             if (in_rows) {
                 std::string_view t = trim(line);
                 if (t.empty() || t.front() == '#') continue;
-                row(trim_right(line), columns_, name_, line_no);
+                row(trim_right(line), columns_, name_, line_no, own_plain_);
                 continue;
             }
             std::string_view t = trim(line);
@@ -139,6 +141,9 @@ public:
             } else if (key == "append") {
                 need(w.size() == 2, "append takes one name");
                 appends_.emplace_back(w[1], line_no);
+            } else if (key == "plaintext") {
+                need(!out_.fields.empty(), "plaintext comes after the field lines");
+                own_plain_ = plain_fill_of(w);
             } else if (key == "rows") {
                 need(w.size() == 1, "rows stands alone on its line");
                 finish_header();
@@ -337,7 +342,9 @@ private:
         const std::string text = include(dirs_.parts, name, "part", at);
         const std::string file = name + ".txt";
         std::vector<int> cols;
+        std::optional<plain_fill> plain;
         int n = 0;
+        bool in_rows = false;
         for (std::string_view line : split_lines(text)) {
             ++n;
             std::string_view t = trim(line);
@@ -349,8 +356,45 @@ private:
                 cols = columns(w[1], file, n);
                 continue;
             }
-            row(trim_right(line), cols, file, n);
+            if (!in_rows && words(t)[0] == "plaintext") {
+                file_ = &file;
+                line_ = n;
+                plain = plain_fill_of(words(t));
+                file_ = &name_;
+                continue;
+            }
+            in_rows = true;
+            row(trim_right(line), cols, file, n, plain);
         }
+    }
+
+    // "plaintext tekst tekstrtf": a row whose `tekst` is blank gets the plain text of its
+    // `tekstrtf`, cut to the field's width as the table engine cuts what a writer stores, so
+    // that the program's lookups by `tekst` find the row. A line with a fill-in field keeps
+    // a blank `tekst`: the program fills the field in `tekstrtf` alone, and readers that
+    // prefer a non-blank `tekst` would then read the unfilled copy.
+    struct plain_fill
+    {
+        int to, from;
+    };
+    plain_fill plain_fill_of(const std::vector<std::string_view>& w)
+    {
+        need(w.size() == 3, "plaintext takes two field names: the character field to fill and "
+                            "the field whose plain text fills it");
+        const int to = out_.field_index(w[1]);
+        const int from = out_.field_index(w[2]);
+        need(to >= 0 && from >= 0, "plaintext names a field the table does not have");
+        need(out_.fields[to].type == 'C', "plaintext fills a character field");
+        need(out_.fields[from].type == 'C' || out_.fields[from].type == 'M',
+             "plaintext takes its text from a character or memo field");
+        return {to, from};
+    }
+    void fill_plain(std::vector<cell>& r, const plain_fill& p) const
+    {
+        if (!r[p.from] || (r[p.to] && !text::alltrim(*r[p.to]).empty())) return;
+        const std::string plain = rtf::rtf2tekst(*r[p.from]);
+        if (plain.find('{') != std::string::npos) return;
+        r[p.to] = text::rtrim(text::left(plain, out_.fields[p.to].width));
     }
 
     void finish_header()
@@ -370,7 +414,7 @@ private:
     }
 
     void row(std::string_view line, const std::vector<int>& cols, const std::string& file,
-             int line_no)
+             int line_no, const std::optional<plain_fill>& plain)
     {
         file_ = &file;
         line_ = line_no;
@@ -391,6 +435,7 @@ private:
         std::vector<cell> r(out_.fields.size(), cell(std::string()));
         for (std::size_t c = 0; c < raw.size(); ++c)
             r[cols[c]] = value(out_.fields[cols[c]], raw[c]);
+        if (plain) fill_plain(r, *plain);
         out_.rows.push_back(std::move(r));
         out_.row_lines.push_back(line_);
         out_.row_files.push_back(file);
@@ -502,6 +547,7 @@ private:
     std::vector<field_origin> origin_;
     std::vector<int> columns_;
     std::vector<std::pair<std::string, int>> appends_;
+    std::optional<plain_fill> own_plain_;
     const std::string* file_ = &name_; // the file whose line_ is being read
     int line_ = 0;
 };
