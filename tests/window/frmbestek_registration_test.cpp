@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -70,13 +71,32 @@ protected:
     fs::path data_;
 };
 
-// Deel 60 of the sample's registration forms: the heading and the standard data, then
-// `forms` (the forms 10, 15 and 20 with their entries), then the empty lists.
+// Deel 60 of the sample's registration forms in key order: the heading, the standard data,
+// the text and one-page forms and the empty lists, with `forms` (the forms 10, 15 and 20
+// with their entries) among them.
 strings with_standard_data(const strings& forms)
 {
-    strings out{"/0", "05/0", "05000010/1", "05000020/1", "05000030/1", "05000040/1"};
+    strings out{"/0",         "05/0",       "05000010/1", "05000020/1", "05000030/1", "05000040/1",
+                "12/0",       "12000010/1", "12000020/1", "17/0",       "17000010/1", "17000020/1",
+                "22/0",       "22000010/1", "22000020/1", "25/0",       "25000010/1", "25000020/1",
+                "25000030/1", "30/0",       "30000010/1", "30000020/1", "30000030/1", "35/0",
+                "35000010/1", "35000020/1", "35000030/1", "40/0",       "40000010/1", "40000020/1",
+                "40000030/1", "40000040/1", "45/0",       "45000010/1", "45000020/1", "45000030/1",
+                "45000040/1", "45000050/1", "45000060/1", "45000070/1", "45000080/1", "45000090/1",
+                "45000100/1", "45000110/1", "45000120/1", "45000130/1", "45000140/1", "47/0",
+                "49/0",       "49000010/1", "49000020/1", "50/0",       "50000010/1", "50000020/1",
+                "50000030/1", "60/0",       "60000010/1", "60000020/1", "60000030/1", "62/0",
+                "65/0",       "65000010/1", "65000020/1", "65000030/1", "70/0",       "72/0",
+                "72000010/1", "75/0",       "75000010/1", "75000020/1", "75000030/1", "75000040/1",
+                "75000050/1", "77/0",       "77000010/1", "77000020/1", "77000030/1", "79/0",
+                "79000010/1", "79000020/1", "79000030/1"};
     out.insert(out.end(), forms.begin(), forms.end());
-    out.insert(out.end(), {"47/0", "62/0", "70/0"});
+    const auto key = [](const std::string& row) {
+        std::string k = row.substr(0, row.find('/'));
+        return k.append(8 - k.size(), ' ');
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
     return out;
 }
 

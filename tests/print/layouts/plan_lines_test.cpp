@@ -333,54 +333,19 @@ TEST(plan_lines, a_risk_entry_at_the_page_foot_goes_on_on_a_new_page)
     EXPECT_FALSE(f.has_line_with("Afzetten", 1));
 }
 
-// A data folder whose master of the standard forms holds form 12, the notice of a
-// building work, with its reference to the contractor's own form. Form 12 comes only in a
-// master of the standard forms published by others: the sample's stand-in has none, and no
-// command adds a form, not even to the master an administrator opens as a document ("Basis
-// registratieformulieren"). So its rows are laid here onto a copy of the sample's master,
-// texts in `tekstrtf` as the master keeps them.
-struct master_with_form_12
+// The registration forms as the program puts them into a document from the sample's
+// master, their fields (and the contractor's own form reference in the text of form 10)
+// filled in through the text editor, as the print table holds them.
+print_rows written_forms()
 {
-    QTemporaryDir dir;
-    std::filesystem::path folder() const { return dir.path().toStdString(); }
-    master_with_form_12()
-    {
-        namespace fs = std::filesystem;
-        // The sample's other files as they are; its master copied.
-        for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR)) {
-            const fs::path to = folder() / entry.path().filename();
-            if (entry.path().stem() == "registratieformulieren")
-                fs::copy_file(entry.path(), to);
-            else
-                fs::create_symlink(entry.path(), to);
-        }
-        xbase::session s;
-        xbase::table& master = s.open(folder() / "registratieformulieren.dbf", "master");
-        for (const auto& [key, line, text] :
-             {std::tuple{"12", 0.0, "Kennisgeving bouwwerk"},
-              {"12000100", 1.0, "verw. op registratieformulier {RF-3}"}}) {
-            master.append_blank();
-            master.set("bestekdeel", xbase::value("60"));
-            master.set("indicatief", xbase::value(key));
-            master.set("regelnr", xbase::value(line));
-            master.set("tekstrtf", xbase::value(text));
-            master.flush();
-        }
-        s.close_all();
-    }
-};
-
-// The registration forms as the program puts them into a document from the data folder
-// `data`, their fields filled in through the text editor, as the print table holds them.
-print_rows written_forms(const std::filesystem::path& data = SAMPLE_DATA_DIR)
-{
-    plan_document p(data);
+    plan_document p(SAMPLE_DATA_DIR);
     EXPECT_TRUE(p.content->invoegenregistratieformulieren());
     xbase::table& d = p.doc();
     for (const auto& [key, typed] : {std::pair{"6005000010", "Projectomschrijving\t: {Dijk}"},
                                      {"6005000020", "BESTEKNUMMER\t: {B-1}"},
                                      {"6005000030", "Aannemer\t: {Oud}"},
-                                     {"6005000040", "Aannemer\t: {Zand\tBV}"}})
+                                     {"6005000040", "Aannemer\t: {Zand\tBV}"},
+                                     {"6012000020", "verw. op registratieformulier {RF-3}"}})
         EXPECT_TRUE(retype_row(d, key, typed, 1)) << key;
     print_rows rows;
     d.set_order("zp1");
@@ -392,13 +357,12 @@ print_rows written_forms(const std::filesystem::path& data = SAMPLE_DATA_DIR)
 struct form : plan
 {
     QTemporaryDir dir;
-    master_with_form_12 master;
     form() : plan("registratieformulieren")
     {
         const std::filesystem::path ini = (dir.path() + "/tarnok.ini").toStdString();
         std::ofstream(ini) << "[registratieformulier]\nkop1=Gemeente Zandvoorde\n";
         set_rawini_file(ini);
-        rows = written_forms(master.folder());
+        rows = written_forms();
         rows.open = true;
         rows.current = 2;
         options.printdatum = text::date::from_ymd(2024, 3, 15);

@@ -81,6 +81,31 @@ public:
         plan_->addregistratiemeerminder();
         return ::text::rtrim(doc().get("indicatief").as_string());
     }
+    // The rows of form `code` after its first text row deleted by the forms' delete
+    // command, each question answered yes; how many went.
+    int removed_after_first(const std::string& code)
+    {
+        struct yes_prompter : recording_prompter
+        {
+            ui::button ask(const std::string& text, const std::string&, int) override
+            {
+                asked.push_back(text);
+                return ui::button::yes;
+            }
+        } yes;
+        const ui::scoped_prompter answer(yes);
+        int removed = 0;
+        for (int n = 2;; ++n) {
+            doc().set_order("zp1");
+            const std::string key = code + ::text::padl(std::to_string(n * 10), 6, U'0');
+            if (!document::seek_row(doc(), "60" + key)) break;
+            plan_->delregistratieregel();
+            doc().set_order("zp1");
+            if (document::seek_row(doc(), "60" + key)) return -1;
+            ++removed;
+        }
+        return removed;
+    }
     // The document made again as the new one "Nieuw bestek" makes of the data folder's
     // template `stem` (".zps"), started as the window starts it.
     void made_from(const std::string& stem)
@@ -219,27 +244,33 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
     {
         std::string form;
         std::vector<entry> entries; // typed on the form's entry and new ones after it
-        std::vector<std::pair<std::string, std::string>> laid; // form 30's rows: ind, text
+        bool lone;                  // form 30 cut to its first row by the forms' delete command
         int pages;
         std::vector<std::string> shown, hidden;
     } cases[] = {
-        {"10", {{"Enkele regel", 0, 0}}, {}, 1, {"Enkele regel", "HOEVEELHEID"}, {"m3 +", "m3 -"}},
-        {"30", {}, {{"30001", "Alleen tekst"}}, 0, {}, {"Alleen tekst", "STARTMELDING"}},
+        {"10",
+         {{"Enkele regel", 0, 0}},
+         false,
+         1,
+         {"Enkele regel", "HOEVEELHEID"},
+         {"m3 +", "m3 -"}},
+        {"30", {}, true, 0, {}, {"De uitvoering", "STARTMELDING"}},
         {"30",
          {},
-         {{"30001", "Start"}, {"30002", "[Projectomschrijving] gestart"}},
+         false,
          1,
-         {"Reconstructie Dorpsstraat gestart", "STARTMELDING UITVOERING (SMU)"},
+         {"De uitvoering van Reconstructie Dorpsstraat begint op:",
+          "STARTMELDING UITVOERING (SMU)"},
          {"["}},
         {"15",
          {{"Grond", 5, 125}, {"Zonder hoeveelheid", 0, 0}},
-         {},
+         false,
          1,
          {"100010 Grond m3 5,00 25,00 125,00", "Zonder hoeveelheid"},
          {"0,00"}},
         {"20",
          {{"Grond", 5, 125}, {"Zonder hoeveelheid", 0, 0}},
-         {},
+         false,
          1,
          {"OPDRACHT MEER- EN MINDERWERK (OMM)", "100010 Grond m3 5,00 25,00 125,00",
           "Zonder hoeveelheid"},
@@ -257,10 +288,9 @@ TEST_F(registration_print, lone_rows_and_quantities_by_form)
             ASSERT_FALSE(key.empty()) << c.form;
             typed_entry(key, c.entries[i].text, c.entries[i].quantity, c.entries[i].amount);
         }
-        // The shipped master has no form 30: its rows laid as a master holding one would
-        // put them in.
-        for (const auto& [ind, tekst] : c.laid)
-            row("60", ind, 1, tekst);
+        if (c.lone) {
+            ASSERT_GT(removed_after_first("30"), 0) << c.form;
+        }
         options.rf_onderdelen = c.form;
         options.rf_volgnummer = "1";
         run(6, "registratieformulieren");
@@ -279,17 +309,16 @@ TEST_F(registration_print, placeholders_and_page_marks_in_the_text)
     make_from_template("2015 bestek.zps");
     forms_put_in();
     ASSERT_TRUE(retype_row(doc(), "6005000040", "Aannemer\t: { Bouw BV}", 1));
-    typed_entry("10100010", "Regel", 1);
-    // The shipped master has no form 12: its rows laid as a master holding one would put
-    // them in, the second with the page mark of its layout code.
-    row("60", "12001", 1, "Aan ]x[Aannemer] en [Onbekend] en [open");
-    row("60", "12002", 1, "Nieuwe pagina", {{"opmaakcode", "1"}});
+    // The damage report's second page begins at the page mark of its master row.
+    ASSERT_TRUE(retype_row(doc(), "6075000010", "Aan ]x[Aannemer] en [Onbekend] en [open", 1));
+    options.rf_onderdelen = "75";
     run(6, "registratieformulieren");
     ASSERT_EQ(pages(), 2) << text();
     EXPECT_TRUE(has("Aan ]xBouw BV en en [open", 1)) << text(1);
     EXPECT_TRUE(has("Versie 1.0/13-08-2003", 1)) << text(1);
-    EXPECT_TRUE(has("Nieuwe pagina", 2)) << text(2);
-    EXPECT_TRUE(has("REGISTRATIE MEER- EN MINDERWERK (RMM)", 2)) << text(2);
+    EXPECT_FALSE(has("Blad 2", 1)) << text(1);
+    EXPECT_TRUE(has("Blad 2: toedracht", 2)) << text(2);
+    EXPECT_TRUE(has("SCHADE-AANGIFTEFORMULIER (SAF)", 2)) << text(2);
     EXPECT_TRUE(has("Versie 1.0/13-08-2003", 2)) << text(2);
 }
 
@@ -298,12 +327,6 @@ TEST_F(registration_print, handover_table_only_with_four_lines_left)
     make_from_template("2015 bestek.zps");
     forms_put_in();
     ASSERT_TRUE(retype_row(doc(), "6005000040", "Aannemer\t: { Bouw BV}", 1));
-    // The handover's own text: the shipped master has no form 45, so these rows are laid
-    // as a master holding one would put them in.
-    row("60", "45001", 1, "Overdracht aan [Aannemer]");
-    for (int i = 2; i <= 55; ++i)
-        row("60", "45" + ::text::padl(std::to_string(i), 3, U'0'), 1,
-            "regel " + std::to_string(i));
     // A defect entered in the handover list: its text and its realisation date typed.
     doc().set_order("zp1");
     ASSERT_TRUE(document::seek_row(doc(), "6047"));
@@ -314,17 +337,20 @@ TEST_F(registration_print, handover_table_only_with_four_lines_left)
     options.rf_onderdelen = "45";
     options.rf_volgnummer = "1";
     bool moved = false, stayed = false;
-    for (double bottom = 1.0; bottom < 9.0; bottom += 0.25) {
-        options.margeonder = bottom;
-        run(6, "registratieformulieren");
-        ASSERT_TRUE(has("Gebrek")) << text();
-        EXPECT_TRUE(has("01-05-2024")) << text();
-        // In the form-45 text the value keeps its leading blank.
-        EXPECT_TRUE(has("Overdracht aan Bouw BV", 1)) << text(1);
-        const int table = page_of("Gebrek"), last = page_of("55");
-        EXPECT_TRUE(has("GEBREK/ACTIVITEIT", table)) << text(table);
-        (table > last ? moved : stayed) = true;
-    }
+    // The master's lines of text reach the page's end in a large type and margin.
+    for (int size : {9, 16, 24})
+        for (double bottom = 1.0; bottom < 9.0 && !(moved && stayed); bottom += 0.5) {
+            options.fontgrootte = size;
+            options.margeonder = bottom;
+            run(6, "registratieformulieren");
+            ASSERT_TRUE(has("Gebrek")) << text();
+            EXPECT_TRUE(has("01-05-2024")) << text();
+            // In the form-45 text the value keeps its leading blank.
+            EXPECT_TRUE(has("Overdracht door Bouw BV", 1)) << text(1);
+            const int table = page_of("Gebrek"), last = page_of("lijst");
+            EXPECT_TRUE(has("GEBREK/ACTIVITEIT", table)) << text(table);
+            (table > last ? moved : stayed) = true;
+        }
     EXPECT_TRUE(moved && stayed);
 }
 
