@@ -3,7 +3,7 @@
 #include "app/procedures/questions.h"
 #include "platform/ui/scripted_prompter.h"
 #include "received_content.h"
-#include "tests/received_d83.h"
+#include "tests/received_estimate.h"
 
 #include <gtest/gtest.h>
 
@@ -178,13 +178,9 @@ TEST_F(old_document_paragraphs, old_documents_free_parts_and_a_full_part)
 class calculation_paragraphs : public paragraphs
 {
 protected:
-    calculation_paragraphs() : paragraphs(received_estimate) {}
-    static void received_estimate(const std::filesystem::path& file)
+    calculation_paragraphs()
+        : paragraphs([](const std::filesystem::path& file) { received_estimate(file); })
     {
-        const std::string stem = file.stem().string();
-        d83_test::received_d83(file.parent_path(), SAMPLE_DATA_DIR, stem,
-                               file.extension().string());
-        started_document::opened_from(file, SAMPLE_DATA_DIR, stem + ".d83");
     }
 };
 
