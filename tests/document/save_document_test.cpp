@@ -13,6 +13,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/expression.h"
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 
@@ -230,14 +231,13 @@ TEST_F(saving, another_users_document_goes_to_save_as)
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can change to another user id here";
     }
-    // The other user must reach the program's folder; a clone in a private folder
-    // (mktemp -d) hides it.
-    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
-    for (fs::path up = program; up != up.parent_path(); up = up.parent_path())
-        if ((fs::status(up).permissions() & fs::perms::others_exec) == fs::perms::none) {
-            GTEST_SKIP() << up << " is closed to other users";
-        }
     make_document("Weg");
+    // The other user may not reach the build's folders (a clone in mktemp -d is closed to
+    // them): the child starts the document over a copy of the sample data folder, which its
+    // users share as a shared installation's is.
+    fs::copy(SAMPLE_DATA_DIR, data, fs::copy_options::recursive);
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        fs::permissions(e.path(), fs::perms::all);
     for (const fs::path& d :
          {root, docs, temp, temp.parent_path(), temp.parent_path().parent_path(), data, build})
         fs::permissions(d, fs::perms::all);
@@ -249,22 +249,28 @@ TEST_F(saving, another_users_document_goes_to_save_as)
     ASSERT_GE(child, 0);
     if (child == 0) {
         // "nobody"; exit codes tell the parent which step went wrong.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-        auto w = window();
-        if (!tarnok::openbestek(w, "Weg")) ::_exit(4);
-        start(w);
-        w.changed = true;
-        // Save-as is cancelled when it asks.
-        const bool saved = tarnok::savebestek(w);
-        const bool asked = std::count(w.calls.begin(), w.calls.end(), "dialog 2") == 1;
-        w.s.close_all();
-        ::_exit(saved ? 5 : asked ? 0 : 6);
+        // An exception must not carry the child on into the other tests.
+        try {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+            auto w = window();
+            if (!tarnok::openbestek(w, "Weg")) ::_exit(4);
+            started_document::started(w);
+            w.changed = true;
+            // Save-as is cancelled when it asks.
+            const bool saved = tarnok::savebestek(w);
+            const bool asked = std::count(w.calls.begin(), w.calls.end(), "dialog 2") == 1;
+            w.s.close_all();
+            ::_exit(saved ? 5 : asked ? 0 : 6);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            ::_exit(7);
+        }
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no user change, 4: not opened, 5: saved over, "
-                                         "6: no save-as";
+                                         "6: no save-as, 7: an exception";
     EXPECT_EQ(bytes_of(docs / "Weg.bst"), before);
 }
 
