@@ -796,7 +796,7 @@ TEST_F(frmbestek_paste, raw_text_pasted_takes_the_windows_font_and_size)
 TEST_F(frmbestek_paste, raw_text_copied_as_u_reaches_another_program)
 {
     if (QGuiApplication::platformName() != "xcb") {
-        GTEST_SKIP() << "needs an X server";
+        GTEST_SKIP() << "needs an X server (explorer_windows_on_x runs it on one)";
     }
     open_both();
     xbase::table& t = table(*w1_);
