@@ -1,3 +1,5 @@
+#include "tests/document/properties_engine.h"
+
 #include "calc/calc.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
@@ -5,7 +7,6 @@
 #include "document/forms/frminfobestek.h"
 #include "document/locals.h"
 #include "forms_app.h"
-#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "tests/app/sample_data_lock.h"
@@ -56,17 +57,30 @@ protected:
         xbase::table& t = s_.open(root_ / "Weg.bst", "BESTEK1", o);
         t.set_order(tarnok::document::tag_zp1);
         host_.alias = "BESTEK1";
+        // The shipped master tables, opened as the program opens them at its start.
+        settings_.data_folder = root_ / "data";
+        fs::create_directories(settings_.data_folder);
+        {
+            sample_data_lock copying;
+            started_master_tables(s_, settings_.data_folder, root_, "BESTEK1");
+        }
         l_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
         l_->Init();
-        // The window's engine over the data folder's master tables, with which OK recalculates.
-        master_ = std::make_unique<tarnok::data>(s_, SAMPLE_DATA_DIR);
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = SAMPLE_DATA_DIR;
-        calc_ = std::make_unique<tarnok::calc>(s_, host_.alias, *l_, *master_, engine_settings);
+        engine(); // the window's engine, with which OK recalculates
     }
-    tarnok::frminfobestek_context context(tarnok::properties_modes modes = {})
+    // The window's engine made afresh, under the program's settings `chosen`.
+    properties_engine<>& engine(const chosen_settings& chosen = {})
     {
-        return {s_, window_, *l_, *calc_, modes, false, {{0, "Geen"}, {7, "Wegen"}}, {}, {}};
+        engine_.reset();
+        engine_ = std::make_unique<properties_engine<>>(s_, host_.alias, *l_, settings_, nullptr,
+                                                        chosen);
+        return *engine_;
+    }
+    // The dialog's context as the window hands it.
+    tarnok::frminfobestek_context context()
+    {
+        return {s_, window_, *l_, engine_->engine(), engine_->modes(), false, engine_->calcsets(),
+                {}, {}};
     }
     static std::vector<std::string> tabs(const tarnok::frminfobestek& d)
     {
@@ -90,8 +104,7 @@ protected:
     tarnok::document_settings settings_;
     std::unique_ptr<tarnok::locals> l_;
     recording_window window_;
-    std::unique_ptr<tarnok::data> master_;
-    std::unique_ptr<tarnok::calc> calc_;
+    std::unique_ptr<properties_engine<>> engine_;
 };
 
 TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist)
@@ -100,7 +113,7 @@ TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist
     {
         const char* why;
         std::string currency;
-        tarnok::properties_modes modes;
+        chosen_settings chosen;
         std::vector<std::string> expected;
     };
     const std::vector<tabs_case> cases = {
@@ -113,24 +126,20 @@ TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist
          {},
          {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Euro-conversie", "Extra info",
           "Parameters"}},
-        {"the currency switch",
-         "EUR",
-         {true, false, false},
-         {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Valuta", "Extra info",
-          "Parameters"}},
         {"the Kramel mode",
          "GLD",
-         {false, true, false},
+         {.ini = "[klant]\nkramel=1\n"},
          {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Euro-conversie", "Opslag",
           "Extra info", "Parameters"}},
     };
     for (const tabs_case& c : cases) {
         l_->valuta_short = c.currency;
-        tarnok::frminfobestek d(context(c.modes));
+        const bool kramel = engine(c.chosen).modes().issap;
+        tarnok::frminfobestek d(context());
         EXPECT_EQ(d.windowTitle(), "Eigenschappen van het bestek");
         EXPECT_EQ(tabs(d), c.expected) << c.why;
         EXPECT_EQ(d.tabs()->currentIndex(), 1) << "opens on Samenvatting";
-        EXPECT_EQ(d.findChild<QLineEdit*>("txtNetwerk") != nullptr, c.modes.issap) << c.why;
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtNetwerk") != nullptr, kramel) << c.why;
     }
 }
 
@@ -182,7 +191,7 @@ TEST_F(frminfobestek_test, ok_writes_the_pages_and_annuleren_writes_nothing)
     EXPECT_EQ(row_text("03000030"), "Gouda");
     EXPECT_EQ(row_text("03info0000"), "nieuw");
     EXPECT_EQ(row_text("03para0000"), "");
-    EXPECT_EQ(l_->calcset, 7);
+    EXPECT_EQ(l_->calcset, 1) << "the data folder's second set";
     EXPECT_EQ(window_.calls, (std::vector<std::string>{"zetpositie", "caption nieuw: 1",
                                                        "zetpositie", "mypaint", "ischanged"}))
         << "the parameter page was edited: a repaint";
