@@ -10,7 +10,6 @@
 
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
-#include <QComboBox>
 
 namespace tarnok {
 
@@ -70,15 +69,7 @@ void frmbestek::eigenschappen()
     }
     ctx.calcsets = calcsets_of(grid_->getdata());
     // The conversion panel works on this window, the active one while the dialog is open.
-    ctx.euro_panel = [&engine, this](QWidget* parent, frminfobestek& dialog) -> QWidget* {
-        const auto currency = [&dialog] {
-            auto* box = dialog.findChild<QComboBox*>("cboMunteenheid");
-            return box ? box->currentText().toStdString() : std::string();
-        };
-        return new euro(
-            dynamic_cast<tarnok::calc*>(&engine), locals_.get(), currency,
-            [&dialog](const std::string& m) { dialog.euro_omgerekend(m); }, parent);
-    };
+    ctx.euro_panel = properties_euro_panel(engine, locals_.get());
     frminfobestek::open(ctx, this);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/document/properties_engine.h"
 
 #include "calc/calc.h"
+#include "calc/dialogs/euro.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
@@ -95,6 +96,18 @@ protected:
         t.clear_filter();
         return tarnok::document::seek_row(t, key) ? text::rtrim(t.get("tekst").as_string())
                                                   : "(missing)";
+    }
+
+    // The prices of the document's item rows and build-up lines.
+    double item_prices()
+    {
+        xbase::table& t = s_.get("BESTEK1");
+        t.clear_filter();
+        double sum = 0;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23")
+                sum += t.get("prijs").as_number();
+        return sum;
     }
 
     QTemporaryDir dir_;
@@ -225,26 +238,35 @@ TEST_F(frminfobestek_test, choosing_two_price_decimals_informs_and_three_says_no
 
 TEST_F(frminfobestek_test, a_euro_conversion_on_its_page_stays_after_annuleren)
 {
+    // The window's engine, its question answered yes.
+    struct answering_window : tarnok::calc_window
+    {
+        bool ask_yes_no(const std::string&, const std::string& title) override
+        {
+            asked.push_back(title);
+            return true;
+        }
+        std::vector<std::string> asked;
+    } answering;
+    engine_ = std::make_unique<properties_engine<>>(s_, host_.alias, *l_, settings_, &answering);
     l_->valuta_short = "gld";
+    const double guilders = item_prices();
+    ASSERT_GT(guilders, 0);
     auto ctx = context();
-    QPushButton* convert = nullptr;
-    ctx.euro_panel = [this, &convert](QWidget* parent, tarnok::frminfobestek& dialog) {
-        convert = new QPushButton("Alle bedragen omrekenen van guldens naar euro's", parent);
-        QObject::connect(convert, &QPushButton::clicked, [this, &dialog] {
-            l_->valuta_short = "EUR"; // what the panel's conversion sets
-            dialog.euro_omgerekend("Euro");
-        });
-        return convert;
-    };
+    ctx.euro_panel = tarnok::properties_euro_panel(engine_->engine(), l_.get());
     tarnok::frminfobestek d(ctx);
+    ASSERT_EQ(d.tabs()->tabText(4), "Euro-conversie");
+    auto* convert = d.findChild<QPushButton*>("Command1");
     ASSERT_NE(convert, nullptr);
     d.tabs()->setCurrentIndex(4);
     convert->click();
+    EXPECT_EQ(answering.asked, (std::vector<std::string>{"Omrekenen bestek naar euro's"}));
     EXPECT_EQ(d.tabs()->currentIndex(), 0);
     EXPECT_EQ(d.findChild<QComboBox*>("cboMunteenheid")->currentText(), "Euro");
     EXPECT_TRUE(d.findChild<QCheckBox*>("chkEuro")->isHidden());
     d.annuleren_button()->click();
     EXPECT_EQ(l_->valuta_short, "EUR");
+    EXPECT_NEAR(item_prices(), guilders / 2.20371, 0.05 + guilders * 1e-4);
     EXPECT_TRUE(window_.calls.empty());
 }
 
