@@ -80,8 +80,15 @@ protected:
     // The dialog's context as the window hands it.
     tarnok::frminfobestek_context context()
     {
-        return {s_, window_, *l_, engine_->engine(), engine_->modes(), false, engine_->calcsets(),
-                {}, {}};
+        return {s_,
+                window_,
+                *l_,
+                engine_->engine(),
+                engine_->modes(),
+                engine_->global().isbeheerder,
+                engine_->calcsets(),
+                {},
+                {}};
     }
     static std::vector<std::string> tabs(const tarnok::frminfobestek& d)
     {
