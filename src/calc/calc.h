@@ -28,6 +28,7 @@ namespace tarnok {
 class admi;
 class locals;
 class master_data;
+class rawglobals;
 class undo_interface;
 
 // The program-wide settings the engine reads, taken from `oapp.global` by the window.
@@ -54,6 +55,10 @@ struct calc_settings
     // Position codes of the special rows.
     std::string regelsoort = "CC,VG,KP,QQ,ZZ,OA,OB,OC,FF";
 };
+
+// What a document window hands its engine: the program's settings `g` (the defaults
+// without them) and the data folder.
+calc_settings calc_settings_of(const rawglobals* g, const std::filesystem::path& data_folder);
 
 // The explorer's selection as `oapp.global` holds it: whether tariffs were checked, and
 // their numbers (each followed by "|"); the supplier chosen in the explorer.

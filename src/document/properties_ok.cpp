@@ -1,6 +1,8 @@
 #include "document/properties_ok.h"
 
+#include "document/master_data.h"
 #include "document/table_rewrite.h"
+#include "platform/text/strings.h"
 #include "platform/xbase/guard.h"
 
 namespace tarnok {
@@ -13,6 +15,17 @@ void go_back(xbase::table& t, long record)
 }
 
 } // namespace
+
+std::vector<std::pair<double, std::string>> calcsets_of(master_data& data)
+{
+    std::vector<std::pair<double, std::string>> out;
+    xbase::table* sets = data.master_table("calcsets");
+    if (!sets) return out;
+    for (sets->go_top(); !sets->eof(); sets->skip())
+        out.emplace_back(sets->get("nummer").as_number(),
+                         text::rtrim(sets->get("omschrijf").as_string()));
+    return out;
+}
 
 document_properties read_document_properties(xbase::session& s, properties_window& w,
                                              const locals& l, const properties_modes& modes,

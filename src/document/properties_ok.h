@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarnok {
@@ -26,6 +27,12 @@ struct document_properties
     bool wijzigparameters = false;
     long currbestekrecno = 0; // the current row when the dialog opened
 };
+
+class master_data;
+
+// The table calcsets of `data` as the calculation page offers it: number and description,
+// in its order; none without the table.
+std::vector<std::pair<double, std::string>> calcsets_of(master_data& data);
 
 // What OK asks of the document window beyond the calculation page's calls.
 class properties_window : public calculation_window

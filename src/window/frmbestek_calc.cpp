@@ -411,27 +411,6 @@ bool window_calc::paste_cost_lines(const std::string& item, const std::vector<co
     return w_.paste_own_rows({}, g ? &g->kopierenmetopslag : nullptr, false);
 }
 
-calc_settings settings_of(const rawglobals* g, const std::filesystem::path& data_folder)
-{
-    calc_settings c;
-    c.data_folder = data_folder;
-    if (!g) return c;
-    c.levprijzen = g->levprijzen;
-    c.extelementnr = g->extelementnr;
-    c.issap = g->issap;
-    c.ishoeveelhedenonderbouwing3cijfers = g->ishoeveelhedenonderbouwing3cijfers;
-    c.isvolgpostaanpassen = g->isvolgpostaanpassen;
-    c.decimalenproductie = g->decimalenproductie;
-    c.tariefovernemenmetopslag = g->tariefovernemenmetopslag;
-    c.iscopytariefaspost = g->iscopytariefaspost;
-    c.kopierenmetopslag = g->kopierenmetopslag;
-    c.stamgegevenswijzigen = g->stamgegevenswijzigen;
-    c.tariefsort = g->tariefsort;
-    c.defaultcode_aanw = g->defaultcode_aanw;
-    c.regelsoort = g->regelsoort;
-    return c;
-}
-
 } // namespace
 
 std::string frmbestek::reedovernemen(const std::string& xml)
@@ -443,9 +422,9 @@ std::string frmbestek::reedovernemen(const std::string& xml)
 
 void frmbestek::make_calc(tarnok::locals& l)
 {
-    auto engine =
-        std::make_unique<window_calc>(*this, session(), l, app_.data.get(),
-                                      settings_of(app_.global.get(), files_.datadirectory), app_);
+    auto engine = std::make_unique<window_calc>(
+        *this, session(), l, app_.data.get(),
+        calc_settings_of(app_.global.get(), files_.datadirectory), app_);
     if (!calc_engine_ || calc_engine_ == engine_.get()) calc_engine_ = engine.get();
     engine_ = std::move(engine);
 }
@@ -453,7 +432,7 @@ void frmbestek::make_calc(tarnok::locals& l)
 void frmbestek::calc_takes_settings()
 {
     if (auto* engine = dynamic_cast<tarnok::calc*>(engine_.get()))
-        engine->take_settings(settings_of(app_.global.get(), files_.datadirectory));
+        engine->take_settings(calc_settings_of(app_.global.get(), files_.datadirectory));
 }
 
 void frmbestek::bind_calc_methods()

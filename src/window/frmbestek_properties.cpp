@@ -7,11 +7,9 @@
 #include "document/admi.h"
 #include "document/forms/frminfobestek.h"
 #include "document/normalise.h"
-#include "platform/text/strings.h"
 
 #include "window/frmbestek.h"
 #include "window/frmbestek_p.h"
-#include <QComboBox>
 
 namespace tarnok {
 
@@ -50,17 +48,6 @@ private:
     frmbestek::screen_place place_;
 };
 
-std::vector<std::pair<double, std::string>> calculation_sets(master_data& data)
-{
-    std::vector<std::pair<double, std::string>> out;
-    xbase::table* sets = data.master_table("calcsets");
-    if (!sets) return out;
-    for (sets->go_top(); !sets->eof(); sets->skip())
-        out.emplace_back(sets->get("nummer").as_number(),
-                         text::rtrim(sets->get("omschrijf").as_string()));
-    return out;
-}
-
 } // namespace
 
 void frmbestek::eigenschappen()
@@ -80,17 +67,9 @@ void frmbestek::eigenschappen()
         ctx.modes = {g->isvaluta, g->issap, g->isrvld};
         ctx.isbeheerder = g->isbeheerder;
     }
-    ctx.calcsets = calculation_sets(grid_->getdata());
+    ctx.calcsets = calcsets_of(grid_->getdata());
     // The conversion panel works on this window, the active one while the dialog is open.
-    ctx.euro_panel = [&engine, this](QWidget* parent, frminfobestek& dialog) -> QWidget* {
-        const auto currency = [&dialog] {
-            auto* box = dialog.findChild<QComboBox*>("cboMunteenheid");
-            return box ? box->currentText().toStdString() : std::string();
-        };
-        return new euro(
-            dynamic_cast<tarnok::calc*>(&engine), locals_.get(), currency,
-            [&dialog](const std::string& m) { dialog.euro_omgerekend(m); }, parent);
-    };
+    ctx.euro_panel = properties_euro_panel(engine, locals_.get());
     frminfobestek::open(ctx, this);
 }
 

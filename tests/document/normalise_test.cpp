@@ -1,4 +1,5 @@
 #include "document_fixture.h"
+#include "properties_engine.h"
 #include "row_values.h"
 #include "window_double.h"
 
@@ -8,7 +9,6 @@
 #include "document/normalise.h"
 #include "document/row_editor_text.h"
 #include "document/save_document.h"
-#include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "platform/xbase/dbf_format.h"
@@ -130,14 +130,12 @@ protected:
     {
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         session_.select(host_.alias);
+        window_engine_.reset();
         l = std::make_unique<tarnok::locals>(session_, host_, settings_);
         l->Init();
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = data_;
-        engine.reset();
-        master_ = std::make_unique<tarnok::data>(session_, data_);
-        engine = std::make_unique<recording_engine>(session_, host_.alias, *l, *master_,
-                                                    engine_settings);
+        window_engine_ = std::make_unique<properties_engine<recording_engine>>(
+            session_, host_.alias, *l, settings_);
+        engine = &window_engine_->engine();
     }
 
     // A general bestek file with a type record and the standard tail items, laid down
@@ -276,14 +274,13 @@ protected:
 
     void TearDown() override
     {
-        engine.reset();
-        master_.reset();
+        window_engine_.reset();
         document_folder::TearDown();
     }
 
-    std::unique_ptr<tarnok::data> master_;
+    std::unique_ptr<properties_engine<recording_engine>> window_engine_;
     std::unique_ptr<tarnok::locals> l;
-    std::unique_ptr<recording_engine> engine;
+    recording_engine* engine = nullptr;
     tarnok::normalise_context context;
 };
 

@@ -1,18 +1,16 @@
 #include "document_fixture.h"
+#include "properties_engine.h"
 
-#include "app/datafolder/tabellenopenen.h"
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_calculation.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
-#include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/saved_settings.h"
-#include "tests/shipped_tables.h"
 
 namespace document_test {
 namespace {
@@ -97,16 +95,13 @@ protected:
     xbase::table& document(const std::vector<typed_item>& items, int decimals = 2)
     {
         namespace dc = tarnok::document;
-        engine_.reset();
+        window_engine_.reset();
         xbase::table& t = new_document();
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
-        master_ = std::make_unique<tarnok::data>(session_, data_);
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = data_;
-        engine_ = std::make_unique<recording_engine>(session_, host_.alias, *l_, *master_,
-                                                     engine_settings, &window_);
-        window_.engine = engine_.get();
-        auto chosen = tarnok::read_calculation_properties(*l_, {});
+        window_engine_ = std::make_unique<properties_engine<recording_engine>>(
+            session_, host_.alias, *l_, settings_, &window_);
+        window_.engine = &engine();
+        auto chosen = opened();
         chosen.decimals = decimals;
         if (decimals > 2) chosen.afronding = 0.001;
         ok(chosen);
@@ -125,7 +120,7 @@ protected:
             else
                 typed.type_amount(i.number, i.price);
         }
-        engine_->calls.clear();
+        engine().calls.clear();
         return session_.select(host_.alias);
     }
     // The sample's tariff `number` dropped on `item` with `quantity`, on the shipped master
@@ -133,18 +128,13 @@ protected:
     // ("Automatisch" chosen in these properties).
     void drop(const std::string& number, const std::string& item, double quantity)
     {
-        auto automatic = tarnok::read_calculation_properties(*l_, {});
+        auto automatic = opened();
         automatic.iscalcauto = 2;
         ok(automatic);
-        copy_shipped_tables(
-            data_, {"_element", "_koppeling", "calcsets", "levprijs", "prijsidx", "ptari"});
-        tarnok::tabellen_context tables;
-        tables.data_folder = data_;
-        tables.temp_folder = work_;
-        tarnok::tabellenopenen(session_, tables);
+        started_master_tables(session_, data_, work_, host_.alias);
         // Dropped on the item's head row, as the explorer's drop places it.
         ASSERT_TRUE(tarnok::document::seek_row(session_.select(host_.alias), "23" + item + "00"));
-        engine_->addfromtarieven(tarnok::calc::tariff_insertion{.number = number,
+        engine().addfromtarieven(tarnok::calc::tariff_insertion{.number = number,
                                                                 .item = item,
                                                                 .text = {},
                                                                 .quantity = quantity,
@@ -157,12 +147,12 @@ protected:
     // The figures typed through the window's engine.
     tarnok::typed_item_figures figures()
     {
-        return tarnok::typed_item_figures(session_, host_.alias, *l_, *engine_);
+        return tarnok::typed_item_figures(session_, host_.alias, *l_, engine());
     }
     bool ok(const tarnok::calculation_properties& p)
     {
         xbase::table& t = session_.get(host_.alias);
-        return tarnok::write_calculation(t, *l_, p, *engine_, frame_, "/werk/Bestek A.BST");
+        return tarnok::write_calculation(t, *l_, p, engine(), frame_, "/werk/Bestek A.BST");
     }
     // The part-23 rows in order.
     std::vector<row_seen> rows()
@@ -177,16 +167,20 @@ protected:
                                t.get("prijs").as_number()});
         return out;
     }
+    recording_engine& engine() { return window_engine_->engine(); }
+    // The calculation page as the dialog fills it when it opens.
+    tarnok::calculation_properties opened()
+    {
+        return tarnok::read_calculation_properties(*l_, window_engine_->calcset_numbers());
+    }
     void TearDown() override
     {
-        engine_.reset();
-        master_.reset();
+        window_engine_.reset();
         document_folder::TearDown();
     }
     std::unique_ptr<tarnok::locals> l_;
-    std::unique_ptr<tarnok::data> master_;
     rounding_window window_;
-    std::unique_ptr<recording_engine> engine_;
+    std::unique_ptr<properties_engine<recording_engine>> window_engine_;
     recording_frame frame_;
 };
 
@@ -204,15 +198,15 @@ TEST_F(calculation_test, three_price_decimals_to_two_round_the_items_on_their_am
     drop("T100", "711031", 0.25);
     // Three-decimal unit prices: the step "0,5 cent" chosen and "Eenheidsprijzen afronden"
     // answered; then the quantity of 711040 cleared, which leaves its price.
-    auto step = tarnok::read_calculation_properties(*l_, {});
+    auto step = opened();
     step.afronding = 0.005;
     ASSERT_TRUE(ok(step));
     figures().type_quantity("711040", 0);
     const std::vector<row_seen> before = rows();
-    engine_->calls.clear();
+    engine().calls.clear();
 
     t.set_filter([&t] { return t.get("hoeveelhd").as_number() != 6; });
-    auto p = tarnok::read_calculation_properties(*l_, {0});
+    auto p = opened();
     p.decimals = 2;
     EXPECT_FALSE(ok(p));
     EXPECT_TRUE(t.has_filter()) << "the filter comes back";
@@ -245,7 +239,7 @@ TEST_F(calculation_test, three_price_decimals_to_two_round_the_items_on_their_am
     EXPECT_EQ(rows(), want);
     EXPECT_DOUBLE_EQ(text::round(l_->s_totaal, 2), 33.72) << "the main items after rounding";
     EXPECT_EQ(l_->prijs_decimals, 2);
-    EXPECT_EQ(engine_->calls, (std::vector<std::string>{"recalcall"}));
+    EXPECT_EQ(engine().calls, (std::vector<std::string>{"recalcall"}));
 }
 
 TEST_F(calculation_test, decimals_other_than_three_to_two_only_change_the_number)
@@ -260,12 +254,12 @@ TEST_F(calculation_test, decimals_other_than_three_to_two_only_change_the_number
         session_.close(host_.alias);
         document({{"711010", "m2", 3, 3.333}}, c.from);
         const std::vector<row_seen> before = rows();
-        auto p = tarnok::read_calculation_properties(*l_, {});
+        auto p = opened();
         EXPECT_EQ(p.decimal_choices, c.offered) << c.from;
         p.decimals = c.to;
         ok(p);
         EXPECT_EQ(l_->prijs_decimals, c.to);
-        EXPECT_TRUE(engine_->calls.empty()) << c.from << " to " << c.to;
+        EXPECT_TRUE(engine().calls.empty()) << c.from << " to " << c.to;
         EXPECT_EQ(rows(), before) << c.from << " to " << c.to;
     }
 }
@@ -325,17 +319,17 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
 {
     document({{"711010", "m2", 3, 3.333}});
     const std::vector<row_seen> typed = rows();
-    auto p = tarnok::read_calculation_properties(*l_, {});
+    auto p = opened();
     EXPECT_TRUE(p.lagen_enabled);
     p.meer_lagen = true;
     EXPECT_FALSE(ok(p)) << "the rounding did not change";
     EXPECT_TRUE(l_->level);
     EXPECT_EQ(rows(), typed) << "an item without build-up keeps its figures";
-    EXPECT_EQ(engine_->calls,
+    EXPECT_EQ(engine().calls,
               (std::vector<std::string>{"converteernaarlagen false",
                                         "inschrijfprijzenrefresh 000000 999999 true"}));
     EXPECT_EQ(frame_.calls, (std::vector<std::string>{"scope 0"}));
-    auto again = tarnok::read_calculation_properties(*l_, {});
+    auto again = opened();
     EXPECT_TRUE(again.meer_lagen);
     EXPECT_FALSE(again.lagen_enabled);
 
@@ -354,9 +348,9 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
         {"no step chosen, direction back", std::nullopt, false, true, true, 10.05, 3.35},
     };
     for (const rounding_case& c : cases) {
-        engine_->calls.clear();
+        engine().calls.clear();
         window_.answer = c.changed ? 1 : 0;
-        auto q = tarnok::read_calculation_properties(*l_, {});
+        auto q = opened();
         q.afronding = c.step;
         q.afrondingboven = c.up;
         EXPECT_EQ(ok(q), c.asks && c.changed) << c.why;
@@ -365,7 +359,7 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
             !c.asks     ? std::vector<std::string>{}
             : c.changed ? std::vector<std::string>{"frmafronding", "recalcall"}
                         : std::vector<std::string>{"frmafronding"};
-        EXPECT_EQ(engine_->calls, asked) << c.why;
+        EXPECT_EQ(engine().calls, asked) << c.why;
         const std::vector<row_seen> now = rows();
         const auto head = *std::find_if(now.begin(), now.end(), [](const row_seen& r) {
             return r.code == "71101000" && r.line == 0;
@@ -374,7 +368,7 @@ TEST_F(calculation_test, more_layers_is_one_way_and_a_changed_rounding_asks)
         EXPECT_EQ(head.price, c.price) << c.why;
     }
     EXPECT_EQ(l_->calc_afronding, 0.05);
-    EXPECT_FALSE(tarnok::read_calculation_properties(*l_, {}).afrondingboven);
+    EXPECT_FALSE(opened().afrondingboven);
 }
 
 TEST_F(calculation_test, changed_surcharges_normalise_and_recalculate_the_document)
@@ -399,17 +393,17 @@ TEST_F(calculation_test, changed_surcharges_normalise_and_recalculate_the_docume
     EXPECT_EQ(rows[0].vast1, 12.25);
     EXPECT_EQ(rows[0].opslag2, 5.5);
     EXPECT_FALSE(tarnok::write_surcharges(
-        t, *l_, rows, [&] { ++normalised; }, *engine_))
+        t, *l_, rows, [&] { ++normalised; }, engine()))
         << "nothing edited";
     EXPECT_EQ(normalised, 0);
-    EXPECT_TRUE(engine_->calls.empty());
+    EXPECT_TRUE(engine().calls.empty());
 
     rows[1].opslag3 = 7.5;
     t.set_filter([] { return true; });
     EXPECT_TRUE(tarnok::write_surcharges(
-        t, *l_, rows, [&] { ++normalised; }, *engine_));
+        t, *l_, rows, [&] { ++normalised; }, engine()));
     EXPECT_EQ(normalised, 1);
-    EXPECT_EQ(engine_->calls, (std::vector<std::string>{"recalcall"}));
+    EXPECT_EQ(engine().calls, (std::vector<std::string>{"recalcall"}));
     EXPECT_EQ(l_->opslagen[1][4], " 7.50");
     EXPECT_TRUE(t.has_filter());
 }

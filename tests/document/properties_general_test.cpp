@@ -1,14 +1,15 @@
 #include "document_fixture.h"
+#include "properties_engine.h"
 
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_general.h"
 #include "document/row_editor_text.h"
-#include "masterdata/data.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
+#include "tests/shipped_tables.h"
 
 #include <functional>
 
@@ -82,10 +83,10 @@ protected:
         {
             bool ask_yes_no(const std::string&, const std::string&) override { return true; }
         } window;
-        tarnok::data lookup(session_, SAMPLE_DATA_DIR);
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = SAMPLE_DATA_DIR;
-        tarnok::calc(session_, host_.alias, *l_, lookup, engine_settings, &window)
+        copy_shipped_tables(
+            data_, {"dbstk2010", "insbestek2013", "insbestek2015", "insomop2013", "insomop2015"});
+        properties_engine<>(session_, host_.alias, *l_, settings_, &window)
+            .engine()
             .invoegeninschrijvingsbiljet();
         session_.select(host_.alias);
     }

@@ -1,11 +1,11 @@
 #include "document_fixture.h"
+#include "properties_engine.h"
 #include "tests/saved_settings.h"
 
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_lists.h"
-#include "masterdata/data.h"
 #include "platform/text/strings.h"
 
 #include <memory>
@@ -42,8 +42,7 @@ class lists_test : public document_folder
 protected:
     void TearDown() override
     {
-        calc_.reset();
-        master_.reset();
+        window_engine_.reset();
         l_.reset();
         document_folder::TearDown();
     }
@@ -51,7 +50,7 @@ protected:
     // settings object and engine on it.
     xbase::table& document()
     {
-        calc_.reset();
+        window_engine_.reset();
         l_.reset();
         new_document();
         saved_settings::save_settings(
@@ -61,10 +60,8 @@ protected:
         table_ = &t;
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         l_->Init();
-        if (!master_) master_ = std::make_unique<tarnok::data>(session_, data_);
-        tarnok::calc_settings c;
-        c.data_folder = data_;
-        calc_ = std::make_unique<recording_formulas>(session_, host_.alias, *l_, *master_, c);
+        window_engine_ = std::make_unique<properties_engine<recording_formulas>>(
+            session_, host_.alias, *l_, settings_);
         session_.select(host_.alias);
         return t;
     }
@@ -85,8 +82,8 @@ protected:
     }
     xbase::table* table_ = nullptr;
     std::unique_ptr<tarnok::locals> l_;
-    std::unique_ptr<tarnok::data> master_;
-    std::unique_ptr<recording_formulas> calc_;
+    recording_formulas& calc() { return window_engine_->engine(); }
+    std::unique_ptr<properties_engine<recording_formulas>> window_engine_;
 };
 
 TEST_F(lists_test, extra_information_is_shown_numbered_and_stored_in_the_new_order)
@@ -117,7 +114,7 @@ TEST_F(lists_test, extra_information_is_shown_numbered_and_stored_in_the_new_ord
 TEST_F(lists_test, without_extra_information_one_unnamed_row_offers_itself)
 {
     xbase::table& t = document();
-    tarnok::write_parameters(t, {entry("breedte", "3,5")}, false, 1, *calc_);
+    tarnok::write_parameters(t, {entry("breedte", "3,5")}, false, 1, calc());
     const auto rows = tarnok::read_extra_info(t);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].kenmerk, "");
@@ -144,17 +141,17 @@ TEST_F(lists_test, parameters_are_renumbered_and_their_formulas_recomputed)
         session_.close(host_.alias);
         xbase::table& t = document();
         tarnok::write_parameters(t, {entry("breedte", "3,5"), entry("lengte", "10")}, false, 1,
-                                 *calc_);
-        calc_->calls.clear();
+                                 calc());
+        calc().calls.clear();
         auto rows = tarnok::read_parameters(t);
         ASSERT_EQ(rows.size(), 2u);
         rows[1].kenmerk = "diepte";            // renamed: "lengte" went
         rows.push_back(entry("breedte", "4")); // a second row given the first one's name
-        tarnok::write_parameters(t, rows, c.edited, 1, *calc_);
+        tarnok::write_parameters(t, rows, c.edited, 1, calc());
         EXPECT_EQ(list("para"),
                   (std::vector<std::string>{"para0000|breedte|3,5|0", "para0001|diepte|10|0"}))
             << "of two with one name the first stays";
-        EXPECT_EQ(calc_->calls, c.recomputed) << c.why;
+        EXPECT_EQ(calc().calls, c.recomputed) << c.why;
     }
 }
 
@@ -165,9 +162,9 @@ TEST_F(lists_test, nieuw_twice_without_renaming_gives_one_parameter)
     EXPECT_TRUE(rows.empty());
     rows.push_back({0, "", "nieuw", "", false});
     rows.push_back({0, "", "nieuw", "", false});
-    tarnok::write_parameters(t, rows, true, 1, *calc_);
+    tarnok::write_parameters(t, rows, true, 1, calc());
     EXPECT_EQ(list("para"), (std::vector<std::string>{"para0000|nieuw||0"}));
-    EXPECT_EQ(calc_->calls, (std::vector<std::string>{"nieuw @1"}));
+    EXPECT_EQ(calc().calls, (std::vector<std::string>{"nieuw @1"}));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "document_fixture.h"
+#include "properties_engine.h"
 
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
 #include "document/properties_lists.h"
 #include "document/properties_ok.h"
-#include "masterdata/data.h"
 #include "platform/text/strings.h"
 
 namespace document_test {
@@ -52,16 +52,14 @@ protected:
     xbase::table& document()
     {
         xbase::table& t = new_document();
+        started_master_tables(session_, data_, work_, host_.alias);
         l_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
         window_.alias = host_.alias;
-        master_ = std::make_unique<tarnok::data>(session_, SAMPLE_DATA_DIR);
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = SAMPLE_DATA_DIR;
-        engine_ = std::make_unique<recording_engine>(session_, host_.alias, *l_, *master_,
-                                                     engine_settings);
+        window_engine_ = std::make_unique<properties_engine<recording_engine>>(
+            session_, host_.alias, *l_, settings_);
         tarnok::write_extra_info(t, {{1, "", "Opdrachtgever", "Gemeente", false}});
-        tarnok::write_parameters(t, {{0, "", "breedte", "3", false}}, true, 0, *engine_);
-        engine_->calls.clear();
+        tarnok::write_parameters(t, {{0, "", "breedte", "3", false}}, true, 0, engine());
+        engine().calls.clear();
         for (const auto& [from, to] :
              {std::pair{"info0000", "info0004"}, {"para0000", "para0006"}}) {
             if (tarnok::document::seek_row(t, std::string("03") + from))
@@ -82,33 +80,42 @@ protected:
                 out.push_back(text::rtrim(t.get("indicatief").as_string()));
         return out;
     }
+    recording_engine& engine() { return window_engine_->engine(); }
+    // The properties read as the dialog reads them when it opens.
+    tarnok::document_properties opened()
+    {
+        return tarnok::read_document_properties(session_, window_, *l_, window_engine_->modes(),
+                                                window_engine_->calcset_numbers());
+    }
+    void ok(const tarnok::document_properties& p)
+    {
+        tarnok::apply_document_properties(session_, window_, *l_, p, window_engine_->modes(),
+                                          engine());
+    }
     void TearDown() override
     {
-        engine_.reset();
-        master_.reset();
+        window_engine_.reset();
         document_folder::TearDown();
     }
     std::unique_ptr<tarnok::locals> l_;
     recording_window window_;
-    std::unique_ptr<tarnok::data> master_;
-    std::unique_ptr<recording_engine> engine_;
+    std::unique_ptr<properties_engine<recording_engine>> window_engine_;
 };
 
 TEST_F(properties_ok_test, ok_without_edits_rewrites_the_pages_and_marks_the_document_changed)
 {
     xbase::table& t = document();
     t.go(4);
-    const tarnok::properties_modes modes;
-    auto p = tarnok::read_document_properties(session_, window_, *l_, modes, {0});
+    auto p = opened();
     EXPECT_EQ(p.currbestekrecno, 4);
     EXPECT_EQ(t.recno(), 4);
-    tarnok::apply_document_properties(session_, window_, *l_, p, modes, *engine_);
+    ok(p);
     EXPECT_EQ(session_.get(host_.alias).recno(), 4) << "back on the row it opened on";
     const auto k = keys();
     EXPECT_NE(std::find(k.begin(), k.end(), "info0000"), k.end());
     EXPECT_NE(std::find(k.begin(), k.end(), "para0000"), k.end());
     EXPECT_EQ(std::find(k.begin(), k.end(), "info0004"), k.end());
-    EXPECT_TRUE(engine_->calls.empty()) << "no formula without an edit";
+    EXPECT_TRUE(engine().calls.empty()) << "no formula without an edit";
     EXPECT_EQ(window_.calls,
               (std::vector<std::string>{"zetpositie", "caption weg.bst", "ischanged"}));
 }
@@ -116,12 +123,11 @@ TEST_F(properties_ok_test, ok_without_edits_rewrites_the_pages_and_marks_the_doc
 TEST_F(properties_ok_test, an_edited_parameter_page_recomputes_and_repaints)
 {
     document();
-    const tarnok::properties_modes modes;
-    auto p = tarnok::read_document_properties(session_, window_, *l_, modes, {0});
+    auto p = opened();
     p.parameters[0].inhoud = "4";
     p.wijzigparameters = true;
-    tarnok::apply_document_properties(session_, window_, *l_, p, modes, *engine_);
-    EXPECT_EQ(engine_->calls, (std::vector<std::string>{"breedte"}));
+    ok(p);
+    EXPECT_EQ(engine().calls, (std::vector<std::string>{"breedte"}));
     EXPECT_EQ(window_.calls, (std::vector<std::string>{"zetpositie", "caption weg.bst",
                                                        "zetpositie", "mypaint", "ischanged"}));
 }

@@ -1,4 +1,5 @@
 #include "document_fixture.h"
+#include "properties_engine.h"
 
 #include "../app/program/catalogue_items.h"
 #include "../calc/dropped_tariff.h"
@@ -218,15 +219,12 @@ protected:
     // The engine of the window that opened the document, made afresh.
     recording_engine& engine()
     {
-        calc_.reset();
+        window_engine_.reset();
         locals_ = std::make_unique<tarnok::locals>(session_, host_, settings_);
-        master_ = std::make_unique<tarnok::data>(session_, data_);
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = data_;
-        calc_ = std::make_unique<recording_engine>(session_, host_.alias, *locals_, *master_,
-                                                   engine_settings, &calc_window_);
+        window_engine_ = std::make_unique<properties_engine<recording_engine>>(
+            session_, host_.alias, *locals_, settings_, &calc_window_);
         session_.select(host_.alias);
-        return *calc_;
+        return window_engine_->engine();
     }
     // Tariff `number` of `set` at `level` dropped on `item` from the tariff list; the
     // line's record, current.
@@ -249,8 +247,7 @@ protected:
     void change_elements(double set, const std::string& level,
                          const std::vector<element_entry::element>& changed)
     {
-        calc_.reset();
-        master_.reset();
+        window_engine_.reset();
         for (const std::string& alias : session_.aliases())
             if (alias != host_.alias) session_.close(alias);
         for (const element_entry::element& e : changed)
@@ -264,14 +261,15 @@ protected:
         // The settings the repair reads are the test's own (`cfg_`), so the document's
         // settings rows are not written.
         engine();
-        const bool done = tarnok::herbouwen({session_, window_, *calc_, *master_}, cfg_, &report_);
-        calls_.insert(calls_.end(), calc_->calls.begin(), calc_->calls.end());
+        recording_engine& calc = window_engine_->engine();
+        const bool done =
+            tarnok::herbouwen({session_, window_, calc, window_engine_->master()}, cfg_, &report_);
+        calls_.insert(calls_.end(), calc.calls.begin(), calc.calls.end());
         return done;
     }
     void TearDown() override
     {
-        calc_.reset();
-        master_.reset();
+        window_engine_.reset();
         locals_.reset();
         document_folder::TearDown();
     }
@@ -346,10 +344,9 @@ protected:
     tarnok::repair_settings cfg_;
     repair_window window_;
     std::unique_ptr<tarnok::locals> locals_;
-    std::unique_ptr<tarnok::data> master_;
     rich_text_calc_window calc_window_{session_, host_,
                                        [this]() -> tarnok::locals& { return *locals_; }};
-    std::unique_ptr<recording_engine> calc_;
+    std::unique_ptr<properties_engine<recording_engine>> window_engine_;
     std::vector<std::string> calls_;
     std::string report_;
 };

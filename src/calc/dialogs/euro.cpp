@@ -1,10 +1,12 @@
 #include "calc/dialogs/euro.h"
 
 #include "calc/calc.h"
+#include "document/forms/frminfobestek.h"
 #include "document/locals.h"
 #include "platform/text/strings.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +75,20 @@ void euro::omrekenen()
     if (!engine_->euroconversie(naar_euro)) return;
     if (converted_) converted_(naar_euro ? "Euro" : "Gulden");
     Init();
+}
+
+std::function<QWidget*(QWidget* parent, frminfobestek& dialog)>
+properties_euro_panel(calc_interface& engine, const locals* l)
+{
+    return [&engine, l](QWidget* parent, frminfobestek& dialog) -> QWidget* {
+        const auto currency = [&dialog] {
+            auto* box = dialog.findChild<QComboBox*>("cboMunteenheid");
+            return box ? box->currentText().toStdString() : std::string();
+        };
+        return new euro(
+            dynamic_cast<calc*>(&engine), l, currency,
+            [&dialog](const std::string& m) { dialog.euro_omgerekend(m); }, parent);
+    };
 }
 
 } // namespace tarnok

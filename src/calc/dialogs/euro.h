@@ -16,6 +16,8 @@ class QRadioButton;
 namespace tarnok {
 
 class calc;
+class calc_interface;
+class frminfobestek;
 class locals;
 
 class euro : public QWidget
@@ -42,5 +44,10 @@ private:
     std::function<std::string()> host_currency_;
     std::function<void(const std::string&)> converted_;
 };
+
+// The panel as the document properties dialog shows it: converting with the window's
+// `engine`, reading the dialog's currency choice, telling the dialog once it converted.
+std::function<QWidget*(QWidget* parent, frminfobestek& dialog)>
+properties_euro_panel(calc_interface& engine, const locals* l);
 
 } // namespace tarnok

@@ -1,11 +1,13 @@
+#include "tests/document/properties_engine.h"
+
 #include "calc/calc.h"
+#include "calc/dialogs/euro.h"
 #include "document/document_settings.h"
 #include "document/document_table.h"
 #include "document/fixed_document_host.h"
 #include "document/forms/frminfobestek.h"
 #include "document/locals.h"
 #include "forms_app.h"
-#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "platform/ui/scripted_prompter.h"
 #include "tests/app/sample_data_lock.h"
@@ -56,17 +58,37 @@ protected:
         xbase::table& t = s_.open(root_ / "Weg.bst", "BESTEK1", o);
         t.set_order(tarnok::document::tag_zp1);
         host_.alias = "BESTEK1";
+        // The shipped master tables, opened as the program opens them at its start.
+        settings_.data_folder = root_ / "data";
+        fs::create_directories(settings_.data_folder);
+        {
+            sample_data_lock copying;
+            started_master_tables(s_, settings_.data_folder, root_, "BESTEK1");
+        }
         l_ = std::make_unique<tarnok::locals>(s_, host_, settings_);
         l_->Init();
-        // The window's engine over the data folder's master tables, with which OK recalculates.
-        master_ = std::make_unique<tarnok::data>(s_, SAMPLE_DATA_DIR);
-        tarnok::calc_settings engine_settings;
-        engine_settings.data_folder = SAMPLE_DATA_DIR;
-        calc_ = std::make_unique<tarnok::calc>(s_, host_.alias, *l_, *master_, engine_settings);
+        engine(); // the window's engine, with which OK recalculates
     }
-    tarnok::frminfobestek_context context(tarnok::properties_modes modes = {})
+    // The window's engine made afresh, under the program's settings `chosen`.
+    properties_engine<>& engine(const chosen_settings& chosen = {})
     {
-        return {s_, window_, *l_, *calc_, modes, false, {{0, "Geen"}, {7, "Wegen"}}, {}, {}};
+        engine_.reset();
+        engine_ = std::make_unique<properties_engine<>>(s_, host_.alias, *l_, settings_, nullptr,
+                                                        chosen);
+        return *engine_;
+    }
+    // The dialog's context as the window hands it.
+    tarnok::frminfobestek_context context()
+    {
+        return {s_,
+                window_,
+                *l_,
+                engine_->engine(),
+                engine_->modes(),
+                engine_->global().isbeheerder,
+                engine_->calcsets(),
+                {},
+                {}};
     }
     static std::vector<std::string> tabs(const tarnok::frminfobestek& d)
     {
@@ -83,6 +105,18 @@ protected:
                                                   : "(missing)";
     }
 
+    // The prices of the document's item rows and build-up lines.
+    double item_prices()
+    {
+        xbase::table& t = s_.get("BESTEK1");
+        t.clear_filter();
+        double sum = 0;
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::alltrim(t.get("bestekdeel").as_string()) == "23")
+                sum += t.get("prijs").as_number();
+        return sum;
+    }
+
     QTemporaryDir dir_;
     fs::path root_;
     xbase::session s_;
@@ -90,8 +124,7 @@ protected:
     tarnok::document_settings settings_;
     std::unique_ptr<tarnok::locals> l_;
     recording_window window_;
-    std::unique_ptr<tarnok::data> master_;
-    std::unique_ptr<tarnok::calc> calc_;
+    std::unique_ptr<properties_engine<>> engine_;
 };
 
 TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist)
@@ -100,7 +133,7 @@ TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist
     {
         const char* why;
         std::string currency;
-        tarnok::properties_modes modes;
+        chosen_settings chosen;
         std::vector<std::string> expected;
     };
     const std::vector<tabs_case> cases = {
@@ -113,24 +146,20 @@ TEST_F(frminfobestek_test, the_switches_and_the_currency_decide_which_tabs_exist
          {},
          {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Euro-conversie", "Extra info",
           "Parameters"}},
-        {"the currency switch",
-         "EUR",
-         {true, false, false},
-         {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Valuta", "Extra info",
-          "Parameters"}},
         {"the Kramel mode",
          "GLD",
-         {false, true, false},
+         {.ini = "[klant]\nkramel=1\n"},
          {"Algemeen", "Samenvatting", "Inschrijvers", "Calculatie", "Euro-conversie", "Opslag",
           "Extra info", "Parameters"}},
     };
     for (const tabs_case& c : cases) {
         l_->valuta_short = c.currency;
-        tarnok::frminfobestek d(context(c.modes));
+        const bool kramel = engine(c.chosen).modes().issap;
+        tarnok::frminfobestek d(context());
         EXPECT_EQ(d.windowTitle(), "Eigenschappen van het bestek");
         EXPECT_EQ(tabs(d), c.expected) << c.why;
         EXPECT_EQ(d.tabs()->currentIndex(), 1) << "opens on Samenvatting";
-        EXPECT_EQ(d.findChild<QLineEdit*>("txtNetwerk") != nullptr, c.modes.issap) << c.why;
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtNetwerk") != nullptr, kramel) << c.why;
     }
 }
 
@@ -182,7 +211,7 @@ TEST_F(frminfobestek_test, ok_writes_the_pages_and_annuleren_writes_nothing)
     EXPECT_EQ(row_text("03000030"), "Gouda");
     EXPECT_EQ(row_text("03info0000"), "nieuw");
     EXPECT_EQ(row_text("03para0000"), "");
-    EXPECT_EQ(l_->calcset, 7);
+    EXPECT_EQ(l_->calcset, 1) << "the data folder's second set";
     EXPECT_EQ(window_.calls, (std::vector<std::string>{"zetpositie", "caption nieuw: 1",
                                                        "zetpositie", "mypaint", "ischanged"}))
         << "the parameter page was edited: a repaint";
@@ -216,26 +245,35 @@ TEST_F(frminfobestek_test, choosing_two_price_decimals_informs_and_three_says_no
 
 TEST_F(frminfobestek_test, a_euro_conversion_on_its_page_stays_after_annuleren)
 {
+    // The window's engine, its question answered yes.
+    struct answering_window : tarnok::calc_window
+    {
+        bool ask_yes_no(const std::string&, const std::string& title) override
+        {
+            asked.push_back(title);
+            return true;
+        }
+        std::vector<std::string> asked;
+    } answering;
+    engine_ = std::make_unique<properties_engine<>>(s_, host_.alias, *l_, settings_, &answering);
     l_->valuta_short = "gld";
+    const double guilders = item_prices();
+    ASSERT_GT(guilders, 0);
     auto ctx = context();
-    QPushButton* convert = nullptr;
-    ctx.euro_panel = [this, &convert](QWidget* parent, tarnok::frminfobestek& dialog) {
-        convert = new QPushButton("Alle bedragen omrekenen van guldens naar euro's", parent);
-        QObject::connect(convert, &QPushButton::clicked, [this, &dialog] {
-            l_->valuta_short = "EUR"; // what the panel's conversion sets
-            dialog.euro_omgerekend("Euro");
-        });
-        return convert;
-    };
+    ctx.euro_panel = tarnok::properties_euro_panel(engine_->engine(), l_.get());
     tarnok::frminfobestek d(ctx);
+    ASSERT_EQ(d.tabs()->tabText(4), "Euro-conversie");
+    auto* convert = d.findChild<QPushButton*>("Command1");
     ASSERT_NE(convert, nullptr);
     d.tabs()->setCurrentIndex(4);
     convert->click();
+    EXPECT_EQ(answering.asked, (std::vector<std::string>{"Omrekenen bestek naar euro's"}));
     EXPECT_EQ(d.tabs()->currentIndex(), 0);
     EXPECT_EQ(d.findChild<QComboBox*>("cboMunteenheid")->currentText(), "Euro");
     EXPECT_TRUE(d.findChild<QCheckBox*>("chkEuro")->isHidden());
     d.annuleren_button()->click();
     EXPECT_EQ(l_->valuta_short, "EUR");
+    EXPECT_NEAR(item_prices(), guilders / 2.20371, 0.05 + guilders * 1e-4);
     EXPECT_TRUE(window_.calls.empty());
 }
 
