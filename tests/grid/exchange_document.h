@@ -341,6 +341,17 @@ inline std::string rsu_item_record(const rsu_line& r)
                             {90, "200507"}});
 }
 
+// The records of a client's RAW text bestek of catalogue 2005 holding just the lines `lines`
+// of deel 23: the header, the lines, the end record.
+inline std::vector<std::string> bestek_2005_records_of(const std::vector<rsu_line>& lines)
+{
+    std::vector<std::string> records = {bestek_2005_header()};
+    for (const rsu_line& l : lines)
+        records.push_back(rsu_item_record(l));
+    records.push_back("500000000000B");
+    return records;
+}
+
 // The records of a client's bestek of catalogue 2005, laid as the RSU writer lays them: a
 // main item's head line carries only its settlement digit and its first text line the unit,
 // the quantity and "1"; a free item (main code 000000) is numbered one lower, its head

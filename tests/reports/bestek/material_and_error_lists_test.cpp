@@ -234,7 +234,7 @@ TEST_F(material_and_error_lists, headings_of_a_client_bestek_are_never_listed)
 {
     // On a heading's line the digit 0 is "L"; the reader numbers a heading's lines from 2, and
     // the open joins them into its text row but for a fill-in line (content 09).
-    const rsu_line lines[] = {
+    const std::vector<rsu_line> lines = {
         {"01    00", "00", "HOOFDSTUK EEN", "000000", "00", "", 0, ""},
         {"01    00", "01", "Kopleveren zand", "000000", "09", "m3", 3, "0"},
         {"02    00", "00", "Kopeenheid zonder hoeveelheid", "000000", "00", "m2", 0, ""},
@@ -244,12 +244,8 @@ TEST_F(material_and_error_lists, headings_of_a_client_bestek_are_never_listed)
         {"02001000", "00", "Bestraten", "721010", "00", "", 0, "0"},
         {"02001000", "01", "Leegpost bestraten", "721010", "00", "m2", 0, "1"},
     };
-    std::vector<std::string> records = {bestek_2005_header()};
-    for (const rsu_line& l : lines)
-        records.push_back(rsu_item_record(l));
-    records.push_back("500000000000B");
     QTemporaryDir read;
-    make_from_read_copy(read_raw_text_document(read, records));
+    make_from_read_copy(read_raw_text_document(read, bestek_2005_records_of(lines)));
 
     // What the reading and the start kept, else the lists below prove nothing: the units and
     // the code; the start clears every heading's quantity.
