@@ -315,12 +315,13 @@ inline std::vector<std::string> bestek_1995_records()
 }
 
 // One item line of an RSU of format 3.13: key of eight characters, line, text, main code,
-// deficode content, unit, quantity and settlement digit.
+// deficode content, unit, quantity, settlement digit and layout code.
 struct rsu_line
 {
     const char *key, *line, *text, *main, *content, *unit;
     double quantity;
     const char* digit;
+    const char* layout = "0";
 };
 
 // The record of such a line of part 23 as the RSU writer lays it; a free item's (main code
@@ -329,7 +330,7 @@ inline std::string rsu_item_record(const rsu_line& r)
 {
     const std::string quantity =
         r.quantity == 0 ? "" : std::to_string(static_cast<long>(r.quantity * 100));
-    return raw_text_record({{1, std::string("23") + r.key + r.line + "0" +
+    return raw_text_record({{1, std::string("23") + r.key + r.line + r.layout +
                                     (r.main == std::string("000000") ? "9" : "0")},
                             {15, r.text},
                             {65, std::string(r.line) == "00" ? "0" : "1"},
