@@ -315,13 +315,43 @@ inline std::vector<std::string> bestek_1995_records()
 }
 
 // One item line of an RSU of format 3.13: key of eight characters, line, text, main code,
-// deficode content, unit, quantity and settlement digit.
+// deficode content, unit, quantity, settlement digit and layout code.
 struct rsu_line
 {
     const char *key, *line, *text, *main, *content, *unit;
     double quantity;
     const char* digit;
+    const char* layout = "0";
 };
+
+// The record of such a line of part 23 as the RSU writer lays it; a free item's (main code
+// 000000) and a heading's line of kind "9".
+inline std::string rsu_item_record(const rsu_line& r)
+{
+    const std::string quantity =
+        r.quantity == 0 ? "" : std::to_string(static_cast<long>(r.quantity * 100));
+    return raw_text_record({{1, std::string("23") + r.key + r.line + r.layout +
+                                    (r.main == std::string("000000") ? "9" : "0")},
+                            {15, r.text},
+                            {65, std::string(r.line) == "00" ? "0" : "1"},
+                            {66, std::string(r.main) + r.content},
+                            {74, r.unit},
+                            {78, text::padl(quantity, 9)},
+                            {87, r.digit},
+                            {89, "D"},
+                            {90, "200507"}});
+}
+
+// The records of a client's RAW text bestek of catalogue 2005 holding just the lines `lines`
+// of deel 23: the header, the lines, the end record.
+inline std::vector<std::string> bestek_2005_records_of(const std::vector<rsu_line>& lines)
+{
+    std::vector<std::string> records = {bestek_2005_header()};
+    for (const rsu_line& l : lines)
+        records.push_back(rsu_item_record(l));
+    records.push_back("500000000000B");
+    return records;
+}
 
 // The records of a client's bestek of catalogue 2005, laid as the RSU writer lays them: a
 // main item's head line carries only its settlement digit and its first text line the unit,
@@ -357,20 +387,8 @@ inline std::vector<std::string> bestek_2005_records()
         {"01002000", "01", "Kade", "220101", "00", "m3", 5, "1"},
         {"01002000", "02", "tweede regel", "220101", "00", "", 0, ""},
     };
-    for (const rsu_line& r : lines) {
-        const std::string quantity =
-            r.quantity == 0 ? "" : std::to_string(static_cast<long>(r.quantity * 100));
-        records.push_back(raw_text_record({{1, std::string("23") + r.key + r.line + "0" +
-                                                   (r.main == std::string("000000") ? "9" : "0")},
-                                           {15, r.text},
-                                           {65, std::string(r.line) == "00" ? "0" : "1"},
-                                           {66, std::string(r.main) + r.content},
-                                           {74, r.unit},
-                                           {78, text::padl(quantity, 9)},
-                                           {87, r.digit},
-                                           {89, "D"},
-                                           {90, "200507"}}));
-    }
+    for (const rsu_line& r : lines)
+        records.push_back(rsu_item_record(r));
     records.push_back("500000000000B");
     return records;
 }

@@ -10,6 +10,7 @@
 #include "document/row_editor_text.h"
 #include "platform/rtf/rich_edit.h"
 #include "platform/text/strings.h"
+#include "tests/grid/exchange_document.h"
 #include "tests/print/layouts/content_document.h"
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
@@ -671,10 +672,19 @@ TEST(plan_lines, error_report_columns_and_deficode_digits)
     catalogue_item distant("721010");
     distant.deficode("79", "49");
     beyond.line(distant.line("79", "Rij", "49"));
-    // Hand-made: a position of letters, which only another party's GBB file carries (the
-    // reader keeps a deficode's position as the file writes it).
-    print_row letters = error_row("230010AB", 1, "", 0, "", "Rij");
-    letters.defi_inh = "49";
+    // A position of letters, which only another party's file carries: a client's RAW text
+    // bestek read in keeps a deficode's position as the file writes it.
+    QTemporaryDir read;
+    template_document client(
+        read_raw_text_document(read, bestek_2005_records_of({
+                                         {"23001000", "00", "Rij", "220101", "00", "", 0, "0"},
+                                         {"23001000", "01", "Rij", "220101", "00", "m2", 1, "1"},
+                                         {"230010AB", "01", "Rij", "220101", "49", "", 0, ""},
+                                     }))
+            .string());
+    ASSERT_TRUE(document::seek_row(client.doc(), "23230010AB"));
+    const print_row letters = client.row(client.doc().recno());
+    ASSERT_EQ(letters.indicatief + letters.defi_inh, "230010AB49");
     error_report lettered;
     lettered.line(letters);
     for (error_report* e : {&beyond, &lettered}) {

@@ -1,6 +1,7 @@
 // The materials list ("bouwstoffen") and the error report ("foutrapport") through the
 // real driver, each over one document that holds every case.
 
+#include "tests/grid/exchange_document.h"
 #include "tests/reports/bestek/calc_fixture.h"
 
 namespace tarnok {
@@ -79,11 +80,6 @@ public:
 
 TEST_F(material_and_error_lists, materials_by_kind)
 {
-    // A heading with a quantity to deliver: hand-made, as only another party's bill brings
-    // one in (the bill import keeps a heading line's quantity and code; the window's
-    // quantity cell is locked on a heading).
-    row("23", "01    00", 0, "HOOFDSTUK");
-    row("23", "01    00", 1, "HOOFDSTUK", {{"hoeveelhd", 3}, {"code_hvh", "L"}});
     // Item 010010 dropped from the catalogue with deficodes 1001 and 2001 chosen, the
     // alternatives then shown; its lines, the chosen position and an unchosen alternative
     // typed in their cells, a further line added under the chosen one of position 20.
@@ -117,7 +113,7 @@ TEST_F(material_and_error_lists, materials_by_kind)
         {1,
          {"Bouwstoffen", "Eerstepost", "Zand", "Grind", "Restregel", "Klei", "Nulregel",
           "Inlichtingregel"},
-         {"Nietgekozen", "Derdepost", "HOOFDSTUK", "Hydraulische"}},
+         {"Nietgekozen", "Derdepost", "Hydraulische"}},
         {2, {"Bouwstoffen (leveren)", "Grind", "Restregel"}, {"Klei", "Tweedepost", "Nulregel"}},
         {3, {"Bouwstoffen (ter beschikking gesteld)", "Zand", "Klei"}, {"Grind", "Vierdepost"}},
         {4, {"Bouwstoffen (ter inlichting)", "Nulregel", "Inlichtingregel"}, {"Zand", "Grind"}},
@@ -156,10 +152,6 @@ TEST_F(material_and_error_lists, materials_none_gives_header_alone)
 
 TEST_F(material_and_error_lists, error_report_findings_and_remarks)
 {
-    // A heading with a unit: hand-made, as only another party's bill brings one in (the
-    // bill import keeps a heading line's unit; the window's unit cell is locked on it).
-    row("23", "02    00", 0, "HOOFDSTUK");
-    row("23", "02    00", 1, "HOOFDSTUK leeg", {{"eenheid", "m2"}});
     struct a_case
     {
         std::string number, text, unit;
@@ -197,7 +189,6 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     const std::vector<std::string> all = lines();
     SCOPED_TRACE(text());
     EXPECT_TRUE(has("Foutrapport"));
-    EXPECT_FALSE(has("HOOFDSTUK")) << "a heading is never examined";
     EXPECT_FALSE(has("Hydraulische")) << "a build-up line is never examined";
     for (const a_case& c : cases) {
         const std::string first = c.text.substr(0, c.text.find(' '));
@@ -234,6 +225,60 @@ TEST_F(material_and_error_lists, error_report_findings_and_remarks)
     EXPECT_GT(inside, 0);
     EXPECT_LT(inside, 1.5 * (y_of("Eenheid") - y_of("Geeneenheid")) + 0.5);
     EXPECT_GT(y_of("Geencode") - y_of("Eenheid"), 1.7 * (y_of("Eenheid") - y_of("Geeneenheid")));
+}
+
+// A heading's lines keep the unit and settlement code a client's RAW text file gives them (the
+// window's cells are locked on a heading, so only such a file brings them in): neither list
+// ever takes a heading, while the items beside it are listed.
+TEST_F(material_and_error_lists, headings_of_a_client_bestek_are_never_listed)
+{
+    // On a heading's line the digit 0 is "L"; the reader numbers a heading's lines from 2, and
+    // the open joins them into its text row but for a fill-in line (content 09).
+    const std::vector<rsu_line> lines = {
+        {"01    00", "00", "HOOFDSTUK EEN", "000000", "00", "", 0, ""},
+        {"01    00", "01", "Kopleveren zand", "000000", "09", "m3", 3, "0"},
+        {"02    00", "00", "Kopeenheid zonder hoeveelheid", "000000", "00", "m2", 0, ""},
+        {"01001000", "00", "Ontgraven", "711010", "00", "", 0, "0"},
+        {"01001000", "01", "Ontgraven", "711010", "00", "m3", 4, "1"},
+        {"01001000", "02", "Grindlevering", "711010", "00", "ton", 2, "0"},
+        {"02001000", "00", "Bestraten", "721010", "00", "", 0, "0"},
+        {"02001000", "01", "Leegpost bestraten", "721010", "00", "m2", 0, "1"},
+    };
+    QTemporaryDir read;
+    make_from_read_copy(read_raw_text_document(read, bestek_2005_records_of(lines)));
+
+    // What the reading and the start kept, else the lists below prove nothing: the units and
+    // the code; the start clears every heading's quantity.
+    xbase::table& t = ordered();
+    const long fill_in = record_of("23", "01    00", 2), unit = record_of("23", "02    00", 1);
+    ASSERT_TRUE(fill_in && unit);
+    t.go(fill_in);
+    EXPECT_EQ(text::rtrim(t.get("eenheid").as_string()), "m3");
+    EXPECT_EQ(text::rtrim(t.get("code_hvh").as_string()), "L");
+    EXPECT_EQ(t.get("hoeveelhd").as_number(), 0);
+    t.go(unit);
+    EXPECT_EQ(text::rtrim(t.get("eenheid").as_string()), "m2");
+
+    struct a_case
+    {
+        std::string kind;
+        int materials;
+        std::vector<std::string> present;
+    } cases[] = {
+        {"bouwstoffen", 1, {"Bouwstoffen", "Grindlevering"}},
+        {"bouwstoffen", 2, {"Bouwstoffen (leveren)", "Grindlevering"}},
+        {"foutrapport", 1, {"Foutrapport", "Leegpost", "Hoeveelheid is niet ingevuld"}},
+    };
+    for (const a_case& c : cases) {
+        options.b_bouwstoffen = c.materials;
+        print(c.kind);
+        SCOPED_TRACE(c.kind + " " + std::to_string(c.materials) + ": " + text());
+        for (const std::string& p : c.present)
+            EXPECT_TRUE(has(p)) << p;
+        // Whatever the case a list prints a heading's text in.
+        for (const char* heading : {"HOOFDSTUK", "KOPLEVEREN", "KOPEENHEID"})
+            EXPECT_EQ(::text::upper(text()).find(heading), std::string::npos) << heading;
+    }
 }
 
 } // namespace

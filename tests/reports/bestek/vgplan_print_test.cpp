@@ -287,8 +287,10 @@ TEST_F(vgplan_print, more_than_twenty_sections_are_all_numbered)
 TEST_F(vgplan_print, other_phases_switched_off_risks_and_variations_never_print)
 {
     para("44", "01", "Risicos", "<<risico-tabel>>");
-    // Hand-made: a changed version ("*") of a plan paragraph, as another party's exchange
-    // file brings it in; no writer of this program marks one in a plan part.
+    // Hand-made: a changed version ("*") of a plan paragraph, which no user has: no reader or
+    // writer of the program marks a row of a plan deel so (only items of deel 23, as
+    // contract variations). It holds the plan's selection, which passes over a changed row
+    // of every deel it takes, on the deel whose paragraphs it prints.
     for (double line : {0.0, 1.0})
         row("44", "01010000", line, line == 0 ? "Gewijzigd" : "gewijzigdetekst",
             {{"versie_rb", "*"}});
