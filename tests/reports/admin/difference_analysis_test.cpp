@@ -7,6 +7,7 @@
 #include "platform/text/strings.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "window/keys/key_routing.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +85,23 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
         f.document();
         for (int n = 1; n <= 90; ++n)
             ASSERT_NE(f.written_item(key_of(n), "Post " + std::to_string(n), "m3", "V"), 0) << n;
-        // Set by hand: layout code 1 is what the reader of a KPD bestek database writes
-        // for a row with its page mark; no such database is read here. On every row of the
-        // items' part, the template's tail heading too.
-        xbase::table& t = f.doc();
-        for (t.go_top(); !t.eof(); t.skip())
-            if (t.get("bestekdeel").as_string() == "23")
-                t.set("opmaakcode", xbase::value(std::string(code)));
-        f.session.select(f.window.alias);
+        // Layout code 1: a hard page put on each heading and item, the template's tail
+        // headings too, as the user puts one (Ctrl+Enter) on its row.
+        if (*code) {
+            const locals& l = f.window_opened();
+            std::vector<std::string> heads;
+            xbase::table& t = f.doc();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (t.get("bestekdeel").as_string() == "23" && t.get("regelnr").as_number() == 0 &&
+                    !text::alltrim(t.get("indicatief").as_string()).empty())
+                    heads.push_back(t.get("indicatief").as_string());
+            for (const std::string& head : heads) {
+                ASSERT_TRUE(document::seek_row(t, "23" + head)) << head;
+                bool skipped = false;
+                ASSERT_EQ(keyrouting::page_break(t, l, skipped), "") << head;
+            }
+            f.session.select(f.window.alias);
+        }
         typed_item_figures typed(f.session, f.window, f.data);
         for (int n = 1; n <= 90; ++n) {
             typed.type_quantity(key_of(n), 1);
