@@ -247,7 +247,8 @@ TEST_F(locals_test, init_reads_the_kind_and_year_of_a_clients_file)
 }
 
 // Laid by hand: tail items without unit and settlement code come only from documents of
-// older versions; the catalogue gives today's their own.
+// older versions; the catalogue gives today's their own, and the start's normalisation
+// gives those of a client's file read in theirs before this conversion runs.
 TEST_F(locals_test, the_tail_items_are_converted_once_per_document)
 {
     auto head = [](const std::string& item, const std::string& unit, const std::string& code) {
