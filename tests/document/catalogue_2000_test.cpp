@@ -45,8 +45,9 @@ std::vector<xbase::field_def> without_version()
 }
 
 // Laid by hand: a document of catalogue 1995 (no jaarmaand), the 2000 template, catalogue
-// and general file it moves to. No writer of this program makes a 1995 document, and the
-// sample folder holds no catalogue or template of 2000.
+// and general file it moves to. No writer of this program makes a 1995 document without
+// jaarmaand (the RAW text reader reads one into a template that has it), and the sample
+// folder holds no catalogue or template of 2000.
 class conv2000_test : public document_folder
 {
 protected:

@@ -15,20 +15,6 @@
 namespace document_test {
 namespace {
 
-using row_t = std::map<std::string, value>;
-
-row_t item(const std::string& ind, double line, const std::string& main,
-           const std::string& content, row_t more = {})
-{
-    more["bestekdeel"] = "23";
-    more["indicatief"] = ind;
-    more["regelnr"] = line;
-    more["hoofdcode"] = main;
-    more["defi_inh"] = content;
-    if (!more.count("aard_regel")) more["aard_regel"] = "0";
-    return more;
-}
-
 // (line code, line number, content, text) of an instruction row.
 using instruction = std::tuple<std::string, double, std::string, std::string>;
 
@@ -40,18 +26,6 @@ protected:
         document_folder::SetUp();
         for (const char* f : {"cat2010.dbf", "cat2010.fpt", "cat2010.cdx"})
             fs::copy_file(fs::path(SAMPLE_DATA_DIR) / f, data_ / f);
-    }
-    xbase::table& document(const std::vector<row_t>& rows)
-    {
-        const auto f = tarnok::document::document_fields();
-        std::vector<std::vector<value>> values;
-        for (const auto& r : rows)
-            values.push_back(row_values(f, r));
-        make_document(f, values);
-        tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
-        session_.open(data_ / "cat2010.dbf", "cat");
-        session_.select(host_.alias);
-        return session_.current();
     }
     std::vector<instruction> instructions()
     {
@@ -82,11 +56,16 @@ protected:
                     ASSERT_TRUE(content.insertbestekspost(number, code, {})) << number;
                 ASSERT_TRUE(chosen_deficode(content, t, "711020", "10", "09"));
             });
+        return opened_with_catalogue();
+    }
+    // The working copy opened as the window opens it, its index rebuilt, beside the 2010
+    // catalogue; selected.
+    xbase::table& opened_with_catalogue()
+    {
         open_document();
         tarnok::indexbst(session_, tarnok::index_folders{data_, {}});
         session_.open(data_ / "cat2010.dbf", "cat");
-        session_.select(host_.alias);
-        return session_.current();
+        return session_.select(host_.alias);
     }
     // A client's notice of information read in, item 711010 inserted from the catalogue as
     // the explorer inserts it, open as the window opens it.
@@ -145,8 +124,9 @@ TEST_F(instruction_test, adding_twice_gives_the_rows_of_adding_once)
 }
 
 // A fill-in row (aard_regel 9) numbers the instruction after it from the nearest earlier
-// `code_aanw`, without one the text stands alone. Laid by hand as a RAW bestek read in has
-// them: the catalogue insertion puts no fill-in row before an instruction, nor numbers one.
+// `code_aanw`; after a text line (kind 0 or 1) the text stands alone. The rows of a client's
+// bestek of 2005 read in from its RAW text file: the catalogue insertion puts no fill-in
+// row before an instruction, nor numbers one.
 TEST_F(instruction_test, after_a_fill_in_row_the_number_follows_the_nearest_code)
 {
     struct numbering_case
@@ -156,19 +136,56 @@ TEST_F(instruction_test, after_a_fill_in_row_the_number_follows_the_nearest_code
         const char* text;
     };
     const numbering_case cases[] = {
-        {"no numbered row before", "", "Noem het nummer van de tekening met de profielen."},
+        // The reading joins a fill-in line without a code into the text line above.
+        {"after the text line", "", "Noem het nummer van de tekening met de profielen."},
         {"its own code 2", "2", "(3) Noem het nummer van de tekening met de profielen."},
+    };
+    // Item 711010's line `number` of the kind `kind` with the code `code`.
+    const auto line = [](const char* number, const char* kind, const char* text,
+                         const char* code) {
+        return raw_text_record({{1, std::string("2371101000") + number + "0" + kind},
+                                {15, text},
+                                {65, "1"},
+                                {66, "71101000"},
+                                {74, "m3"},
+                                {87, "1"},
+                                {88, code},
+                                {89, "D"},
+                                {90, "200507"}});
     };
     for (const numbering_case& c : cases) {
         SCOPED_TRACE(c.why);
         session_.close_all();
-        document({item("71101000", 1, "711010", "00"),
-                  item("71101000", 2, "711010", "00",
-                       {{"aard_regel", "9"}, {"code_aanw", std::string(c.code_aanw)}})});
+        read_raw_text_document_as(working_copy(),
+                                  {bestek_2005_header(), line("01", "0", "Ontgraven", ""),
+                                   line("02", "9", "tekening 17", c.code_aanw), "500000000000B"});
+        started_document::opened_from(working_copy(), SAMPLE_DATA_DIR, "aangeleverd.rsu");
+        opened_with_catalogue();
         tarnok::instruction_rows(session_, host_, "cat").addaanwijzingen();
         ASSERT_EQ(instructions().size(), 1u);
         EXPECT_EQ(std::get<3>(instructions()[0]), c.text);
     }
+}
+
+// Without any code before the fill-in row the text stands alone. Laid by hand: in every
+// document of the program the settings rows before the items carry codes (the type row's
+// open-items mark among them), so only a bare table has none.
+TEST_F(instruction_test, without_any_code_before_the_text_stands_alone)
+{
+    const auto f = tarnok::document::document_fields();
+    const auto line = [&f](double number, const char* kind) {
+        return row_values(f, {{"bestekdeel", "23"},
+                              {"indicatief", "71101000"},
+                              {"regelnr", number},
+                              {"hoofdcode", "711010"},
+                              {"defi_inh", "00"},
+                              {"aard_regel", kind}});
+    };
+    fill_table(working_copy(), f, {line(1, "0"), line(2, "9")});
+    opened_with_catalogue();
+    tarnok::instruction_rows(session_, host_, "cat").addaanwijzingen();
+    ASSERT_EQ(instructions().size(), 1u);
+    EXPECT_EQ(std::get<3>(instructions()[0]), "Noem het nummer van de tekening met de profielen.");
 }
 
 TEST_F(instruction_test, removing_leaves_free_rows_that_a_purge_takes_away)

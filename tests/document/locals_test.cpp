@@ -96,18 +96,12 @@ struct init_case
 };
 
 // Laid by hand: the reader meets settings rows as older versions and other programs left
-// them (a catalogue of 2000 or 95, no jaarmaand, a guilder rate, an unknown module, a pane
-// of 44, flags without their date), which no writer of this program makes.
+// them (no jaarmaand, a guilder rate, an unknown module, a pane of 44, flags without their
+// date), which no writer or reader of this program makes.
 TEST_F(locals_test, init_reads_the_settings_rows_by_their_rules)
 {
     using L = const tarnok::locals&;
     const std::vector<init_case> cases{
-        {"catalogue year 2000 is treated as 2005",
-         {settings_row("00", "10", {{"eenheid", "2000"}})},
-         [](L l) { EXPECT_EQ(l.s_versie, 2005); }},
-        {"catalogue year 95",
-         {settings_row("00", "10", {{"eenheid", "95"}})},
-         [](L l) { EXPECT_EQ(l.s_versie, 95); }},
         {"no year in a table with jaarmaand",
          {settings_row("00", "10")},
          [](L l) { EXPECT_EQ(l.s_versie, 2005); }},
@@ -178,17 +172,6 @@ TEST_F(locals_test, init_reads_the_settings_rows_by_their_rules)
              EXPECT_EQ(l.tarieveninbestek, 2);
              EXPECT_FALSE(l.calc_tarievenkoppelen);
          }},
-        {"a tender form of a framework agreement",
-         {settings_row(
-             "00", "10",
-             {{"eenheid", "2015"}, {"opmaakcode", "Z"}, {"code_hvh", "R"}, {"aard_regel", "0"}})},
-         [](L l) {
-             EXPECT_EQ(l.s_versie, 2015);
-             EXPECT_TRUE(l.s_inschr_raamovereenkomst);
-             EXPECT_TRUE(l.s_overeenkomst);
-             EXPECT_TRUE(l.s_open);
-             EXPECT_EQ(l.s_vno, "V,N,A,O");
-         }},
         {"no voucher count reads as 1",
          {type_2010, settings_row("03", "000030", {{"opmaakcode", "0"}})},
          [](L l) { EXPECT_EQ(l.nc_bonnummer, 1); }},
@@ -204,8 +187,68 @@ TEST_F(locals_test, init_reads_the_settings_rows_by_their_rules)
     }
 }
 
+// The kinds and years only a client's file brings, read in and started as the window starts
+// it: the older catalogues from a RAW text file, a tender form of a framework agreement from
+// its XML.
+TEST_F(locals_test, init_reads_the_kind_and_year_of_a_clients_file)
+{
+    using L = const tarnok::locals&;
+    struct received_case
+    {
+        const char* name;
+        std::function<void(const fs::path&)> read;
+        std::function<void(L)> check;
+    };
+    const auto raw_text = [](std::vector<std::string> records) {
+        return [records](const fs::path& file) {
+            read_raw_text_document_as(file, records);
+            started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.rsu");
+        };
+    };
+    // The header of a bestek of catalogue release `release` by its columns (see
+    // `closed_agreement_2005_records`), and the end record.
+    const auto bestek_of = [](const std::string& release) {
+        return std::vector<std::string>{"001001031300" + release + "B0NB" +
+                                            text::padr("BST-" + release, 37) + "  " + release +
+                                            "202601050077EUR",
+                                        "500000000000B"};
+    };
+    const received_case cases[] = {
+        {"catalogue 95", raw_text(bestek_1995_records()), [](L l) { EXPECT_EQ(l.s_versie, 95); }},
+        {"catalogue 2000 is taken as 2005", raw_text(bestek_of("200001")),
+         [](L l) {
+             EXPECT_EQ(l.s_versie, 2005);
+             EXPECT_TRUE(l.s_isbstk);
+         }},
+        {"a tender form of a framework agreement",
+         [](const fs::path& file) {
+             received_as(file,
+                         exchange_file("raw.inschrijvingsstaat.raamovereenkomst",
+                                       "raw.contractinfo.orig", ""),
+                         "zsx", "dinschr2010");
+         },
+         [](L l) {
+             EXPECT_EQ(l.s_versie, 2015);
+             EXPECT_TRUE(l.s_inschr);
+             EXPECT_TRUE(l.s_inschr_raamovereenkomst);
+             EXPECT_TRUE(l.s_overeenkomst);
+             EXPECT_TRUE(l.s_open);
+             EXPECT_EQ(l.s_vno, "V,N,A,O");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session_.close_all();
+        c.read(working_copy());
+        open_document().set_order(tarnok::document::tag_zp1);
+        session_.select(host_.alias);
+        c.check(*init());
+    }
+}
+
 // Laid by hand: tail items without unit and settlement code come only from documents of
-// older versions; the catalogue gives today's their own.
+// older versions; the catalogue gives today's their own, and the start's normalisation
+// gives those of a client's file read in theirs before this conversion runs.
 TEST_F(locals_test, the_tail_items_are_converted_once_per_document)
 {
     auto head = [](const std::string& item, const std::string& unit, const std::string& code) {

@@ -115,8 +115,8 @@ protected:
 
     // Provisions laid out as a general bestek of another source lays them out: each heading
     // with a title row on line 1 as well, which this tree's part list counts on. The
-    // program's provision commands write headings on line 0 alone, so these rows are
-    // written here.
+    // program's provision commands and its RAW readers (XML and text) write headings on
+    // line 0 alone, so these rows are written here.
     fs::path provisions()
     {
         const std::string clause(90, 'x');

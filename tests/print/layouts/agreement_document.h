@@ -32,6 +32,17 @@ inline std::filesystem::path read_agreement(const QTemporaryDir& dir, exchange_k
         dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year), "rsx", "dbstk2010");
 }
 
+// A client's tender form of the 2010 catalogue (format 1.5: the 1.6 and 1.71 forms are of
+// 2015) read into `dir` as the program opens a ZSX file, into its 2010 tender template;
+// answers the document's path. Its items are open, outside any agreement.
+inline std::filesystem::path read_tender_form_2010(const QTemporaryDir& dir)
+{
+    return read_exchange_document(
+        dir,
+        exchange_file("raw.inschrijvingsstaat", "raw.contractinfo.orig", "", "2010-12", "1.5"),
+        "zsx", "dinschr2010");
+}
+
 // An agreement without open items (see `closed_agreement_2005_records`) read into `dir` as
 // the window reads one in; answers the document's path.
 inline std::filesystem::path read_closed_agreement(const QTemporaryDir& dir)

@@ -107,6 +107,8 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
         bool closed = false;
         // The client's 2010 bestek, in place of the agreement.
         bool bestek = false;
+        // The client's 2010 tender form, in place of the agreement.
+        bool tender = false;
     };
     const c cases[] = {
         {"a plain bestek", "", "", "inschrijfstaat",
@@ -117,8 +119,8 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
          "Inschrijvingssom, de omzetbelasting niet inbegrepen", false},
         {"an open agreement of 2010", "", "2010-01", "inschrijfstaat",
          "Fictieve som, de omzetbelasting niet inbegrepen", false},
-        {"open items outside an agreement: a tender of 2010", "dinschr2010.dbf", "",
-         "inschrijfstaat", "Aannemingssom, de omzetbelasting niet inbegrepen", false},
+        {"open items outside an agreement: a tender of 2010", "", "", "inschrijfstaat",
+         "Aannemingssom, de omzetbelasting niet inbegrepen", false, false, true},
         {"a sub-order", "2010 deelopdracht.zps", "", "inschrijfstaat",
          "Bedrag deelopdracht, de omzetbelasting niet inbegrepen", false},
         {"a bestek of 2015", "2015 bestek.zps", "", "inschrijfstaat",
@@ -132,12 +134,17 @@ TEST(tender_form, the_contract_sum_label_follows_kind_year_agreement_and_order)
         const auto made = [&]() -> std::string {
             if (!k.made_from.empty()) return k.made_from;
             if (k.bestek) return read_client_bestek(read, "").string();
+            if (k.tender) return read_tender_form_2010(read).string();
             if (k.closed) return read_closed_agreement(read).string();
             return read_agreement(read, framework_agreement, k.year).string();
         };
         template_document d(made());
         f.host.v = d.values(f.host.v);
-        ASSERT_EQ(f.host.v.s_overeenkomst, k.made_from.empty() && !k.bestek) << k.why;
+        ASSERT_EQ(f.host.v.s_overeenkomst, k.made_from.empty() && !k.bestek && !k.tender) << k.why;
+        if (k.tender) {
+            ASSERT_TRUE(f.host.v.s_open) << k.why;
+            ASSERT_EQ(f.host.v.s_versie, 2010) << k.why;
+        }
         f.row(d.item("010200"));
         f.start(k.afdruk, 3, "BSTK");
         inschrijfstaataanneemsom(f.job, 1500, -500);

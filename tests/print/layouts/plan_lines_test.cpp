@@ -514,8 +514,8 @@ print_row typed_error_row(const std::string& item, const std::string& unit, doub
     return print_row_of(t);
 }
 
-// Hand-made: a money unit in small letters and padded, which the unit cell writes as
-// "EUR" and only an older version's document holds.
+// Hand-made: a money unit in small letters and padded, which the unit cell and the RAW text
+// reader write as "EUR" and only an older version's document holds.
 print_row older_money_row()
 {
     return error_row("91001000", 1, "eur ", 100, "V");

@@ -6,8 +6,8 @@
 
 #include "platform/text/strings.h"
 #include "tests/calc/typed_item_figures.h"
-#include "tests/grid/exchange_document.h"
 #include "tests/reports/admin/report_fixture.h"
+#include "window/keys/key_routing.h"
 
 #include <gtest/gtest.h>
 
@@ -79,32 +79,29 @@ namespace {
 TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
 {
     const auto key_of = [](int n) { return "11" + text::padl(std::to_string(n), 3, U'0') + "0"; };
-    for (const char* code : {"0", "1"}) {
+    for (const char* code : {"", "1"}) {
         report_fixture f;
         f.options.afdruk = "verschilanalyse";
-        // Layout code 1 comes only with another party's file: a client's RAW text bestek
-        // read in keeps the code its file gives an item's head and text row.
-        std::vector<std::string> keys, texts;
-        std::vector<rsu_line> lines;
-        for (int n = 1; n <= 90; ++n) {
-            keys.push_back(key_of(n) + "00");
-            texts.push_back("Post " + std::to_string(n));
+        f.document();
+        for (int n = 1; n <= 90; ++n)
+            ASSERT_NE(f.written_item(key_of(n), "Post " + std::to_string(n), "m3", "V"), 0) << n;
+        // Layout code 1: a hard page put on each heading and item, the template's tail
+        // headings too, as the user puts one (Ctrl+Enter) on its row.
+        if (*code) {
+            const locals& l = f.window_opened();
+            std::vector<std::string> heads;
+            xbase::table& t = f.doc();
+            for (t.go_top(); !t.eof(); t.skip())
+                if (t.get("bestekdeel").as_string() == "23" && t.get("regelnr").as_number() == 0 &&
+                    !text::alltrim(t.get("indicatief").as_string()).empty())
+                    heads.push_back(t.get("indicatief").as_string());
+            for (const std::string& head : heads) {
+                ASSERT_TRUE(document::seek_row(t, "23" + head)) << head;
+                bool skipped = false;
+                ASSERT_EQ(keyrouting::page_break(t, l, skipped), "") << head;
+            }
+            f.session.select(f.window.alias);
         }
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            lines.push_back(
-                {keys[i].c_str(), "00", texts[i].c_str(), "220101", "00", "", 0, "0", code});
-            lines.push_back(
-                {keys[i].c_str(), "01", texts[i].c_str(), "220101", "00", "m3", 0, "", code});
-        }
-        QTemporaryDir read;
-        f.received(read_raw_text_document(read, bestek_2005_records_of(lines)));
-        {
-            // The file gives its lines the version mark "D".
-            xbase::table& t = f.row_at(key_of(90) + "00", 1, "D");
-            ASSERT_EQ(text::rtrim(t.get("opmaakcode").as_string()), code);
-            ASSERT_EQ(text::rtrim(t.get("code_hvh").as_string()), "V");
-        }
-        f.session.select(f.window.alias);
         typed_item_figures typed(f.session, f.window, f.data);
         for (int n = 1; n <= 90; ++n) {
             typed.type_quantity(key_of(n), 1);
@@ -112,12 +109,10 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
         }
         f.prices_taken_over();
         f.run();
-        // The items fill more than a page; the tail headings the start adds, of no layout
-        // code, open a page of their own either way.
-        ASSERT_GE(f.pages(), 2);
-        EXPECT_EQ(f.lines_with("Post ", 2).empty(), code == std::string("1"))
-            << code << ": layout code 1 keeps every item on its page\n"
-            << f.all_lines(2);
+        if (*code) {
+            EXPECT_EQ(f.pages(), 1) << "layout code 1 keeps every row on its page";
+        } else
+            EXPECT_GT(f.pages(), 1);
     }
 }
 

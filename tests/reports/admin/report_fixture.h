@@ -156,18 +156,6 @@ struct report_fixture : layout_fixture
         }
         opened(exclusive);
     }
-    // The same of the working copy `read_copy` (its memo and index beside it) that a reader
-    // of another party's file made, started as the window starts a document it read in.
-    void received(const fs::path& read_copy)
-    {
-        const fs::path file = window.temporary + ".bst";
-        for (const char* ext : {".bst", ".fpt", ".cdx"})
-            if (fs::exists(fs::path(read_copy).replace_extension(ext)))
-                fs::copy_file(fs::path(read_copy).replace_extension(ext),
-                              fs::path(file).replace_extension(ext));
-        started_document::opened_from(file, SAMPLE_DATA_DIR, read_copy.filename().string());
-        opened(true);
-    }
     // The working copy opened, with its administration table.
     void opened(bool exclusive)
     {
