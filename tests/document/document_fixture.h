@@ -153,18 +153,6 @@ protected:
         open_document().set_order(tarnok::document::tag_zp1);
         return session_.select(host_.alias);
     }
-    // The sample's template `stem` copied as the working copy, not started; opened
-    // exclusively in the order of its keys, selected. Only for a kind of document that no
-    // reader these tests link makes (a calculation-only one, "dcalcraw").
-    xbase::table& template_document(const std::string& stem)
-    {
-        for (const auto& [from, to] :
-             {std::pair{".dbf", ".bst"}, {".fpt", ".fpt"}, {".cdx", ".cdx"}})
-            fs::copy_file(fs::path(SAMPLE_DATA_DIR) / (stem + from),
-                          fs::path(host_.temporary + to), fs::copy_options::overwrite_existing);
-        open_document().set_order(tarnok::document::tag_zp1);
-        return session_.select(host_.alias);
-    }
     xbase::table& open_document()
     {
         xbase::open_options o;

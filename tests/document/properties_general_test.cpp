@@ -1,6 +1,8 @@
 #include "document_fixture.h"
 #include "properties_engine.h"
 
+#include "../received_calculation.h"
+
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -63,10 +65,14 @@ protected:
         insert_tender_form();
         return session_.select(host_.alias);
     }
-    // A calculation-only document: the sample's template of one copied.
+    // A calculation-only document: another party's calculation read in and started.
     xbase::table& calculation_document()
     {
-        template_document("dcalcraw");
+        session_.close(host_.alias);
+        received_calculation(working_copy());
+        xbase::table& t = open_document();
+        t.set_order(tarnok::document::tag_zp1);
+        EXPECT_EQ(t.field(t.require_field("defi_inh")).width, 3) << "read in as an estimate";
         return with_settings();
     }
     xbase::table& with_settings()

@@ -49,6 +49,12 @@ TEST_F(w01_open_test, a_calculation_opens_with_its_packages_and_tariffs)
     open(file);
     ASSERT_NE(active(), nullptr);
     EXPECT_EQ(active()->originalfilename(), "NIEUW: calc");
+    {
+        // A stand-alone estimate in Dutch (21 % VAT): without the column a GAEB bill brings.
+        xbase::table& t = app_->session().select(active()->name());
+        EXPECT_EQ(t.field(t.require_field("defi_inh")).width, 3);
+        EXPECT_FALSE(t.has_field("d831"));
+    }
 
     std::vector<std::string> general;
     for (const doc_row& r : rows("01000000", "05"))

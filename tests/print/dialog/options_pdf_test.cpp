@@ -22,6 +22,10 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace tarnok {
 namespace {
 
@@ -73,9 +77,12 @@ struct pdf_fixture
     QTemporaryDir dir;
     std::string file = (dir.path() + "/afdruk.pdf").toStdString();
     memory_store store;
-    // A new document of the data folder's 2015 document table, opened as its window opens
-    // it; the dialog's view of it.
-    engine_document<> estimate{{}, "dbstk2015"};
+    // A new document that "Nieuw bestek" makes of the data folder's 2015 bestek, opened as its
+    // window opens it; the dialog's view of it.
+    engine_document<> estimate{
+        {}, [](const std::filesystem::path& file, const document_settings& as) {
+            started_document::new_of_template("2015 bestek.zps", SAMPLE_DATA_DIR, file, &as);
+        }};
     std::unique_ptr<window_session_view> doc;
     family_builder builder;
     host_double host;
@@ -129,6 +136,26 @@ struct pdf_fixture
         return e;
     }
 
+    // The words on the line of the first word `word` of the PDF, from left to right.
+    std::vector<std::string> line_of(const std::string& word)
+    {
+        const std::vector<pdf_tools::word_box> all = pdf_tools::words(file);
+        const auto at = std::find_if(all.begin(), all.end(),
+                                     [&](const pdf_tools::word_box& w) { return w.text == word; });
+        std::vector<pdf_tools::word_box> line;
+        if (at != all.end())
+            std::copy_if(all.begin(), all.end(), std::back_inserter(line),
+                         [&](const pdf_tools::word_box& w) {
+                             return w.page == at->page && std::abs(w.y_min - at->y_min) < 2;
+                         });
+        std::sort(line.begin(), line.end(),
+                  [](const auto& a, const auto& b) { return a.x_min < b.x_min; });
+        std::vector<std::string> out;
+        for (const pdf_tools::word_box& w : line)
+            out.push_back(w.text);
+        return out;
+    }
+
     std::string text_of_pdf()
     {
         std::string all;
@@ -167,16 +194,23 @@ TEST(options_pdf, an_estimate_prints_the_chosen_columns_and_its_total)
     d.afdrukken();
     const std::string text = f.text_of_pdf();
     EXPECT_NE(text.find("Kantopsluiting"), std::string::npos) << text;
-    EXPECT_EQ(text.find(" V "), std::string::npos) << "no settlement-method column";
-    EXPECT_NE(text.find(" 2 "), std::string::npos) << "the VAT column";
+    // Each item's line ends in the low VAT code chosen on it, without its settlement code.
+    for (const char* item : {"Ontgraven", "Aanvullen", "Straatwerk", "Kantopsluiting"}) {
+        const std::vector<std::string> line = f.line_of(item);
+        EXPECT_FALSE(line.empty()) << item << " in " << text;
+        if (line.empty()) continue;
+        EXPECT_EQ(line.back(), "2") << item << ": the VAT column";
+        EXPECT_EQ(std::count(line.begin(), line.end(), "V"), 0)
+            << item << ": no settlement-method column";
+    }
     EXPECT_NE(text.find("825,00"), std::string::npos) << "the total";
 
     pdf_fixture plain;
     print_dialog defaults(plain.env(), "pdf", "calculatie");
     ASSERT_TRUE(defaults.setup());
     defaults.afdrukken();
-    const std::string shown = plain.text_of_pdf();
-    EXPECT_NE(shown.find(" V "), std::string::npos) << shown;
+    const std::vector<std::string> line = plain.line_of("Kantopsluiting");
+    EXPECT_EQ(std::count(line.begin(), line.end(), "V"), 1) << plain.text_of_pdf();
 }
 
 } // namespace

@@ -354,8 +354,9 @@ TEST(estimate_totals, a_materials_row_places_number_code_quantity_and_text)
     // (a line with its unit and the material code), its quantity typed.
     calc_settings settings;
     settings.iscopytariefaspost = true;
-    engine_document<> d(settings, "dcalcraw");
-    // Its settings read from its own rows as its window reads them: the template's year.
+    engine_document<> d(settings);
+    // Its settings read from its own rows as its window reads them: the year of the empty
+    // estimate the calculation was read into.
     d.l.Init();
     ASSERT_EQ(d.l.s_versie, 2015);
     d.open_master_tables();
@@ -378,7 +379,7 @@ TEST(estimate_totals, a_materials_row_places_number_code_quantity_and_text)
     layout_fixture f;
     f.start("bouwstoffen", 1, "BSTK");
     f.rows.open = true;
-    f.rows.defi_inh_width = 3;
+    f.rows.defi_inh_width = t.field(t.field_index("defi_inh")).width; // as the print's copy
     f.rows.rows = {d.row(head), d.row(material)};
     f.rows.current = 0;
     bouwstofregel(f.job);

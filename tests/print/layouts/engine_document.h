@@ -1,8 +1,9 @@
 #pragma once
-// An estimate as the user enters it, beside a print job: its items written by the item
-// entry, their units and figures typed, tariffs dropped on them (with the sample's master
-// tables open when asked), and the window's real calculation engine over it. The print
-// table's rows of its records name them, so that the engine answers on them.
+// An estimate as the user enters it, beside a print job: a stand-alone estimate read in and
+// started as the program makes one, its items written by the item entry, their units and
+// figures typed, tariffs dropped on them (with the sample's master tables open when asked),
+// and the window's real calculation engine over it. The print table's rows of its records
+// name them, so that the engine answers on them.
 
 #include "calc/calc.h"
 #include "document/document_table.h"
@@ -15,29 +16,36 @@
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
 #include "tests/print/engine/record_print_row.h"
+#include "tests/received_calculation.h"
 #include "tests/shipped_tables.h"
-#include "tests/shipped_template.h"
 
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace tarnok {
 
 template <class engine_type = calc> struct engine_document
 {
-    // The document made from the template `shipped_template` of the sample data folder as
-    // the program makes a new one (none given: "dcalcraw", a stand-alone estimate).
-    // `opened_with`: the program's settings the window opens the document with.
-    explicit engine_document(calc_settings engine_settings = {},
-                             const std::string& shipped_template = {},
+    // How the document at `file` came to be, started by a window opened with `as`.
+    using made_document =
+        std::function<void(const std::filesystem::path& file, const document_settings& as)>;
+
+    // The document that `made` makes (none given: a stand-alone estimate read in from
+    // another party's calculation), opened as its window opens it. `opened_with`: the
+    // program's settings the window opens the document with.
+    explicit engine_document(calc_settings engine_settings = {}, const made_document& made = {},
                              const document_settings& opened_with = {})
         : settings(opened_with), engine(s, host.alias, l, master, engine_settings)
     {
-        copy_template((shipped_template.empty() ? "dcalcraw" : shipped_template) + ".dbf",
-                      folder() / "_raming.bst");
-        s.open(folder() / "_raming.bst", host.alias).set_order("zp1");
+        const std::filesystem::path file = folder() / "_raming.bst";
+        if (made)
+            made(file, opened_with);
+        else
+            received_calculation(file, opened_with);
+        s.open(file, host.alias).set_order("zp1");
         l.Init(); // the document's settings, as the window's start reads them
     }
     std::filesystem::path folder() const { return dir.path().toStdString(); }
