@@ -434,7 +434,9 @@ public:
     bool maaktabeltarievenuitbestek(const std::filesystem::path& folder, const std::string& name,
                                     bool uitgebreid = false) override;
 
-    // Inserting tariffs, elements and work packages under an item.
+    // Inserting tariffs, elements and work packages under an item. Lines dropped on a
+    // contract variation's row are marked as the variation's (`versie_rb` "*"), so that
+    // they stay out of the build-up of the item it varies.
     struct tariff_insertion
     {
         double calcset = 0;
@@ -454,7 +456,8 @@ public:
                         std::string_view item, double line, std::string_view tekst) override;
     void addmaatregelen(double set, const std::string& item, const std::string& element,
                         const std::string& target = {}, const std::string& level = "00",
-                        int layer = 0, std::optional<std::string> wpakket = std::nullopt);
+                        int layer = 0, std::optional<std::string> wpakket = std::nullopt,
+                        bool variation = false);
 
     // Lines added in the sheet: an entry line for a tariff (at the end of the current
     // work package, or as a child of the current layered line) or a work package (below
@@ -755,7 +758,7 @@ private:
     void zoekelement_again(double set, const std::string& level, const std::string& number);
     void explode(double set, const std::string& item, const std::string& element,
                  const std::string& target, const std::string& level, int layer,
-                 const std::string& wpakket, std::vector<std::string>& path);
+                 const std::string& wpakket, std::vector<std::string>& path, bool variation);
     void new_element_item(xbase::table& t, xbase::table& target, double set,
                           const std::string& level, const std::string& element,
                           const std::string& item, std::string_view tekst, bool found, bool import,

@@ -135,6 +135,13 @@ std::string line_code(const table& t, const std::string& item, const std::string
     return text::padr(code, width);
 }
 
+// A line dropped on a contract variation is the variation's: unmarked, it would share the
+// build-up of the item the variation varies and price that item.
+bool dropped_on_variation(const table& t)
+{
+    return !t.eof() && t.has_field("versie_rb") && is_variation(t);
+}
+
 // The main code of an item made from a tariff or element: its first four characters and
 // "99"; a "9" or any other character among the four gives "999999".
 std::string main_code_of(const std::string& number)
@@ -231,6 +238,7 @@ void calc::addfromtarieven(const tariff_insertion& d)
         undo->nieuw(numbers.size() == 1 ? "Tarief " + numbers.front() + " toevoegen"
                                         : "Tarieven toevoegen");
     const long start = t.recno();
+    const bool variation = dropped_on_variation(t);
     std::string item = d.item;
     const bool as_item = d.regelnr == 0 && settings_.iscopytariefaspost;
     for (const std::string& number : numbers) {
@@ -315,6 +323,7 @@ void calc::addfromtarieven(const tariff_insertion& d)
             t.set("hvrtarief", d.hvrtarief);
             t.set("prijs", e.price);
             t.set("wpakket", d.wpakket);
+            if (variation) t.set("versie_rb", "*");
             set_if(t, "postext", postext);
             set_if(t, "levnr", sel.verkennerselect.empty() ? e.supplier : sel.verkennerselect);
             if (e.found) zoekelement_again(d.calcset, level, number);
@@ -386,6 +395,7 @@ void calc::addfromelement(int calcset, std::string_view level_in, std::string_vi
     table& t = import ? s_.current() : s_.select(alias_);
     const std::string doc_alias = t.alias();
     if (l_.level && !t.eof() && trimmed_text(t, "aard_regel") == "O") return;
+    const bool variation = !import && dropped_on_variation(t);
     std::string code = settings_.defaultcode_aanw == "N" ? "N" : "V";
     if (item.starts_with("9"))
         code = item.starts_with("91") ? "" : item.starts_with("95") ? "V" : "N";
@@ -458,6 +468,7 @@ void calc::addfromelement(int calcset, std::string_view level_in, std::string_vi
         out.set("eenheid", e.unit);
         out.set("calcset", static_cast<double>(calcset));
         out.set("nivo", level);
+        if (variation) out.set("versie_rb", "*");
         if (l_.level) {
             std::string number = element;
             if (settings_.extelementnr && text::len(number) > 12) number = text::substr(number, 6);
@@ -488,7 +499,7 @@ void calc::addfromelement(int calcset, std::string_view level_in, std::string_vi
         if (l_.level && found && (l_.tarieveninbestek == 1 || l_.tarieveninbestek == 2))
             bewaartariefinbestek2(element, text::left(tekst, 50), e.unit, e.price_ex, e.price,
                                   e.surcharge, static_cast<double>(calcset), level, false, {});
-        addmaatregelen(calcset, item, element, target, level, 1, wpakket);
+        addmaatregelen(calcset, item, element, target, level, 1, wpakket, variation);
         if (undo) undo->disabled = was;
         if (l_.fold_calc == 0 && l_.fold_mode != "ADMI") {
             l_.fold_calc = 1;
@@ -596,12 +607,12 @@ void calc::new_element_item(table& t, table& target, double set, const std::stri
 
 void calc::addmaatregelen(double set, const std::string& item, const std::string& element,
                           const std::string& target, const std::string& level, int layer,
-                          std::optional<std::string> wpakket)
+                          std::optional<std::string> wpakket, bool variation)
 {
     std::vector<std::string> path;
     const std::string out = target.empty() ? alias_ : target;
     explode(set, item, element, out, level.empty() ? "00" : level, layer,
-            wpakket ? *wpakket : element, path);
+            wpakket ? *wpakket : element, path, variation);
     explorer_selection sel = window_->selection();
     sel.tarievenselectie = false;
     sel.tarievengeselecteerd.clear();
@@ -618,7 +629,7 @@ void calc::addmaatregelen(double set, const std::string& item, const std::string
 
 void calc::explode(double set, const std::string& item, const std::string& element,
                    const std::string& target, const std::string& level, int layer,
-                   const std::string& wpakket_in, std::vector<std::string>& path)
+                   const std::string& wpakket_in, std::vector<std::string>& path, bool variation)
 {
     table& out = s_.get(target);
     table* pm_table = s_.find("pm");
@@ -706,6 +717,7 @@ void calc::explode(double set, const std::string& item, const std::string& eleme
         }
         out.set("prijs", e.price);
         out.set("wpakket", l_.level ? std::string() : wpakket);
+        if (variation) out.set("versie_rb", "*");
         if (l_.tarieveninbestek == 1 || l_.tarieveninbestek == 2)
             bewaartariefinbestek2(number, text::left(e.description, l_.level ? 50 : 35), e.unit,
                                   e.price_ex, e.price, e.surcharge, tset, e.level, false, {});
@@ -738,7 +750,7 @@ void calc::explode(double set, const std::string& item, const std::string& eleme
                                     "is niet verder ingevoegd.",
                                 "Element toevoegen", 48);
             } else {
-                explode(tset, item, number, target, e.level, layer + 1, {}, path);
+                explode(tset, item, number, target, e.level, layer + 1, {}, path, variation);
             }
         }
         pm.go(link);

@@ -229,6 +229,54 @@ TEST_F(insertions, item_prices_follow_the_build_up_after_an_insertion)
     EXPECT_EQ(locals().s_totaal, 405);
 }
 
+// Tariffs and a work package dropped on a contract variation, on its head row or on a line
+// of its own, are the variation's lines: the item the variation varies keeps the price of
+// its own build-up.
+TEST_F(insertions, lines_dropped_on_a_variation_leave_the_varied_item_alone)
+{
+    enter("01", {composite("W9", "m3", {produced("T100", "20")})});
+    const long original = add_item("220100", 100);
+    const long variation = add_item("220100", 10, {{"versie_rb", "*"}});
+    adjust_tender_prices(doc(), locals(), calc(), host_.original);
+    at(original);
+    drop_tariff("T100", "220100", 5);
+    const double priced = number(original, "calcbedrag");
+    ASSERT_EQ(priced, 225) << "5 x 45";
+    // The item's lines: tariff number or package, and the variation mark.
+    const auto marked = [&] {
+        std::vector<std::string> out;
+        xbase::table& t = doc();
+        xbase::position_guard keep(t);
+        t.set_order("zp1");
+        for (t.go_top(); !t.eof(); t.skip(1))
+            if (text::rtrim(t.get("indicatief").as_string()) == "220100CC")
+                out.push_back(text::rtrim(t.get("hoofdcode").as_string()) + "|" +
+                              text::rtrim(t.get("wpakket").as_string()) + "|" +
+                              text::rtrim(t.get("versie_rb").as_string()));
+        return out;
+    };
+    const auto variation_line = [&] {
+        xbase::table& t = doc();
+        t.set_order("zp1");
+        for (t.go_bottom(); !t.bof(); t.skip(-1))
+            if (text::rtrim(t.get("versie_rb").as_string()) == "*" &&
+                text::rtrim(t.get("indicatief").as_string()) == "220100CC")
+                return;
+        ADD_FAILURE() << "no line of the variation";
+    };
+    at(variation);
+    drop_tariff("T100", "220100", 2);
+    EXPECT_EQ(number(original, "calcbedrag"), priced) << "on the head row";
+    variation_line();
+    drop_tariff("T300", "220100", 1, 1);
+    EXPECT_EQ(number(original, "calcbedrag"), priced) << "on the variation's line";
+    at(variation);
+    calc().addfromelement(0, "01", "W9", "220100", 0, "");
+    EXPECT_EQ(number(original, "calcbedrag"), priced) << "a work package";
+    EXPECT_EQ(marked(),
+              (std::vector<std::string>{"T100||", "T100||*", "T300||*", "|W9|*", "T100|W9|*"}));
+}
+
 TEST_F(insertions, copy_as_item_main_codes_and_numbering)
 {
     settings_.iscopytariefaspost = true;

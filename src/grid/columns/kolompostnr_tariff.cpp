@@ -169,18 +169,23 @@ bool kolompostnr::store_tariff()
         double quantity = r.number("hoeveelhd"), aant_norm = r.number("aant_norm");
         double prod_kader = r.number("prod_kader"), hvrtarief = r.number("hvrtarief");
         std::string prod_norm = r.text("prod_norm");
+        const bool variation = r.text("versie_rb") == "*";
         t.go(at);
         const record_view ins(t);
+        const double regelnr = ins.number("regelnr");
+        const std::string wpakket = ins.text("wpakket");
+        if (!l.level && ins.text("aard_regel") == "W") {
+            prod_norm = "1.00";
+            quantity = calc.getpakkhvh(t);
+        }
+        // The engine marks a line as a variation's by the row it stands on: the replacement
+        // keeps the mark of the line it replaces.
+        if ((ins.text("versie_rb") == "*") != variation) t.go(recno);
         if (l.level) {
             calc.addfromelement(int(text::val(extrainfo4)), extrainfo5, typed, item, 0, "");
         } else {
-            if (ins.text("aard_regel") == "W") {
-                prod_norm = "1.00";
-                quantity = calc.getpakkhvh(t);
-            }
-            calc.addfromtarieven(extrainfo4, extrainfo5, typed, item, {}, quantity,
-                                 ins.number("regelnr"), ins.text("wpakket"), prod_norm, aant_norm,
-                                 prod_kader, hvrtarief);
+            calc.addfromtarieven(extrainfo4, extrainfo5, typed, item, {}, quantity, regelnr,
+                                 wpakket, prod_norm, aant_norm, prod_kader, hvrtarief);
         }
         // Without its replacement the line stays as it is.
         if (count_lines(t, item, typed) <= before) continue;

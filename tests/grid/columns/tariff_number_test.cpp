@@ -1,12 +1,14 @@
 // The tariff number of the tariff list: renumbering replaces the tariff in the
 // calculation lines, each only once its replacement stands.
 #include "../exchange_document.h"
+#include "document/typed_item.h"
 #include "dropped_lines.h"
 #include "figure_columns_fixture.h"
 #include "grid/columns/item_columns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -158,6 +160,51 @@ TEST(tariff_number, renumbers_the_lines_that_use_the_tariff)
         EXPECT_EQ(f.tariff_row("T100"), c.old_row) << c.reason;
         EXPECT_EQ(f.tariff_row("T200"), c.new_row) << c.reason;
         EXPECT_EQ(f.steps(), c.steps) << c.reason;
+    }
+}
+
+// Renumbered, a line of a contract variation and a line of the item it varies each stay
+// with their own: the variation as the item-number column writes one, a line dropped on it.
+TEST(tariff_number, a_variations_line_and_its_items_line_keep_their_own_item)
+{
+    struct variation_case
+    {
+        const char* reason;
+        std::string item;
+    };
+    const std::vector<variation_case> cases{
+        {"a catalogue item, its deficode rows above its lines", "010010"},
+        {"an item of text rows only, the variation's rows just above the lines", "010020"},
+    };
+    for (const auto& c : cases) {
+        tariff_fixture f;
+        f.tariff_line(c.item);
+        tarnok::document::write_variation_item(f.t(), c.item, "");
+        f.make_sheet();
+        xbase::table& t = f.t();
+        for (t.go_top(); !t.eof(); t.skip())
+            if (text::rtrim(t.get("versie_rb").as_string()) == "*") break;
+        ASSERT_FALSE(t.eof()) << c.reason;
+        f.tariff_line(c.item);
+        // Item and mark of every line of the tariff.
+        const auto users = [&](const std::string& code) {
+            std::vector<std::string> out;
+            for (t.go_top(); !t.eof(); t.skip()) {
+                const tarnok::record_view r(t);
+                if (r.part() == "23" && r.position() == "CC" && r.text("hoofdcode") == code)
+                    out.push_back(r.item() + text::rtrim(t.get("versie_rb").as_string()));
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const std::vector<std::string> before = users("T100");
+        ASSERT_EQ(std::count(before.begin(), before.end(), c.item + "*"), 1)
+            << c.reason << ": " << ::testing::PrintToString(before);
+        ASSERT_EQ(std::count(before.begin(), before.end(), c.item), 1 + (c.item == "010010"))
+            << c.reason << ": " << ::testing::PrintToString(before);
+        f.answer = ui::button::yes;
+        ASSERT_TRUE(f.store("tarief", "tariefnr", "80T100", 1, "T200")) << c.reason;
+        EXPECT_EQ(users("T200"), before) << c.reason;
     }
 }
 
