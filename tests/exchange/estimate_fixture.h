@@ -10,7 +10,7 @@
 #include "document/heading_look.h"
 #include "document/open_document.h"
 #include "document/properties_general.h"
-#include "document/row_plain_text.h"
+#include "document/row_editor_text.h"
 #include "document/save_document.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
@@ -24,6 +24,7 @@
 #include "tests/calc/typed_item_figures.h"
 #include "tests/content/received_bestek.h"
 #include "tests/document/open_save_fixture.h"
+#include "tests/plans/retyped_row.h"
 #include "tests/quiet_content_window.h"
 #include "tests/rich_text_calc_window.h"
 #include "tests/shipped_tables.h"
@@ -166,32 +167,28 @@ public:
         if (!unit.empty()) this->unit(number, unit);
         if (q != 0) quantity(number, q);
     }
-    // The heading `number` with `text` typed in its text row: the grid's text column
-    // keeps the rich text of its edit control there, in the heading's look, and its first
-    // display line on the head row.
+    // The heading `number` with `text` typed in its text row: the editor gives it the
+    // heading's look after each key, and its store puts the first display line on the head
+    // row.
     void heading(const std::string& number, const std::string& text)
     {
         ASSERT_TRUE(content_.addtussenhoofd(number)) << number;
         const std::string key = text::padr(number, 6) + "00";
         ASSERT_TRUE(on(key, 1)) << "no heading " << number;
         test_application(); // display lines are measured in fonts
-        rtf::rich_edit edit;
-        edit.set_text(text);
         xbase::table& t = s_.get(host_.name());
+        rtf::rich_edit edit;
+        type_over_current_row(edit, t, text);
         tarnok::document::heading_look(edit, t.get("indicatief").as_string());
-        t.set("tekstrtf", edit.rtf());
-        ASSERT_TRUE(on(key, 0));
-        t.set("tekstrtf", edit.line_text(0));
+        tarnok::document::store_row_text(t, t.recno(), edit.rtf());
+        tarnok::document::store_heading_title(t, edit);
         s_.select(host_.name());
     }
-    // `text` typed as the item's title in the folded view: the grid keeps its edit
-    // control's rich text on the head row there.
+    // `text` typed as the item's title in the folded view, which edits the head row there.
     void folded_title(const std::string& item, const std::string& text)
     {
         ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
-        rtf::rich_edit edit;
-        edit.set_text(text);
-        s_.get(host_.name()).set("tekstrtf", edit.rtf());
+        retype_current_row(s_.get(host_.name()), text);
         s_.select(host_.name());
     }
     // `typed` typed over the dots of the first fill-in field of the item's row of
@@ -209,14 +206,16 @@ public:
                     t.get("regelnr").as_number() == line;
         ASSERT_TRUE(found) << item << position << " " << content << " line " << line;
         t.skip(-1);
-        std::string plain = tarnok::document::row_plain_text(t);
-        const auto open = plain.find('{');
-        ASSERT_NE(open, std::string::npos) << "no fill-in field in " << plain;
-        const auto close = std::min(plain.find('}', open), plain.size());
-        plain.replace(open + 1, close - open - 1, typed);
         rtf::rich_edit edit;
-        edit.set_text(plain);
-        t.set("tekstrtf", edit.rtf());
+        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+        const std::string shown = edit.text();
+        const long open = text::at("{", shown);
+        ASSERT_NE(open, 0) << "no fill-in field in " << shown;
+        const std::string after = text::substr(shown, open + 1);
+        const long close = text::at("}", after);
+        edit.select(open, close ? close - 1 : long(text::len(after)));
+        edit.replace_selection(typed);
+        tarnok::document::store_row_text(t, t.recno(), edit.rtf());
         s_.select(host_.name());
     }
     // A new item (`variation`: a contract variation) of no catalogue code, its text
@@ -231,12 +230,11 @@ public:
         if (!text.empty()) this->text(number, 1, text);
         s_.select(host_.name());
     }
-    // `text` typed in line `line` of the item's own text: the grid stores what its edit
-    // control holds, here plain.
+    // `text` typed in line `line` of the item's own text.
     void text(const std::string& item, double line, const std::string& text)
     {
         ASSERT_TRUE(on(item + "00", line)) << "no line " << line << " of " << item;
-        s_.get(host_.name()).set("tekstrtf", text);
+        retype_current_row(s_.get(host_.name()), text);
         s_.select(host_.name());
     }
     // `unit` typed in the item's unit column: the column stores a euro unit, and any unit
