@@ -1,8 +1,13 @@
 #pragma once
 // An estimate in a document window for the save-as and open roads: Weg.bst opened and
 // started (or a new document of a shipped template), rows written by the program's
-// writers, the estimate formats registered, and a window whose engine is the program's.
+// writers, the estimate formats entered by the program's own registration over an
+// application object holding the program's settings, and a window whose engine is the
+// program's.
 
+#include "app/settings/ini_file.h"
+#include "app/shell/application.h"
+#include "app/shell/mainwindow.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
@@ -15,6 +20,7 @@
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "exchange/estimate_formats.h"
+#include "exchange/forms/application_estimates.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -22,6 +28,7 @@
 #include "tests/app/qt_app.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/chosen_settings.h"
 #include "tests/content/received_bestek.h"
 #include "tests/document/open_save_fixture.h"
 #include "tests/plans/retyped_row.h"
@@ -407,21 +414,34 @@ public:
         open_save::SetUp();
         // The data folder holds the catalogues of the years, as the sample's does.
         copy_shipped_tables(data, {"cat2015", "cat2010", "cat2005"});
-        tarnok::estimates::estimate_formats_setup setup;
-        setup.settings = [this] { return settings; };
-        setup.bills = [this](tarnok::backup_host& w) {
-            tarnok::estimates::bill_context c = bills;
-            c.choose_mother = [&w] { return w.frmcommondialog(15, {}); };
-            return c;
-        };
-        setup.after_calc = after_calc;
-        tarnok::estimates::register_estimate_formats(std::move(setup));
+        test_application();
+        main_window_ = std::make_unique<tarnok::main_window>();
+        app_ = std::make_unique<tarnok::application>(*main_window_, build);
+        tarnok::default_store_options o;
+        o.start_folder = build;
+        app_->default_ = std::make_unique<tarnok::default_store>(app_->session(), o);
+        previous_ini_ = tarnok::rawini_file();
+        choose({});
+        tarnok::register_estimate_formats_of(*app_, after_calc);
     }
     void TearDown() override
     {
         for (const char* name : {"exp_cuf", "imp_d83", "exp_d84", "imp_ravendul"})
             tarnok::unregister_format(name);
+        tarnok::set_rawini_file(previous_ini_);
     }
+
+    // The program as it starts with `chosen`: its settings read from its settings store and
+    // the installer's tarnok.ini, which the start names as the INI file of the run.
+    void choose(const chosen_settings& chosen)
+    {
+        const std::string user = "anna";
+        app_->global = std::make_unique<tarnok::rawglobals>(
+            user, written_settings(chosen, build, *app_->default_, user));
+        tarnok::set_rawini_file(build / "tarnok.ini");
+    }
+    tarnok::application& app() { return *app_; }
+    tarnok::rawglobals& global() { return *app_->global; }
 
     // The window makes its engine after the reader: here at once.
     static void after_calc(tarnok::backup_host& host,
@@ -487,7 +507,7 @@ public:
     // letting go of them meanwhile, then open there again.
     template <class entry_fn> void enter_master_data(priced_window& w, entry_fn entry)
     {
-        settings.data = nullptr;
+        app_->data.reset();
         lookup.reset();
         for (const char* alias : {"tari", "pm", "calcsets", "prijsidx"})
             if (w.s.used(alias)) w.s.close(alias);
@@ -500,8 +520,8 @@ public:
         w.s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
         w.s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
         w.s.open(data / "prijsidx.dbf", "prijsidx");
-        lookup = std::make_unique<tarnok::data>(w.s, data);
-        settings.data = lookup.get();
+        lookup = std::make_shared<tarnok::data>(w.s, data);
+        app_->data = lookup;
         w.s.select(w.alias);
     }
 
@@ -512,9 +532,13 @@ public:
         tarnok::savebestekas(w);
     }
 
-    tarnok::estimates::estimate_settings settings;
-    tarnok::estimates::bill_context bills;
-    std::unique_ptr<tarnok::data> lookup;
+    // The program's master data over the data folder's tables, once they are open.
+    std::shared_ptr<tarnok::data> lookup;
+
+private:
+    std::unique_ptr<tarnok::main_window> main_window_;
+    std::unique_ptr<tarnok::application> app_;
+    std::filesystem::path previous_ini_;
 };
 
 } // namespace estimate_fixture
