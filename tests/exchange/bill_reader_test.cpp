@@ -187,7 +187,9 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         EXPECT_EQ(w.carried,
                   (std::vector<std::string>{"10020000 5.00>7.50", "10010000 4.00>12.00",
                                             "90001000 1.00>2.25"}));
+        // For this run and, in the user's settings, for the next.
         EXPECT_EQ(global().moederbestekravendul, mother.string());
+        EXPECT_EQ(app().settings->text("moederbestekravendul"), mother.string());
         EXPECT_TRUE(global().isundo); // off meanwhile, back afterwards
         EXPECT_EQ(bytes_of(mother), mother_bytes);
         EXPECT_TRUE(w.window_locals().invoegbestandravendul.empty()); // the merge remembers
@@ -241,6 +243,7 @@ TEST_F(bill, without_a_mother_nothing_opens_and_nothing_changes)
         EXPECT_EQ(rows(w), before);
         EXPECT_EQ(w.window_locals().invoegbestandravendul, "vorige.znp");
         EXPECT_TRUE(global().moederbestekravendul.empty());
+        EXPECT_TRUE(app().settings->text("moederbestekravendul").empty());
     }
 }
 

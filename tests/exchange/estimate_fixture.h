@@ -6,6 +6,7 @@
 // program's.
 
 #include "app/settings/ini_file.h"
+#include "app/settings/settings_access.h"
 #include "app/shell/application.h"
 #include "app/shell/mainwindow.h"
 #include "calc/calc.h"
@@ -422,6 +423,8 @@ public:
         app_->default_ = std::make_unique<tarnok::default_store>(app_->session(), o);
         previous_ini_ = tarnok::rawini_file();
         choose({});
+        app_->settings = std::make_unique<tarnok::settings_access>(
+            *app_->default_, [this] { return app_->global->username; });
         tarnok::register_estimate_formats_of(*app_, after_calc);
     }
     void TearDown() override
