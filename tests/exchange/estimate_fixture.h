@@ -138,8 +138,9 @@ inline void type_production(priced_window& w, const std::string& code, const std
 // The window's document rows as the program writes them: items from the catalogue of
 // the document's year (a main code ending in "99" makes a free item with the text
 // given; the window's start opened that catalogue), headings, new items and variations by the
-// content object and the item-number column's writers, units by the unit column's store, figures
-// typed through the window's engine and build-up lines by the tariff drop.
+// content object and the item-number column's writers, typed texts loaded and stored as the
+// text editor does, units by the unit column's store, figures typed through the window's
+// engine and build-up lines by the tariff drop.
 class typed_document
 {
 public:
