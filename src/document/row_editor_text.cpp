@@ -58,4 +58,11 @@ void store_row_text(xbase::table& t, long record, const std::string& rtf)
     if (t.has_field("tekstrtf")) t.set("tekstrtf", rtf);
 }
 
+void store_heading_title(xbase::table& t, const rtf::rich_edit& edit)
+{
+    const xbase::position_guard keep(t);
+    t.skip(-1);
+    if (!t.bof()) t.set("tekstrtf", edit.line_index(0) < 0 ? std::string() : edit.line_text(0));
+}
+
 } // namespace tarnok::document

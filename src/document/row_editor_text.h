@@ -26,5 +26,9 @@ void paste_row_text(rtf::rich_edit& edit, const std::string& pasted);
 // The edited rich text written to row `record` of `t`, which keeps its position; a table
 // without `tekstrtf` keeps nothing.
 void store_row_text(xbase::table& t, long record, const std::string& rtf);
+// The first display line of `edit`, the edited text of a heading's text row current in `t`,
+// written to the heading's head row before it, which shows it as the heading's title; the
+// current row stays.
+void store_heading_title(xbase::table& t, const rtf::rich_edit& edit);
 
 } // namespace tarnok::document

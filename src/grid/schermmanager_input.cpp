@@ -536,11 +536,8 @@ void schermmanager::invoer(int key, const std::string& value, int value2)
     }
     rtf_.changerecno = target;
     rtf_.editrtf = c.rtf();
-    if (heading_23(r) && r.regelnr() >= 1 && window_.getlocals().fold_all != 3) {
-        const xbase::position_guard keep(t);
-        t.skip(-1);
-        if (!t.bof()) t.set("tekstrtf", rtf_.regel(0));
-    }
+    if (heading_23(r) && r.regelnr() >= 1 && window_.getlocals().fold_all != 3)
+        document::store_heading_title(t, c);
     const bool paints = window_.ignoreonpaint;
     window_.ignoreonpaint = true;
     redraw_after_key(key, record, before);

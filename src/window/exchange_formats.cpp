@@ -175,36 +175,6 @@ template <class Reader> void register_estimate(application& app, const char* nam
 
 } // namespace
 
-estimates::estimate_settings estimate_settings_of(application& app)
-{
-    estimates::estimate_settings s;
-    s.ini = [](std::string_view section, std::string_view key) {
-        return leesrawini(section, key);
-    };
-    if (rawglobals* g = app.global.get()) {
-        s.isundo = &g->isundo;
-        s.ishoeveelhedenonderbouwing3cijfers = g->ishoeveelhedenonderbouwing3cijfers;
-        s.decimalenproductie = g->decimalenproductie;
-    }
-    s.data = app.data.get();
-    return s;
-}
-
-estimates::bill_context bill_context_of(application& app, backup_host& window)
-{
-    estimates::bill_context c;
-    c.choose_mother = [&window] { return window.frmcommondialog(15, {}); };
-    c.remember_mother = [&app](const std::string& path) {
-        if (app.global) app.global->moederbestekravendul = path;
-        if (app.settings) app.settings->setdefaultvalue("moederbestekravendul", xbase::value(path));
-    };
-    if (rawglobals* g = app.global.get()) {
-        c.defaultcode_aanw = g->defaultcode_aanw;
-        c.isundo = &g->isundo;
-    }
-    return c;
-}
-
 kpd::kpd_context kpd_context_of(application& app)
 {
     kpd::kpd_context c{app.session()};
@@ -383,21 +353,15 @@ void register_exchange_formats(application& app)
     };
     raw::register_rsx_writers(writers);
 
-    estimates::estimate_formats_setup estimate;
-    estimate.settings = [&app] { return estimate_settings_of(app); };
-    estimate.bills = [&app](backup_host& host) { return bill_context_of(app, host); };
-    estimate.after_calc = [](backup_host& host, std::function<bool(calc_interface&)> step) {
+    const auto after_calc = [](backup_host& host, std::function<bool(calc_interface&)> step) {
         if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
     };
-    estimates::register_estimate_formats(std::move(estimate));
+    register_estimate_formats_of(app, after_calc);
 
     // The drawing link: a RAW file opened, and the write-back of the Insert menu.
     estimates::register_drawing_formats(
         {.context = [&app](backup_host& host) { return drawing_context_of(app, host); },
-         .after_calc =
-             [](backup_host& host, std::function<bool(calc_interface&)> step) {
-                 if (frmbestek* w = window_of(host)) w->after_calc(std::move(step));
-             }});
+         .after_calc = after_calc});
     app.commands().bind("exp_rawacad", [&app](const std::vector<commandbar::argument>&) {
         auto* w = qobject_cast<frmbestek*>(app.getactivebestek());
         return commandbar::argument(w && estimates::exp_rawacad(drawing_context_of(app, *w), *w));

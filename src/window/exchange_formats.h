@@ -7,6 +7,7 @@
 #include "exchange/bill_reader.h"
 #include "exchange/drawing_link.h"
 #include "exchange/estimate_frame.h"
+#include "exchange/forms/application_estimates.h"
 #include "exchange/kpd_context.h"
 #include "rawexchange/exchange_context.h"
 
@@ -25,12 +26,6 @@ raw::exchange_context exchange_context_of(application& app);
 // registry layer, the installation's KPD password and the text window.
 kpd::kpd_context kpd_context_of(application& app);
 
-// The estimate writers' settings: the INI file, the user's quantity decimals, the
-// program's production decimals and its master data.
-estimates::estimate_settings estimate_settings_of(application& app);
-// The bill import's context on `window`: its mother-bestek dialog, the remembered choice,
-// the default settlement code and the undo switch.
-estimates::bill_context bill_context_of(application& app, backup_host& window);
 // The drawing link's context on `window`: the source "oAccess" of the registry layer, the
 // window's catalogue insertion and link-file dialog, the undo switch.
 estimates::drawing_context drawing_context_of(application& app, backup_host& window);

@@ -20,26 +20,6 @@ inline document_maker read_in(const std::string& xml, bool notice = false)
     };
 }
 
-// The client's RAW text bestek of catalogue 2005 or 1995 read in: no template of those years
-// is shipped, so a document of them comes only from another party's older file.
-// Both started as the window starts a document it read in.
-inline void received_raw_text(const std::filesystem::path& file,
-                              const std::vector<std::string>& records)
-{
-    ui::scripted_prompter other_session;
-    ui::scoped_prompter shown{other_session};
-    read_raw_text_document_as(file, records);
-    started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd.rsu");
-}
-inline void received_2005_bestek(const std::filesystem::path& file)
-{
-    received_raw_text(file, bestek_2005_records());
-}
-inline void received_1995_bestek(const std::filesystem::path& file)
-{
-    received_raw_text(file, bestek_1995_records());
-}
-
 // A content fixture on the document of `xml` read in as above.
 inline std::unique_ptr<content_fixture> received(const std::string& xml, bool notice = false)
 {

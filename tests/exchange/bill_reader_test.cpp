@@ -24,8 +24,6 @@ public:
         estimate_window::SetUp();
         copy_template("dbstk2010");
         make_mother();
-        bills.remember_mother = [this](const std::string& p) { remembered = p; };
-        bills.isundo = &isundo;
     }
 
     // Headings 1, 10, 1001 and 1002 (9 is the start's); item 100100 with a line of T100 and
@@ -136,8 +134,7 @@ public:
     }
 
     fs::path mother;
-    std::string mother_bytes, remembered;
-    bool isundo = true;
+    std::string mother_bytes;
 };
 
 TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
@@ -172,7 +169,8 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         "91    00|0|EENMALIGE KOSTEN||0.00|000000|",
         "91    00|1|EENMALIGE KOSTEN||0.00|000000|",
     };
-    bills.defaultcode_aanw = "N";
+    // A free item's settlement code as the options dialog chose it.
+    choose({.options = {{"defaultcode_aanw", xbase::value(std::string("N"))}}});
     for (const auto& [name, content] :
          {std::pair{"staat.znp", comma_bill()}, std::pair{"staat2.csv", semicolon_bill()}}) {
         SCOPED_TRACE(name);
@@ -181,19 +179,18 @@ TEST_F(bill, comma_and_semicolon_bills_give_the_same_bestek)
         w.carried.clear();
         w.engine = true;
         w.dialog_answers.push_back(mother.string());
-        tarnok::estimates::exchange_merge_readers readers([this, &w] {
-            tarnok::estimates::bill_context c = bills;
-            c.choose_mother = [&w] { return w.frmcommondialog(15, {}); };
-            return c;
-        });
+        tarnok::estimates::exchange_merge_readers readers(
+            [this, &w] { return tarnok::bill_context_of(app(), w); });
         ASSERT_TRUE(readers.imp_ravendul(w, write_bill(name, content).string(), false));
         EXPECT_EQ(rows(w), want);
         // Quantities go through the engine, from the document's or the mother's.
         EXPECT_EQ(w.carried,
                   (std::vector<std::string>{"10020000 5.00>7.50", "10010000 4.00>12.00",
                                             "90001000 1.00>2.25"}));
-        EXPECT_EQ(remembered, mother.string());
-        EXPECT_TRUE(isundo); // off meanwhile, back afterwards
+        // For this run and, in the user's settings, for the next.
+        EXPECT_EQ(global().moederbestekravendul, mother.string());
+        EXPECT_EQ(app().settings->text("moederbestekravendul"), mother.string());
+        EXPECT_TRUE(global().isundo); // off meanwhile, back afterwards
         EXPECT_EQ(bytes_of(mother), mother_bytes);
         EXPECT_TRUE(w.window_locals().invoegbestandravendul.empty()); // the merge remembers
     }
@@ -240,15 +237,13 @@ TEST_F(bill, without_a_mother_nothing_opens_and_nothing_changes)
         const auto before = rows(w);
         w.dialog_answers.push_back(answer);
         prompts.answer(ui::button::ok);
-        tarnok::estimates::exchange_merge_readers readers([this, &w] {
-            tarnok::estimates::bill_context c = bills;
-            c.choose_mother = [&w] { return w.frmcommondialog(15, {}); };
-            return c;
-        });
+        tarnok::estimates::exchange_merge_readers readers(
+            [this, &w] { return tarnok::bill_context_of(app(), w); });
         EXPECT_FALSE(readers.imp_ravendul(w, staat.string(), false));
         EXPECT_EQ(rows(w), before);
         EXPECT_EQ(w.window_locals().invoegbestandravendul, "vorige.znp");
-        EXPECT_TRUE(remembered.empty());
+        EXPECT_TRUE(global().moederbestekravendul.empty());
+        EXPECT_TRUE(app().settings->text("moederbestekravendul").empty());
     }
 }
 

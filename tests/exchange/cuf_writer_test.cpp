@@ -89,6 +89,13 @@ public:
         return xml::document::parse_file(file);
     }
 
+    // `t` as the header writes a moment: "2026-03-04T05:06:07".
+    static std::string moment(const text::datetime& t)
+    {
+        const std::string d = t.ttos();
+        return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) + "T" +
+               d.substr(8, 2) + ":" + d.substr(10, 2) + ":" + d.substr(12, 2);
+    }
     static std::string attrs(const xml::node& n)
     {
         std::string out;
@@ -103,13 +110,16 @@ TEST_F(cuf, plain_file_holds_every_head_row_and_build_up_line_with_totals)
     auto w = window();
     opened(w);
     fill(w);
-    settings.now = text::datetime(text::date::from_ymd(2026, 3, 4), 5 * 3600 + 6 * 60 + 7);
+    const std::string before = moment(text::datetime::now());
     save_as(w, "Weg.cuf");
+    const std::string after = moment(text::datetime::now());
     EXPECT_FALSE(fs::exists(docs / "Weg.cuf"));
     const xml::document doc = written("Weg");
     const xml::node root = doc.root();
     EXPECT_EQ(root.name(), "CUF");
-    EXPECT_EQ(root.attribute("AANMAAKDATUMTIJD"), "2026-03-04T05:06:07");
+    // The moment of writing, to the second.
+    const std::string made = root.attribute("AANMAAKDATUMTIJD").value_or("");
+    EXPECT_TRUE(made >= before && made <= after) << made;
     const xml::node p = *root.child("PROJECTGEGEVENS");
     EXPECT_EQ(p.attribute("SYSTEEMHUIS"), "Zandrel & Pormis");
     EXPECT_EQ(p.attribute("PROJECTNAAM"), "Weg <Oost> & brug");
@@ -202,11 +212,8 @@ TEST_F(cuf, switches_and_the_engine_change_what_items_and_lines_carry)
     fill(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        settings.ini = [&c](std::string_view section, std::string_view key) -> std::string {
-            if (section == "calc" && key == "cufplus") return c.cufplus ? "1" : "0";
-            if (section == "module" && key == "ommerstaal") return c.ommerstaal ? "1" : "";
-            return {};
-        };
+        choose({.ini = std::string("[calc]\ncufplus=") + (c.cufplus ? "1" : "0") +
+                       "\n[module]\nommerstaal=" + (c.ommerstaal ? "1" : "") + "\n"});
         w.engine = c.engine;
         // In Z1's columns: its price, then its production (which works out its hours).
         if (c.engine) {

@@ -232,8 +232,8 @@ TEST_P(drawing_file, the_catalogue_kind_sums_rounded_rows_into_the_open_bestek)
          // Only the start of a main code of the catalogue.
          {"700100", 7.0, 1.0, "7110", "Begin", null, null, null, "", "h8", "b"},
          {"", 7.0, 1.0, "221001", "Zonder", null, null, null, "", "h9", "b"}});
-    tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
-                                                      [this] { return context; });
+    tarnok::estimates::exchange_merge_readers readers(
+        [this, &w] { return tarnok::bill_context_of(app(), w); }, [this] { return context; });
     ASSERT_TRUE(readers.imp_rawacad(w, link.string(), false));
     EXPECT_EQ(rows(w), (std::vector<std::string>{
                            "10010000|0|Bestaand|m2|5.00||02-03-2026|6",
@@ -346,8 +346,8 @@ TEST_P(drawing_file, a_missing_database_or_type_document_changes_nothing)
     w.engine = true;
     typed_document(w).own_item("100100", "Bestaand", "m2", 1);
     const auto before = rows(w);
-    tarnok::estimates::exchange_merge_readers readers([this] { return bills; },
-                                                      [this] { return context; });
+    tarnok::estimates::exchange_merge_readers readers(
+        [this, &w] { return tarnok::bill_context_of(app(), w); }, [this] { return context; });
     prompts.answer(ui::button::ok);
     const fs::path link = link_file("los", {{"bestek", "ontbreekt"}});
     EXPECT_FALSE(readers.imp_rawacad(w, link.string(), false));

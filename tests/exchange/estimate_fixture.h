@@ -1,8 +1,14 @@
 #pragma once
 // An estimate in a document window for the save-as and open roads: Weg.bst opened and
 // started (or a new document of a shipped template), rows written by the program's
-// writers, the estimate formats registered, and a window whose engine is the program's.
+// writers, the estimate formats entered by the program's own registration over an
+// application object holding the program's settings, and a window whose engine is the
+// program's.
 
+#include "app/settings/ini_file.h"
+#include "app/settings/settings_access.h"
+#include "app/shell/application.h"
+#include "app/shell/mainwindow.h"
 #include "calc/calc.h"
 #include "content/bestek_content.h"
 #include "document/calc_interface.h"
@@ -10,11 +16,12 @@
 #include "document/heading_look.h"
 #include "document/open_document.h"
 #include "document/properties_general.h"
-#include "document/row_plain_text.h"
+#include "document/row_editor_text.h"
 #include "document/save_document.h"
 #include "document/typed_cells.h"
 #include "document/typed_item.h"
 #include "exchange/estimate_formats.h"
+#include "exchange/forms/application_estimates.h"
 #include "masterdata/data.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
@@ -22,8 +29,10 @@
 #include "tests/app/qt_app.h"
 #include "tests/calc/dropped_tariff.h"
 #include "tests/calc/typed_item_figures.h"
+#include "tests/chosen_settings.h"
 #include "tests/content/received_bestek.h"
 #include "tests/document/open_save_fixture.h"
+#include "tests/plans/retyped_row.h"
 #include "tests/quiet_content_window.h"
 #include "tests/rich_text_calc_window.h"
 #include "tests/shipped_tables.h"
@@ -129,8 +138,9 @@ inline void type_production(priced_window& w, const std::string& code, const std
 // The window's document rows as the program writes them: items from the catalogue of
 // the document's year (a main code ending in "99" makes a free item with the text
 // given; the window's start opened that catalogue), headings, new items and variations by the
-// content object and the item-number column's writers, units by the unit column's store, figures
-// typed through the window's engine and build-up lines by the tariff drop.
+// content object and the item-number column's writers, typed texts loaded and stored as the
+// text editor does, units by the unit column's store, figures typed through the window's
+// engine and build-up lines by the tariff drop.
 class typed_document
 {
 public:
@@ -166,32 +176,28 @@ public:
         if (!unit.empty()) this->unit(number, unit);
         if (q != 0) quantity(number, q);
     }
-    // The heading `number` with `text` typed in its text row: the grid's text column
-    // keeps the rich text of its edit control there, in the heading's look, and its first
-    // display line on the head row.
+    // The heading `number` with `text` typed in its text row: the editor gives it the
+    // heading's look after each key, and its store puts the first display line on the head
+    // row.
     void heading(const std::string& number, const std::string& text)
     {
         ASSERT_TRUE(content_.addtussenhoofd(number)) << number;
         const std::string key = text::padr(number, 6) + "00";
         ASSERT_TRUE(on(key, 1)) << "no heading " << number;
         test_application(); // display lines are measured in fonts
-        rtf::rich_edit edit;
-        edit.set_text(text);
         xbase::table& t = s_.get(host_.name());
+        rtf::rich_edit edit;
+        type_over_current_row(edit, t, text);
         tarnok::document::heading_look(edit, t.get("indicatief").as_string());
-        t.set("tekstrtf", edit.rtf());
-        ASSERT_TRUE(on(key, 0));
-        t.set("tekstrtf", edit.line_text(0));
+        tarnok::document::store_row_text(t, t.recno(), edit.rtf());
+        tarnok::document::store_heading_title(t, edit);
         s_.select(host_.name());
     }
-    // `text` typed as the item's title in the folded view: the grid keeps its edit
-    // control's rich text on the head row there.
+    // `text` typed as the item's title in the folded view, which edits the head row there.
     void folded_title(const std::string& item, const std::string& text)
     {
         ASSERT_TRUE(on(item + "00", 0)) << "no item " << item;
-        rtf::rich_edit edit;
-        edit.set_text(text);
-        s_.get(host_.name()).set("tekstrtf", edit.rtf());
+        retype_current_row(s_.get(host_.name()), text);
         s_.select(host_.name());
     }
     // `typed` typed over the dots of the first fill-in field of the item's row of
@@ -209,14 +215,16 @@ public:
                     t.get("regelnr").as_number() == line;
         ASSERT_TRUE(found) << item << position << " " << content << " line " << line;
         t.skip(-1);
-        std::string plain = tarnok::document::row_plain_text(t);
-        const auto open = plain.find('{');
-        ASSERT_NE(open, std::string::npos) << "no fill-in field in " << plain;
-        const auto close = std::min(plain.find('}', open), plain.size());
-        plain.replace(open + 1, close - open - 1, typed);
         rtf::rich_edit edit;
-        edit.set_text(plain);
-        t.set("tekstrtf", edit.rtf());
+        tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+        const std::string shown = edit.text();
+        const long open = text::at("{", shown);
+        ASSERT_NE(open, 0) << "no fill-in field in " << shown;
+        const std::string after = text::substr(shown, open + 1);
+        const long close = text::at("}", after);
+        edit.select(open, close ? close - 1 : long(text::len(after)));
+        edit.replace_selection(typed);
+        tarnok::document::store_row_text(t, t.recno(), edit.rtf());
         s_.select(host_.name());
     }
     // A new item (`variation`: a contract variation) of no catalogue code, its text
@@ -231,12 +239,11 @@ public:
         if (!text.empty()) this->text(number, 1, text);
         s_.select(host_.name());
     }
-    // `text` typed in line `line` of the item's own text: the grid stores what its edit
-    // control holds, here plain.
+    // `text` typed in line `line` of the item's own text.
     void text(const std::string& item, double line, const std::string& text)
     {
         ASSERT_TRUE(on(item + "00", line)) << "no line " << line << " of " << item;
-        s_.get(host_.name()).set("tekstrtf", text);
+        retype_current_row(s_.get(host_.name()), text);
         s_.select(host_.name());
     }
     // `unit` typed in the item's unit column: the column stores a euro unit, and any unit
@@ -409,21 +416,36 @@ public:
         open_save::SetUp();
         // The data folder holds the catalogues of the years, as the sample's does.
         copy_shipped_tables(data, {"cat2015", "cat2010", "cat2005"});
-        tarnok::estimates::estimate_formats_setup setup;
-        setup.settings = [this] { return settings; };
-        setup.bills = [this](tarnok::backup_host& w) {
-            tarnok::estimates::bill_context c = bills;
-            c.choose_mother = [&w] { return w.frmcommondialog(15, {}); };
-            return c;
-        };
-        setup.after_calc = after_calc;
-        tarnok::estimates::register_estimate_formats(std::move(setup));
+        test_application();
+        main_window_ = std::make_unique<tarnok::main_window>();
+        app_ = std::make_unique<tarnok::application>(*main_window_, build);
+        tarnok::default_store_options o;
+        o.start_folder = build;
+        app_->default_ = std::make_unique<tarnok::default_store>(app_->session(), o);
+        previous_ini_ = tarnok::rawini_file();
+        choose({});
+        app_->settings = std::make_unique<tarnok::settings_access>(
+            *app_->default_, [this] { return app_->global->username; });
+        tarnok::register_estimate_formats_of(*app_, after_calc);
     }
     void TearDown() override
     {
         for (const char* name : {"exp_cuf", "imp_d83", "exp_d84", "imp_ravendul"})
             tarnok::unregister_format(name);
+        tarnok::set_rawini_file(previous_ini_);
     }
+
+    // The program as it starts with `chosen`: its settings read from its settings store and
+    // the installer's tarnok.ini, which the start names as the INI file of the run.
+    void choose(const chosen_settings& chosen)
+    {
+        const std::string user = "anna";
+        app_->global = std::make_unique<tarnok::rawglobals>(
+            user, written_settings(chosen, build, *app_->default_, user));
+        tarnok::set_rawini_file(build / "tarnok.ini");
+    }
+    tarnok::application& app() { return *app_; }
+    tarnok::rawglobals& global() { return *app_->global; }
 
     // The window makes its engine after the reader: here at once.
     static void after_calc(tarnok::backup_host& host,
@@ -489,7 +511,7 @@ public:
     // letting go of them meanwhile, then open there again.
     template <class entry_fn> void enter_master_data(priced_window& w, entry_fn entry)
     {
-        settings.data = nullptr;
+        app_->data.reset();
         lookup.reset();
         for (const char* alias : {"tari", "pm", "calcsets", "prijsidx"})
             if (w.s.used(alias)) w.s.close(alias);
@@ -502,8 +524,8 @@ public:
         w.s.open(data / "_koppeling.dbf", "pm").set_order("pmn");
         w.s.open(data / "calcsets.dbf", "calcsets").set_order("nummer");
         w.s.open(data / "prijsidx.dbf", "prijsidx");
-        lookup = std::make_unique<tarnok::data>(w.s, data);
-        settings.data = lookup.get();
+        lookup = std::make_shared<tarnok::data>(w.s, data);
+        app_->data = lookup;
         w.s.select(w.alias);
     }
 
@@ -514,9 +536,13 @@ public:
         tarnok::savebestekas(w);
     }
 
-    tarnok::estimates::estimate_settings settings;
-    tarnok::estimates::bill_context bills;
-    std::unique_ptr<tarnok::data> lookup;
+    // The program's master data over the data folder's tables, once they are open.
+    std::shared_ptr<tarnok::data> lookup;
+
+private:
+    std::unique_ptr<tarnok::main_window> main_window_;
+    std::unique_ptr<tarnok::application> app_;
+    std::filesystem::path previous_ini_;
 };
 
 } // namespace estimate_fixture

@@ -6,6 +6,7 @@
 
 #include "estimate_fixture.h"
 
+#include "document/row_plain_text.h"
 #include "exchange/gbb_reader.h"
 #include "exchange/gbb_writer.h"
 #include "exchange/kpd_context.h"

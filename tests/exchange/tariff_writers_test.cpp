@@ -99,7 +99,7 @@ TEST_F(tariff_writers, every_save_and_save_as_leaves_a_new_file_and_an_export_no
 {
     const fs::path folder = root / "tarieven";
     fs::create_directories(folder);
-    settings.now = text::datetime(text::date::from_ymd(2026, 3, 4), 5 * 3600 + 6 * 60 + 7);
+    now = text::datetime(text::date::from_ymd(2026, 3, 4), 5 * 3600 + 6 * 60 + 7);
     auto w = window();
     open(w);
     fill(w);

@@ -99,7 +99,11 @@ public:
     void SetUp() override
     {
         estimate_window::SetUp();
-        tarnok::estimates::register_estimate_writers([this] { return settings; });
+        tarnok::estimates::register_estimate_writers([this] {
+            tarnok::estimates::estimate_settings s = tarnok::estimate_settings_of(app());
+            s.now = now;
+            return s;
+        });
     }
     void TearDown() override
     {
@@ -116,6 +120,10 @@ public:
     }
 
     writer_window window() { return writer_window(docs, data, temp, "pc1#anna"); }
+
+    // The moment the writers' files are stamped with; empty: the clock's. Fixed where two
+    // writes in the same second are what is checked.
+    text::datetime now{};
 
     void save_as(writer_window& w, const std::string& name)
     {

@@ -9,13 +9,20 @@
 
 #include <string>
 
+// The current row of `t` loaded into `edit` as the editor loads it, its whole text replaced
+// by what is typed; not yet written back.
+inline void type_over_current_row(rtf::rich_edit& edit, xbase::table& t, const std::string& typed)
+{
+    tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
+    edit.select(0, edit.length());
+    edit.replace_selection(typed);
+}
+
 // The current row of `t` retyped.
 inline void retype_current_row(xbase::table& t, const std::string& typed)
 {
     rtf::rich_edit edit;
-    tarnok::document::load_row_text(edit, t.get("tekstrtf").as_string(), "Arial", 10);
-    edit.select(0, edit.length());
-    edit.replace_selection(typed);
+    type_over_current_row(edit, t, typed);
     tarnok::document::store_row_text(t, t.recno(), edit.rtf());
 }
 

@@ -24,6 +24,7 @@
 #include "window/frmbestek.h"
 
 #include "../app/program/catalogue_items.h"
+#include "../content/received_bestek.h"
 #include "../rawexchange/xml_window.h"
 #include "road_main.h"
 
@@ -181,19 +182,20 @@ std::string amount_of(tarnok::frmbestek& w, const std::string& key)
     return "none";
 }
 
-// The RSU a user was sent: one item of catalogue 2005 (its first row the main code's title
-// `item_title`), written by the RAW text writer from a copy of the program's template.
+// The RSU a user was sent, written by the RAW text writer from a bestek of catalogue 2005 as
+// the program has one: a client's older RAW text file read in and started (no template of
+// that year is shipped), with item 220010 (its first row the main code's title `item_title`)
+// inserted from the catalogue.
 void write_rsu(const fs::path& data, const fs::path& home, const fs::path& target)
 {
-    xbase::session s;
-    for (const char* ext : {".dbf", ".fpt", ".cdx"})
-        fs::copy_file(files::resolve_nocase(data / (std::string("dbstk") + ext)),
-                      home / (std::string("bron") + ext), fs::copy_options::overwrite_existing);
+    const fs::path source = home / "bron.bst";
+    received_2005_bestek(source);
     // Item 220010 as the catalogue insertion of the window's content object makes it.
-    write_through_content(home / "bron.dbf", data, [](tarnok::bestek_content& c, xbase::table&) {
+    write_through_content(source, data, [](tarnok::bestek_content& c, xbase::table&) {
         if (!c.insertbestekspost("220010", "711010", {})) note("no item written");
     });
-    xbase::table& t = s.open(home / "bron.dbf", "bron", {.mode = xbase::open_mode::exclusive});
+    xbase::session s;
+    xbase::table& t = s.open(source, "bron", {.mode = xbase::open_mode::exclusive});
     t.set_order("zp1");
     tarnok::raw::exchange_context c{s};
     c.data_folder = data;

@@ -550,6 +550,29 @@ TEST_F(received_tender_input, a_tender_field_holds_the_files_length_or_a_hundred
     }
 }
 
+// A key typed in a heading's text row gives the text the heading's look, and its first
+// display line, in that look, goes to the heading's head row at once: the title the folded
+// view and the writers show.
+TEST_F(line_input, a_key_in_a_heading_s_text_puts_its_first_line_on_the_head_row)
+{
+    {
+        quiet_content_window view;
+        ASSERT_TRUE(
+            tarnok::bestek_content(w.session(), w.host, w.getlocals(), view).addtussenhoofd("02"));
+    }
+    xbase::table& t = w.session().select(w.host.alias);
+    ASSERT_TRUE(tarnok::document::seek_row(t, "2302    00"));
+    const long head = t.recno();
+    t.skip(1);
+    const long typed_row = t.recno();
+    ASSERT_EQ(t.get("regelnr").as_number(), 1);
+    on_typed_text(typed_row, "Grondwerk\r\ntweede regel", 10);
+    scm->invoer('x');
+    ASSERT_EQ(typed_text(), "GRONDWERKX\r\ntweede regel");
+    t.go(head);
+    EXPECT_EQ(tarnok::field_memo(t, "tekstrtf"), "GRONDWERKX");
+}
+
 // The head row of a free item and an empty tariff follow the typed text when the
 // formatter writes it back, not while it is pending.
 TEST_F(line_input, the_head_row_and_tariff_rules_run_when_the_typed_text_is_written_back)

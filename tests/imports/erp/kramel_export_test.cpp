@@ -5,7 +5,6 @@
 #include "article_server.h"
 #include "estimate_fixture.h"
 
-#include "document/row_editor_text.h"
 #include "document/schema_upgrade.h"
 #include "ftp_server.h"
 #include "imports/erp/kramel_export.h"
@@ -86,9 +85,9 @@ public:
     {
         const long line = dropped(d, item, number, q);
         ASSERT_GT(line, 0) << number;
-        rtf::rich_edit edit;
-        edit.set_text(text);
-        tarnok::document::store_row_text(w.s.get(w.alias), line, edit.rtf());
+        xbase::table& t = w.s.get(w.alias);
+        t.go(line);
+        retype_current_row(t, text);
         d.line_unit(line, unit);
         type_price(w, number, price);
     }
