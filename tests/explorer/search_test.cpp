@@ -2,6 +2,11 @@
 #include "explorer/search_match.h"
 
 #include "../delivered_time_norms.h"
+#include "../masterdata/calcset_entry.h"
+#include "../masterdata/element_entry.h"
+#include "../masterdata/simple_entry.h"
+#include "../plans/risk_entry.h"
+#include "../shipped_tables.h"
 #include "tables.h"
 
 #include <chrono>
@@ -183,23 +188,41 @@ TEST_F(explorer_search, document_parts_in_their_plain_text)
 
 TEST_F(explorer_search, master_tables_risks_and_time_norms)
 {
-    make("medew", "nummer N(4); omschrijf C(60)", {},
-         {{12.0, "Jansen, uitvoerder"}, {7.0, "Jansen, uitvoerder"}, {3.0, "Pietersen"}});
-    const auto people = run({.code = "MEDEW", .text = "JANSEN"});
-    // One row for a shared description, with the lowest number.
-    ASSERT_EQ(people.rows.size(), 1u);
-    EXPECT_EQ(people.rows[0][0], "7");
-    make("vgplan31", "nummer C(16); knelpunt M; maatregel M; fase C(1)", {},
-         {{"1.1", "Instorten van de sleuf  ", "Talud onder helling", "U"},
-          {"1.2", "Vallen", "Sleuf afzetten", "U"}});
-    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "SLEUF", .waar = "Knelpunten"}), 0),
-              strings{"1.1"});
-    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "SLEUF", .waar = "Maatregelen"}), 0),
-              strings{"1.2"});
+    // Work kinds added in their window beside the sample's: two share a description.
+    copy_shipped_tables(folder, {"werksrt", "vgplan31", "vgplan32"});
+    for (const auto& [number, kind] :
+         {std::pair{"12", "Riolering, gemengd"}, {"7", "Riolering, gemengd"}, {"3", "Verharding"}})
+        simple_entry::enter_row(folder, "frmwerksoort", {{"nummer", number}, {"omschrijf", kind}});
+    const auto kinds = run({.code = "WERKSRT", .text = "RIOLERING"});
+    // One row for a shared description, with the lowest number (as a number).
+    ASSERT_EQ(kinds.rows.size(), 1u);
+    EXPECT_EQ(kinds.rows[0][0], "7");
+    // Risks entered in the sample's own library through its screen's stores.
+    {
+        xbase::table* risks = tarnok::document::open_risk_library(s, folder, false);
+        xbase::table* links = tarnok::document::open_risk_links(s, folder, false);
+        ASSERT_TRUE(risks && links);
+        ASSERT_TRUE(
+            enter_risk(*risks, *links,
+                       {"4.1",
+                        "U",
+                        {{"knelpunt", "Instorten van de kademuur  "}, {"maatregel", "Talud"}},
+                        {}}));
+        ASSERT_TRUE(enter_risk(
+            *risks, *links,
+            {"4.2", "U", {{"knelpunt", "Vallen"}, {"maatregel", "Kademuur afzetten"}}, {}}));
+        s.close("vgplan");
+        s.close("vgplan32");
+    }
+    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "KADEMUUR", .waar = "Knelpunten"}), 0),
+              strings{"4.1"});
+    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "KADEMUUR", .waar = "Maatregelen"}), 0),
+              strings{"4.2"});
     const auto both =
-        run({.code = "VGPLAN", .text = "SLEUF", .waar = "Knelpunten en maatregelen"});
-    EXPECT_EQ(column(both, 0), (strings{"1.1", "1.2"}));
-    EXPECT_EQ(both.rows[0][1], "Instorten van de sleuf");
+        run({.code = "VGPLAN", .text = "KADEMUUR", .waar = "Knelpunten en maatregelen"});
+    EXPECT_EQ(column(both, 0), (strings{"4.1", "4.2"}));
+    ASSERT_FALSE(both.rows.empty());
+    EXPECT_EQ(both.rows[0][1], "Instorten van de kademuur");
     EXPECT_TRUE(s.used("vgplan"));
     delivered_time_norms::deliver(
         folder,
@@ -215,19 +238,21 @@ TEST_F(explorer_search, master_tables_risks_and_time_norms)
 
 TEST_F(explorer_search, element_cases)
 {
-    const auto e = [](double set, const char* level, const char* number, const char* remark,
-                      double price, const char* unit) {
-        return cells{set,   std::string(level), std::string(number), std::string(remark),
-                     price, std::string(unit),  std::string("01")};
+    // Elements entered in the element window: three of set 5 on level 00, one on level 02,
+    // and one of set 6.
+    copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets"});
+    for (int set : {5, 6})
+        calcset_entry::enter_active_set(folder, set);
+    const auto e = [](const char* number, const char* remark, const char* price) {
+        return element_entry::element{
+            number, {{"opmerking", remark}, {"eenheid_c", "uur"}, {"bedrag", price}}};
     };
-    make("tari",
-         "calcset N(6); nivo C(2); nummer C(22); opmerking M; bedrag N(16,6); "
-         "eenheid_c C(4); elementsoo C(2)",
-         {},
-         {e(5, "00", "B31", "Kipper groot", 40, "uur"), e(5, "00", "B4", "Shovel", 55, "uur"),
-          e(5, "00", "A1", "Zandkipper", 12.5, "uur"),
-          e(5, "02", "B32", "Kipper klein", 30, "uur"),
-          e(6, "00", "B33", "Kipper andere set", 1, "uur")});
+    element_entry::enter_elements(
+        folder, 5, "00",
+        {e("B31", "Kipper groot", "40"), e("B4", "Shovel", "55"), e("A1", "Zandkipper", "12.5")});
+    element_entry::enter_elements(folder, 5, "02", {e("B32", "Kipper klein", "30")});
+    element_entry::enter_elements(folder, 6, "00", {e("B33", "Kipper andere set", "1")});
+    s.open(folder / "_element.dbf", "tari");
     struct
     {
         const char* why;
@@ -286,7 +311,7 @@ TEST_F(explorer_search, element_cases)
     const auto one = run({.code = "TARI", .text = "SHOVEL", .waar = "Heel veld", .calcset = 5});
     ASSERT_EQ(one.rows.size(), 1u);
     EXPECT_EQ(one.rows[0],
-              (strings{"B4", "Shovel,          55,00 / uur ", "B4", "     5", "00", "01"}));
+              (strings{"B4", "Shovel,          55,00 / uur ", "B4", "     5", "00", "00"}));
 }
 
 } // namespace
