@@ -1,13 +1,17 @@
 #include "explorer/explorer_search.h"
 #include "explorer/search_match.h"
 
+#include "../app/sample_data_lock.h"
 #include "../delivered_time_norms.h"
 #include "../masterdata/calcset_entry.h"
 #include "../masterdata/element_entry.h"
 #include "../masterdata/simple_entry.h"
+#include "../plans/retyped_row.h"
 #include "../plans/risk_entry.h"
 #include "../shipped_tables.h"
+#include "explorer/document_copy.h"
 #include "tables.h"
+#include "writing_windows.h"
 
 #include <chrono>
 
@@ -156,34 +160,42 @@ TEST_F(explorer_search, a_catalogue_before_2010_is_not_searched)
 
 TEST_F(explorer_search, document_parts_in_their_plain_text)
 {
-    const auto r = [](const char* part, const char* key, double line, const char* rich) {
-        return cells{std::string(part), std::string(key), line, std::string(), std::string(rich)};
-    };
-    std::vector<cells> rows{
-        r("03", "010000", 0, "{\\rtf1 Grond in deel drie}"),
-        r("05", "01000000", 0, "{\\rtf1\\fs20 Inleiding\\par}"),
-        r("05", "01000000", 1, "{\\rtf1\\fs20 Het werk omvat grondwerk\\par}"),
-        r("22", "01000000", 0, "{\\rtf1 Grondwerk in deel 22}"),
-        r("23", "01001000", 0, "{\\rtf1\\fs20 Ontgraven\\par}"),
-        r("23", "01001000", 1, "{\\rtf1\\fs20 Ontgraven van grond\\par}"),
-        r("23", "01002000", 1, "{\\rtf1 Grond zonder kop}"),
-        r("30", "01020300", 0, "{\\rtf1 Keuring}"),
-        r("30", "01020301", 1, "{\\rtf1 De grond wordt gekeurd}"),
-        r("30", "01000000", 0, "{\\rtf1 Algemeen}"),
-        r("30", "01000001", 1, "{\\rtf1 Grond algemeen}"),
-        r("39", "010000", 1, "{\\rtf1 Grond in deel 39}"),
-        r("40", "010000", 1, "{\\rtf1 Grond in deel 40}"),
-    };
-    make("bestek1", "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100); tekstrtf M",
-         {}, rows, "BESTEK1");
-    const auto o = run({.code = "BESTEK1", .text = "GROND", .document_alias = "BESTEK1"});
-    // Parts before 05 and 22, 39, 40 never; a group without a head row gives nothing.
-    EXPECT_EQ(column(o, 0), (strings{"01", "010010", "01.02.03", "01"}));
-    EXPECT_EQ(column(o, 1), (strings{"INLEIDING", "Ontgraven", "KEURING", "ALGEMEEN"}));
-    EXPECT_EQ(column(o, 2), (strings{"05010000", "23010010", "30010203", "30010000"}));
-    // The markup is not searched: "PAR" and "FS" lie only in it.
+    // The shipped sample: its description "Reconstructie Dorpsstraat" in the settings and
+    // the tender cover, a paragraph in each general part, a declaration and a tender form
+    // that name "het werk", items, and provisions as the provision command writes them (a
+    // layout row above each title). One item's text retyped in the editor (rich text).
+    const std::filesystem::path file = folder / "werk.bst";
+    {
+        sample_data_lock lock;
+        explorer_test::write_document_file(
+            SAMPLE_DATA_DIR, "voorbeeld", file, [](explorer_test::document_writers& w) {
+                xbase::table& t = w.session.get("doc");
+                ASSERT_TRUE(retype_row(t, "2301003000", "Proefsleuven graven in het werk", 1));
+                // Laid by hand: a damaged document, a text row whose group has no head row;
+                // no writer leaves one.
+                t.append_blank();
+                t.set("bestekdeel", "23");
+                t.set("indicatief", "01004000");
+                t.set("regelnr", 1.0);
+                t.set("tekstrtf", "Werk zonder kop");
+            });
+    }
+    ASSERT_NE(tarnok::make_document_copy(s, "BESTEK1", file), nullptr);
+    // Part 22 never (the rows of parts before 05 and of the tender parts 39 and 40 have no
+    // head row of their own); a group without a head row gives nothing.
+    const auto o = run({.code = "BESTEK1", .text = "WERK", .document_alias = "BESTEK1"});
+    EXPECT_EQ(column(o, 0), (strings{"01", "010   ", "010010", "010030", "01.01", "01.01.01"}));
+    EXPECT_EQ(column(o, 1),
+              (strings{"OMSCHRIJVING VAN HET WERK", "Grondwerk", "Ontgraven van proefgrond",
+                       "Proefsleuven", "WERKTERREIN", "TOEGANG"}));
+    EXPECT_EQ(column(o, 2),
+              (strings{"21010000", "23010   ", "23010010", "23010030", "30010100", "30010101"}));
+    const auto described =
+        run({.code = "BESTEK1", .text = "RECONSTRUCTIE", .document_alias = "BESTEK1"});
+    EXPECT_EQ(column(described, 2), strings{"05010000"});
+    // The markup is not searched: "RTF" and "PAR" lie only in the rich text.
+    EXPECT_TRUE(run({.code = "BESTEK1", .text = "RTF", .document_alias = "BESTEK1"}).rows.empty());
     EXPECT_TRUE(run({.code = "BESTEK1", .text = "PAR", .document_alias = "BESTEK1"}).rows.empty());
-    EXPECT_TRUE(run({.code = "BESTEK1", .text = "FS", .document_alias = "BESTEK1"}).rows.empty());
 }
 
 TEST_F(explorer_search, master_tables_risks_and_time_norms)
