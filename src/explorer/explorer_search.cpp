@@ -149,16 +149,26 @@ search_outcome search_document(xbase::session& s, const search_choices& c)
     if (!t) return out;
     xbase::position_guard keep(*t);
     const text_matcher matches(c.text);
-    std::map<std::string, long> heads;
+    // Per group its head row; a layout row ("L") above a provision's title only until the
+    // title row comes.
+    struct head_row
+    {
+        long recno;
+        bool layout;
+    };
+    std::map<std::string, head_row> heads;
     std::vector<std::string> groups;
     std::set<std::string> seen;
     for (t->go_top(); !t->eof(); t->skip()) {
         const std::string part = field(*t, "bestekdeel");
         const std::string key = field(*t, "indicatief");
         const std::string group = part + text::left(key, 6);
-        if (text::substr(key, 7, 2) == "00" && t->get("regelnr").as_number() == 0 &&
-            !heads.count(group))
-            heads[group] = t->recno();
+        if (text::substr(key, 7, 2) == "00" && t->get("regelnr").as_number() == 0) {
+            const bool layout = field(*t, "opmaakcode") == "L";
+            const auto known = heads.find(group);
+            if (known == heads.end() || (known->second.layout && !layout))
+                heads[group] = {t->recno(), layout};
+        }
         if (part < "05" || part == "22" || part == "39" || part == "40") continue;
         if (seen.count(group)) continue;
         // The visible text, not the markup: "PAR" would otherwise find every group.
@@ -170,7 +180,7 @@ search_outcome search_document(xbase::session& s, const search_choices& c)
     for (const std::string& group : groups) {
         const auto head = heads.find(group);
         if (head == heads.end()) continue;
-        t->go(head->second);
+        t->go(head->second.recno);
         const std::string part = text::left(group, 2);
         const std::string key = text::substr(group, 3);
         if (part == "23")

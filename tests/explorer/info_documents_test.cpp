@@ -12,6 +12,7 @@
 #include "calc/calc.h"
 #include "document/typed_item.h"
 #include "explorer/document_copy.h"
+#include "masterdata/forms/onderbouwing_page.h"
 #include "platform/text/strings.h"
 #include "tables.h"
 #include "test_app.h"
@@ -195,19 +196,39 @@ TEST_F(info_documents, item_build_up_with_marks_and_prices)
 
 TEST_F(info_documents, a_layered_build_up_shows_its_top_layer_only)
 {
-    // Layered build-ups (the `level` field) come from another package's documents; this
-    // program's layout has no such field, so the rows are written here.
-    xbase::table& t =
-        document({row("23", "01001000", 0, "Kop"), row("23", "010010CC", 1, "Boven", "st", 1),
-                  row("23", "010010CC", 1, "Onder", "st", 1)},
-                 "; level N(2); prijs N(16,6)");
-    t.go(3);
-    t.set("level", 1.0);
-    t.go(2);
-    t.set("prijs", 8.0);
-    t.flush();
+    // A layered calculation as the engine makes it: a new bestek put into layers, item 010010
+    // from the catalogue with quantity 1 typed, and the composite P (T100 beneath it) dropped
+    // on it from the element list; its line is the top layer, T100's the layer below.
+    using col = tarnok::onderbouwing_page::column;
+    // The index definitions too: the engine rebuilds the document's tags from them.
+    copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets", "index"});
+    element_entry::enter_elements(folder, 0, "01",
+                                  {{"P",
+                                    {{"opmerking", "Pakket"}, {"eenheid_c", "st"}},
+                                    {{0, "00", "T100", {{col::col_productie, "1"}}}}}});
+    const std::filesystem::path data = folder;
+    written("2015 bestek.zps", [&data](explorer_test::document_writers& w) {
+        ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", {}));
+        tarnok::typed_item_figures(w.session, "doc", w.locals, data).type_quantity("010010", 1);
+        w.session.open(data / "_element.dbf", "tari").set_order("tari_n");
+        w.session.open(data / "_koppeling.dbf", "pm").set_order("pmn");
+        tarnok::data master(w.session, data);
+        tarnok::calc_settings settings;
+        settings.data_folder = data;
+        tarnok::calc engine(w.session, "doc", w.locals, master, settings);
+        engine.converteernaarlagen(false);
+        ASSERT_TRUE(w.locals.level);
+        xbase::table& t = w.session.get("doc");
+        const long before = t.reccount();
+        engine.addfromelement(0, "01", "P", "010010", 1, {});
+        ASSERT_GT(t.reccount(), before + 1) << "the composite and its layer below";
+    });
+    // The item's head and P's line; T100's line below it stays out.
     const strings rows = view("23010010", true);
-    EXPECT_EQ(rows, (strings{"|Kop|||||", "T2:|Boven|st||1,00|8,00|8,00"}));
+    ASSERT_EQ(rows.size(), 2u) << rows.back();
+    EXPECT_EQ(rows[0], "|Ontgraven van proefgrond|||||");
+    EXPECT_EQ(rows[1].substr(0, 1), "T");
+    EXPECT_EQ(rows[1].substr(rows[1].find(':')), ":|Pakket|st|1,00000|1,00|0,00|0,00");
     EXPECT_EQ(pane_.row_at(1)->foreground(1).color(),
               tarnok::windows_colour(globals_.fcwerkpakket));
 }
@@ -224,13 +245,14 @@ TEST_F(info_documents, item_deficodes_outside_the_calculation)
         w.plans.addaanwijzingen();
     });
     // The offered choices, the build-up and the filler row stay out; a fill-in shows as dots.
-    EXPECT_EQ(view("23010010"),
-              (strings{"||||||Ontgraven van grond in den droge, volgens tekening  ..... .|m3|100,00|V||",
-                       "||||||Verrekening naar het profiel van ontgraving.|||||",
-                       "||||||Noem het nummer van de tekening met de profielen.|||||",
-                       "1||||||grondsoort: klei|||||",
-                       "||||||Kies de grondsoort volgens het grondonderzoek.|||||",
-                       "|1|||||ontgraven grond in depot zetten binnen het werk|||||"}));
+    EXPECT_EQ(
+        view("23010010"),
+        (strings{"||||||Ontgraven van grond in den droge, volgens tekening  ..... .|m3|100,00|V||",
+                 "||||||Verrekening naar het profiel van ontgraving.|||||",
+                 "||||||Noem het nummer van de tekening met de profielen.|||||",
+                 "1||||||grondsoort: klei|||||",
+                 "||||||Kies de grondsoort volgens het grondonderzoek.|||||",
+                 "|1|||||ontgraven grond in depot zetten binnen het werk|||||"}));
     EXPECT_EQ(pane_.row_at(2)->foreground(6).color(),
               tarnok::windows_colour(globals_.fcaanwijzing));
     EXPECT_NE(pane_.row_at(3)->foreground(6).color(),
@@ -310,7 +332,10 @@ TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
     EXPECT_EQ(view("30"), (strings{"01|ALGEMEEN", "22|GRONDWERK"}));
     EXPECT_EQ(view("3001"), strings{"01.01|BEGRIPPEN"});
     EXPECT_EQ(view("300101"), strings{"01.01.01|WERKTERREIN"});
-    EXPECT_EQ(view("30010101"), (strings{"01|Het werkterrein is het terrein dat de opdrachtgever ter beschikking stelt.", "02|Het werkterrein wordt aangegeven op tekening."}));
+    EXPECT_EQ(
+        view("30010101"),
+        (strings{"01|Het werkterrein is het terrein dat de opdrachtgever ter beschikking stelt.",
+                 "02|Het werkterrein wordt aangegeven op tekening."}));
     // The sample's heading 010 and a sub-heading 0101 as the new-item command adds it.
     written("voorbeeld", [](explorer_test::document_writers& w) {
         ASSERT_TRUE(w.plans.addtussenhoofd("0101"));
@@ -319,9 +344,8 @@ TEST_F(info_documents, part_30_by_its_levels_and_item_headings)
     // typed.
     EXPECT_EQ(view("23"), (strings{"010   |Grondwerk", "0101  |", "9     |STAARTPOSTEN",
                                    "91    |EENMALIGE KOSTEN"}));
-    EXPECT_EQ(view("23010"),
-              (strings{"010010|Ontgraven van proefgrond", "010020|Aanvullen", "010030|Proefsleuven",
-                       "0101  |"}));
+    EXPECT_EQ(view("23010"), (strings{"010010|Ontgraven van proefgrond", "010020|Aanvullen",
+                                      "010030|Proefsleuven", "0101  |"}));
     EXPECT_TRUE(view("230101x").empty()); // seven characters fit no view
 }
 

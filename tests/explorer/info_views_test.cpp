@@ -4,6 +4,12 @@
 #include "masterdata/data.h"
 #include "platform/text/strings.h"
 
+#include "../masterdata/calcset_entry.h"
+#include "../masterdata/element_entry.h"
+#include "../masterdata/simple_entry.h"
+#include "../plans/risk_entry.h"
+#include "../shipped_tables.h"
+#include "masterdata/forms/onderbouwing_page.h"
 #include "tables.h"
 #include "test_app.h"
 
@@ -56,35 +62,47 @@ protected:
         return out;
     }
 
+    // Set 5 and its elements as a user enters them in the element windows: tariffs on level
+    // 00, work packages on 01 built up from them. T4's quantity is typed while W1 has none
+    // yet, so its production stays 0; W0's quantity goes after its build-up was typed; T3
+    // is typed though no such element exists.
     void make_elements()
     {
-        make("calcsets", "nummer N(6); actief L", {{"nummer", "STR(nummer,6)"}}, {{5.0, true}});
-        const auto e = [](const char* level, const char* number, const char* remark, double price,
-                          double quantity, const char* uitleg = "", const char* foto = "") {
-            return cells{
-                5.0,      std::string(level), std::string(number), std::string(remark), price,
-                quantity, std::string("st"),  std::string(uitleg), std::string(foto)};
+        using col = tarnok::onderbouwing_page::column;
+        using element_entry::component;
+        copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets"});
+        calcset_entry::enter_active_set(folder, 5);
+        const auto tariff = [](const char* number, const char* remark, const char* price) {
+            return element_entry::element{
+                number, {{"opmerking", remark}, {"eenheid_c", "st"}, {"bedrag", price}}};
         };
-        make("tari",
-             "calcset N(6); nivo C(2); nummer C(22); opmerking M; bedrag N(16,6); "
-             "hoeveelhd N(12,2); eenheid_c C(4); uitleg M; fotopad M",
-             {{"tari_n", "STR(calcset,6)+nivo+nummer"}},
-             {e("01", "W1", "Riool leggen", 100, 2, "Uitleg bij W1"),
-              e("01", "W0", "Zonder hoeveelheid", 0, 0), e("00", "T1", "Graafmachine", 10, 1),
-              e("00", "T2", "Buis", 4, 1), e("00", "T4", "Zand", 7, 1),
-              e("00", "T5", "Nul", 3, 1)});
-        const auto l = [](const char* package, const char* component, double quantity,
-                          double production, double frame = 1) {
-            return cells{5.0,      std::string("01"), std::string(package),
-                         5.0,      std::string("00"), std::string(component),
-                         quantity, production,        frame};
+        element_entry::enter_elements(folder, 5, "00",
+                                      {tariff("T1", "Graafmachine", "10"),
+                                       tariff("T2", "Buis", "4"), tariff("T4", "Zand", "7"),
+                                       tariff("T5", "Nul", "3")});
+        const auto line = [](const char* number, int cell, const char* typed) {
+            return component{5, "00", number, {{col::col_kader, "1"}, {cell, typed}}};
         };
-        make("pm",
-             "calcset N(6); nivo C(2); wpakket C(22); tcalcset N(6); tnivo C(2); tarief C(22); "
-             "hoeveelhd N(10,5); productie N(15,7); prod_kader N(8,2)",
-             {{"pmn", "STR(calcset,6)+nivo+wpakket+STR(tcalcset,6)+tnivo+tarief"}},
-             {l("W1", "T1", 1, 2), l("W1", "T2", 5, 1), l("W1", "T3", 1, 1), l("W1", "T4", 3, 0),
-              l("W1", "T5", 0, 0), l("W0", "T1", 3, 1)});
+        const auto package = [](const char* number, const char* remark, const char* quantity,
+                                std::vector<component> build_up) {
+            return element_entry::element{
+                number,
+                {{"opmerking", remark}, {"eenheid_c", "st"}, {"hoeveelhd", quantity}},
+                std::move(build_up)};
+        };
+        element_entry::enter_elements(
+            folder, 5, "01",
+            {package("W1", "Riool leggen", "0", {line("T4", col::col_hoeveelheid, "3")}),
+             package("W0", "Zonder hoeveelheid", "3", {line("T1", col::col_productie, "1")})});
+        element_entry::change_element(folder, 5, "01", "W1", {{"hoeveelhd", "2"}});
+        element_entry::change_element(folder, 5, "01", "W0", {{"hoeveelhd", "0"}});
+        element_entry::extend_element(
+            folder, 5, "01", "W1",
+            {line("T1", col::col_productie, "2"), line("T2", col::col_hoeveelheid, "5"),
+             line("T3", col::col_hoeveelheid, "1"), line("T5", col::col_hoeveelheid, "0")});
+        s.open(folder / "_element.dbf", "tari");
+        s.open(folder / "_koppeling.dbf", "pm");
+        s.open(folder / "calcsets.dbf", "calcsets");
     }
 
     tarnok::rawglobals globals_;
@@ -159,7 +177,7 @@ TEST_F(info_views, element_build_up_and_part_prices)
     make_elements();
     ASSERT_TRUE(tarnok::element_view(pane_, env(), 5, "01", "W1"));
     EXPECT_EQ(shown(), (strings{"T1:checked:|T1|Graafmachine|st|1,00|2,00|10,00|5,00",
-                                "T2:checked:|T2|Buis|st|1,00|1,00|4,00|10,00",
+                                "T2:checked:|T2|Buis|st|1,00|0,40|4,00|10,00",
                                 "T4:checked:|T4|Zand|st|1,00|0,00|7,00|0,00"}));
     pane_.clear_rows();
     pane_.clear_columns();
@@ -174,13 +192,13 @@ TEST_F(info_views, element_build_up_and_part_prices)
 TEST_F(info_views, supplier_prices_and_the_choice)
 {
     make_elements();
-    make("levprijs", "calcset N(6); nivo C(2); nummer C(22); lev C(8); bedrag N(10,2)",
-         {{"nummer", "STR(calcset,6)+nivo+nummer+lev"}},
-         {{5.0, "00", "T1", "L1", 9.5},
-          {5.0, "00", "T1", "LX", 9.0},
-          {5.0, "00", "T2", "L1", 1.0}});
-    make("reken", "nummer C(8); omschrijf C(35)", {{"nummer", "nummer"}},
-         {{"L1", "Leverancier Een"}});
+    // The prices of two suppliers of T1 and one of T2 typed on the element window's supplier
+    // page; only L1 is entered in the suppliers' window.
+    copy_shipped_tables(folder, {"levprijs", "reken"});
+    element_entry::supply_element(folder, 5, "00", "T1", {{"L1", "9.5"}, {"LX", "9"}});
+    element_entry::supply_element(folder, 5, "00", "T2", {{"L1", "1"}});
+    simple_entry::enter_row(folder, "frmleverancier",
+                            {{"nummer", "L1"}, {"omschrijf", "Leverancier Een"}});
     globals_.levprijzen = false;
     tarnok::element_view(pane_, env(), 5, "00", "T1");
     EXPECT_EQ(pane_.columnCount(), 8); // the build-up view, empty
@@ -188,7 +206,7 @@ TEST_F(info_views, supplier_prices_and_the_choice)
     pane_.clear_rows();
     pane_.clear_columns();
     tarnok::element_view(pane_, env(), 5, "00", "T1");
-    EXPECT_EQ(shown(), (strings{":checked:|Standaardprijs|10,00",
+    ASSERT_EQ(shown(), (strings{":checked:|Standaardprijs|10,00",
                                 "L1:unchecked:|Leverancier Een|9,50", "LX:unchecked:|LX|9,00"}));
     EXPECT_TRUE(pane_.selecteereen);
     pane_.currentalias = "TARI";
@@ -213,13 +231,25 @@ TEST_F(info_views, supplier_prices_and_the_choice)
 
 TEST_F(info_views, risk_memo_lines_and_main_codes)
 {
-    make("vgplan31",
-         "nummer C(16); knelpunt M; maatregel M; verantw M; overleggen M; "
-         "opmerking M; fase C(1)",
-         {}, {{"1.1", "Instorten\r\nvan de sleuf\r\n", "Talud", "Uitvoerder", "", "", "U"}});
-    make("vgplan32", "nummer C(16); hoofdcode C(22); tekst C(50)", {},
-         {{"1.1", "221010", "Ontgraven"}, {"1.2", "221020", "Anders"}, {"1.1", "221030", "Drie"}});
-    tarnok::risk_view(pane_, env(), "VGPLAN", "1.1U");
+    // Two risks entered in the sample's own library through its screen's stores, beside the
+    // sample's risks: 4.1 with its first lines of text and two main codes, 4.2 with a third.
+    copy_shipped_tables(folder, {"vgplan31", "vgplan32"});
+    {
+        xbase::table* risks = tarnok::document::open_risk_library(s, folder, false);
+        xbase::table* links = tarnok::document::open_risk_links(s, folder, false);
+        ASSERT_TRUE(risks && links);
+        ASSERT_TRUE(enter_risk(*risks, *links,
+                               {"4.1",
+                                "U",
+                                {{"knelpunt", "Instorten\r\nvan de sleuf\r\n"},
+                                 {"maatregel", "Talud"},
+                                 {"verantw", "Uitvoerder"}},
+                                {{"221010", "Ontgraven"}, {"221030", "Drie"}}}));
+        ASSERT_TRUE(enter_risk(*risks, *links, {"4.2", "U", {}, {{"221020", "Anders"}}}));
+        s.close("vgplan");
+        s.close("vgplan32");
+    }
+    tarnok::risk_view(pane_, env(), "VGPLAN", "4.1U");
     EXPECT_EQ(shown(),
               (strings{"::Risico:|Instorten", "::|van de sleuf", "::Maatregel:|Talud",
                        "::Verantwoordelijke:|Uitvoerder", "::Overleggen:|", "::Opmerking:|",
@@ -231,7 +261,7 @@ TEST_F(info_views, risk_memo_lines_and_main_codes)
     EXPECT_EQ(pane_.columnCount(), 2);
     pane_.clear_rows();
     pane_.clear_columns();
-    tarnok::risk_view(pane_, env(), "VGPLAN", "1.1*"); // a search result: any phase
+    tarnok::risk_view(pane_, env(), "VGPLAN", "4.1*"); // a search result: any phase
     EXPECT_EQ(shown()[0], "::Risico:|Instorten");
 }
 

@@ -228,9 +228,15 @@ TEST_F(tree_fixture, flat_tables_list_their_rows)
         strings texts;
         std::string first_key;
     } cases[] = {
-        {"KOSTPLAATS", {"100    Uitvoering", "200    Werkvoorbereiding"}, "100_"},
+        // In number order, the centre added last first.
+        {"KOSTPLAATS",
+         {"050    Directie", "100    Uitvoering", "200    Werkvoorbereiding"},
+         "050_"},
         // A numeric number stays right-aligned in its width, in the table's own order.
-        {"medew", {"  12   Jansen", "   7   Pietersen"}, "  12_"},
+        {"werksrt",
+         {"     1   Grondwerk", "     2   Bestrating", "    12   Riolering",
+          "     7   Verharding"},
+         "     1_"},
     };
     for (const auto& c : cases) {
         tree_->Init(c.code);

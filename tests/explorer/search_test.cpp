@@ -1,8 +1,17 @@
 #include "explorer/explorer_search.h"
 #include "explorer/search_match.h"
 
+#include "../app/sample_data_lock.h"
 #include "../delivered_time_norms.h"
+#include "../masterdata/calcset_entry.h"
+#include "../masterdata/element_entry.h"
+#include "../masterdata/simple_entry.h"
+#include "../plans/retyped_row.h"
+#include "../plans/risk_entry.h"
+#include "../shipped_tables.h"
+#include "explorer/document_copy.h"
 #include "tables.h"
+#include "writing_windows.h"
 
 #include <chrono>
 
@@ -151,55 +160,81 @@ TEST_F(explorer_search, a_catalogue_before_2010_is_not_searched)
 
 TEST_F(explorer_search, document_parts_in_their_plain_text)
 {
-    const auto r = [](const char* part, const char* key, double line, const char* rich) {
-        return cells{std::string(part), std::string(key), line, std::string(), std::string(rich)};
-    };
-    std::vector<cells> rows{
-        r("03", "010000", 0, "{\\rtf1 Grond in deel drie}"),
-        r("05", "01000000", 0, "{\\rtf1\\fs20 Inleiding\\par}"),
-        r("05", "01000000", 1, "{\\rtf1\\fs20 Het werk omvat grondwerk\\par}"),
-        r("22", "01000000", 0, "{\\rtf1 Grondwerk in deel 22}"),
-        r("23", "01001000", 0, "{\\rtf1\\fs20 Ontgraven\\par}"),
-        r("23", "01001000", 1, "{\\rtf1\\fs20 Ontgraven van grond\\par}"),
-        r("23", "01002000", 1, "{\\rtf1 Grond zonder kop}"),
-        r("30", "01020300", 0, "{\\rtf1 Keuring}"),
-        r("30", "01020301", 1, "{\\rtf1 De grond wordt gekeurd}"),
-        r("30", "01000000", 0, "{\\rtf1 Algemeen}"),
-        r("30", "01000001", 1, "{\\rtf1 Grond algemeen}"),
-        r("39", "010000", 1, "{\\rtf1 Grond in deel 39}"),
-        r("40", "010000", 1, "{\\rtf1 Grond in deel 40}"),
-    };
-    make("bestek1", "bestekdeel C(2); indicatief C(8); regelnr N(6,2); tekst C(100); tekstrtf M",
-         {}, rows, "BESTEK1");
-    const auto o = run({.code = "BESTEK1", .text = "GROND", .document_alias = "BESTEK1"});
-    // Parts before 05 and 22, 39, 40 never; a group without a head row gives nothing.
-    EXPECT_EQ(column(o, 0), (strings{"01", "010010", "01.02.03", "01"}));
-    EXPECT_EQ(column(o, 1), (strings{"INLEIDING", "Ontgraven", "KEURING", "ALGEMEEN"}));
-    EXPECT_EQ(column(o, 2), (strings{"05010000", "23010010", "30010203", "30010000"}));
-    // The markup is not searched: "PAR" and "FS" lie only in it.
+    // The shipped sample: its description "Reconstructie Dorpsstraat" in the settings and
+    // the tender cover, a paragraph in each general part, a declaration and a tender form
+    // that name "het werk", items, and provisions as the provision command writes them (a
+    // layout row above each title). One item's text retyped in the editor (rich text).
+    const std::filesystem::path file = folder / "werk.bst";
+    {
+        sample_data_lock lock;
+        explorer_test::write_document_file(
+            SAMPLE_DATA_DIR, "voorbeeld", file, [](explorer_test::document_writers& w) {
+                xbase::table& t = w.session.get("doc");
+                ASSERT_TRUE(retype_row(t, "2301003000", "Proefsleuven graven in het werk", 1));
+                // Laid by hand: a damaged document, a text row whose group has no head row;
+                // no writer leaves one.
+                t.append_blank();
+                t.set("bestekdeel", "23");
+                t.set("indicatief", "01004000");
+                t.set("regelnr", 1.0);
+                t.set("tekstrtf", "Werk zonder kop");
+            });
+    }
+    ASSERT_NE(tarnok::make_document_copy(s, "BESTEK1", file), nullptr);
+    // Part 22 never (the rows of parts before 05 and of the tender parts 39 and 40 have no
+    // head row of their own); a group without a head row gives nothing.
+    const auto o = run({.code = "BESTEK1", .text = "WERK", .document_alias = "BESTEK1"});
+    EXPECT_EQ(column(o, 0), (strings{"01", "010   ", "010010", "010030", "01.01", "01.01.01"}));
+    EXPECT_EQ(column(o, 1),
+              (strings{"OMSCHRIJVING VAN HET WERK", "Grondwerk", "Ontgraven van proefgrond",
+                       "Proefsleuven", "WERKTERREIN", "TOEGANG"}));
+    EXPECT_EQ(column(o, 2),
+              (strings{"21010000", "23010   ", "23010010", "23010030", "30010100", "30010101"}));
+    const auto described =
+        run({.code = "BESTEK1", .text = "RECONSTRUCTIE", .document_alias = "BESTEK1"});
+    EXPECT_EQ(column(described, 2), strings{"05010000"});
+    // The markup is not searched: "RTF" and "PAR" lie only in the rich text.
+    EXPECT_TRUE(run({.code = "BESTEK1", .text = "RTF", .document_alias = "BESTEK1"}).rows.empty());
     EXPECT_TRUE(run({.code = "BESTEK1", .text = "PAR", .document_alias = "BESTEK1"}).rows.empty());
-    EXPECT_TRUE(run({.code = "BESTEK1", .text = "FS", .document_alias = "BESTEK1"}).rows.empty());
 }
 
 TEST_F(explorer_search, master_tables_risks_and_time_norms)
 {
-    make("medew", "nummer N(4); omschrijf C(60)", {},
-         {{12.0, "Jansen, uitvoerder"}, {7.0, "Jansen, uitvoerder"}, {3.0, "Pietersen"}});
-    const auto people = run({.code = "MEDEW", .text = "JANSEN"});
-    // One row for a shared description, with the lowest number.
-    ASSERT_EQ(people.rows.size(), 1u);
-    EXPECT_EQ(people.rows[0][0], "7");
-    make("vgplan31", "nummer C(16); knelpunt M; maatregel M; fase C(1)", {},
-         {{"1.1", "Instorten van de sleuf  ", "Talud onder helling", "U"},
-          {"1.2", "Vallen", "Sleuf afzetten", "U"}});
-    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "SLEUF", .waar = "Knelpunten"}), 0),
-              strings{"1.1"});
-    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "SLEUF", .waar = "Maatregelen"}), 0),
-              strings{"1.2"});
+    // Work kinds added in their window beside the sample's: two share a description.
+    copy_shipped_tables(folder, {"werksrt", "vgplan31", "vgplan32"});
+    for (const auto& [number, kind] :
+         {std::pair{"12", "Riolering, gemengd"}, {"7", "Riolering, gemengd"}, {"3", "Verharding"}})
+        simple_entry::enter_row(folder, "frmwerksoort", {{"nummer", number}, {"omschrijf", kind}});
+    const auto kinds = run({.code = "WERKSRT", .text = "RIOLERING"});
+    // One row for a shared description, with the lowest number (as a number).
+    ASSERT_EQ(kinds.rows.size(), 1u);
+    EXPECT_EQ(kinds.rows[0][0], "7");
+    // Risks entered in the sample's own library through its screen's stores.
+    {
+        xbase::table* risks = tarnok::document::open_risk_library(s, folder, false);
+        xbase::table* links = tarnok::document::open_risk_links(s, folder, false);
+        ASSERT_TRUE(risks && links);
+        ASSERT_TRUE(
+            enter_risk(*risks, *links,
+                       {"4.1",
+                        "U",
+                        {{"knelpunt", "Instorten van de kademuur  "}, {"maatregel", "Talud"}},
+                        {}}));
+        ASSERT_TRUE(enter_risk(
+            *risks, *links,
+            {"4.2", "U", {{"knelpunt", "Vallen"}, {"maatregel", "Kademuur afzetten"}}, {}}));
+        s.close("vgplan");
+        s.close("vgplan32");
+    }
+    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "KADEMUUR", .waar = "Knelpunten"}), 0),
+              strings{"4.1"});
+    EXPECT_EQ(column(run({.code = "VGPLAN", .text = "KADEMUUR", .waar = "Maatregelen"}), 0),
+              strings{"4.2"});
     const auto both =
-        run({.code = "VGPLAN", .text = "SLEUF", .waar = "Knelpunten en maatregelen"});
-    EXPECT_EQ(column(both, 0), (strings{"1.1", "1.2"}));
-    EXPECT_EQ(both.rows[0][1], "Instorten van de sleuf");
+        run({.code = "VGPLAN", .text = "KADEMUUR", .waar = "Knelpunten en maatregelen"});
+    EXPECT_EQ(column(both, 0), (strings{"4.1", "4.2"}));
+    ASSERT_FALSE(both.rows.empty());
+    EXPECT_EQ(both.rows[0][1], "Instorten van de kademuur");
     EXPECT_TRUE(s.used("vgplan"));
     delivered_time_norms::deliver(
         folder,
@@ -215,19 +250,21 @@ TEST_F(explorer_search, master_tables_risks_and_time_norms)
 
 TEST_F(explorer_search, element_cases)
 {
-    const auto e = [](double set, const char* level, const char* number, const char* remark,
-                      double price, const char* unit) {
-        return cells{set,   std::string(level), std::string(number), std::string(remark),
-                     price, std::string(unit),  std::string("01")};
+    // Elements entered in the element window: three of set 5 on level 00, one on level 02,
+    // and one of set 6.
+    copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets"});
+    for (int set : {5, 6})
+        calcset_entry::enter_active_set(folder, set);
+    const auto e = [](const char* number, const char* remark, const char* price) {
+        return element_entry::element{
+            number, {{"opmerking", remark}, {"eenheid_c", "uur"}, {"bedrag", price}}};
     };
-    make("tari",
-         "calcset N(6); nivo C(2); nummer C(22); opmerking M; bedrag N(16,6); "
-         "eenheid_c C(4); elementsoo C(2)",
-         {},
-         {e(5, "00", "B31", "Kipper groot", 40, "uur"), e(5, "00", "B4", "Shovel", 55, "uur"),
-          e(5, "00", "A1", "Zandkipper", 12.5, "uur"),
-          e(5, "02", "B32", "Kipper klein", 30, "uur"),
-          e(6, "00", "B33", "Kipper andere set", 1, "uur")});
+    element_entry::enter_elements(
+        folder, 5, "00",
+        {e("B31", "Kipper groot", "40"), e("B4", "Shovel", "55"), e("A1", "Zandkipper", "12.5")});
+    element_entry::enter_elements(folder, 5, "02", {e("B32", "Kipper klein", "30")});
+    element_entry::enter_elements(folder, 6, "00", {e("B33", "Kipper andere set", "1")});
+    s.open(folder / "_element.dbf", "tari");
     struct
     {
         const char* why;
@@ -286,7 +323,7 @@ TEST_F(explorer_search, element_cases)
     const auto one = run({.code = "TARI", .text = "SHOVEL", .waar = "Heel veld", .calcset = 5});
     ASSERT_EQ(one.rows.size(), 1u);
     EXPECT_EQ(one.rows[0],
-              (strings{"B4", "Shovel,          55,00 / uur ", "B4", "     5", "00", "01"}));
+              (strings{"B4", "Shovel,          55,00 / uur ", "B4", "     5", "00", "00"}));
 }
 
 } // namespace

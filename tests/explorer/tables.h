@@ -2,7 +2,8 @@
 // Tables for the explorer's searches and panes, built with the table engine in a temp
 // folder and opened under their aliases: a 2015 catalogue with deficodes (main codes with
 // positions 1 and 3, a two-position code 12, one with position 3 alone, one without
-// deficodes, one with a 230-character text), and helpers for the rest.
+// deficodes, one with a 230-character text), and helpers for the rest. The catalogue is laid
+// by hand: its publisher delivers it and the program only reads it.
 
 #include "platform/xbase/dbf_format.h"
 #include "platform/xbase/session.h"

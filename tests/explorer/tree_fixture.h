@@ -16,6 +16,7 @@
 #include "../delivered_time_norms.h"
 #include "../masterdata/calcset_entry.h"
 #include "../masterdata/element_entry.h"
+#include "../masterdata/simple_entry.h"
 #include "../shipped_tables.h"
 #include "tables.h"
 #include "test_app.h"
@@ -72,15 +73,23 @@ protected:
         open_sample_catalogue();
         make_elements();
         make_imag();
-        make("kostplaats", "nummer C(5); omschrijf C(35)", {{"nummer", "nummer"}},
-             {{"200", "Werkvoorbereiding"}, {"100", "Uitvoering"}});
+        // The sample's cost centres and work kinds, each with what a user adds in its window.
+        copy_shipped_tables(folder_, {"kostplaats", "werksrt"});
+        simple_entry::enter_row(folder_, "frmkostenplaatsen",
+                                {{"nummer", "050"}, {"omschrijf", "Directie"}});
+        for (const auto& [number, kind] : {std::pair{"12", "Riolering"}, {"7", "Verharding"}})
+            simple_entry::enter_row(folder_, "frmwerksoort",
+                                    {{"nummer", number}, {"omschrijf", kind}});
+        s_.open(folder_ / "kostplaats.dbf", "kostplaats");
+        s_.open(folder_ / "werksrt.dbf", "werksrt");
+        // Laid by hand: a heading (kop 1) comes only with the library the installation
+        // delivers; the risk screen enters none, and the sample's heading has no phase.
         make("vgplan31", "nummer C(16); knelpunt M; fase C(1); kop N(1)", {{"nummer", "nummer"}},
              {{"1", "Grondwerk", "U", 1},
               {"1.1", "Instorten\r\nvan de ontgraving", "U", 0},
               {"1.2", "Vallen in de sleuf", "U", 0},
               {"2", "Ontwerp van de bouwput", "O", 0}},
              false);
-        make("medew", "nummer N(4); omschrijf C(30)", {}, {{12.0, "Jansen"}, {7.0, "Pietersen"}});
         tree_ = std::make_unique<tarnok::oletree2>(
             tarnok::tree_context{s_, globals_, data_, folder_}, host_, images_);
         tree_->start_drag = [this] { drag_buttons_.push_back(host_.buttons.back()); };

@@ -45,8 +45,9 @@ struct element
 class element_window
 {
 public:
-    explicit element_window(const std::filesystem::path& data)
-        : w_(host_.menus, master_env(data), {})
+    explicit element_window(const std::filesystem::path& data,
+                            tarnok::element_window_env extra = {})
+        : w_(host_.menus, master_env(data), std::move(extra))
     {
     }
     // The elements added to `set` at `level`, in their order.
@@ -70,9 +71,7 @@ public:
     void extend(double set, const std::string& level, const std::string& number,
                 const std::vector<component>& build_up)
     {
-        ASSERT_TRUE(w_.open(set, number, level));
-        ASSERT_EQ(text::alltrim(w_.selected().get("nummer").as_string()), number)
-            << "no element " << number;
+        if (!opened_on(set, level, number)) return;
         add_build_up(number, build_up);
         close();
     }
@@ -83,9 +82,7 @@ public:
     void change(double set, const std::string& level, const std::string& number,
                 const std::vector<std::pair<std::string, std::string>>& typed)
     {
-        ASSERT_TRUE(w_.open(set, number, level));
-        ASSERT_EQ(text::alltrim(w_.selected().get("nummer").as_string()), number)
-            << "no element " << number;
+        if (!opened_on(set, level, number)) return;
         w_.PageFrame1->setCurrentWidget(w_.pgEdit);
         for (const auto& [field, value] : typed)
             if (field == "uitleg") {
@@ -99,7 +96,41 @@ public:
         close();
     }
 
+    // Prices of suppliers (number, price as typed) added to the element `number` that `set`
+    // holds at `level`, each with "Nieuw" on "Leveranciers" and its cells typed.
+    void supply(double set, const std::string& level, const std::string& number,
+                const std::vector<std::pair<std::string, std::string>>& prices)
+    {
+        if (!opened_on(set, level, number)) return;
+        w_.PageFrame1->setCurrentWidget(w_.pgLeveranciers);
+        tarnok::leveranciers_page& page = *w_.leveranciers;
+        using col = tarnok::leveranciers_page::column;
+        for (const auto& [supplier, price] : prices) {
+            w_.cmdNew();
+            const long recno = page.row_record(page.grdLevprijs->currentRow());
+            ASSERT_NE(recno, 0) << number << " " << supplier;
+            const auto type = [&](int column, const std::string& typed) {
+                for (int row = 0; row < page.grdLevprijs->rowCount(); ++row)
+                    if (page.row_record(row) == recno) return page.edit_cell(row, column, typed);
+                return false;
+            };
+            ASSERT_TRUE(type(col::col_nr, supplier)) << supplier;
+            ASSERT_TRUE(type(col::col_bedrag, price)) << supplier;
+        }
+        close();
+    }
+
 private:
+    // The window opened on the element `number` that `set` holds at `level`.
+    bool opened_on(double set, const std::string& level, const std::string& number)
+    {
+        const bool open = w_.open(set, number, level);
+        EXPECT_TRUE(open) << number;
+        const bool there =
+            open && text::alltrim(w_.selected().get("nummer").as_string()) == number;
+        EXPECT_TRUE(there) << "no element " << number;
+        return there;
+    }
     void add_build_up(const std::string& number, const std::vector<component>& build_up)
     {
         if (build_up.empty()) return;
@@ -155,6 +186,17 @@ inline void change_element(const std::filesystem::path& data, double set, const 
                            const std::vector<std::pair<std::string, std::string>>& typed)
 {
     element_window(data).change(set, level, number, typed);
+}
+
+// Supplier prices added through the element window, supplier prices switched on as the
+// program's settings switch them, to an element already in `data`.
+inline void supply_element(const std::filesystem::path& data, double set, const std::string& level,
+                           const std::string& number,
+                           const std::vector<std::pair<std::string, std::string>>& prices)
+{
+    tarnok::element_window_env extra;
+    extra.levprijzen = true;
+    element_window(data, extra).supply(set, level, number, prices);
 }
 
 } // namespace element_entry

@@ -39,9 +39,6 @@ inline void ensure_gui_app()
     new QGuiApplication(argc, argv);
 }
 
-// One row as a test writes it: the fields it names, the rest blank.
-using fields = std::map<std::string, value>;
-
 class exchange_test : public ::testing::Test
 {
 protected:
@@ -103,13 +100,6 @@ protected:
         xbase::table& t = session_.select(alias);
         t.set_order("zp1");
         return t;
-    }
-
-    void add(xbase::table& t, const fields& f)
-    {
-        t.append_blank();
-        for (const auto& [name, v] : f)
-            t.set(name, v);
     }
 
     fs::path path(const std::string& name) const { return root_ / name; }

@@ -125,9 +125,9 @@ protected:
     // tree, item 010011 of main code 711020 from the catalogue and the provisions' article
     // 010101 with its clause; window 2 on the fixture document. `zero`: the target has
     // zero item 010000 besides, typed as a new item. `more` writes rows into the source first.
-    void open_program_both(
-        bool zero = false,
-        const std::function<void(tarnok::bestek_content&, xbase::table&)>& more = {})
+    void
+    open_program_both(bool zero = false,
+                      const std::function<void(tarnok::bestek_content&, xbase::table&)>& more = {})
     {
         const std::string n = std::to_string(++opened_);
         if (!master_data_) open_program_master_data();
@@ -159,18 +159,43 @@ protected:
         enter_formula(*w1_, "010002", {"010011"}, "<1>");
         if (zero) enter_formula(*w2_, "010001", {"010000"}, "<1>");
     }
-    // The whole of parts 23 and 30 of the source selected and copied as RAW text.
-    void copy_items_and_provisions_as_raw_text()
+    // Every block of chapter 01 in part `part` of the source selected, as clicks in the
+    // margin select them, and copied as RAW text. A selection stays in one part: a block
+    // of another part clears it.
+    void copy_chapter_as_raw_text(const std::string& part)
     {
         xbase::table& t = table(*w1_);
+        std::vector<std::string> heads;
         for (t.go_top(); !t.eof(); t.skip()) {
-            const std::string part = text::alltrim(t.get("bestekdeel").as_string());
-            const std::string code = text::alltrim(t.get("indicatief").as_string());
-            t.set("selected", xbase::value((part == "23" || part == "30") && !code.empty() &&
-                                           code.rfind("01", 0) == 0));
+            const std::string code = text::rtrim(t.get("indicatief").as_string());
+            if (text::alltrim(t.get("bestekdeel").as_string()) == part && code.starts_with("01") &&
+                t.get("regelnr").as_number() == 0)
+                heads.push_back(code);
         }
-        w1_->selection().selstart = "2301000100";
+        ASSERT_FALSE(heads.empty()) << part;
+        for (const std::string& code : heads) {
+            go_row(*w1_, part, code, 0);
+            if (!t.get("selected").as_logical()) select_at(*w1_, part, code, 0);
+        }
         w1_->copy("U");
+    }
+    // The provisions and then the items of chapter 01 copied as RAW text from the source,
+    // each pasted into the target on item 010002's text row.
+    void paste_provisions_then_items_as_raw_text()
+    {
+        for (const char* part : {"30", "23"}) {
+            SCOPED_TRACE(part);
+            copy_chapter_as_raw_text(part);
+            const std::string raw = ui::clipboard::plain_text();
+            // The clipboard header record: "990000", then "0313".
+            EXPECT_TRUE(raw.starts_with("9900000313")) << raw.substr(0, 20);
+            EXPECT_TRUE(tarnok::structured_text(raw));
+            // The buffer is not touched.
+            EXPECT_FALSE(app_->session().used("_rawcopytemp"));
+            go_row(*w2_, "23", "01000200", 1);
+            EXPECT_TRUE(w2_->paste());
+            EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
+        }
     }
     bool master_data_ = false;
 
@@ -223,7 +248,8 @@ TEST_F(frmbestek_paste, copy_leaves_the_marker_and_every_column_in_the_buffer)
     // The tariff's build-up line and the catalogue's deficode row come along.
     for (const char* key : {"010001CC", "01000110"})
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
-            << key << "\n" << ::testing::PrintToString(keys);
+            << key << "\n"
+            << ::testing::PrintToString(keys);
     // The copy clears the selection and changes nothing.
     EXPECT_TRUE(w1_->selection().selstart.empty());
     EXPECT_EQ(steps(*w1_), journal);
@@ -341,7 +367,8 @@ TEST_F(frmbestek_paste, pastes_each_case_into_the_second_window)
         const auto rows = rows_of(*w2_, c.source_part);
         for (const std::string& r : c.present)
             EXPECT_NE(std::find(rows.begin(), rows.end(), r), rows.end())
-                << r << "\n" << ::testing::PrintToString(rows);
+                << r << "\n"
+                << ::testing::PrintToString(rows);
         for (const std::string& r : c.absent)
             EXPECT_EQ(std::find(rows.begin(), rows.end(), r), rows.end()) << r;
         for (const std::string& r : c.once)
@@ -718,23 +745,13 @@ TEST_F(frmbestek_paste, an_item_given_its_main_code_in_2015_pastes_into_2015_unc
 TEST_F(frmbestek_paste, raw_text_copied_as_u_pastes_provisions_first_then_items)
 {
     open_program_both();
-    copy_items_and_provisions_as_raw_text();
-    const std::string raw = ui::clipboard::plain_text();
-
-    // The clipboard header record: "990000", then "0313".
-    EXPECT_TRUE(raw.starts_with("9900000313")) << raw.substr(0, 20);
-    EXPECT_TRUE(tarnok::structured_text(raw));
-    // The buffer is not touched and the selection is cleared.
-    EXPECT_FALSE(app_->session().used("_rawcopytemp"));
-    go_row(*w2_, "23", "01000200", 1);
-    EXPECT_TRUE(w2_->paste());
+    paste_provisions_then_items_as_raw_text();
     const auto items = rows_of(*w2_, "23");
     const auto provisions = rows_of(*w2_, "30");
     EXPECT_FALSE(provisions.empty());
     EXPECT_NE(std::find_if(items.begin(), items.end(),
                            [](const std::string& r) { return r.starts_with("010003"); }),
               items.end());
-    EXPECT_EQ(w2_->journal()->caption(w2_->journal()->undolaatste), "Plakken");
     // The line rows the RAW text brings become the rich text the window shows.
     xbase::table& d = table(*w2_);
     const xbase::position_guard keep(d);
@@ -763,12 +780,9 @@ TEST_F(frmbestek_paste, raw_text_pasted_takes_the_windows_font_and_size)
         form.fontsize->setCurrentText("12");
         form.ok();
     }
-    copy_items_and_provisions_as_raw_text();
-    ASSERT_TRUE(ui::clipboard::plain_text().starts_with("9900000313"));
     xbase::table& d = table(*w2_);
     const long before = d.reccount();
-    go_row(*w2_, "23", "01000200", 1);
-    ASSERT_TRUE(w2_->paste());
+    paste_provisions_then_items_as_raw_text();
     const xbase::position_guard keep(d);
     d.clear_filter();
     std::set<std::string> parts;
@@ -799,13 +813,7 @@ TEST_F(frmbestek_paste, raw_text_copied_as_u_reaches_another_program)
         GTEST_SKIP() << "needs an X server (explorer_windows_on_x runs it on one)";
     }
     open_both();
-    xbase::table& t = table(*w1_);
-    for (t.go_top(); !t.eof(); t.skip()) {
-        const std::string code = text::alltrim(t.get("indicatief").as_string());
-        t.set("selected", xbase::value(text::alltrim(t.get("bestekdeel").as_string()) == "23" &&
-                                       code.rfind("010001", 0) == 0));
-    }
-    w1_->selection().selstart = "2301000100";
+    select_at(*w1_, "23", "01000100", 0);
     w1_->copy("U");
     const std::string own = ui::clipboard::plain_text();
 

@@ -1,4 +1,5 @@
 #include "window/editor/line_rows.h"
+#include "window/selection/line_selection.h"
 
 #include "../views/written_rows.h"
 
@@ -113,14 +114,15 @@ TEST_F(line_rows, an_item_moves_only_its_free_rows)
 
 TEST_F(line_rows, a_selection_in_the_group_keeps_its_rows_in_place)
 {
-    // The item selected as the line selection marks it, with a free row of the user's.
-    xbase::table& t = written({{"230010", "711010"}}, [this](xbase::table& t) {
+    // The item selected by the line selection, as a click in its margin selects it, with a
+    // free row of the user's.
+    const auto selected_item = [](document_writers& w) {
+        ASSERT_TRUE(w.content.insertbestekspost("230010", "711010", {}));
+        go_to_line(w.document(), "23001000", 0);
+        tarnok::line_selection().myselect(w.document(), w.locals, {}, false, false);
+    };
+    xbase::table& t = written_by(selected_item, [this](xbase::table& t) {
         name_lines(t, "23001000");
-        for (long r = 1; r <= t.reccount(); ++r) {
-            t.go(r);
-            if (text::rtrim(t.get("indicatief").as_string()) == "23001000")
-                t.set("selected", xbase::value(true));
-        }
         go_to_line(t, "23001000", 2);
         tarnok::line_rows::regelinvoegen(t, 2, false);
         go_to_line(t, "23001000", 3);
@@ -129,6 +131,11 @@ TEST_F(line_rows, a_selection_in_the_group_keeps_its_rows_in_place)
     go_to_line(t, "23001000", 3);
     tarnok::line_rows::regelinvoegen(t, 3, false);
     EXPECT_EQ(lines(t, "23001000"), "r0:0:0 r1:1:0 r2:2:0 vrij:3:9 :4:9 ");
+    // The inserted rows join the selection of their group.
+    for (double line : {0, 1, 2, 3, 4}) {
+        go_to_line(t, "23001000", line);
+        EXPECT_TRUE(t.get("selected").as_logical()) << "line " << line;
+    }
 }
 
 TEST_F(line_rows, the_new_row_takes_the_kind_of_its_part)
