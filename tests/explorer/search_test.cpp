@@ -195,8 +195,7 @@ TEST_F(explorer_search, document_parts_in_their_stored_text)
     EXPECT_EQ(column(described, 2), strings{"05010000"});
     // The stored rich text is searched with its markup: the retyped item's words lack
     // "\RTF1", its stored form has it; the sample's other rows are stored as plain text.
-    const auto markup =
-        run({.code = "BESTEK1", .text = "\\RTF1", .document_alias = "BESTEK1"});
+    const auto markup = run({.code = "BESTEK1", .text = "\\RTF1", .document_alias = "BESTEK1"});
     EXPECT_EQ(column(markup, 2), strings{"23010030"});
     EXPECT_EQ(column(markup, 1), strings{"Proefsleuven"});
 }
