@@ -149,6 +149,7 @@ search_outcome search_document(xbase::session& s, const search_choices& c)
     if (!t) return out;
     xbase::position_guard keep(*t);
     const text_matcher matches(c.text);
+    const bool rich = t->has_field("tekstrtf");
     // Per group its head row; a layout row ("L") above a provision's title only until the
     // title row comes.
     struct head_row
@@ -171,8 +172,8 @@ search_outcome search_document(xbase::session& s, const search_choices& c)
         }
         if (part < "05" || part == "22" || part == "39" || part == "40") continue;
         if (seen.count(group)) continue;
-        // The visible text, not the markup: "PAR" would otherwise find every group.
-        if (matches(text::upper(plain_of(*t)))) {
+        // The stored form, markup and all: a 2005 document has only its plain text.
+        if (matches(text::upper(field(*t, rich ? "tekstrtf" : "tekst")))) {
             seen.insert(group);
             groups.push_back(group);
         }

@@ -197,19 +197,21 @@ TEST_F(info_documents, item_build_up_with_marks_and_prices)
 TEST_F(info_documents, a_layered_build_up_shows_its_top_layer_only)
 {
     // A layered calculation as the engine makes it: a new bestek put into layers, item 010010
-    // from the catalogue with quantity 1 typed, and the composite P (T100 beneath it) dropped
-    // on it from the element list; its line is the top layer, T100's the layer below.
+    // from the catalogue with quantity 3 typed, and the composite P (T100 at 45,00 beneath it,
+    // reference quantity 1) dropped on it from the element list; its line is the top layer
+    // with P's price, T100's the layer below.
     using col = tarnok::onderbouwing_page::column;
     // The index definitions too: the engine rebuilds the document's tags from them.
     copy_shipped_tables(folder, {"_element", "_koppeling", "nivo", "calcsets", "index"});
-    element_entry::enter_elements(folder, 0, "01",
-                                  {{"P",
-                                    {{"opmerking", "Pakket"}, {"eenheid_c", "st"}},
-                                    {{0, "00", "T100", {{col::col_productie, "1"}}}}}});
+    element_entry::enter_elements(
+        folder, 0, "01",
+        {{"P",
+          {{"opmerking", "Pakket"}, {"eenheid_c", "st"}, {"hoeveelhd", "1"}},
+          {{0, "00", "T100", {{col::col_productie, "1"}}}}}});
     const std::filesystem::path data = folder;
     written("2015 bestek.zps", [&data](explorer_test::document_writers& w) {
         ASSERT_TRUE(w.plans.insertbestekspost("010010", "711010", {}));
-        tarnok::typed_item_figures(w.session, "doc", w.locals, data).type_quantity("010010", 1);
+        tarnok::typed_item_figures(w.session, "doc", w.locals, data).type_quantity("010010", 3);
         w.session.open(data / "_element.dbf", "tari").set_order("tari_n");
         w.session.open(data / "_koppeling.dbf", "pm").set_order("pmn");
         tarnok::data master(w.session, data);
@@ -228,7 +230,7 @@ TEST_F(info_documents, a_layered_build_up_shows_its_top_layer_only)
     ASSERT_EQ(rows.size(), 2u) << rows.back();
     EXPECT_EQ(rows[0], "|Ontgraven van proefgrond|||||");
     EXPECT_EQ(rows[1].substr(0, 1), "T");
-    EXPECT_EQ(rows[1].substr(rows[1].find(':')), ":|Pakket|st|1,00000|1,00|0,00|0,00");
+    EXPECT_EQ(rows[1].substr(rows[1].find(':')), ":|Pakket|st|1,00000|3,00|45,00|135,00");
     EXPECT_EQ(pane_.row_at(1)->foreground(1).color(),
               tarnok::windows_colour(globals_.fcwerkpakket));
 }

@@ -158,7 +158,7 @@ TEST_F(explorer_search, a_catalogue_before_2010_is_not_searched)
     EXPECT_TRUE(o.rows.empty());
 }
 
-TEST_F(explorer_search, document_parts_in_their_plain_text)
+TEST_F(explorer_search, document_parts_in_their_stored_text)
 {
     // The shipped sample: its description "Reconstructie Dorpsstraat" in the settings and
     // the tender cover, a paragraph in each general part, a declaration and a tender form
@@ -193,9 +193,11 @@ TEST_F(explorer_search, document_parts_in_their_plain_text)
     const auto described =
         run({.code = "BESTEK1", .text = "RECONSTRUCTIE", .document_alias = "BESTEK1"});
     EXPECT_EQ(column(described, 2), strings{"05010000"});
-    // The markup is not searched: "RTF" and "PAR" lie only in the rich text.
-    EXPECT_TRUE(run({.code = "BESTEK1", .text = "RTF", .document_alias = "BESTEK1"}).rows.empty());
-    EXPECT_TRUE(run({.code = "BESTEK1", .text = "PAR", .document_alias = "BESTEK1"}).rows.empty());
+    // The stored rich text is searched with its markup: the retyped item's words lack
+    // "\RTF1", its stored form has it; the sample's other rows are stored as plain text.
+    const auto markup = run({.code = "BESTEK1", .text = "\\RTF1", .document_alias = "BESTEK1"});
+    EXPECT_EQ(column(markup, 2), strings{"23010030"});
+    EXPECT_EQ(column(markup, 1), strings{"Proefsleuven"});
 }
 
 TEST_F(explorer_search, master_tables_risks_and_time_norms)

@@ -10,6 +10,18 @@ namespace tarnok {
 
 using detail::is_heading;
 
+namespace {
+
+// A row of layout code "1" stays on a full page, but a row of up to two lines that would
+// pass the bottom margin would be drawn off the paper and lost.
+bool passes_bottom_margin(vsview& s)
+{
+    // `pageheight` counts the top margin in, as the print control has it.
+    return s.currenty() + 2 * s.textheight() > s.pageheight() - s.margintop() - s.marginbottom();
+}
+
+} // namespace
+
 void admi_verschilanalyse(admi_report_run& run)
 {
     print_job& job = run.job;
@@ -38,7 +50,8 @@ void admi_verschilanalyse(admi_report_run& run)
         if (!first && (o.a_legeregel == 1 || is_heading(row) || number == "92" || number == "93" ||
                        number == "94"))
             s.currenty(s.currenty() + s.textheight());
-        if (s.currenty() >= r.paginalengte && text::alltrim(row.opmaakcode) != "1") {
+        if (s.currenty() >= r.paginalengte &&
+            (text::alltrim(row.opmaakcode) != "1" || passes_bottom_margin(s))) {
             r.newpage("23");
             first = true;
         }

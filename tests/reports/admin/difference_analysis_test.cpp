@@ -76,10 +76,12 @@ TEST(admi_difference_analysis, items_against_the_estimate_with_their_totals)
 namespace tarnok {
 namespace {
 
-TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
+TEST(admi_difference_analysis, rows_of_layout_code_1_fill_the_page_and_none_is_lost)
 {
     const auto key_of = [](int n) { return "11" + text::padl(std::to_string(n), 3, U'0') + "0"; };
+    std::size_t first_page_rows = 0; // without layout code 1
     for (const char* code : {"", "1"}) {
+        SCOPED_TRACE(*code ? "layout code 1" : "no layout code");
         report_fixture f;
         f.options.afdruk = "verschilanalyse";
         f.document();
@@ -109,10 +111,17 @@ TEST(admi_difference_analysis, rows_of_layout_code_1_never_start_a_page)
         }
         f.prices_taken_over();
         f.run();
-        if (*code) {
-            EXPECT_EQ(f.pages(), 1) << "layout code 1 keeps every row on its page";
-        } else
-            EXPECT_GT(f.pages(), 1);
+        // Every item reaches the paper, the total after the last.
+        EXPECT_GT(f.pages(), 1);
+        for (int n = 1; n <= 90; ++n)
+            EXPECT_EQ(f.lines_with("Post " + std::to_string(n) + " ").size(), 1u) << n;
+        EXPECT_TRUE(f.has_line_with("Totaal 900,00", f.pages())) << f.all_lines(0);
+        // A full page takes rows of layout code 1 below its full line, up to its margin.
+        const std::size_t on_first = f.lines_with("Post ", 1).size();
+        if (*code)
+            EXPECT_GT(on_first, first_page_rows);
+        else
+            first_page_rows = on_first;
     }
 }
 
