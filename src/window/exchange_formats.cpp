@@ -39,6 +39,7 @@
 #include "platform/text/strings.h"
 #include "platform/xbase/session.h"
 #include "rawexchange/ccb_import.h"
+#include "rawexchange/rsx_template.h"
 #include "rawexchange/forms/frmzsu.h"
 #include "rawexchange/forms/frmzsx.h"
 #include "rawexchange/rawxml_reader.h"
@@ -251,6 +252,8 @@ void register_exchange_formats(application& app)
     register_format("imp_rsx", [&app](backup_host& host, const std::string& file) {
         frmbestek* w = window_of(host);
         if (!w) return false;
+        // The opening copied its extension's template; the file's root and version choose.
+        if (const auto templ = raw::rsx_template(file)) replace_working_copy(host, *templ);
         raw::exchange_context c = exchange_context_of(app);
         return read_rsx(app, host, *w, c, file);
     });

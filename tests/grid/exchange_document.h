@@ -13,6 +13,7 @@
 #include "platform/text/strings.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/reader.h"
+#include "rawexchange/rsx_template.h"
 
 #include <QTemporaryDir>
 
@@ -37,11 +38,13 @@ inline std::filesystem::path document_from_template(const QTemporaryDir& dir,
 }
 
 // A RAW XML file of another party, the smallest our schema takes: a root of that kind, its
-// contract info with the catalogue year and format version, a heading and the part body.
+// contract info with the catalogue year and format version (none: the one a package writes
+// for that year, 1.71 for 2015, 1.5 before), a heading and the part body.
 inline std::string exchange_file(const std::string& root, const std::string& info_element,
                                  const std::string& body, const std::string& year = "2015-01",
-                                 const std::string& version = "1.71")
+                                 std::string version = {})
 {
+    if (version.empty()) version = year.starts_with("2015") ? "1.71" : "1.5";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
            " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
            "xsi:noNamespaceSchemaLocation=\"RAWSX.xsd\"><" +
@@ -205,12 +208,17 @@ inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
                                                     const std::string& stem = "aangeleverd")
 {
     namespace fs = std::filesystem;
+    const fs::path file = dir.filePath(QString::fromStdString(stem + "." + ext)).toStdString();
+    std::ofstream(file, std::ios::binary) << xml;
+    // The template must be the one the program's open reads such a file into.
+    if (ext != "ccb")
+        if (const auto chosen = tarnok::raw::rsx_template(file); chosen && *chosen != templ)
+            throw std::runtime_error("the open reads this file into " + *chosen + ", not " +
+                                     templ);
     const fs::path document = document_from_template(dir, templ + ".dbf", "gelezen");
     const fs::path program = dir.filePath("programma").toStdString();
     fs::create_directories(program);
     fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
-    const fs::path file = dir.filePath(QString::fromStdString(stem + "." + ext)).toStdString();
-    std::ofstream(file, std::ios::binary) << xml;
     xbase::session s;
     {
         xbase::table& t = s.open(document, "gelezen", {.mode = xbase::open_mode::exclusive});

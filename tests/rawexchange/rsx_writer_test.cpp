@@ -596,7 +596,7 @@ TEST_F(rsx_writer_test, SaveAsFindsTheWritersByName)
     copy_document(read_exchange_document(
                       read,
                       exchange_file("raw.stt.meer.minder", "raw.contractinfo.orig", "", "2015-01"),
-                      "rsx", "dbstk2010"),
+                      "rsx", "dbstk2015"),
                   root_ / "werk.bst");
     window.working = (root_ / "werk").string();
     window.settings.data_folder = data_;

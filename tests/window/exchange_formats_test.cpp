@@ -14,10 +14,12 @@ namespace {
 
 using namespace window_test;
 
-std::string contract_info(const std::string& element, const std::string& year = "2010-12")
+std::string contract_info(const std::string& element, const std::string& year = "2010-12",
+                          const std::string& version = "1.71")
 {
     return "<" + element + " tabposities=\"\"><versie.jaarversie>" + year +
-           "</versie.jaarversie><raw.xml.versie>1.71</raw.xml.versie><raw.bestek.nr>B-1</"
+           "</versie.jaarversie><raw.xml.versie>" + version +
+           "</raw.xml.versie><raw.bestek.nr>B-1</"
            "raw.bestek.nr><raw.bestek.omschrijving>Kade</raw.bestek.omschrijving></" +
            element + ">";
 }
@@ -161,6 +163,43 @@ TEST_F(exchange_formats_test, a_ccb_opens_on_the_template_of_its_raw_part)
         EXPECT_EQ(rows("80", "T1", [](xbase::table& t) { return t.get("prijs").as_number(); }),
                   std::vector<double>{12.50});
         EXPECT_DOUBLE_EQ(active()->window_locals().s_totaal, c.total);
+        EXPECT_TRUE(active()->close());
+        prompts_.questions.clear();
+    }
+}
+
+// A RAW XML file opens on the template of its root and its format version, whatever its
+// extension: the template's kind record shows which.
+TEST_F(exchange_formats_test, a_raw_xml_file_opens_on_the_template_of_its_root_and_version)
+{
+    struct xml_case
+    {
+        const char* why;
+        std::string file, root, info, year, version;
+        std::string template_kind; // the beginning of record "0130"
+    };
+    const xml_case cases[] = {
+        {"a bestek of 2010", "bestek.rsx", "raw.bestek", "raw.contractinfo", "2010-12", "1.5",
+         "dbstk2010"},
+        {"a bestek of 2015", "bestek.rsx", "raw.bestek", "raw.contractinfo", "2015-01", "1.71",
+         "dbstk2015"},
+        {"a bestek of format 1.6", "bestek.dsx", "raw.bestek", "raw.contractinfo", "2015-01",
+         "1.6", "dbstk2015"},
+        {"a bid form saved as RSX", "biljet.rsx", "raw.inschrijvingsstaat",
+         "raw.contractinfo.orig", "2010-12", "1.5", "dinschr"},
+        {"a bestek saved as ZSX", "bestek.zsx", "raw.bestek", "raw.contractinfo", "2015-01",
+         "1.71", "dbstk2015"},
+    };
+    for (const xml_case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const fs::path file =
+            write(c.file, raw_root(c.root, contract_info(c.info, c.year, c.version), ""));
+        app_->doform("bestek1", {file.string()});
+        ASSERT_NE(active(), nullptr);
+        EXPECT_TRUE(prompts_.questions.empty()) << prompts_.questions.front().text;
+        const auto kind = rows("01", "30", text_of("tekst"));
+        ASSERT_EQ(kind.size(), 1u);
+        EXPECT_EQ(kind[0].rfind(c.template_kind, 0), 0u) << kind[0];
         EXPECT_TRUE(active()->close());
         prompts_.questions.clear();
     }
