@@ -108,9 +108,11 @@ protected:
         principal.plan->insertparagraaf("10");
         principal.plan->insertparagraaf("21");
         EXPECT_TRUE(principal.plan->insertbepaling("10", "andere bepaling"));
-        // Hand-made: no command of this program writes the heads of the items as they were
-        // before the notice (A and B changed, C withdrawn); they come with another
-        // package's notices.
+        // Hand-made: the heads of the items as they were before the notice (A and B changed,
+        // C withdrawn). No command of this program writes them; the notice readers bring them
+        // from another package's file (an NSX item marked "wijzigingspost", an NSU key whose
+        // change digit is 0), but read in first they hold the items' numbers, and the item
+        // insertion then leaves A and B out.
         for (const auto& [key, main, text] :
              std::vector<std::tuple<std::string, std::string, std::string>>{
                  {"100010000", excavation, excavation_head},
