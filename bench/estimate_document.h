@@ -112,7 +112,7 @@ struct estimate_document
     // reckoned.
     void tender_prices_adjusted(tarnok::calc_interface& engine, bool adjusted)
     {
-        calculation_properties_ok(s.get(host.alias), *l, engine, host.original,
+        calculation_properties_ok(s.get(host.alias), *l, engine, *lookup, host.original,
                                   [adjusted](tarnok::calculation_properties& p) {
                                       p.iscalcauto = adjusted ? 2 : 1;
                                       p.niet929394 = false;

@@ -240,7 +240,7 @@ struct registered_work
         xbase::table& t = w.session.select(w.window.alias);
         // The calculation properties: tender prices not adjusted, the tariffs of the
         // project P1; the window saves its settings.
-        calculation_properties_ok(t, l, engine, w.window.original,
+        calculation_properties_ok(t, l, engine, lookup, w.window.original,
                                   [](tarnok::calculation_properties& p) {
                                       p.iscalcauto = 1;
                                       p.project = true;

@@ -15,6 +15,7 @@
 #include "document/admi_item_records.h"
 #include "document/print_copies.h"
 #include "document/properties_calculation.h"
+#include "masterdata/data.h"
 #include "platform/xbase/guard.h"
 
 #include <array>
@@ -131,7 +132,8 @@ protected:
     {
         if (decimals == 5) l.prijs_decimals = 5;
         tarnok::typed_item_figures figures(session_, host_.alias, l, data_);
-        calculation_properties_ok(doc(), l, figures.engine(), host_.original,
+        tarnok::data master(session_, data_);
+        calculation_properties_ok(doc(), l, figures.engine(), master, host_.original,
                                   [decimals](tarnok::calculation_properties& p) {
                                       p.decimals = decimals;
                                       p.afronding = tarnok::afronding_steps[0].second;

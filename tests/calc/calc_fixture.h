@@ -213,6 +213,8 @@ public:
     }
     xbase::table& doc() { return s_.get(host_.alias); }
     tarnok::calc& calc() { return *engine_; }
+    // The master data the window hands its dialogs, the engine's own.
+    tarnok::data& master() { return *data_lookup_; }
     // The estimate's figure columns typed through the fixture's engine.
     tarnok::typed_item_figures typing()
     {

@@ -68,7 +68,7 @@ public:
 
 TEST_F(delete_save, a_tariff_line_goes_with_its_continuation_rows)
 {
-    adjust_tender_prices(doc(), locals(), calc(), host_.original);
+    adjust_tender_prices(doc(), locals(), calc(), master(), host_.original);
     const long head = add_item("220100", 1);
     const long line = add_line("220100", "T100", 2, {{"prijs", 45.0}});
     // Two rows of text under the line, as the editor's insert-row command adds them.

@@ -218,7 +218,7 @@ TEST_F(insertions, a_tariff_on_the_head_row_or_on_a_line)
 
 TEST_F(insertions, item_prices_follow_the_build_up_after_an_insertion)
 {
-    adjust_tender_prices(doc(), locals(), calc(), host_.original);
+    adjust_tender_prices(doc(), locals(), calc(), master(), host_.original);
     enter("01", {composite("W9", "m3", {produced("T100", "20"), produced("T300", "10")})});
     const long head_row = add_item("220100", 100);
     at(head_row);
@@ -237,7 +237,7 @@ TEST_F(insertions, lines_dropped_on_a_variation_leave_the_varied_item_alone)
     enter("01", {composite("W9", "m3", {produced("T100", "20")})});
     const long original = add_item("220100", 100);
     const long variation = add_item("220100", 10, {{"versie_rb", "*"}});
-    adjust_tender_prices(doc(), locals(), calc(), host_.original);
+    adjust_tender_prices(doc(), locals(), calc(), master(), host_.original);
     at(original);
     drop_tariff("T100", "220100", 5);
     const double priced = number(original, "calcbedrag");

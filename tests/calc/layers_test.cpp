@@ -145,7 +145,7 @@ TEST_F(layers, a_leaf_item_takes_its_price_over)
     const long head = add_item("101010", 3);
     add_line("101010", "L", 3, {{"prijs", 2.50}});
     make_layered();
-    adjust_tender_prices(doc(), locals(), calc(), host_.original);
+    adjust_tender_prices(doc(), locals(), calc(), master(), host_.original);
     at(head);
     calc().prijsovernemen(0, false, true, false);
     EXPECT_DOUBLE_EQ(number(head, "calcbedrag"), 7.50);
@@ -234,7 +234,7 @@ TEST_F(layers, a_deleted_line_takes_its_subtree_and_nothing_after_it)
                   0);
         add_composite("K", {{"01", "L1"}, {"01", "L3"}});
         make_layered();
-        adjust_tender_prices(doc(), locals(), calc(), host_.original);
+        adjust_tender_prices(doc(), locals(), calc(), master(), host_.original);
         const long head = add_item("101010", 1);
         // A, K with its build-up and B, each dropped on the item.
         for (const auto& [level, element] : {std::pair{"00", "A"}, {"01", "K"}, {"00", "B"}}) {

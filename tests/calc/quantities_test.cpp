@@ -141,7 +141,7 @@ protected:
     void SetUp() override
     {
         calc_fixture::SetUp();
-        adjust_tender_prices(doc(), locals(), calc(), host_.original);
+        adjust_tender_prices(doc(), locals(), calc(), master(), host_.original);
         // How a typed amount goes back into the build-up comes only with a document's
         // stored settings: no dialog of the program sets it.
         locals().iscalcback = 3;

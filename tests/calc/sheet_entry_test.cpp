@@ -161,7 +161,7 @@ TEST_F(sheet_entry, a_tariff_entry_opens_at_the_end_of_the_current_work_package)
 {
     tarnok::views::switch_module(locals(), "CALC");
     // Set 1 chosen on the calculation page of the document's properties.
-    calculation_properties_ok(doc(), locals(), calc(), host_.original,
+    calculation_properties_ok(doc(), locals(), calc(), master(), host_.original,
                               [](tarnok::calculation_properties& p) { p.calcset = 1; });
     const long item = add_item("010010", 5);
     // Its alternative number typed in its text row.

@@ -245,7 +245,7 @@ TEST_F(surcharge_elements, marks_zero_percentages_and_editing)
 
 TEST_F(surcharge_elements, elements_holding_each_others_items_settle_and_end)
 {
-    adjust_tender_prices(doc(), locals(), calc(), host_.original);
+    adjust_tender_prices(doc(), locals(), calc(), master(), host_.original);
     const long a = add_item("300100", 1);
     add_line("300100", "Q199", 100, {{"prijs", 1.0}});
     const long b = add_item("400100", 1);

@@ -176,7 +176,7 @@ TEST_F(tariff_list, project_tariffs_follow_the_difference_with_the_master_price)
 {
     add_element("X100", 100, 100);
     // Project tariffs of project P1 chosen on the calculation page of the properties.
-    calculation_properties_ok(doc(), locals(), calc(), host_.original,
+    calculation_properties_ok(doc(), locals(), calc(), master(), host_.original,
                               [](tarnok::calculation_properties& p) {
                                   p.project = true;
                                   p.s_projekt = "P1";
@@ -255,7 +255,7 @@ TEST_F(tariff_list, a_document_tariff_in_use_by_its_own_set_is_not_deleted)
 TEST_F(tariff_list, taking_the_master_price_over_answers_three_ways)
 {
     add_element("X100", 100.004, 100);
-    calculation_properties_ok(doc(), locals(), calc(), host_.original,
+    calculation_properties_ok(doc(), locals(), calc(), master(), host_.original,
                               [](tarnok::calculation_properties& p) { p.decimals = 2; });
     const long tariff = add_tariff("X100", 100);
     at(tariff);

@@ -46,7 +46,7 @@ public:
     // none, and OK.
     void project_tariffs(const std::string& project)
     {
-        calculation_properties_ok(doc(), locals(), calc(), host_.original,
+        calculation_properties_ok(doc(), locals(), calc(), master(), host_.original,
                                   [&](tarnok::calculation_properties& p) {
                                       p.project = !project.empty();
                                       p.s_projekt = project;

@@ -33,7 +33,7 @@ public:
     // OK: they follow the work.
     void execution_costs_follow()
     {
-        calculation_properties_ok(doc(), locals(), calc(), host_.original,
+        calculation_properties_ok(doc(), locals(), calc(), master(), host_.original,
                                   [](tarnok::calculation_properties& p) { p.niet929394 = false; });
     }
     // An item with its amount typed: a main item's unit price in its price column; a
@@ -116,7 +116,7 @@ TEST_F(tender_adjustments, indexing_rounds_each_unit_price_to_the_step)
         if (c.price != 0) typing().type_unit_price("220100", c.price);
         if (c.amount) typing().type_amount("220100", *c.amount);
         if (c.then_quantity) typing().type_quantity("220100", *c.then_quantity);
-        calculation_properties_ok(doc(), locals(), calc(), host_.original,
+        calculation_properties_ok(doc(), locals(), calc(), master(), host_.original,
                                   [&](tarnok::calculation_properties& p) {
                                       p.afronding = c.step;
                                       p.afrondingboven = c.up;

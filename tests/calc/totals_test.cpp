@@ -45,7 +45,7 @@ public:
     // The calculation page of the document's properties changed by `edit`, OK pressed.
     void properties_ok(const std::function<void(tarnok::calculation_properties&)>& edit)
     {
-        calculation_properties_ok(doc(), locals(), calc(), host_.original, edit);
+        calculation_properties_ok(doc(), locals(), calc(), master(), host_.original, edit);
     }
     // A tail item: its amount typed as its quantity, then its unit ("eenheid" in `extra`),
     // percentage, administration amount ("admibedrag") and the administration's percentage

@@ -7,8 +7,9 @@
 #include <string>
 
 inline void adjust_tender_prices(xbase::table& doc, tarnok::locals& l,
-                                 tarnok::calc_interface& calc, const std::string& originalfilename)
+                                 tarnok::calc_interface& calc, tarnok::master_data& data,
+                                 const std::string& originalfilename)
 {
-    calculation_properties_ok(doc, l, calc, originalfilename,
+    calculation_properties_ok(doc, l, calc, data, originalfilename,
                               [](tarnok::calculation_properties& p) { p.iscalcauto = 2; });
 }

@@ -1,6 +1,8 @@
 #include "document_fixture.h"
 #include "properties_engine.h"
 
+#include "app/settings/calcset_name.h"
+
 #include "calc/calc.h"
 #include "document/document_table.h"
 #include "document/locals.h"
@@ -62,6 +64,8 @@ struct typed_item
     double quantity, price;
 };
 
+// The document window's frame: its caption noted, the set's name looked up as the
+// application looks it up.
 class recording_frame : public tarnok::calculation_window
 {
 public:
@@ -69,10 +73,12 @@ public:
     void scope(int r) override { calls.push_back("scope " + std::to_string(r)); }
     std::string getcalcdirname(double set) override
     {
-        return set == 7 ? "7 Wegen en riolering" : "";
+        return engine ? tarnok::getcalcdirname(engine->global(), *session, set) : "";
     }
     std::string caption;
     std::vector<std::string> calls;
+    const properties_engine<recording_engine>* engine = nullptr;
+    xbase::session* session = nullptr;
 };
 
 struct row_seen
@@ -101,6 +107,8 @@ protected:
         window_engine_ = std::make_unique<properties_engine<recording_engine>>(
             session_, host_.alias, *l_, settings_, &window_);
         window_.engine = &engine();
+        frame_.engine = window_engine_.get();
+        frame_.session = &session_;
         auto chosen = opened();
         chosen.decimals = decimals;
         if (decimals > 2) chosen.afronding = 0.001;
@@ -267,20 +275,21 @@ TEST_F(calculation_test, decimals_other_than_three_to_two_only_change_the_number
 TEST_F(calculation_test, the_options_the_set_and_the_caption)
 {
     document({});
-    // A document saved with no calculation mode, the project's tariffs and set 7, read again
-    // as an opening reads it.
+    started_master_tables(session_, data_, work_, host_.alias);
+    // A document saved with no calculation mode, the project's tariffs and the shipped set 1,
+    // read again as an opening reads it.
     saved_settings::save_settings(*l_, session_, host_.alias, [](tarnok::locals& l) {
         l.iscalcauto = 0;
         l.tarieveninbestek = 3;
         l.s_projekt = "P12";
-        l.calcset = 7;
+        l.calcset = 1;
     });
     l_->Init();
-    auto p = tarnok::read_calculation_properties(*l_, {0, 7});
+    auto p = opened();
     EXPECT_EQ(p.iscalcauto, 1) << "at least 1";
     EXPECT_TRUE(p.project);
     EXPECT_EQ(p.s_projekt, "P12       ");
-    ASSERT_TRUE(p.calcset.has_value());
+    EXPECT_EQ(p.calcset, 1.0);
     p.project = false;
     p.iscalcauto = 2;
     l_->calc_tarievenkoppelen = true;
@@ -288,25 +297,24 @@ TEST_F(calculation_test, the_options_the_set_and_the_caption)
     EXPECT_EQ(l_->tarieveninbestek, 2);
     EXPECT_EQ(l_->iscalcauto, 2);
     EXPECT_FALSE(l_->calc_tarievenkoppelen);
-    EXPECT_EQ(frame_.caption, "bestek a.bst(7 Wegen en riolering)");
+    EXPECT_EQ(frame_.caption, "bestek a.bst(1 onderaanneming)");
 
     struct set_case
     {
         const char* why;
         double document_set;
-        std::vector<double> listed;
         std::optional<double> chosen;
         double stored;
         std::string caption;
     };
     const set_case cases[] = {
-        {"set 0: no parentheses", 7, {0, 7}, 0.0, 0, "bestek a.bst"},
-        {"a set without a name", 7, {3, 7}, 3.0, 3, "bestek a.bst"},
-        {"a set the list lacks stays", 12, {0, 7}, std::nullopt, 12, "bestek a.bst"},
+        {"set 0: no parentheses", 1, 0.0, 0, "bestek a.bst"},
+        {"set 1 chosen", 0, 1.0, 1, "bestek a.bst(1 onderaanneming)"},
+        {"a set the list lacks stays, unnamed", 12, std::nullopt, 12, "bestek a.bst"},
     };
     for (const set_case& c : cases) {
         l_->calcset = c.document_set;
-        auto q = tarnok::read_calculation_properties(*l_, c.listed);
+        auto q = opened();
         if (c.chosen) q.calcset = c.chosen;
         EXPECT_EQ(q.calcset.has_value(), c.chosen.has_value()) << c.why;
         ok(q);

@@ -92,6 +92,12 @@ public:
         }
         return *pricing_;
     }
+    // The master data the window hands its dialogs, its engine's.
+    tarnok::master_data& master()
+    {
+        pricing();
+        return *master_;
+    }
     bool engine = false;
     // The quantities handed to the engine: "<line code> <old>><new>".
     std::vector<std::string> carried;

@@ -93,7 +93,8 @@ TEST_F(fourps, the_price_of_an_item_line_follows_the_module)
         auto w = window();
         open(w);
         // Three price decimals chosen on the calculation page.
-        calculation_properties_ok(w.s.select(w.alias), w.window_locals(), w.pricing(), w.original,
+        calculation_properties_ok(w.s.select(w.alias), w.window_locals(), w.pricing(), w.master(),
+                                  w.original,
                                   [](tarnok::calculation_properties& p) { p.decimals = 3; });
         typed_document d(w);
         d.own_item(c.item, "Post", c.unit);

@@ -3,6 +3,7 @@
 #include "document/fixed_document_host.h"
 #include "explorer/olelist.h"
 #include "masterdata/calcsets.h"
+#include "tests/masterdata/calcset_entry.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -46,34 +47,20 @@ TEST_F(explorer_window, in_erp_mode_the_document_set_brings_its_parts)
 {
     globals_.issap = true;
     fs::copy_file(data_ / "Voorbeeldbestek.bst", data_ / "deel.bst");
-    xbase::table& parts = tarnok::open_subsets(s_, data_);
-    // The parts as the set window stores them: sets 1 and 77, a document gone, one present.
-    const tarnok::set_change stored = tarnok::schrijfsubsets(parts, 0.0,
-                                                             {{"1", true},
-                                                              {"77", true},
-                                                              {(data_ / "missing.bst").string()},
-                                                              {(data_ / "deel.bst").string()}});
-    ASSERT_TRUE(stored.done) << stored.message;
-    // Hand-made: a blank document and parts listed twice, which the set window refuses,
-    // after the stored ones.
-    double position = 4;
-    for (const auto& [subset, soort] : {std::pair<std::string, const char*>{"", "B"},
-                                        {(data_ / "deel.bst").string(), "B"},
-                                        {"1", "C"}}) {
-        parts.append_blank();
-        parts.set("nummer", 0.0);
-        parts.set("volgnummer", ++position);
-        parts.set("subset", subset);
-        parts.set("soort", std::string(soort));
-    }
+    // The parts as the set window adds them: sets 1 and 77 (since deleted), a document gone
+    // and one present; and two it lets through although the explorer lists them already:
+    // the set itself and the general bestek file.
+    calcset_entry::add_parts(data_, 0, {"1  onderaanneming", "77  vervallen", "0  standaard"},
+                             {(data_ / "missing.bst").string(), (data_ / "deel.bst").string(),
+                              (data_ / "abb-2015-01.bst").string()});
     const auto sources = tarnok::load_sources(context("CALC"));
     EXPECT_EQ(captions(sources),
               (strings{"RAW-Catalogus 2015 (2015-07)", "Deficodes", "Algemeen Besteksbestand 2015",
-                       "Algemeen Besteksbestand 2010-12", "standaard", "onderaanneming", "deel",
+                       "Algemeen Besteksbestand 2010-12", "standaard", "deel", "onderaanneming",
                        "IMAG-tijdnormen", "Kostenplaatsen"}));
-    EXPECT_EQ(sources[5].code, "ELEMENTEN");
-    EXPECT_EQ(std::get<double>(sources[5].value), 1.0);
-    EXPECT_EQ(sources[6].code, "BESTEK7");
+    EXPECT_EQ(sources[5].code, "BESTEK6");
+    EXPECT_EQ(sources[6].code, "ELEMENTEN");
+    EXPECT_EQ(std::get<double>(sources[6].value), 1.0);
 }
 
 TEST_F(explorer_window, a_2016_catalogue_marks_its_captions_as_errata)

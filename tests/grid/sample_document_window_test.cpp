@@ -606,7 +606,7 @@ TEST_F(sample_caret, in_level_mode_a_calculation_line_is_read_and_shown_15_pixel
         tarnok::data master{window->session(), SAMPLE_DATA_DIR};
         tarnok::calc engine{window->session(), window->host().name(), window->getlocals(), master,
                             settings};
-        calculation_properties_ok(t, window->getlocals(), engine,
+        calculation_properties_ok(t, window->getlocals(), engine, master,
                                   window->host().originalfilename(),
                                   [](tarnok::calculation_properties& p) { p.meer_lagen = true; });
     }

@@ -11,6 +11,7 @@
 #include "document/typed_item.h"
 #include "dropped_package.h"
 #include "grid/sheet.h"
+#include "masterdata/data.h"
 #include "platform/text/strings.h"
 #include "recording_window.h"
 #include "tests/admin/quiet_admi_view.h"
@@ -106,10 +107,12 @@ TEST_F(sheet_figures, a_work_package_takes_its_items_quantity_when_it_has_none)
         QTemporaryDir folder;
         recording_window w{new_document_of{}};
         xbase::table& t = package_on_item(w, folder);
-        tarnok::typed_item_figures typed(w.session(), w.host().name(), w.getlocals(),
-                                         std::filesystem::path(folder.path().toStdString()));
+        const std::filesystem::path data_folder = folder.path().toStdString();
+        tarnok::typed_item_figures typed(w.session(), w.host().name(), w.getlocals(), data_folder);
+        tarnok::data master(w.session(), data_folder);
         // The build-up's amounts follow their lines: chosen in the calculation properties.
-        calculation_properties_ok(t, w.getlocals(), typed.engine(), w.host().originalfilename(),
+        calculation_properties_ok(t, w.getlocals(), typed.engine(), master,
+                                  w.host().originalfilename(),
                                   [](tarnok::calculation_properties& p) { p.iscalcauto = 2; });
         w.session().select(w.host().name());
         if (c.item != 0) typed.type_quantity("010010", c.item);

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace calcset_entry {
 
@@ -59,6 +60,32 @@ inline void set_active(const std::filesystem::path& data, double set, bool on)
 inline void activate_set(const std::filesystem::path& data, double set)
 {
     set_active(data, set, true);
+}
+
+// Parts added to set `set` of `data` on the page "Subsets" of the ERP mode: each of `sets`
+// ("<number>  <description>") as the set picker answers "Calculatie-set toevoegen", then each
+// of `documents` (a path) as the file dialog answers "Begroting toevoegen".
+inline void add_parts(const std::filesystem::path& data, double set, std::vector<std::string> sets,
+                      std::vector<std::string> documents)
+{
+    const auto next = [](std::vector<std::string>& answers) {
+        std::string a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    tarnok::calcset_window_env erp;
+    erp.issap = true;
+    erp.choose_set = [&] { return next(sets); };
+    erp.choose_document = [&] { return next(documents); };
+    master_window_host host;
+    tarnok::frmcalcset w(host.menus, master_env(data), erp);
+    ASSERT_TRUE(w.Init(text::str(set, 6, 0)));
+    while (!sets.empty())
+        w.add_set_part();
+    while (!documents.empty())
+        w.add_document_part();
+    ASSERT_TRUE(w.cmdClose());
+    host.expect_no_questions();
 }
 
 } // namespace calcset_entry

@@ -108,9 +108,11 @@ protected:
         principal.plan->insertparagraaf("10");
         principal.plan->insertparagraaf("21");
         EXPECT_TRUE(principal.plan->insertbepaling("10", "andere bepaling"));
-        // Hand-made: no command of this program writes the heads of the items as they were
-        // before the notice (A and B changed, C withdrawn); they come with another
-        // package's notices.
+        // Hand-made: the heads of the items as they were before the notice (A and B changed,
+        // C withdrawn). No command of this program writes them; the notice readers bring them
+        // from another package's file (an NSX item marked "wijzigingspost", an NSU key whose
+        // change digit is 0), but read in first they hold the items' numbers, and the item
+        // insertion then leaves A and B out.
         for (const auto& [key, main, text] :
              std::vector<std::tuple<std::string, std::string, std::string>>{
                  {"100010000", excavation, excavation_head},
@@ -123,6 +125,17 @@ protected:
                            {"tekstrtf", text}});
         copy_table_of(principal, notice);
         if (exchange_files) write_exchange_files(principal);
+    }
+
+    // The program folder with its RSX layouts, the data folder with the empty notice that a
+    // notice file is read into.
+    fs::path program_folder()
+    {
+        copy_shipped_tables(f.data, {"dnota"});
+        const fs::path program = fs::path(f.dir.path().toStdString()) / "programma";
+        fs::create_directories(program);
+        fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
+        return program;
     }
 
     // The principal's notice saved as NSX and as NSU by our writers, which lay texts out
@@ -386,10 +399,7 @@ TEST_F(notice_merge, refusals_leave_the_document_as_it_was)
 TEST_F(notice_merge, nsx_and_nsu_files_are_read_into_a_copy_of_the_empty_notice)
 {
     write_notice(true);
-    copy_shipped_tables(f.data, {"dnota"});
-    const fs::path program = fs::path(f.dir.path().toStdString()) / "programma";
-    fs::create_directories(program);
-    fs::copy(RSX_SOURCE_DIR, program / "RSX", fs::copy_options::recursive);
+    const fs::path program = program_folder();
     tarnok::raw::exchange_context reading{f.session};
     reading.data_folder = f.data;
     std::vector<std::string> read;
@@ -454,6 +464,49 @@ TEST_F(notice_merge, nsx_and_nsu_files_are_read_into_a_copy_of_the_empty_notice)
               0);
     f.go("2310002000");
     EXPECT_EQ(f.doc->get("hoeveelhd").as_number(), 8);
+}
+
+// Another package's NSX notice withdraws an item by its old version alone (marked
+// "wijzigingspost"): the XML reader brings it as a head as it was, and the merge takes the
+// item out.
+TEST_F(notice_merge, an_old_version_alone_in_another_packages_nsx_withdraws_its_item)
+{
+    const fs::path program = program_folder();
+    tarnok::raw::exchange_context reading{f.session};
+    reading.data_folder = f.data;
+    f.plan_face.read_rsx = [&](const std::string& given, const std::string& table) {
+        return read_notice_rsx(reading, *f.loc, given, table, program);
+    };
+    const std::string withdrawn = xml_element(
+        "dl22.resultaatsverpl.nvi",
+        xml_element("dl22.bpost.6cijfer.0.nvi",
+                    xml_element("dl22.bpost.nr6.0", "100030") + xml_element("romptekst", "Kop C") +
+                        xml_element("dl22.eenheid.res.verpl", "", " eenheidwijzigbaar=\"ja\"") +
+                        xml_element("dl22.hoev.res.verpl", "0.00", " kenmerk=\"V\"") +
+                        xml_element("hoofdcode.hoofdtekst",
+                                    xml_element("hoofdcode.titel.vastetekst", "Kop C")),
+                    " wijzigingspost=\"ja\""));
+    const fs::path file = fs::path(f.dir.path().toStdString()) / "ander.nsx";
+    std::ofstream(file) << exchange_file(
+        "raw.nvi", "raw.contractinfo.orig",
+        xml_element(
+            "dl2.compleet.nvi",
+            xml_element("dl22.compleet.nvi", xml_element("dl22.vsub.compleet.nvi", withdrawn) +
+                                                 "<dl22.staart.compleet.nvi/>")));
+    f.plan_face.file_answer = file.string();
+    for (int n = 0; n < 3; ++n) // the explanation, the reader's message, done
+        prompts.answer(ui::button::ok);
+    EXPECT_TRUE(f.plan->invoegennota());
+    EXPECT_EQ(prompts.answers_left(), 0u);
+    ASSERT_EQ(f.plan_face.memos.size(), 1u);
+    EXPECT_NE(f.plan_face.memos[0].find("Verwijderd: postnr100030\r\n"), std::string::npos)
+        << f.plan_face.memos[0];
+    const auto left = rows();
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const std::string& r) { return r.starts_with("23:100030"); }),
+              0);
+    EXPECT_NE(std::find(left.begin(), left.end(), "23:10005000 0 Kop E"), left.end())
+        << "the items the notice does not name stay";
 }
 
 class recording_imports : public tarnok::merge_readers

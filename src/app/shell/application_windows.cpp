@@ -4,12 +4,13 @@
 
 #include "app/shell/application.h"
 
+#include "app/settings/calcset_name.h"
+
 #include "app/commands/state.h"
 #include "app/windows/table_browse.h"
 
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
-#include "platform/xbase/guard.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -148,16 +149,7 @@ void application::setprogramversion()
 
 std::string application::getcalcdirname(double set)
 {
-    if (!global) return {};
-    set = calcset_number(*global, set);
-    xbase::table* calcsets = session_.find("calcsets");
-    if (!global->iscalcsets || set <= 0 || !calcsets) return {};
-    xbase::position_guard guard(session_, {"calcsets"});
-    // The data folder's tag keys the set as STR(nummer,6).
-    calcsets->set_order("nummer");
-    if (!calcsets->seek(xbase::value(text::str(set, 6)))) return {};
-    return text::ltrim(text::str(set)) + " " +
-           text::alltrim(calcsets->get("omschrijf").as_string());
+    return global ? tarnok::getcalcdirname(*global, session_, set) : std::string();
 }
 
 void application::onderwaterscherm(int action)

@@ -396,7 +396,7 @@ TEST_F(estimate_dialogs, rounding_unit_prices_follows_the_step)
     const auto step_ok = [this](double step, bool up, int answer,
                                 std::optional<bool> sub_items = std::nullopt) {
         window.rounding_answer = answer;
-        return calculation_properties_ok(doc(), locals(), calc(), host_.original,
+        return calculation_properties_ok(doc(), locals(), calc(), master(), host_.original,
                                          [&](tarnok::calculation_properties& p) {
                                              p.afronding = step;
                                              p.afrondingboven = up;

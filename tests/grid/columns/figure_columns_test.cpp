@@ -444,7 +444,7 @@ TEST(percentage_column, stores_the_field_of_its_id_and_shows_three_decimals)
 {
     columns_fixture f;
     tarnok::views::switch_module(f.l(), "CALC");
-    calculation_properties_ok(f.t(), f.l(), f.w.engine, f.w.host.originalfilename(),
+    calculation_properties_ok(f.t(), f.l(), f.w.engine, f.w.master, f.w.host.originalfilename(),
                               [](tarnok::calculation_properties& p) { p.iscalcauto = 2; });
     EXPECT_TRUE(f.store("deel22", "postperc2", "23010010CC", 1, "2,5", "T100"));
     EXPECT_EQ(f.number("23010010CC", 1, "perc2", "T100"), 2.5);
@@ -586,7 +586,8 @@ TEST(price_column, stores_the_item_price_through_the_amount)
         // More decimals, and unit prices rounded to the smallest step the properties offer.
         {"three decimals: the buffer keeps 1,234",
          [](auto& f) {
-             calculation_properties_ok(f.t(), f.l(), f.w.engine, f.w.host.originalfilename(),
+             calculation_properties_ok(f.t(), f.l(), f.w.engine, f.w.master,
+                                       f.w.host.originalfilename(),
                                        [](tarnok::calculation_properties& p) {
                                            p.decimals = 3;
                                            p.afronding = 0.001;

@@ -210,7 +210,7 @@ protected:
         tarnok::calc_settings settings;
         settings.data_folder = SAMPLE_DATA_DIR; // its index definitions
         tarnok::calc engine{w.session(), w.host.alias, w.getlocals(), w.master, settings};
-        calculation_properties_ok(w.document_table(), w.getlocals(), engine,
+        calculation_properties_ok(w.document_table(), w.getlocals(), engine, w.master,
                                   w.host.originalfilename(),
                                   [](tarnok::calculation_properties& p) { p.meer_lagen = true; });
         xbase::table& t = w.session().select(w.host.alias);

@@ -6,6 +6,7 @@
 #include "tests/print/layouts/engine_document.h"
 #include "tests/print/layouts/layout_fixture.h"
 
+#include "../../content/received_bestek.h"
 #include "../../document/adjusted_tender_prices.h"
 #include "../../grid/sample_plans.h"
 #include "../../plans/retyped_row.h"
@@ -51,7 +52,9 @@ struct estimate : layout_fixture
     // The document behind the print table, where the rows of a case come from it.
     engine_document<> document;
     calc& engine = document.engine;
-    explicit estimate(calc_settings engine_settings = {}) : document(engine_settings)
+    explicit estimate(calc_settings engine_settings = {},
+                      const engine_document<>::made_document& made = {})
+        : document(engine_settings, made)
     {
         host.engine = &engine;
         host.session = &document.s;
@@ -158,6 +161,7 @@ struct line_case
     std::vector<std::string> absent;
     double amount;
     std::vector<column> empty = {}; // columns in which no figure ends
+    engine_document<>::made_document made = {}; // none: the stand-alone estimate
 };
 
 TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
@@ -185,12 +189,34 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
           in(&rawprint::ibedrag, "250,00")},
          {},
          250},
-        {"an item 95 read from a client's bestek, its quantity without an amount, takes the "
-         "quantity as amount",
+        {"an item 95 read from a client's bestek prints 1,00 in the currency with code V and "
+         "its quantity as amount",
+         [](estimate&) {},
+         [](estimate& f) {
+             std::vector<print_row> rows = typed_rows(f, "950100");
+             EXPECT_TRUE(!rows.empty() && rows[0].hoeveelhd == 250 && rows[0].calcbedrag == 250)
+                 << "read with its quantity, which the start makes its amount";
+             return rows;
+         },
+         {in(&rawprint::iprijs, "1,00"), at(&rawprint::ieenheid, "EUR"),
+          at(&rawprint::icode_hvh, "V"), in(&rawprint::ihoeveelhd, "250,00"),
+          in(&rawprint::ibedrag, "250,00")},
+         {},
+         250,
+         {},
+         // The client's RAW text bestek: its reader keeps the 95 item's quantity.
+         [](const std::filesystem::path& file, const document_settings&) {
+             received_raw_text(
+                 file, bestek_2005_records_of(
+                           {{"95010000", "00", "Stelpost", "950100", "00", "", 0, "0"},
+                            {"95010000", "01", "Stelpost", "950100", "00", "", 250, "1"}}));
+         }},
+        {"an item 95 whose quantity has no amount takes the quantity as amount",
          [](estimate&) {},
          [](estimate&) {
-             // Hand-made: the RAW reader keeps a 95 item's quantity; the calculation has not
-             // priced it.
+             // Hand-made: no document a window opened is so, as its start gives a provisional
+             // sum's head its quantity as amount (the case above); the print does not rely on
+             // that and prices the quantity itself.
              return std::vector<print_row>{head("950100", {250, "", "", 0, 0, 0}, "Stelpost"),
                                            text_line("950100", "Stelpost")};
          },
@@ -376,7 +402,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
         {"a work package without a quantity takes its price from the item's quantity",
          [](estimate& f) {
              // The sample's W100 on 20 m3: T100 and T200 at 0,05 each, 144,75 together.
-             adjust_tender_prices(f.document.table(), f.document.l, f.engine,
+             adjust_tender_prices(f.document.table(), f.document.l, f.engine, f.document.master,
                                   f.document.host.original);
              f.document.item("010200", "m3", 20);
              f.document.open_master_tables();
@@ -395,7 +421,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          [](estimate& f) {
              // The sample's W100 dropped on an item without a quantity, 4 hours typed on
              // its labourer T100 (45,00): 180,00 for the package.
-             adjust_tender_prices(f.document.table(), f.document.l, f.engine,
+             adjust_tender_prices(f.document.table(), f.document.l, f.engine, f.document.master,
                                   f.document.host.original);
              f.document.item("010200", "m3", 0);
              f.document.open_master_tables();
@@ -448,7 +474,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
          0},
     };
     for (const line_case& c : cases) {
-        estimate f;
+        estimate f({}, c.made);
         c.setup(f);
         const double amount = f.print(c.rows(f));
         EXPECT_NEAR(amount, c.amount, 1e-9) << c.why;
@@ -468,7 +494,7 @@ TEST(estimate_line, each_kind_of_row_fills_its_columns_and_returns_its_amount)
                 EXPECT_GT(std::abs(w.x_max - f.before_stop(f.r.*e + 1, 0.15)), 1)
                     << c.why << ": " << w.text << " ends in an empty column";
         // Drawn again without printing, the rows give the same amount and draw nothing.
-        estimate quiet;
+        estimate quiet({}, c.made);
         c.setup(quiet);
         EXPECT_NEAR(quiet.print(c.rows(quiet), true), c.amount, 1e-9) << c.why << " (not printed)";
         EXPECT_TRUE(quiet.texts(1).empty() && quiet.rich_lines(1).empty()) << c.why;
