@@ -36,7 +36,7 @@ void normaliser::run_item_pass()
         // stored bytes and write decoded texts.
         const std::string c(stored_code());
         const stored::text trimmed = stored::rtrim(c);
-        // 11.1 A line code that is too short.
+        // A line code that is too short.
         if (!trimmed.empty() && trimmed.size() < 8) {
             remove_row();
             continue;
@@ -67,7 +67,7 @@ void normaliser::run_item_pass()
             }
             if (nr == 1) decide_first_line(agreement_open);
         }
-        // 11.3 Further lines and deficode rows.
+        // Further lines and deficode rows.
         if (real && ((pos == "00" && nr > 1) || (pos > "00" && pos <= "99"))) {
             const bool unit_now = !stored::blank(bytes(f_eenheid));
             if (!unit_now) put(f_hoeveelhd, 0.0);
@@ -77,7 +77,7 @@ void normaliser::run_item_pass()
             else if (unit_now && hvh != "L" && hvh != "T" && hvh != "I")
                 put(f_code_hvh, "L");
         }
-        // 11.4 Free-text marks.
+        // Free-text marks.
         if (text_row) {
             const stored::text aard = stored::rtrim(bytes(f_aard_regel));
             const stored::text h = bytes(f_hoofdcode);
@@ -86,7 +86,7 @@ void normaliser::run_item_pass()
             else if (grp == "91" && stored::rtrim(h) == "000000" && stored::left(c, 3) < "918")
                 put(f_aard_regel, "9");
         }
-        // 11.5 Headings of the tail items.
+        // Headings of the tail items.
         const stored::text heading = stored::rtrim(stored::left(c, 6));
         if ((heading == "9" || heading == "91" || heading == "95" || heading == "96") &&
             pos == "00" && nr <= 1) {
@@ -98,7 +98,7 @@ void normaliser::run_item_pass()
                             : heading == "95" ? "STELPOSTEN"
                                               : "BIJDRAGEN"));
         }
-        // 11.6 Provisional sums: quantity and tender amount agree.
+        // Provisional sums: quantity and tender amount agree.
         if (real && grp == "95" && pos == "00" && nr == 0) {
             const double q = num(f_hoeveelhd), amount = num(f_calcbedrag);
             if (q != amount) {
@@ -115,9 +115,9 @@ void normaliser::run_item_pass()
                 stored::rtrim(bytes(f_code_hvh)) != "V")
                 put(f_code_hvh, "V");
         }
-        // 11.7 The contribution item carries the zero rate.
+        // The contribution item carries the zero rate.
         if (nieuw && stored::left(c, 6) == "960020") put(f_btw, 3.0);
-        // 11.8 Level of calculation lines.
+        // Level of calculation lines.
         if (pos > "99" && pos <= "CC" && stored::blank(bytes(f_nivo)))
             put(f_nivo, stored::rtrim(bytes(f_aard_regel)) == "W" ? "01" : "00");
         // A return to the same row would make the next skip look the row up in zp1.
