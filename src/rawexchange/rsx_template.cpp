@@ -1,7 +1,6 @@
 #include "rawexchange/rsx_template.h"
 
 #include "platform/xml/document.h"
-#include "rawexchange/ccb_import.h"
 
 namespace tarnok::raw {
 
@@ -19,11 +18,13 @@ std::optional<std::string> rsx_template(const std::filesystem::path& file)
     const std::string head = first->markup();
     const bool of_2015 = head.find("<raw.xml.versie>1.6") != std::string::npos ||
                          head.find("<raw.xml.versie>1.71") != std::string::npos;
+    // Every notice and bid-form root keeps to its kind's template: the notice template's key
+    // is a digit wider, and a framework notice the program wrote itself would not read back
+    // into a bestek template.
     const std::string name = root.name();
-    if (!of_2015) return ccb_template(name);
-    if (name == "raw.inschrijvingsstaat") return "dinschr2015";
-    if (name == "raw.nvi" || name == "raw.nvi.mop") return "dnota";
-    return "dbstk2015";
+    if (name.starts_with("raw.nvi")) return "dnota";
+    if (name.starts_with("raw.inschrijvingsstaat")) return of_2015 ? "dinschr2015" : "dinschr2010";
+    return of_2015 ? "dbstk2015" : "dbstk2010";
 }
 
 } // namespace tarnok::raw

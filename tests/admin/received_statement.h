@@ -37,26 +37,24 @@ protected:
                 : xml_element("dl2.compleet" + kind,
                               xml_element("dl22.compleet" + kind,
                                           xml_element("dl22.vsub.compleet" + kind, obligations)));
-        read_received(call_off_order ? call_off_order_with(parts)
-                                     : framework_agreement_with(parts),
-                      "rsx", "dbstk2010");
+        read_received(
+            call_off_order ? call_off_order_with(parts) : framework_agreement_with(parts), "rsx");
     }
     // The next document a 2015 bid form, the client's exchange file opened; a bid form is a
     // document with open items.
     void received_bid_form()
     {
-        read_received(exchange_file("raw.inschrijvingsstaat", "raw.contractinfo.orig", ""), "zsx",
-                      "dinschr2010");
+        read_received(exchange_file("raw.inschrijvingsstaat", "raw.contractinfo.orig", ""), "zsx");
     }
 
 private:
-    // The client's file `xml` of the extension `ext` read into a copy of the kind's template
-    // `templ` and started as the window starts the file it opened, left for the next document
-    // under the name of a table.
-    void read_received(const std::string& xml, const std::string& ext, const std::string& templ)
+    // The client's file `xml` of the extension `ext` read into a copy of its template and
+    // started as the window starts the file it opened, left for the next document under the
+    // name of a table.
+    void read_received(const std::string& xml, const std::string& ext)
     {
         const std::filesystem::path working = data_ / "ontvangen.bst";
-        received_as(working, xml, ext, templ);
+        received_as(working, xml, ext);
         received_ = data_ / "ontvangen.dbf";
         std::filesystem::rename(working, received_);
     }

@@ -108,9 +108,7 @@ TEST_F(contract_sum, an_agreement_counts_all_one_off_costs_in_vat_and_labels_its
                         agreement_tail_item(k, "929990", "Uitvoeringskosten") +
                             agreement_tail_item(k, "939990", "Algemene kosten") +
                             agreement_provisional_sum("950010", 200));
-    open_document(
-        read_exchange_document(dir_, framework_agreement_with(parts), "rsx", "dbstk2010"),
-        &window);
+    open_document(read_exchange_document(dir_, framework_agreement_with(parts), "rsx"), &window);
     typing().type_unit_price("110010", 1000);
     typing().type_unit_price("918870", 2);
     typing().type_unit_price("929990", 5);

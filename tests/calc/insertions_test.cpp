@@ -74,14 +74,12 @@ public:
         const std::string saved((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
         bool llsucces = true;
-        open_document(
-            read_exchange_document(dir_, saved, "ccb", tarnok::raw::ccb_template(part->root())),
-            &window, [&] {
-                tarnok::raw::exchange_context c{s_};
-                c.data_folder = data_;
-                rawexchange_test::xml_window w(s_, host_.alias, data_);
-                tarnok::raw::imp_ccb(c, w, calc(), ccb, llsucces);
-            });
+        open_document(read_exchange_document(dir_, saved, "ccb"), &window, [&] {
+            tarnok::raw::exchange_context c{s_};
+            c.data_folder = data_;
+            rawexchange_test::xml_window w(s_, host_.alias, data_);
+            tarnok::raw::imp_ccb(c, w, calc(), ccb, llsucces);
+        });
         ASSERT_TRUE(llsucces);
     }
     std::vector<line_state> lines(const std::string& item)

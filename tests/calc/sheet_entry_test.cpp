@@ -144,8 +144,7 @@ TEST_F(sheet_entry, a_layered_free_package_names_itself_and_follows_the_last_seq
 
 TEST_F(sheet_entry, a_tail_item_of_a_framework_agreement_gets_no_free_package)
 {
-    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx", "dbstk2010"),
-                  &window_);
+    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx"), &window_);
     add_item("910010", 1);
     at(recno_of_text("910010"));
     calc().addvrijwerkpakket();

@@ -96,16 +96,40 @@ TEST_F(tender_adjustments, indexing_rounds_each_unit_price_to_the_step)
     };
     // 100 typed over 3 stands as 3 x 33.33.
     const index_case cases[] = {
-        {"0 % still brings the price to the step and derives the amount", 0, 0.05, false, 3, 0,
-         100, {}, 33.35, 100.05},
+        {"0 % still brings the price to the step and derives the amount",
+         0,
+         0.05,
+         false,
+         3,
+         0,
+         100,
+         {},
+         33.35,
+         100.05},
         {"+10 % at step 0.01", 10, 0.01, false, 3, 0, 100, {}, 36.66, 109.98},
         {"+10 % at step 0.05", 10, 0.05, false, 3, 0, 100, {}, 36.65, 109.95},
         {"+10 % at step 0.05 upwards", 10, 0.05, true, 3, 0, 100, {}, 36.70, 110.10},
         {"-50 % at step 0.01", -50, 0.01, false, 4, 0, 100, {}, 12.50, 50},
         {"an amount of 0 (its quantity typed 0 after the price) scales only the unit price",
-         10, 0.01, false, 5, 12.34, {}, 0, 13.57, 0},
-        {"no quantity: the amount unrounded, the price kept", 10, 0.01, false, 0, 0, 33.33, {},
-         0, 36.663},
+         10,
+         0.01,
+         false,
+         5,
+         12.34,
+         {},
+         0,
+         13.57,
+         0},
+        {"no quantity: the amount unrounded, the price kept",
+         10,
+         0.01,
+         false,
+         0,
+         0,
+         33.33,
+         {},
+         0,
+         36.663},
     };
     for (const index_case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -295,14 +319,12 @@ TEST_F(tender_adjustments, a_target_of_zero_or_of_the_total_or_an_agreement_chan
 
     // Only another party's package writes an agreement; the program reads one. A framework
     // agreement refuses, one of the 2010 catalogue does not.
-    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx", "dbstk2010"),
-                  &window);
+    open_document(read_exchange_document(dir_, framework_agreement_file(), "rsx"), &window);
     EXPECT_FALSE(calc().bewerkeindprijs());
     EXPECT_EQ(window.told, std::vector<std::string>{
                                "Aannemingssom aanpassen: De aannemingssom kan in een overeenkomst "
                                "niet aangepast worden."});
-    open_document(read_exchange_document(dir_, open_agreement_2010_file(), "rsx", "dbstk2010"),
-                  &window);
+    open_document(read_exchange_document(dir_, open_agreement_2010_file(), "rsx"), &window);
     EXPECT_TRUE(calc().bewerkeindprijs());
 }
 

@@ -286,7 +286,7 @@ TEST_F(tenderers, no_first_tenderer_or_no_form_writes_nothing)
     EXPECT_FALSE(calc().plaatsinschrijvers()) << "no first tenderer";
     EXPECT_EQ(zp_text(form[0]), "B) .....");
     // A client's notice of information, which loses its tender parts when it is opened.
-    open_document(read_exchange_document(dir_, closed_notice_file(), "nsx", "dnota"), &window);
+    open_document(read_exchange_document(dir_, closed_notice_file(), "nsx"), &window);
     save_tenderers({{"Eerste", ""}});
     make_copy();
     ASSERT_TRUE(form_rows().empty());
@@ -339,7 +339,7 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
             read_exchange_document(dir_,
                                    exchange_file("raw.raamovereenkomst", "raw.contractinfo",
                                                  "<dl2.compleet.ro/>", "2015-01", version),
-                                   "rsx", "dbstk2010"),
+                                   "rsx"),
             &window);
         ASSERT_EQ(locals().biljetversie, version);
         add_item("220100", 1);
@@ -372,7 +372,7 @@ TEST_F(tender_form, the_version_chooses_the_template_and_a_form_is_replaced_afte
     open_document(read_exchange_document(dir_,
                                          exchange_file("raw.overeenkomst", "raw.contractinfo",
                                                        "<dl2.compleet.mop/>", "2010-01", "1.5"),
-                                         "rsx", "dbstk2010"),
+                                         "rsx"),
                   &window);
     ASSERT_TRUE(locals().s_overeenkomst);
     add_item("220100", 1);
@@ -423,7 +423,7 @@ TEST_F(tender_form, a_notice_with_open_items_has_no_tender_form)
     open_document(read_exchange_document(dir_,
                                          exchange_file("raw.nvi.ro", "raw.contractinfo.orig",
                                                        "<dl2.compleet.nvi.ro/>"),
-                                         "nsx", "dnota"),
+                                         "nsx"),
                   &window);
     // The notice's template brings rows of the form's parts; they stay as they are.
     const std::vector<std::string> read_rows = form_rows(doc());

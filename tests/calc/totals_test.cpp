@@ -211,8 +211,7 @@ TEST_F(totals, the_framework_discount_and_execution_costs)
     const std::string parts =
         agreement_parts(k, agreement_item(k, "101010", "ja") + agreement_item(k, "101020", "nee"),
                         agreement_fixed_tail("918870", 2) + agreement_fixed_tail("929990", 8));
-    open_document(read_exchange_document(dir_, call_off_order_with(parts), "rsx", "dbstk2010"),
-                  &window);
+    open_document(read_exchange_document(dir_, call_off_order_with(parts), "rsx"), &window);
     typing().type_amount("101010", 60000);
     typing().type_amount("101020", 30000);
     work("101030", 10000);

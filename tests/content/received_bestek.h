@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-// The client's exchange file `xml` of extension `ext` read into the template `templ` as the
+// The client's exchange file `xml` of extension `ext` read into its template as the
 // program opens it, at `file`, and started as the window starts it.
 inline void received_as(const std::filesystem::path& file, const std::string& xml,
-                        const std::string& ext, const std::string& templ)
+                        const std::string& ext)
 {
     // What the reading shows is the other party's session, not the test's.
     ui::scripted_prompter other_session;
     ui::scoped_prompter shown{other_session};
-    read_exchange_document_as(file, xml, ext, templ);
+    read_exchange_document_as(file, xml, ext);
     started_document::opened_from(file, SAMPLE_DATA_DIR, "aangeleverd." + ext);
 }
 
@@ -26,8 +26,7 @@ inline void received_as(const std::filesystem::path& file, const std::string& xm
 // 2010 bestek template, so a 2010 bestek comes from another party's file.
 inline void received_2010_bestek(const std::filesystem::path& file)
 {
-    received_as(file, exchange_file("raw.bestek", "raw.contractinfo", "", "2010-01"), "rsx",
-                "dbstk2010");
+    received_as(file, exchange_file("raw.bestek", "raw.contractinfo", "", "2010-01"), "rsx");
 }
 
 // The client's RAW text bestek of catalogue 2005 or 1995 read in: no template of those years

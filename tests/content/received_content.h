@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-// The client's file `xml` read in as above: a notice's file (`notice`) into the notice template,
-// any other into the 2010 bestek template (its own year counts).
+// The client's file `xml` read in as above, as a notice's file (`notice`, an NSX) or an RSX,
+// into the template the open chooses for it.
 inline document_maker read_in(const std::string& xml, bool notice = false)
 {
-    return [=](const std::filesystem::path& file) {
-        received_as(file, xml, notice ? "nsx" : "rsx", notice ? "dnota" : "dbstk2010");
-    };
+    return
+        [=](const std::filesystem::path& file) { received_as(file, xml, notice ? "nsx" : "rsx"); };
 }
 
 // A content fixture on the document of `xml` read in as above.

@@ -22,11 +22,10 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         document_maker document;      // the document read in or made new
         bool made_definitive = false; // the agreement's status command answered yes
     };
-    // A bid form or schedule of the 2015 catalogue from the client's file of root `root`,
-    // read into the empty template `templ`.
-    const auto schedule = [](const std::string& root, const std::string& templ) -> document_maker {
+    // A bid form or schedule of the 2015 catalogue from the client's file of root `root`.
+    const auto schedule = [](const std::string& root) -> document_maker {
         return [=](const std::filesystem::path& file) {
-            received_as(file, exchange_file(root, "raw.contractinfo.orig", ""), "rsx", templ);
+            received_as(file, exchange_file(root, "raw.contractinfo.orig", ""), "rsx");
         };
     };
     // A statement of only extra or only less work comes in another party's older RAW text
@@ -49,15 +48,15 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         {"framework bid form",
          {},
          "werk.bst - inschrijvingsstaat raamovereenkomst",
-         schedule("raw.inschrijvingsstaat.raamovereenkomst", "dinschr2015")},
+         schedule("raw.inschrijvingsstaat.raamovereenkomst")},
         {"bid form of extra and less work",
          {},
          "werk.bst - inschrijvingsstaat staat van meer- en minderwerk",
-         schedule("raw.inschrijvingsstaat.meer.minder", "dinschr2015")},
+         schedule("raw.inschrijvingsstaat.meer.minder")},
         {"stand-alone bid form",
          {},
          "werk.bst - zelfstandige inschrijvingsstaat",
-         schedule("raw.inschrijvingsstaat", "dinschr2015")},
+         schedule("raw.inschrijvingsstaat")},
         {"call-off order",
          {},
          "werk.bst - deelopdracht raamovereenkomst",
@@ -82,7 +81,7 @@ TEST(window_caption, names_the_file_and_the_kind_of_document)
         {"extra and less work without open items",
          {},
          "werk.bst - staat van meer- en minderwerk",
-         schedule("raw.stt.meer.minder", "dbstk2010")},
+         schedule("raw.stt.meer.minder")},
         {"notice 2010 with open items",
          {},
          "werk.bst - nota van inlichtingen met open posten",

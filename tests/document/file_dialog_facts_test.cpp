@@ -79,16 +79,15 @@ TEST_F(file_dialog_facts, save_as_and_the_notice_import_follow_the_document_read
          nsx_import},
         {"a client's notice: its own kinds and the notice's exchange file",
          [](const QTemporaryDir& d) {
-             return received_in(d, [](const fs::path& file) {
-                 received_as(file, closed_notice_file(), "nsx", "dnota");
-             });
+             return received_in(
+                 d, [](const fs::path& file) { received_as(file, closed_notice_file(), "nsx"); });
          },
          2015,
          {bst, zpd, nsx},
          nsx_import},
         {"a client's call-off order: the call-off's exchange file",
          [](const QTemporaryDir& d) {
-             return read_exchange_document(d, call_off_order_file(), "rsx", "dbstk2010");
+             return read_exchange_document(d, call_off_order_file(), "rsx");
          },
          2015,
          {bst, zpd, dsx, zsx},

@@ -72,7 +72,7 @@ protected:
     xbase::table& notice_with_item()
     {
         session_.close(host_.alias);
-        received_as(working_copy(), closed_notice_file(), "nsx", "dnota");
+        received_as(working_copy(), closed_notice_file(), "nsx");
         sample_catalogue("2015");
         write_through_content(working_copy(), data_,
                               [](tarnok::bestek_content& content, xbase::table&) {

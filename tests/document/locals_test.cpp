@@ -225,7 +225,7 @@ TEST_F(locals_test, init_reads_the_kind_and_year_of_a_clients_file)
              received_as(file,
                          exchange_file("raw.inschrijvingsstaat.raamovereenkomst",
                                        "raw.contractinfo.orig", ""),
-                         "zsx", "dinschr2010");
+                         "zsx");
          },
          [](L l) {
              EXPECT_EQ(l.s_versie, 2015);

@@ -11,6 +11,8 @@
 #include "app/procedures/catalogue_codes.h"
 #include "platform/text/number.h"
 #include "platform/text/strings.h"
+#include "platform/xml/document.h"
+#include "rawexchange/ccb_import.h"
 #include "rawexchange/rawxml_reader.h"
 #include "rawexchange/reader.h"
 #include "rawexchange/rsx_template.h"
@@ -198,23 +200,24 @@ inline std::string closed_notice_file()
 }
 
 // The file `xml` (its extension `ext`: "rsx", "nsx", ...; its name `stem`) opened as the
-// program opens it: a copy of the kind's template `templ` ("dbstk2010", "dnota"), its rows
-// but the settings and titles removed, the file read into it, record "0010" from the general
+// program opens it: a copy of the template the open chooses for it, its rows but the
+// settings and titles removed, the file read into it, record "0010" from the general
 // bestek file the program finds on its search path.
 // Answers the document's path.
 inline std::filesystem::path read_exchange_document(const QTemporaryDir& dir,
                                                     const std::string& xml, const std::string& ext,
-                                                    const std::string& templ,
                                                     const std::string& stem = "aangeleverd")
 {
     namespace fs = std::filesystem;
     const fs::path file = dir.filePath(QString::fromStdString(stem + "." + ext)).toStdString();
     std::ofstream(file, std::ios::binary) << xml;
-    // The template must be the one the program's open reads such a file into.
-    if (ext != "ccb")
-        if (const auto chosen = tarnok::raw::rsx_template(file); chosen && *chosen != templ)
-            throw std::runtime_error("the open reads this file into " + *chosen + ", not " +
-                                     templ);
+    // The template the program's open reads such a file into: a CCB's RAW part by its root,
+    // any other by its root and version; one it cannot choose by, its extension's.
+    std::string templ = ext == "nsx" ? "dnota" : ext == "zsx" ? "dinschr2010" : "dbstk2010";
+    if (ext == "ccb")
+        templ = tarnok::raw::ccb_template(::xml::document::parse_text(xml).root().name());
+    else if (const auto chosen = tarnok::raw::rsx_template(file))
+        templ = *chosen;
     const fs::path document = document_from_template(dir, templ + ".dbf", "gelezen");
     const fs::path program = dir.filePath("programma").toStdString();
     fs::create_directories(program);
@@ -254,10 +257,10 @@ inline void copy_document(const std::filesystem::path& from, const std::filesyst
 // The file `xml` read as above, the document's table, memo and index files copied over
 // `file` and its own.
 inline void read_exchange_document_as(const std::filesystem::path& file, const std::string& xml,
-                                      const std::string& ext, const std::string& templ)
+                                      const std::string& ext)
 {
     QTemporaryDir dir;
-    copy_document(read_exchange_document(dir, xml, ext, templ), file);
+    copy_document(read_exchange_document(dir, xml, ext), file);
 }
 
 // The client's RAW text file of `records` (its extension `ext`) opened as the program opens
@@ -419,7 +422,7 @@ std::unique_ptr<F> fixture_on(const QTemporaryDir& dir,
                               const std::function<std::string()>& received)
 {
     if (!received) return std::make_unique<F>();
-    return std::make_unique<F>(read_exchange_document(dir, received(), "rsx", "dbstk2010"));
+    return std::make_unique<F>(read_exchange_document(dir, received(), "rsx"));
 }
 
 // A client's bestek of the 2010 catalogue whose parts are `body`, read in as above; answers
@@ -427,7 +430,7 @@ std::unique_ptr<F> fixture_on(const QTemporaryDir& dir,
 inline std::filesystem::path read_client_bestek(const QTemporaryDir& dir, const std::string& body)
 {
     return read_exchange_document(
-        dir, exchange_file("raw.bestek", "raw.contractinfo", body, "2010-01"), "rsx", "dbstk2010");
+        dir, exchange_file("raw.bestek", "raw.contractinfo", body, "2010-01"), "rsx");
 }
 
 // The parts of a bestek with only the declaration of part 22, one paragraph.
@@ -450,5 +453,5 @@ inline std::filesystem::path read_tender_template(const QTemporaryDir& dir,
                       "<dlx.inschrijvingsbiljet><inschrijvingsbiljet>" + tender_form +
                           "</inschrijvingsbiljet></dlx.inschrijvingsbiljet>",
                       "2015-01"),
-        "rsx", "dbstk2015", "sjabloon_inschrijvingsbiljet");
+        "rsx", "sjabloon_inschrijvingsbiljet");
 }

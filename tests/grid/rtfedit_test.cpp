@@ -30,7 +30,10 @@ constexpr long grey = 0x808080;
 using row_writer = std::function<void(recording_window&, const QTemporaryDir&)>;
 
 // The first text row of item 010010 as typing its number writes it.
-void item_text(recording_window& w, const QTemporaryDir&) { write_item_row(w); }
+void item_text(recording_window& w, const QTemporaryDir&)
+{
+    write_item_row(w);
+}
 
 // The text of clause 01010101, added with its paragraph and article after chapter 01 of
 // the provisions.
@@ -129,8 +132,7 @@ std::filesystem::path received_bestek(const QTemporaryDir& dir)
 std::filesystem::path received_bid_form(const QTemporaryDir& dir)
 {
     return read_exchange_document(
-        dir, exchange_file("raw.inschrijvingsstaat", "raw.contractinfo.orig", ""), "rsx",
-        "dinschr2015");
+        dir, exchange_file("raw.inschrijvingsstaat", "raw.contractinfo.orig", ""), "rsx");
 }
 
 // A case on a row of the client's bestek read in.
@@ -218,10 +220,9 @@ row_writer layered_line(int depth)
         std::string below = "W100", level = "01";
         for (int n = 1; n <= 8; ++n) {
             const std::string number = "P" + std::to_string(n);
-            profiles.push_back(
-                {number,
-                 {{"opmerking", "Profiel " + number}, {"eenheid_c", "m"}},
-                 {{0, level, below, {{page::col_hoeveelheid, "1"}}}}});
+            profiles.push_back({number,
+                                {{"opmerking", "Profiel " + number}, {"eenheid_c", "m"}},
+                                {{0, level, below, {{page::col_hoeveelheid, "1"}}}}});
             below = number;
             level = "03";
         }
@@ -272,9 +273,7 @@ TEST_F(rtfedit_test, the_look_by_kind_of_row)
         if (!tarnok::views::toggle_instructions(w.getlocals(), false))
             throw std::logic_error("the instructions not shown");
         insert_catalogue_item(w, dir, "010010", "711010");
-        go_to_row(w, [](const xbase::table& t) {
-            return t.get("code_aanw").as_string() == "A";
-        });
+        go_to_row(w, [](const xbase::table& t) { return t.get("code_aanw").as_string() == "A"; });
     };
     const row_writer note = [](recording_window& w, const QTemporaryDir&) {
         write_item_row(w);
@@ -450,7 +449,7 @@ TEST_F(rtfedit_test, fill_in_fields_colour_their_text_and_hide_their_braces)
     struct fill_case
     {
         std::string text;
-        std::string colours; // per character: f fixed, e editable, b background
+        std::string colours;  // per character: f fixed, e editable, b background
         bool offered = false; // a content the catalogue offers, not chosen
     };
     const std::vector<fill_case> cases = {

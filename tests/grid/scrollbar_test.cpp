@@ -217,7 +217,7 @@ TEST(tooltip, the_text_per_part)
     // and 990010, the provisions' chapter 01 down to clause 01010101, the sample's
     // registration forms, a claim, a discount and tariff T100, their texts typed in.
     QTemporaryDir folder;
-    tooltip_window window{read_exchange_document(folder, bestek_2010_file(), "rsx", "dbstk2010")};
+    tooltip_window window{read_exchange_document(folder, bestek_2010_file(), "rsx")};
     insert_forms(window); // opens the table anew
     xbase::table& t = window.document_table();
     write_paragraph(window, "05", "01");

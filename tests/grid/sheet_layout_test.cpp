@@ -281,7 +281,7 @@ TEST_F(sheet_layout, open_items_and_production_decimals_are_taken_when_the_sheet
     // Only another party's package writes an agreement, a document with open items; the
     // program reads one.
     agreement = std::make_unique<recording_window>(
-        read_exchange_document(read, framework_agreement_file(), "rsx", "dbstk2010"));
+        read_exchange_document(read, framework_agreement_file(), "rsx"));
     // Six production decimals, as the installer's file sets them.
     take_chosen_settings(*agreement, {.ini = "[calc]\ndecimalenproductie=6\n"});
     sh = std::make_unique<sheet>(*agreement);
@@ -299,7 +299,7 @@ class sheet_layout_2010 : public sheet_layout
 protected:
     sheet_layout_2010()
         : sheet_layout(std::make_unique<recording_window>(
-              read_exchange_document(QTemporaryDir(), bestek_2010_file(), "rsx", "dbstk2010")))
+              read_exchange_document(QTemporaryDir(), bestek_2010_file(), "rsx")))
     {
     }
 };
@@ -693,7 +693,7 @@ TEST_F(sheet_layout, the_columns_by_module_view_and_saved_selection)
         // A calculation-only document is a bill read in; else the case's own or a new bestek.
         const auto own =
             c.received ? std::make_unique<cell_fixture<column_window>>(
-                             read_exchange_document(folder, c.received(), "rsx", "dbstk2010"))
+                             read_exchange_document(folder, c.received(), "rsx"))
             : c.made ? std::make_unique<cell_fixture<column_window>>(c.made(folder))
             : c.calculation_only
                 ? std::make_unique<cell_fixture<column_window>>(d83_test::received_d83(

@@ -52,8 +52,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(SAMPLE_DATA_DIR)) {
             const std::string stem = entry.path().stem().string();
             if (stem == "index" || stem.rfind("cat", 0) == 0 || stem == "dbstk" ||
-                stem == "dnota" || stem == "dinschr" || stem == "dbstk2010" ||
-                stem.rfind("ins", 0) == 0)
+                stem == "dnota" || stem.rfind("dinschr", 0) == 0 ||
+                stem.rfind("dbstk20", 0) == 0 || stem.rfind("ins", 0) == 0)
                 fs::copy_file(entry.path(), data_ / entry.path().filename());
         }
     }

@@ -21,7 +21,8 @@ struct kind_case
 {
     std::string why, root, info_element, version, body;
     std::string opmaakcode, code_aanw, aard_regel, code_hvh, view, biljetversie;
-    const char* template_stem = "dbstk2010";
+    // The template the open reads the file into; none: the one it chooses.
+    const char* template_stem = "";
     std::string file_name = "werk.rsx";
 };
 
@@ -37,7 +38,7 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
         cases.push_back({"extra and less work", "raw.stt.meer.minder", "raw.contractinfo.orig", v,
                          "<dl2.compleet.meer.minder/>", "O", "N", "5", "", "1", bv});
         cases.push_back({"notice", "raw.nvi", "raw.contractinfo.orig", v, "<dl2.compleet.nvi/>",
-                         "N", "N", "0", "", "1", bv, "dnota"});
+                         "N", "N", "0", "", "1", bv});
         cases.push_back({"bid form", "raw.inschrijvingsstaat", "raw.contractinfo.orig", v, "", "Z",
                          "N", "0", "", "3", bv});
         cases.push_back({"framework bid form", "raw.inschrijvingsstaat.raamovereenkomst",
@@ -49,11 +50,11 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
     cases.push_back({"1.5 agreement", "raw.overeenkomst", "raw.contractinfo", "1.5",
                      "<dl2.compleet.mop/>", "O", "J", "0", "", "1", "1.4"});
     cases.push_back({"open notice 1.5", "raw.nvi.mop", "raw.contractinfo.orig", "1.5",
-                     "<dl2.compleet.nvi.mop/>", "N", "J", "0", "", "1", "1.4", "dnota"});
+                     "<dl2.compleet.nvi.mop/>", "N", "J", "0", "", "1", "1.4"});
     cases.push_back({"open notice 1.71", "raw.nvi.ro", "raw.contractinfo.orig", "1.71",
-                     "<dl2.compleet.nvi.ro/>", "N", "J", "0", "", "1", "1.71", "dnota"});
+                     "<dl2.compleet.nvi.ro/>", "N", "J", "0", "", "1", "1.71"});
     cases.push_back({"notice with .nvi.zop", "raw.nvi.zop", "raw.contractinfo.orig", "1.6",
-                     "<dl2.compleet.nvi.zop/>", "N", "N", "0", "", "1", "1.6", "dnota"});
+                     "<dl2.compleet.nvi.zop/>", "N", "N", "0", "", "1", "1.6"});
     cases.push_back({"call-off order", "raw.deelopdracht.raamovereenkomst",
                      "raw.contractinfo.orig", "1.71", "<dl2.compleet.do/>", "D", "N", "0", "", "1",
                      "1.71"});
@@ -62,7 +63,7 @@ TEST_F(rawxml_reader, KindsOfEveryRootInEachVersion)
                      "beschrijvend document)</dlx.voor.compleet>",
                      "B", "N", "0", "", "1", "1.5"});
     cases.push_back({"sjabloon_ named", "raw.bestek", "raw.contractinfo", "1.71", "", "B", "N",
-                     "0", "", "1", "1.71", "dbstk2010", "sjabloon_bestek.rsx"});
+                     "0", "", "1", "1.71", "", "sjabloon_bestek.rsx"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why + " " + c.version);
         const std::string xml = file_of(c.root, contract_info(c.info_element, c.version), c.body);

@@ -87,7 +87,7 @@ TEST_F(rawxml_tender, StandardTableOfTheKindAndBidFormVersion)
     struct tender_case
     {
         std::string why, root, info, version, body, table;
-        const char* template_stem = "dbstk2010";
+        const char* template_stem = ""; // none: the one the open chooses
     };
     const std::vector<tender_case> cases = {
         {"the 1.5 phrase in a bestek", "raw.bestek", "raw.contractinfo", "1.5", phrase,
@@ -100,7 +100,7 @@ TEST_F(rawxml_tender, StandardTableOfTheKindAndBidFormVersion)
          "<dl2.compleet.mop/>", "insomop"},
         {"a bestek of 1.4", "raw.bestek", "raw.contractinfo", "1.4", "", "insbestek"},
         {"a notice of 1.6", "raw.nvi.zop", "raw.contractinfo.orig", "1.6",
-         "<dl2.compleet.nvi.zop/>", "insbestek2015", "dnota"},
+         "<dl2.compleet.nvi.zop/>", "insbestek2015"},
         {"a call-off order of 1.71", "raw.deelopdracht.raamovereenkomst", "raw.contractinfo.orig",
          "1.71", "<dl2.compleet.do/>", "insbestek2015"},
     };
@@ -272,7 +272,7 @@ TEST_F(rawxml_tender, MissingStandardTableLeavesThePartsAndSaysWhich)
     ASSERT_EQ(prompter_.questions.size(), 1u);
     EXPECT_NE(prompter_.questions[0].text.find("insbestek2015"), std::string::npos);
     for (const std::string p : {"39", "40"}) {
-        EXPECT_EQ(outline(part(p)), outline(standard("dbstk2010", p))) << "part " << p;
+        EXPECT_EQ(outline(part(p)), outline(standard("dbstk2015", p))) << "part " << p;
         EXPECT_FALSE(part(p).empty());
     }
 }

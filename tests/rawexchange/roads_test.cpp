@@ -65,8 +65,7 @@ TEST_F(roads, SaveAsPassesWhatTheDocumentsLocalsHold)
     // An agreement with open items, as only the client's exchange file brings one: its kind,
     // open items and year are what the window's locals read of the type record.
     QTemporaryDir read;
-    const fs::path document =
-        read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010");
+    const fs::path document = read_exchange_document(read, open_agreement_2010_file(), "rsx");
     started_document::opened_from(document, SAMPLE_DATA_DIR, "aangeleverd.rsx");
     {
         // An item inserted from the catalogue, its settlement code "O" chosen in its cell

@@ -8,10 +8,12 @@
 
 #include "rawexchange/document_rows.h"
 #include "rawexchange/rawxml_reader.h"
+#include "rawexchange/rsx_template.h"
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,9 +61,16 @@ protected:
     }
 
     tarnok::raw::rsx_read_result read(const std::string& file_name, const std::string& xml,
-                                      const std::string& template_stem = "dbstk2010")
+                                      std::string template_stem = {})
     {
         write_bytes(path(file_name), xml);
+        // The template is the one the program's open reads such a file into (none given:
+        // that one; a file it cannot choose by stays in the bestek template).
+        const auto chosen = tarnok::raw::rsx_template(path(file_name));
+        if (template_stem.empty()) template_stem = chosen.value_or("dbstk2010");
+        if (chosen && *chosen != template_stem)
+            throw std::runtime_error("the open reads this file into " + *chosen + ", not " +
+                                     template_stem);
         working_copy(template_stem, "werk");
         window_ = std::make_unique<xml_window>(session_, "werk", data_);
         return tarnok::raw::imp_rsx(context(), *window_,

@@ -14,10 +14,9 @@ class rsx_frame : public rsx_writer_test
 protected:
     // The client's file of the kind `root` read in, its parts "05", "32" and "38" empty, with
     // what the checks need: the client's declaration, a paragraph of parts 0, 1 and 2.1.
-    xbase::table& bare(const std::string& root, bool v171, const std::string& stem = "dbstk2010",
-                       const std::string& year = {})
+    xbase::table& bare(const std::string& root, bool v171, const std::string& year = {})
     {
-        received(root, v171, stem, v171 ? "1.71" : "1.5", year, client_part22(root));
+        received(root, v171, {}, v171 ? "1.71" : "1.5", year, client_part22(root));
         return with_paragraphs({"10", "11", "21"});
     }
 
@@ -42,7 +41,7 @@ using names = std::vector<std::string>;
 
 struct frame_case
 {
-    std::string why, stem;
+    std::string why;
     bool v171;
     std::string client; // the root of the client's file read in
     std::string file, root;
@@ -66,7 +65,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
                              "raw.contr.aangemaakt", "raw.code.licentiehouder"};
     const std::vector<frame_case> cases = {
         {"bestek 1.71: no part 0, empty free parts left out",
-         "dbstk2010",
          true,
          "raw.bestek",
          "werk.rsx",
@@ -75,7 +73,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
           "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
          bestek_info},
         {"bestek 1.5 has part 0",
-         "dbstk2010",
          false,
          "raw.bestek",
          "werk.rsx",
@@ -84,7 +81,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
          bestek_info},
         {"call-off order 1.71",
-         "dbstk2010",
          true,
          "raw.deelopdracht.raamovereenkomst",
          "werk.dsx",
@@ -94,7 +90,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
         // Call-off orders exist from the 2015 catalogue on, in format 1.71 only; one of an
         // older year, which the 1.5 writer takes, comes only from a file that says so.
         {"a call-off order in 1.5 is a bestek",
-         "dbstk2010",
          false,
          "raw.deelopdracht.raamovereenkomst",
          "werk.rsx",
@@ -104,7 +99,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
          bestek_info,
          "2010-12"},
         {"statement 1.5: no part 0",
-         "dbstk2010",
          false,
          "raw.stt.meer.minder",
          "werk.rsx",
@@ -113,7 +107,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
          orig_info_additional},
         {"an RSX path of a notice is a notice; parts 10 and 11 with rows",
-         "dnota",
          false,
          "raw.nvi",
          "werk.rsx",
@@ -122,7 +115,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
           "dl2.compleet.nvi", "dl3.compleet"},
          orig_info_additional},
         {"agreement 1.5",
-         "dbstk2010",
          false,
          "raw.overeenkomst",
          "werk.rsx",
@@ -131,7 +123,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
           "dl3.compleet", "dlx.inschrijvingsbiljet", "dlx.voorblad.inschrijvingsstaat"},
          bestek_info},
         {"zsx in lower case is a bid form; statement's bid form carries the additional number",
-         "dbstk2010",
          true,
          "raw.stt.meer.minder",
          "werk.zsx",
@@ -140,7 +131,6 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
           "ins.stt.voorsubtot.meer.minder", "ins.stt.staart.meer.minder"},
          orig_info_additional},
         {"every bid form of 1.5 has one root",
-         "dinschr2010",
          false,
          "raw.inschrijvingsstaat.raamovereenkomst",
          "werk.zsx",
@@ -151,7 +141,7 @@ TEST_F(rsx_frame, RootsInfoAndPartsPerKind)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        bare(c.client, c.v171 || !c.year.empty(), c.stem, c.year);
+        bare(c.client, c.v171 || !c.year.empty(), c.year);
         ASSERT_EQ(loc().s_versie, c.v171 ? 2015 : 2010);
         ASSERT_TRUE(write(c.file, c.v171))
             << (prompter_.questions.empty() ? "" : prompter_.questions.back().text);
@@ -251,7 +241,7 @@ TEST_F(rsx_frame, ItemsOfAnOpenDocumentAreWrittenOpen)
                                     xml_element("hoofdcode.hoofdtekst",
                                                 xml_element("alinea.hoofdcode",
                                                             "Ontgraven van grond.")))));
-        received(client, false, "dbstk2010", "1.5", {},
+        received(client, false, {}, "1.5", {},
                  client_part22(client, agreement ? items : std::string()));
         {
             document_at_work w(closed_document(), data_);

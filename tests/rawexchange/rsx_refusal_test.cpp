@@ -33,7 +33,7 @@ public:
         if (kind)
             kind();
         else
-            received("raw.bestek", v171, "dbstk2010", {}, {}, client_part22("raw.bestek"));
+            received("raw.bestek", v171, {}, {}, {}, client_part22("raw.bestek"));
         {
             document_at_work w(closed_document(), data_);
             add_paragraphs(w, paragraphs, "TITEL", "Tekst");
@@ -110,7 +110,7 @@ struct refusal_case
 std::function<xbase::table&(rsx_refusal&)> client(const std::string& root)
 {
     return [root](rsx_refusal& f) -> xbase::table& {
-        return f.received(root, true, "dbstk2010", {}, {}, rsx_refusal::client_part22(root));
+        return f.received(root, true, {}, {}, {}, rsx_refusal::client_part22(root));
     };
 }
 
@@ -121,7 +121,7 @@ std::function<xbase::table&(rsx_refusal&)> client_bestek(const std::string& sche
 {
     return [schedule](rsx_refusal& f) -> xbase::table& {
         return f.received(
-            "raw.bestek", true, "dbstk2010", {}, {},
+            "raw.bestek", true, {}, {}, {},
             rsx_refusal::client_part22("raw.bestek", xml_element("dl22.vsub.compleet", schedule)));
     };
 }
@@ -242,7 +242,7 @@ std::vector<refusal_case> refusal_cases()
         {"paragraph 08 breaks the seven-division", true, [](F&, T&) {}, problems,
          "- Bepalingnummer 02 08 mag niet (zevendeling).\r", "werk.rsx",
          [](F& f) -> T& {
-             return f.received("raw.bestek", true, "dbstk2010", {}, {},
+             return f.received("raw.bestek", true, {}, {}, {},
                                F::client_part22("raw.bestek") + client_paragraph_08());
          }},
         // Deel 1 as the client's bestek brings it, without a paragraph, and none added: the

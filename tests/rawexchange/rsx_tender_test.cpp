@@ -28,7 +28,7 @@ protected:
                                          "het bestek of het beschrijvend document)"
                                          "</dlx.voor.compleet>"
                                        : "";
-        received(root, v171, "dbstk2010", version, v171 ? "2015-01" : "2010-12",
+        received(root, v171, {}, version, v171 ? "2015-01" : "2010-12",
                  phrase + client_part22(root));
         return worked_on(user);
     }
@@ -187,8 +187,8 @@ TEST_F(rsx_tender, ClientTemplateFirstNumberWinsLaterDescriptionsGoInFront)
                                     xml_element("alinea.inschrijvingsdocument",
                                                 xml_element("hoofdcode.vastetekst", "Voorblad"))));
     xbase::table& t =
-        received_file(client_file("raw.bestek", true, client_part22("raw.bestek") + documents),
-                      "dbstk2010", "sjabloon_kade.xml");
+        received_file(client_file("raw.bestek", true, client_part22("raw.bestek") + documents), {},
+                      "sjabloon_kade.xml");
     // The reader's rows of the form's fields: code and text.
     std::vector<std::pair<std::string, std::string>> fields;
     for (t.go_top(); !t.eof(); t.skip())
@@ -270,7 +270,7 @@ TEST_F(rsx_tender, BidFormCoverFromTheBestekTemplateFilledPerTenderer)
 {
     // The reader drops a bid form's tender documents; the user inserts them and names the
     // three tenderers in the properties.
-    received("raw.inschrijvingsstaat.raamovereenkomst", true, "dinschr2010");
+    received("raw.inschrijvingsstaat.raamovereenkomst", true, {});
     insert_tender_form();
     properties_ok([](tarnok::general_properties& p) {
         p.inschrijvers[0].naam = "Aannemer A";
@@ -330,7 +330,7 @@ TEST_F(rsx_tender, BidFormDialogAnswers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         // The client's bid form with a euro item, its amount typed in the estimate.
-        received("raw.inschrijvingsstaat", true, "dinschr2010", {}, {},
+        received("raw.inschrijvingsstaat", true, {}, {}, {},
                  client_bid_schedule("raw.inschrijvingsstaat", true, "EUR", "V", "V"));
         // The tender schedule's view, which the writer leaves for its own while it works.
         ASSERT_EQ(loc().fold_all, 3);

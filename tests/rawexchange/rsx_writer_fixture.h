@@ -13,6 +13,7 @@
 
 #include "rawexchange/document_rows.h"
 #include "rawexchange/rawxml_reader.h"
+#include "rawexchange/rsx_template.h"
 #include "rawexchange/rsx_writer.h"
 
 #include "platform/xml/document.h"
@@ -71,14 +72,6 @@ inline std::string root_of(doc_kind k, bool v171)
     return {};
 }
 
-// The template the program reads the kind's file into.
-inline std::string stem_of(doc_kind k)
-{
-    if (is_notice(k)) return "dnota";
-    if (is_bid(k)) return "dinschr2010";
-    return "dbstk2010";
-}
-
 class rsx_writer_test : public exchange_test
 {
 protected:
@@ -102,9 +95,9 @@ protected:
     // of the template `stem`, as the program opens one; the window's locals then read the
     // year and the kind from what it wrote. The file is of catalogue 2015 in format 1.71, else
     // of 2010 in 1.5, unless `version` or `year` says otherwise.
-    xbase::table& received(const std::string& root, bool v171,
-                           const std::string& stem = "dbstk2010", std::string version = {},
-                           std::string year = {}, const std::string& body = {})
+    xbase::table& received(const std::string& root, bool v171, const std::string& stem = {},
+                           std::string version = {}, std::string year = {},
+                           const std::string& body = {})
     {
         return received_file(client_file(root, v171, body, std::move(version), std::move(year)),
                              stem);
@@ -124,14 +117,19 @@ protected:
     }
 
     // The client's file `xml`, saved as `name`, read in as `received` reads one.
-    xbase::table& received_file(const std::string& xml, const std::string& stem = "dbstk2010",
+    // `stem`: the template the opening reads it into (none: the one it chooses).
+    xbase::table& received_file(const std::string& xml, std::string stem = {},
                                 const std::string& name = "aangeleverd.xml")
     {
         const fs::path file = path(name);
         write_bytes(file, xml);
+        const auto chosen = tarnok::raw::rsx_template(file);
+        if (stem.empty()) stem = chosen.value_or("dbstk2010");
+        if (chosen && *chosen != stem)
+            throw std::runtime_error("the open reads this file into " + *chosen + ", not " + stem);
         if (session_.used("doc")) session_.close("doc");
         window_.reset();
-        // The opening's working copy of the kind's template, kept to what the reader keeps.
+        // The opening's working copy of the template, kept to what the reader keeps.
         tarnok::raw::keep_settings_and_titles(from_template(stem, "doc"));
         window_ = std::make_unique<xml_window>(session_, "doc", data_);
         const auto r = tarnok::raw::imp_rsx(
@@ -159,10 +157,7 @@ protected:
     }
 
     // The client's file of the kind, of the format's catalogue year, read in as above.
-    xbase::table& received(doc_kind k, bool v171)
-    {
-        return received(root_of(k, v171), v171, stem_of(k));
-    }
+    xbase::table& received(doc_kind k, bool v171) { return received(root_of(k, v171), v171); }
 
     // The heading the client's file brought (record "00" + "2001"), to type over.
     xbase::table& heading(xbase::table& t)
@@ -360,8 +355,10 @@ protected:
     }
 
     // The file read back into a fresh copy of the template under `alias`.
-    bool read_back(const std::string& file_name, const std::string& stem, const std::string& alias)
+    // Into the template the opening chooses for the file.
+    bool read_back(const std::string& file_name, const std::string& alias)
     {
+        const std::string stem = tarnok::raw::rsx_template(path(file_name)).value_or("dbstk2010");
         tarnok::raw::keep_settings_and_titles(from_template(stem, alias));
         xml_window reader_window(session_, alias, data_);
         const auto r = tarnok::raw::imp_rsx(

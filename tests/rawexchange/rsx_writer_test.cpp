@@ -170,7 +170,7 @@ protected:
     // one-off costs the column refuses) the client's file brings.
     void build(const kind_case& c)
     {
-        received(root_of(c.kind, c.v171), c.v171, stem_of(c.kind), {}, {}, client_parts(c));
+        received(root_of(c.kind, c.v171), c.v171, {}, {}, {}, client_parts(c));
         ASSERT_EQ(loc().s_versie, c.v171 ? 2015 : 2010);
         const std::string header =
             text::rtrim(heading(session_.select("doc")).get("indicatief").as_string());
@@ -552,7 +552,7 @@ TEST_F(rsx_roundtrip, EveryKindInBothFormatsReadsBackFieldByField)
             for (const char* older : {"1.4", "1.6"})
                 EXPECT_TRUE(xmllint_accepts(file, older)) << older;
         }
-        ASSERT_TRUE(read_back(file, stem_of(c.kind), "terug"));
+        ASSERT_TRUE(read_back(file, "terug"));
         const std::vector<snapshot> after = rows_of("terug", c);
         ASSERT_EQ(keys_of(before), keys_of(after));
         for (std::size_t i = 0; i < before.size(); ++i) {
@@ -596,7 +596,7 @@ TEST_F(rsx_writer_test, SaveAsFindsTheWritersByName)
     copy_document(read_exchange_document(
                       read,
                       exchange_file("raw.stt.meer.minder", "raw.contractinfo.orig", "", "2015-01"),
-                      "rsx", "dbstk2015"),
+                      "rsx"),
                   root_ / "werk.bst");
     window.working = (root_ / "werk").string();
     window.settings.data_folder = data_;

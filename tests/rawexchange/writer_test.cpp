@@ -75,7 +75,7 @@ protected:
     fs::path received_notice()
     {
         const fs::path file = path("werk.bst");
-        received_as(file, closed_notice_file(), "nsx", "dnota");
+        received_as(file, closed_notice_file(), "nsx");
         return file;
     }
 };
@@ -319,8 +319,7 @@ TEST_F(written, QuantitiesOfAnOpenAgreementAndTenderFormCurrency)
     // An agreement with open items, as only the client's exchange file brings one, with an
     // item whose settlement code "O" is chosen in its cell and whose quantity is typed.
     QTemporaryDir read;
-    const fs::path agreement =
-        read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010");
+    const fs::path agreement = read_exchange_document(read, open_agreement_2010_file(), "rsx");
     started_document::opened_from(agreement, SAMPLE_DATA_DIR, "aangeleverd.rsx");
     {
         document_at_work w(agreement, data_);

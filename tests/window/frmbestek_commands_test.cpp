@@ -253,8 +253,7 @@ TEST_F(frmbestek_commands, no_administration_is_begun_on_an_agreement_with_open_
     } cases[] = {
         {"an agreement with open items",
          [](const fs::path& bst) {
-             read_exchange_document_as(bst, open_agreement_2010_file(), "rsx",
-                                       received_file_table);
+             read_exchange_document_as(bst, open_agreement_2010_file(), "rsx");
          },
          true, true, true},
         {"an agreement without open items",

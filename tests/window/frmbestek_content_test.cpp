@@ -232,27 +232,25 @@ protected:
         const auto notice = [](const char* root, const char* body, const char* year) {
             return exchange_file(root, "raw.contractinfo.orig", body, year);
         };
-        const std::string& rsx = received_file_table;
-        const std::string& nsx = received_notice_table;
         switch (k) {
         case kind::bestek:
             return;
         case kind::bestek_2010:
-            return read_exchange_document_as(bst, bestek_2010_file(), "rsx", rsx);
+            return read_exchange_document_as(bst, bestek_2010_file(), "rsx");
         case kind::agreement:
-            return read_exchange_document_as(bst, framework_agreement_file(), "rsx", rsx);
+            return read_exchange_document_as(bst, framework_agreement_file(), "rsx");
         case kind::call_off:
-            return read_exchange_document_as(bst, call_off_order_file(), "rsx", rsx);
+            return read_exchange_document_as(bst, call_off_order_file(), "rsx");
         case kind::open_agreement_2010:
-            return read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", rsx);
+            return read_exchange_document_as(bst, open_agreement_2010_file(), "rsx");
         case kind::open_notice:
             return read_exchange_document_as(
-                bst, notice("raw.nvi.ro", "<dl2.compleet.nvi.ro/>", "2015-01"), "nsx", nsx);
+                bst, notice("raw.nvi.ro", "<dl2.compleet.nvi.ro/>", "2015-01"), "nsx");
         case kind::open_notice_2010:
             return read_exchange_document_as(
-                bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx", nsx);
+                bst, notice("raw.nvi.mop", "<dl2.compleet.nvi.mop/>", "2010-01"), "nsx");
         case kind::notice:
-            return read_exchange_document_as(bst, closed_notice_file(), "nsx", nsx);
+            return read_exchange_document_as(bst, closed_notice_file(), "nsx");
         case kind::estimate:
             return received_estimate(bst);
         }
@@ -426,9 +424,9 @@ TEST_F(frmbestek_content_operations, each_operation_changes_its_rows_and_undoes_
                  "01000200 1 00 0 Aanbrengen van bestrating van betonelementen.",
                  "01000212 1 01 0 elementen 210 x 105 x 80 mm in keperverband"};
         out.insert(out.end(), item.begin(), item.end());
-        out.insert(out.end(), {"9     00 0 00 0 STAARTPOSTEN", "9     00 1 00 0 STAARTPOSTEN",
-                               "91    00 0 00 0 EENMALIGE KOSTEN",
-                               "91    00 1 00 0 EENMALIGE KOSTEN"});
+        out.insert(out.end(),
+                   {"9     00 0 00 0 STAARTPOSTEN", "9     00 1 00 0 STAARTPOSTEN",
+                    "91    00 0 00 0 EENMALIGE KOSTEN", "91    00 1 00 0 EENMALIGE KOSTEN"});
         return out;
     };
     // Item 220010 with every content of its two positions offered, or only its choice.

@@ -79,7 +79,7 @@ protected:
         return prepared(open_received(next_source(), [&body](const fs::path& bst) {
             read_exchange_document_as(
                 bst, exchange_file("raw.bestek", "raw.contractinfo", body, "2010-01", "1.5"),
-                "rsx", received_file_table);
+                "rsx");
         }));
     }
     std::string next_source() { return "bron" + std::to_string(++opened_); }

@@ -224,7 +224,7 @@ TEST_F(frmbestek_drop, refused_drops_change_nothing)
              // its opening reports the template's tender rows it may not hold.
              prompts_.answer(button::ok);
              w2_ = &open_received("deel" + std::to_string(++opened_), [](const fs::path& bst) {
-                 read_exchange_document_as(bst, call_off_order_file(), "rsx", received_file_table);
+                 read_exchange_document_as(bst, call_off_order_file(), "rsx");
                  write_fixture_document(bst);
              });
              ASSERT_EQ(prompts_.answers_left(), 0u);
@@ -955,7 +955,7 @@ TEST_F(frmbestek_drop, every_explorer_source_lands_as_its_case_says_in_both_cata
     // The documents of each year as a user has them: of 2015 new ones, of 2010 the client's
     // bestek read in (the new-document dialog offers no 2010 bestek).
     const auto read_2010 = [](const fs::path& bst) {
-        read_exchange_document_as(bst, bestek_2010_file(), "rsx", received_file_table);
+        read_exchange_document_as(bst, bestek_2010_file(), "rsx");
     };
     for (const int year : {2010, 2015}) {
         for (const explorer_case& c : cases) {

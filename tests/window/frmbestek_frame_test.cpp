@@ -118,7 +118,7 @@ TEST_F(frmbestek_frame, activation_opens_the_catalogue_of_the_documents_year_as_
     tarnok::frmbestek* of1995 = &open_received(
         "oud", [](const fs::path& bst) { read_raw_text_document_as(bst, bestek_1995_records()); });
     tarnok::frmbestek* of2010 = &open_received("ovk2010", [](const fs::path& bst) {
-        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", received_file_table);
+        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx");
     });
     tarnok::frmbestek* of2005 = &open_received("ovk", [](const fs::path& bst) {
         read_raw_text_document_as(bst, closed_agreement_2005_records());

@@ -542,9 +542,8 @@ TEST_F(frmbestek_menus_test, the_file_menu_offers_making_a_framework_agreement_d
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stem);
         const std::string xml = c.received;
-        tarnok::frmbestek& w = open_received(c.stem, [&xml](const fs::path& bst) {
-            read_exchange_document_as(bst, xml, "rsx", received_file_table);
-        });
+        tarnok::frmbestek& w = open_received(
+            c.stem, [&xml](const fs::path& bst) { read_exchange_document_as(bst, xml, "rsx"); });
         ASSERT_EQ(w.window_locals().s_versie, std::string(c.stem) == "ovk2010" ? 2010 : 2015);
         w.menubeeld();
         EXPECT_EQ(menus_->omenupad(1)->find("mnuOvereenkomstDefinitief")->visible(), c.shown);
@@ -602,7 +601,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     // brings it, the fixture's rows written after.
     const opening of_2010 = [this](const char*) -> tarnok::frmbestek& {
         tarnok::frmbestek& w = open_received("werk2010", [](const fs::path& bst) {
-            read_exchange_document_as(bst, bestek_2010_file(), "rsx", received_file_table);
+            read_exchange_document_as(bst, bestek_2010_file(), "rsx");
             write_fixture_document(bst);
         });
         EXPECT_EQ(w.window_locals().s_versie, 2010);
@@ -626,7 +625,7 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
     // A client's notice of information read in, the fixture's rows written after.
     const opening received_notice_of = [this](const char*) -> tarnok::frmbestek& {
         return open_file(make_document("nota", {}, received_notice_table, [](const fs::path& bst) {
-            read_exchange_document_as(bst, closed_notice_file(), "nsx", received_notice_table);
+            read_exchange_document_as(bst, closed_notice_file(), "nsx");
             write_fixture_document(bst);
         }));
     };
@@ -638,11 +637,11 @@ TEST_F(frmbestek_menus_test, the_view_insert_format_and_print_menus_follow_the_d
         opening opened;
         made before;
         const char* module;
-        const char* view;   // pad 3: modules, main views, deficodes, tariffs, administration
-        const char* insert; // pad 4
-        const char* format; // pad 11: spelling, footer lines
-        const char* print;  // the print popup of the first view, in order
-        state saved{};      // settings the window's settings object saves once it is open
+        const char* view;        // pad 3: modules, main views, deficodes, tariffs, administration
+        const char* insert;      // pad 4
+        const char* format;      // pad 11: spelling, footer lines
+        const char* print;       // the print popup of the first view, in order
+        state saved{};           // settings the window's settings object saves once it is open
         bool definitive = false; // made so in the administration's properties
     };
     const kind_case cases[] = {

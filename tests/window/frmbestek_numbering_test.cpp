@@ -753,7 +753,7 @@ TEST_F(frmbestek_numbering, paragraphs_of_parts_10_and_21_renumbered_by_the_dial
     // before 2015: a client's agreement of 2010, read in.
     const paragraph_case cases[] = {{"10", "13", "14"}, {"21", "03", "04"}};
     tarnok::frmbestek& w = open_received("ovk2010", [](const fs::path& bst) {
-        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", received_file_table);
+        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx");
         write_through_content(bst, SAMPLE_DATA_DIR, [](tarnok::bestek_content& c, xbase::table&) {
             for (int n = 0; n < 13; ++n)
                 c.insertparagraaf("10");

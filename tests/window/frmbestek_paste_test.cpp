@@ -656,7 +656,7 @@ TEST_F(frmbestek_paste, an_item_whose_content_changed_in_2015_is_refused_by_the_
         // The new-document dialog offers no 2010 bestek: a 2010 document is a client's
         // agreement read in.
         w1_ = &open_received("bron" + n, [&c](const fs::path& bst) {
-            read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", received_file_table);
+            read_exchange_document_as(bst, open_agreement_2010_file(), "rsx");
             write_through_content(
                 bst, SAMPLE_DATA_DIR, [&c](tarnok::bestek_content& content, xbase::table& t) {
                     ASSERT_TRUE(content.insertbestekspost("010011", "711020", {}));
@@ -882,7 +882,7 @@ TEST_F(frmbestek_paste, an_item_of_the_2015_catalogue_is_refused_by_a_2010_docum
             new_bestek_template, "nieuw" + n);
         ASSERT_EQ(w1_->window_locals().s_versie, 2015);
         w2_ = &open_received("ouder" + n, [](const fs::path& bst) {
-            read_exchange_document_as(bst, bestek_2010_file(), "rsx", received_file_table);
+            read_exchange_document_as(bst, bestek_2010_file(), "rsx");
             write_fixture_document(bst);
         });
         ASSERT_EQ(w2_->window_locals().s_versie, 2010);

@@ -184,7 +184,7 @@ TEST_F(frmbestek_wheel_test, copydeficode_puts_the_deficodes_lines_on_the_clipbo
     // client's agreement read in, item 010003 of that code inserted from the catalogue, its
     // offered contents shown.
     tarnok::frmbestek& w = open_received("werk", [&data](const fs::path& bst) {
-        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", received_file_table);
+        read_exchange_document_as(bst, open_agreement_2010_file(), "rsx");
         write_through_content(bst, data, [](tarnok::bestek_content& c, xbase::table&) {
             ASSERT_TRUE(c.insertbestekspost("010003", "711030", {}));
             c.adddeficodes();

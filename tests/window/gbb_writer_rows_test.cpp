@@ -203,11 +203,12 @@ TEST_F(gbb_writer_rows_test, the_rows_of_the_writers_cases)
         rows_of(target, "22Inschr",
                 {"post", "hoofdcode", "romptekst", "eenheid", "hoeveelheid", "aard", "release",
                  "type", "status"}),
-        (std::vector<std::string>{
-            "010||GRONDWERK||||||", "010010|711010|Ontgraven van proefgrond|m3|1250.00|V|201507||D",
-            "010020|711099|Aanvullen|í³|300.00|V|||D", "010030|711099|Proefsleuven|í²|80.00|V|||D",
-            "010040|711010|Ontgraven van proefgrond|m3|0.00|V|201507||D",
-            "9||STAARTPOSTEN||||||"}));
+        (std::vector<std::string>{"010||GRONDWERK||||||",
+                                  "010010|711010|Ontgraven van proefgrond|m3|1250.00|V|201507||D",
+                                  "010020|711099|Aanvullen|í³|300.00|V|||D",
+                                  "010030|711099|Proefsleuven|í²|80.00|V|||D",
+                                  "010040|711010|Ontgraven van proefgrond|m3|0.00|V|201507||D",
+                                  "9||STAARTPOSTEN||||||"}));
     // Item texts: a heading's own line not repeated; a catalogue item's alternatives, each
     // position behind its free-text one, without the instruction of a content ending in "-";
     // its fill-in field as a code of its positions in the line of 50 that holds it, which
@@ -345,7 +346,7 @@ TEST_F(gbb_writer_rows_test, a_notice_of_information_keeps_its_item_parts)
 {
     const fs::path notice =
         make_document("nota", {}, received_notice_table, [](const fs::path& bst) {
-            read_exchange_document_as(bst, closed_notice_file(), "nsx", received_notice_table);
+            read_exchange_document_as(bst, closed_notice_file(), "nsx");
         });
     prompts_.answer(ui::button::ok); // the rows a notice may not hold, removed
     open(notice);

@@ -109,7 +109,7 @@ TEST_F(forms, the_properties_dialog_shows_its_pages_as_the_document_asks)
         if (c.sub_order) {
             // A client's call-off order read in and started, as its open leaves it.
             const fs::path bst = fs::path(read.path().toStdString()) / "ontvangen.bst";
-            received_as(bst, call_off_order_file(), "rsx", "dbstk2010");
+            received_as(bst, call_off_order_file(), "rsx");
             received_ = fs::path(bst).replace_extension(".dbf");
             fs::rename(bst, received_);
         }

@@ -706,8 +706,7 @@ protected:
     {
         const fs::path document = sample_document_in(work);
         QTemporaryDir read;
-        copy_document(read_exchange_document(read, call_off_order_file(), "rsx", "dbstk2010"),
-                      document);
+        copy_document(read_exchange_document(read, call_off_order_file(), "rsx"), document);
         return document;
     }
     bool opening_tells() const override { return true; }

@@ -197,8 +197,7 @@ TEST(code_column, editable_and_shown_by_row_and_document)
 TEST(code_column, tail_items_of_an_open_2010_agreement)
 {
     QTemporaryDir read;
-    columns_fixture f(read_exchange_document(read, open_agreement_2010_file(), "rsx", "dbstk2010"),
-                      false);
+    columns_fixture f(read_exchange_document(read, open_agreement_2010_file(), "rsx"), false);
     tarnok::register_descriptive_columns();
     enter_item(f.w, {"929990"});
     enter_item(f.w, {"950010", "EUR"});
@@ -309,8 +308,7 @@ TEST(information_column, the_unknown_quantity_and_the_spreadsheet_link)
     // masked; in a bestek the same figure typed in full is a figure like any other, and "*"
     // is no key.
     QTemporaryDir read;
-    descriptive_fixture open(
-        read_exchange_document(read, framework_agreement_file(), "rsx", "dbstk2010"));
+    descriptive_fixture open(read_exchange_document(read, framework_agreement_file(), "rsx"));
     ASSERT_TRUE(open.store("deel22", "postinlichting", "2301001210", 1, "*"));
     open.at("2301001210", 1);
     EXPECT_DOUBLE_EQ(open.t().get("hoeveelhd").as_number(), 9999999.99);

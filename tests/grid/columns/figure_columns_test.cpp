@@ -145,7 +145,8 @@ TEST(quantity_column, stores_with_its_own_step)
     };
     for (const auto& c : cases) {
         QTemporaryDir read;
-        const std::unique_ptr<columns_fixture> made = fixture_on<columns_fixture>(read, c.received);
+        const std::unique_ptr<columns_fixture> made =
+            fixture_on<columns_fixture>(read, c.received);
         columns_fixture& f = *made;
         if (c.setup) c.setup(f);
         EXPECT_TRUE(f.store(c.layout, "posthoeveelheid", c.key, 1, c.typed)) << c.reason;
@@ -329,12 +330,7 @@ TEST(amount_column, stores_by_row_kind)
              }
              f.make_sheet();
          },
-         "deel27",
-         "declbedrag",
-         "2726010500",
-         "",
-         "250",
-         "",
+         "deel27", "declbedrag", "2726010500", "", "250", "",
          [](auto& f, auto r) {
              EXPECT_EQ(f.number("2726010500", 1, "hoeveelhd"), 250) << r;
              EXPECT_EQ(f.t().get("prijs").as_number(), 1) << r;
@@ -486,7 +482,7 @@ std::string call_off_of_an_agreement_item()
 std::filesystem::path definitive_agreement(const QTemporaryDir& dir)
 {
     const std::filesystem::path document =
-        read_exchange_document(dir, framework_agreement_file(), "rsx", "dbstk2010");
+        read_exchange_document(dir, framework_agreement_file(), "rsx");
     columns_fixture made(document, false);
     made.prompts.answer(ui::button::yes);
     if (!made.w.content.raamovereenkomststatus()) throw std::logic_error("not made definitive");
@@ -532,7 +528,7 @@ TEST(framework_column, shows_the_default_without_storing_it)
                                                   : c.document == received::call_off
                                                       ? call_off_order_file()
                                                       : call_off_of_an_agreement_item(),
-                                                  "rsx", "dbstk2010");
+                                                  "rsx");
         // The item of the client's file stands alone; the others have the standard document.
         columns_fixture f(document, c.document != received::call_off_of_agreement_item);
         ASSERT_EQ(f.l().s_versie, 2015) << c.reason;

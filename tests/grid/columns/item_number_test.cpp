@@ -221,7 +221,7 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
     auto agreement_2015 = [](const QTemporaryDir& d) {
         return std::make_unique<number_fixture>(read_exchange_document(
             d, exchange_file("raw.raamovereenkomst", "raw.contractinfo", "<dl2.compleet.ro/>"),
-            "rsx", "dbstk2010"));
+            "rsx"));
     };
     // The notice's own item added from the catalogue, as a drop of its main code adds it:
     // its key carries the notice's mark "1" after the number.
@@ -229,7 +229,7 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
         auto f = std::make_unique<number_fixture>(
             read_exchange_document(
                 d, exchange_file("raw.nvi.ro", "raw.contractinfo.orig", "<dl2.compleet.nvi.ro/>"),
-                "nsx", "dnota"),
+                "nsx"),
             [](column_window& w) { add_catalogue_item(w, "010020", "711020"); });
         f->entry_row = "23010020100";
         return f;
@@ -268,12 +268,30 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "929990",
          false,
          "Dit bestekspostnummer kan niet worden toegevoegd."},
-        {"a one-off cost in a 2015 agreement", {}, true, "", "910010", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd.", agreement_2015},
-        {"a provisional sum in an open 2015 notice", {}, true, "", "950020", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd.", open_notice_2015},
-        {"a one-off cost in a sub-order", {}, true, "", "910010", false,
-         "Dit bestekspostnummer kan niet worden toegevoegd.", sub_order},
+        {"a one-off cost in a 2015 agreement",
+         {},
+         true,
+         "",
+         "910010",
+         false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.",
+         agreement_2015},
+        {"a provisional sum in an open 2015 notice",
+         {},
+         true,
+         "",
+         "950020",
+         false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.",
+         open_notice_2015},
+        {"a one-off cost in a sub-order",
+         {},
+         true,
+         "",
+         "910010",
+         false,
+         "Dit bestekspostnummer kan niet worden toegevoegd.",
+         sub_order},
         {"a 90 number",
          {},
          true,
@@ -307,9 +325,8 @@ TEST(item_number, refuses_numbers_the_rules_forbid_and_changes_nothing)
          "01-001",
          true,
          "Het min-teken is niet toegestaan in het bestekspostnummer."},
-        {"a variation not ending in 0",
-         [](auto& f) { f.variation_command(); }, true, "", "010061", false,
-         "Het postnummer voor een bestekswijziging moet eindigen op een 0."},
+        {"a variation not ending in 0", [](auto& f) { f.variation_command(); }, true, "", "010061",
+         false, "Het postnummer voor een bestekswijziging moet eindigen op een 0."},
         {"a tail item to another tail",
          {},
          false,

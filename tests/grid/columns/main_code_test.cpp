@@ -231,7 +231,7 @@ TEST(main_code, a_refused_insert_keeps_the_item)
                 ? read_exchange_document(made,
                                          exchange_file("raw.raamovereenkomst", "raw.contractinfo",
                                                        "<dl2.compleet.ro/>"),
-                                         "rsx", "dbstk2010")
+                                         "rsx")
                 : document_from_template(made, "2015 bestek.zps");
         main_code_fixture f(document);
         f.choose_currency("Euro");

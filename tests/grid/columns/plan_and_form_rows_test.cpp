@@ -78,7 +78,7 @@ TEST(plan_and_form_rows, each_column_allows_and_shows_what_its_row_holds)
         // whose year fixes the paragraphs of part 10 up to 07, and paragraphs 01 to 09 of
         // part 10 added by "Paragraaf toevoegen".
         QTemporaryDir dir;
-        columns_fixture f(read_exchange_document(dir, bestek_2010_file(), "rsx", "dbstk2010"));
+        columns_fixture f(read_exchange_document(dir, bestek_2010_file(), "rsx"));
         ASSERT_EQ(f.l().jaarversie, 2010) << c.reason;
         add_paragraphs_10(f, 9);
         f.at(c.key, c.line);

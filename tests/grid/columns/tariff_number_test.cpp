@@ -93,7 +93,7 @@ std::unique_ptr<tariff_fixture> agreement_with_line_on_item_9(const QTemporaryDi
         }
     }
     auto f = std::make_unique<tariff_fixture>(
-        read_exchange_document(dir, framework_agreement_file(), "rsx", "dbstk2010"));
+        read_exchange_document(dir, framework_agreement_file(), "rsx"));
     f->w.session().open(source, "_GRIDDOC2");
     f->w.session().select(f->w.host.alias);
     {

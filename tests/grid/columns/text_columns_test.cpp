@@ -114,7 +114,7 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
 {
     // Deel 10 is a 2010 bestek's (a new document, of 2015, has none): a client's file read in.
     QTemporaryDir read;
-    numbering_fixture f(read_exchange_document(read, bestek_2010_file(), "rsx", "dbstk2010"),
+    numbering_fixture f(read_exchange_document(read, bestek_2010_file(), "rsx"),
                         [](numbering_window& w) { add_paragraphs(w, 9); });
     const std::vector<std::string> before = f.keys("10");
     // The part's title rows the opening gives it, then three rows for each paragraph.
@@ -123,10 +123,9 @@ TEST(paragraph_number, fixed_paragraphs_and_wrong_numbers_are_refused)
               (std::vector<std::string>{"/0", "/1"}));
     kolom& k = f.cells->column("deel1", "parnr");
     // Paragraphs up to the highest fixed one, 07, are locked; the ones after it are not.
-    for (const auto& [key, editable] : {std::pair{"1005000000", false},
-                                        std::pair{"1007000000", false},
-                                        std::pair{"1008000000", true},
-                                        std::pair{"1009000000", true}}) {
+    for (const auto& [key, editable] :
+         {std::pair{"1005000000", false}, std::pair{"1007000000", false},
+          std::pair{"1008000000", true}, std::pair{"1009000000", true}}) {
         f.at(key, 0);
         EXPECT_EQ(f.cells->may_edit(k), editable) << key;
     }
@@ -193,9 +192,8 @@ TEST(paragraph_number, a_plan_section_moves_alone_without_a_question)
     });
     std::vector<std::string> moved;
     for (const std::string& key : f.keys("44"))
-        moved.push_back(key.starts_with("0301") && !key.starts_with("030101")
-                            ? "0302" + key.substr(4)
-                            : key);
+        moved.push_back(
+            key.starts_with("0301") && !key.starts_with("030101") ? "0302" + key.substr(4) : key);
     const std::size_t asked = f.prompts.questions.size();
     f.store("vg2", "parnr", "4403010000", 0, "3.2");
     EXPECT_EQ(f.prompts.questions.size(), asked);
@@ -329,7 +327,9 @@ TEST(provision_number, a_clause_shows_its_two_digits_and_edits_all_four_groups)
 {
     // Chapter 01 with paragraphs 0101 and 0102, articles 010201 to 010203 and clause
     // 01020301.
-    numbering_fixture f([](numbering_window& w) { add_provisions(w, {"01"}, {2, 2, 3, 3, 3, 4}); });
+    numbering_fixture f([](numbering_window& w) {
+        add_provisions(w, {"01"}, {2, 2, 3, 3, 3, 4});
+    });
     kolom& k = f.cells->column("deel3", "bepalingnr");
     f.at("3001020300", 0);
     f.t().skip(1); // past the title row

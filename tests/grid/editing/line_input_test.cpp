@@ -130,7 +130,8 @@ TEST_F(line_input, protection_by_row_and_caret)
             if (!risk) {
                 if (!sample_plans(w).plan.invoegenvgplan(1)) throw std::logic_error("no plan");
                 w.session().select(w.host.alias);
-                if (!tarnok::document::seek_row(t, "2301001000")) throw std::logic_error("no item");
+                if (!tarnok::document::seek_row(t, "2301001000"))
+                    throw std::logic_error("no item");
                 sample_plans(w).plan.addvgplanregel();
                 w.session().select(w.host.alias);
                 for (t.go_top(); !t.eof() && !risk; t.skip())
@@ -232,7 +233,7 @@ struct received_deel_0_window : caret_window
                                                    "<dl0.compleet>" + paragraph("07") +
                                                        paragraph("08") + "</dl0.compleet>",
                                                    "2010-01", "1.5"),
-                                     "rsx", "dbstk2010"))
+                                     "rsx"))
     {
     }
     static std::string paragraph(const std::string& number)
@@ -728,8 +729,8 @@ TEST_F(line_input, only_changed_display_lines_are_drawn_again)
     // away, where drawing it the same would not show.
     const tarnok::kolom& k = *sh->kolom[std::size_t(sh->tekstkolom)];
     const int mx = sh->kantlijn + int(k.x) - sh->margelinks + int(k.width) - 10;
-    view().hdc()->fill_rect(
-        QRect(mx, scm->regels[std::size_t(line_of(r, 0))].y + 7, 1, 1), QColor(0x12, 0x34, 0x56));
+    view().hdc()->fill_rect(QRect(mx, scm->regels[std::size_t(line_of(r, 0))].y + 7, 1, 1),
+                            QColor(0x12, 0x34, 0x56));
     const QImage before = view().hdc()->image().copy();
     stand_on(r, 1);
     w.cursor.xpos = 3;
@@ -756,10 +757,8 @@ TEST_F(line_input, only_changed_display_lines_are_drawn_again)
 TEST_F(line_input, a_row_that_gains_or_loses_one_line_scrolls_the_lines_below_it)
 {
     // Extra claims: on screen each claim's head row, then its text ("bravo" on two lines).
-    const std::vector<std::string> texts = {"alfa",    "bravo een\r\nbravo twee",
-                                            "charlie", "delta",
-                                            "echo",    "foxtrot",
-                                            "golf"};
+    const std::vector<std::string> texts = {
+        "alfa", "bravo een\r\nbravo twee", "charlie", "delta", "echo", "foxtrot", "golf"};
     struct step
     {
         std::size_t row;

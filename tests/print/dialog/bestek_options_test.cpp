@@ -308,8 +308,7 @@ TEST(bestek_options, a_notice_prints_up_to_part_39_and_keeps_the_users_choices)
 {
     // A client's notice read in: only another party's package writes one.
     QTemporaryDir read;
-    const std::string notice =
-        read_exchange_document(read, closed_notice_file(), "nsx", "dnota").string();
+    const std::string notice = read_exchange_document(read, closed_notice_file(), "nsx").string();
     bestek_print_fixture f(notice.c_str());
     ASSERT_TRUE(f.opened->settings().s_nota);
     f.store.set("nieuwepaginaBijXcijfers", "algemeen", "2.0000");
@@ -482,7 +481,7 @@ TEST(bestek_options, a_document_without_items_or_provisions_hands_on_empty_range
     // A client's notice read in, which has no tail.
     QTemporaryDir read;
     const std::string received =
-        read_exchange_document(read, closed_notice_file(), "nsx", "dnota").string();
+        read_exchange_document(read, closed_notice_file(), "nsx").string();
     bestek_print_fixture f(received.c_str());
     const settings& o = f.print("bestek");
     EXPECT_EQ(o.vanpost, "      ");

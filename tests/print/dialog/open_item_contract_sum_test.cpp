@@ -21,10 +21,10 @@ namespace {
 struct open_item_sample : statement_fixture
 {
     open_item_sample()
-        : statement_fixture(
-              prices(), items(), document_source([](const std::filesystem::path& bst) {
-                  read_exchange_document_as(bst, open_agreement_2010_file(), "rsx", "dbstk2010");
-              }))
+        : statement_fixture(prices(), items(),
+                            document_source([](const std::filesystem::path& bst) {
+                                read_exchange_document_as(bst, open_agreement_2010_file(), "rsx");
+                            }))
     {
     }
 

@@ -29,7 +29,7 @@ inline std::filesystem::path read_agreement(const QTemporaryDir& dir, exchange_k
                                             const std::string& year = "2015-01")
 {
     return read_exchange_document(
-        dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year), "rsx", "dbstk2010");
+        dir, exchange_file(kind.root, "raw.contractinfo", kind.body, year), "rsx");
 }
 
 // A client's tender form of the 2010 catalogue (format 1.5: the 1.6 and 1.71 forms are of
@@ -40,7 +40,7 @@ inline std::filesystem::path read_tender_form_2010(const QTemporaryDir& dir)
     return read_exchange_document(
         dir,
         exchange_file("raw.inschrijvingsstaat", "raw.contractinfo.orig", "", "2010-12", "1.5"),
-        "zsx", "dinschr2010");
+        "zsx");
 }
 
 // An agreement without open items (see `closed_agreement_2005_records`) read into `dir` as
@@ -55,7 +55,7 @@ inline std::filesystem::path read_closed_agreement(const QTemporaryDir& dir)
 inline print_document_values received_values(const std::string& xml, print_document_values v = {})
 {
     QTemporaryDir dir;
-    const template_document d(read_exchange_document(dir, xml, "rsx", "dbstk2010").string());
+    const template_document d(read_exchange_document(dir, xml, "rsx").string());
     return d.values(v);
 }
 // The same of the client's RAW text file of `records` read in.

@@ -77,8 +77,8 @@ TEST_F(estimate_print, vat_spread_over_the_items)
     make_received_2010(*this);
     items({{"010010", 1, 100, 2}, {"010020", 1, 100, 1}, {"010030", 1, 100, 3}});
     print("calculatie");
-    for (const auto& [number, amount] : {std::pair{"010010", "106,00"}, {"010020", "121,00"},
-                                         {"010030", "100,00"}})
+    for (const auto& [number, amount] :
+         {std::pair{"010010", "106,00"}, {"010020", "121,00"}, {"010030", "100,00"}})
         EXPECT_EQ(amount_of(number), amount) << number << ": " << text();
     EXPECT_EQ(total_after("Aannemingssom"), "327,00") << text();
 }
@@ -257,7 +257,7 @@ TEST_F(estimate_print, framework_totals_of_a_2015_agreement)
         // exchange file, which gives the document its kind; it opens the file read in.
         QTemporaryDir read;
         make_from_read_copy(read_exchange_document(
-            read, exchange_file(c.root, "raw.contractinfo", c.body), "rsx", "dbstk2010"));
+            read, exchange_file(c.root, "raw.contractinfo", c.body), "rsx"));
         ASSERT_EQ(locals_->s_versie, 2015) << c.why;
         ASSERT_EQ(locals_->s_overeenkomst, !c.sub_order) << c.why;
         ASSERT_EQ(locals_->s_deelopdracht, c.sub_order) << c.why;
@@ -288,8 +288,7 @@ TEST_F(estimate_print, heading_totals_under_their_headings)
     heading("02", "BESTRATING");
     item("020010", "klinkers", 1, 10);
     // The sign follows the currency chosen in the document's properties.
-    for (const auto& [munteenheid, sign] :
-         {std::pair{"Gulden", "f"}, std::pair{"Euro", "EUR"}}) {
+    for (const auto& [munteenheid, sign] : {std::pair{"Gulden", "f"}, std::pair{"Euro", "EUR"}}) {
         currency(munteenheid);
         options.c_tussenposttotaal = 1;
         print("calculatie");

@@ -30,7 +30,7 @@ inline void make_received_2005(bestek_fixture& f)
 inline void make_received_notice(bestek_fixture& f)
 {
     QTemporaryDir read;
-    f.make_from_read_copy(read_exchange_document(read, closed_notice_file(), "nsx", "dnota"));
+    f.make_from_read_copy(read_exchange_document(read, closed_notice_file(), "nsx"));
 }
 
 } // namespace tarnok

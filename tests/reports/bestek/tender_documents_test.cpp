@@ -445,7 +445,7 @@ TEST_F(tender_schedule, framework_totals_of_a_2015_agreement_from_any_start)
             "<hoofdcode.hoofdtekst><alinea.hoofdcode>geen van beide</alinea.hoofdcode>"
             "</hoofdcode.hoofdtekst></dl22.bpost.6cijfer.0.ro></dl22.resultaatsverpl.ro>"
             "</dl22.vsub.compleet.ro></dl22.compleet.ro></dl2.compleet.ro>"),
-        "rsx", "dbstk2010"));
+        "rsx"));
     ASSERT_TRUE(host.l->s_overeenkomst);
     ASSERT_EQ(host.l->s_versie, 2015);
     // The marks the window's save gives: within while the agreement is provisional,

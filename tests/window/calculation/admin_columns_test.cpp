@@ -397,7 +397,7 @@ TEST_F(admin_columns, a_call_off_orders_discount_takes_progress_by_percentage_on
             call_off_order_with(agreement_parts(".do", agreement_item(".do", "010010", "ja"),
                                                 agreement_fixed_tail("918870", 2) +
                                                     agreement_fixed_tail("929990", 8))),
-            "rsx", window_test::received_file_table);
+            "rsx");
     });
     ASSERT_EQ(prompts_.answers_left(), 0u);
     ASSERT_TRUE(w.window_locals().s_deelopdracht);
