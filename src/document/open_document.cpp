@@ -441,7 +441,8 @@ bool openbestek(backup_host& host, const std::string& request_in, open_trace* tr
     else if (ext_upper(req) == "ZPD")
         ext = ".zpd";
     std::string source = (req.parent_path() / req.stem()).string() + ext;
-    if (cfg.isdirectaccess) {
+    // A document kept in its container cannot be opened in place: it gets a working copy.
+    if (cfg.isdirectaccess && !zipfile::is_archive(fs::u8path(path))) {
         host.set_originalfilename(path);
         host.set_temporyfilename(path);
         return true;

@@ -103,7 +103,8 @@ void reopen(backup_host& host)
     auto& s = host.session();
     const std::string work = host.temporyfilename();
     if (file_there(work + "admi.bwk")) s.open(work + "admi.bwk", host.name() + "admi", o);
-    auto& t = s.open(work + ".bst", host.name(), o);
+    // Opened in place, the working path is the document's own file, extension and all.
+    auto& t = s.open(host.files().isdirectaccess ? work : work + ".bst", host.name(), o);
     if (t.has_tag("zp1")) t.set_order("zp1");
 }
 
@@ -437,7 +438,8 @@ bool savebestek(backup_host& host, const std::string& tcaction, bool tlauto)
             as = true;
         }
         if (read_only_file(document) || host.window_locals().readonlygeopend) as = true;
-        if (!read_lock(document)) as = true;
+        // A document opened in place never has a lock of its own to miss.
+        if (!cfg.isdirectaccess && !read_lock(document)) as = true;
     }
     // Someone else's lock is never written over, "force.net" or not.
     if (!stored && !as && read_lock(document) && !lock_is_this_window(host, document)) as = true;

@@ -401,6 +401,10 @@ bool frmbestek::start(const std::string& parbestek, bool tluitverkenner)
 
     bool nieuw = false;
     if (!open_document(parbestek, tluitverkenner, nieuw)) return false;
+    // A new document, or one kept in its container, is worked on through a working copy
+    // even with direct access: only a document table can be opened in place.
+    if (files_.isdirectaccess && temporyfilename_ != originalfilename())
+        files_.isdirectaccess = settings_.isdirectaccess = false;
     step(5);
     const std::string table = temporyfilename_ + ".bst";
     if (files_.isdirectaccess) {

@@ -135,7 +135,7 @@ TEST_F(frmbestek_calc_convert, the_properties_page_converts_the_document_to_euro
 // made anew on the table it works on now.
 TEST_F(frmbestek_calc_convert, with_direct_access_the_fold_stays_after_the_conversion)
 {
-    app_->global->isdirectaccess = true;
+    start_with_settings({.ini = "[module]\ndirectaccess=1\n"});
     tarnok::frmbestek& w = open_guilders();
     ASSERT_EQ(table(w).mode(), xbase::open_mode::shared);
     w.mychangeview("inschrijfstaat"); // View > Inschrijvingsstaat: items by their head rows

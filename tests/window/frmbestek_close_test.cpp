@@ -238,12 +238,15 @@ TEST_F(frmbestek_close_test, yes_then_a_cancelled_save_as_keeps_the_window_open)
 // Opened in place: nothing is deleted but the undo journal's tables and the backup.
 TEST_F(frmbestek_close_test, direct_access_deletes_only_the_journal_and_the_backup)
 {
-    app_->global->isdirectaccess = true;
+    start_with_settings({.ini = "[module]\ndirectaccess=1\n"});
     make_document("plaats");
     const fs::path doc = as_direct_table("plaats");
     app_->doform("bestek1", {doc.string()});
     tarnok::frmbestek* w = active();
     ASSERT_NE(w, nullptr);
+    ASSERT_EQ(fs::weakly_canonical(app_->session().get(w->name()).path()),
+              fs::weakly_canonical(doc))
+        << "the window works on the document itself";
     const fs::path backup = docs_ / "plaats (Reservekopie).zpr";
     std::ofstream(backup) << "kopie";
     // A lock file beside it that is not this window's to remove.

@@ -121,7 +121,7 @@ TEST_F(frmbestek_file_commands, the_file_menu_command_repairs_and_shows_the_repo
 
 TEST_F(frmbestek_file_commands, with_direct_access_the_fold_works_on_the_repaired_table)
 {
-    app_->global->isdirectaccess = true;
+    start_with_settings({.ini = "[module]\ndirectaccess=1\n"});
     tarnok::frmbestek& w = document();
     ASSERT_EQ(table(w).mode(), xbase::open_mode::shared);
     w.mychangeview("inschrijfstaat"); // View > Inschrijvingsstaat: items by their head rows

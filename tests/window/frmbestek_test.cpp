@@ -515,9 +515,46 @@ TEST_F(frmbestek_test, the_general_bestek_file_opens_read_only_beside_the_data_t
     }
 }
 
+// The installation's licence number with the standards body ("[registratie] crowlicentienr")
+// is the one a new document carries; without it, "****".
+TEST_F(frmbestek_test, a_new_document_carries_the_installations_licence_number)
+{
+    for (const auto& [ini, number] :
+         {std::pair{"", "****"}, std::pair{"[registratie]\ncrowlicentienr=4711\n", "4711"}}) {
+        SCOPED_TRACE(number);
+        start_with_settings({.ini = ini});
+        choose_template();
+        app_->doform("bestek1", {std::string("new")});
+        tarnok::frmbestek* w = active();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->window_locals().crownrvanbestek, number);
+        w->set_ischanged(false);
+        EXPECT_TRUE(w->close());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A new document has no file to open in place: with direct access on it starts from a working
+// copy all the same, exclusively, and its close leaves nothing behind.
+TEST_F(frmbestek_test, direct_access_starts_a_new_document_from_a_working_copy)
+{
+    start_with_settings({.ini = "[module]\ndirectaccess=1\n"});
+    choose_template();
+    app_->doform("bestek1", {std::string("new")});
+    tarnok::frmbestek* w = active();
+    ASSERT_NE(w, nullptr) << "the new document started";
+    EXPECT_EQ(w->windowTitle().toStdString().rfind("NIEUW: ", 0), 0u);
+    xbase::table& t = app_->session().get(w->name());
+    EXPECT_EQ(t.mode(), xbase::open_mode::exclusive);
+    EXPECT_EQ(fs::weakly_canonical(t.path().parent_path()), fs::weakly_canonical(temp_));
+    w->set_ischanged(false);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(temp_files().empty()) << temp_files().front();
+}
+
 TEST_F(frmbestek_test, direct_access_opens_the_document_itself_shared)
 {
-    app_->global->isdirectaccess = true;
+    start_with_settings({.ini = "[module]\ndirectaccess=1\n"});
     make_document("Weg-Noord 2");
     const fs::path doc = as_direct_table("Weg-Noord 2");
     app_->doform("bestek1", {doc.string()});

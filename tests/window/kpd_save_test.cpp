@@ -255,8 +255,9 @@ TEST_F(kpd_save_box_test, the_plain_save_box_writes_a_gbb_that_opens_again)
     EXPECT_GE(before.size(), 8u);
 }
 
-// What the box offers by the templates of the data folder and the spreadsheet setting;
-// with the common-dialog control the central dialog asks, which lists no ".gbb".
+// What the box offers by the templates of the data folder and the installation's spreadsheet
+// switch ("[module] xlsinbestek=1"); with the common-dialog control the central dialog asks,
+// which lists no ".gbb".
 TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
 {
     struct offer
@@ -281,7 +282,8 @@ TEST_F(kpd_save_box_test, the_box_offers_the_kpd_kinds_whose_template_is_there)
         fs::remove(data_ / "export.gcb");
         if (c.gbb) shipped_template();
         if (c.gcb) std::ofstream(data_ / "export.gcb") << "sjabloon";
-        app_->global->isxlsinbestek = c.xls;
+        start_with_settings({.ini = c.xls ? "[module]\nxlsinbestek=1\n" : ""});
+        app_->global->datadirectory = data_.string();
         app_->global->comdlg32 = c.comdlg32;
         open_2010("werk" + std::to_string(++opened));
         ASSERT_NE(active(), nullptr);

@@ -343,6 +343,8 @@ void rawglobals::read_ini_switches()
     // The online cost-data library's page and basket service, of the installation.
     reedurl = ini("calc", "reedurl");
     reedwebservice = ini("calc", "reedwebservice");
+    if (const std::string nr = text::alltrim(ini("registratie", "crowlicentienr")); !nr.empty())
+        crowlicentienr = nr;
     sap_ftpadres = ini("sap", "sap_ftpadres");
     sap_ftpgebruiker = ini("sap", "sap_ftpgebruiker");
     sap_ftpwachtwoord = plain_password(ini("sap", "sap_ftpwachtwoord"));
@@ -383,6 +385,9 @@ void rawglobals::read_ini_switches()
     isqem = ini_on("klant", "qem");
     ispelgrun = ini_on("module", "pelgrun");
     isssk = ini_on("module", "ssk");
+    isvaluta = ini_on("module", "valuta");
+    isdirectaccess = ini_on("module", "directaccess");
+    isxlsinbestek = ini_on("module", "xlsinbestek");
     isostervlied = ini_on("module", "ostervlied");
     iskorvel = ini_on("module", "korvel");
     isvorda = ini_on("module", "vorda");

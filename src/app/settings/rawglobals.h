@@ -135,7 +135,8 @@ public:
     bool isarchidat = true, isimpgww = true, iscalcsets = true, iskoppelingbeheer = false;
     int tari = 12;
 
-    // Customer and installation switches.
+    // Customer and installation switches, each on by its INI key at 1 (`[klant] kramel`,
+    // `[module] ssk`, `[module] valuta`, `[module] directaccess`, `[module] xlsinbestek`, ...).
     bool issap = false, isrvld = false, isqem = false, ispelgrun = false;
     bool isostervlied = false, iskorvel = false, isvorda = false;
     bool isdirectaccess = false, isvaluta = false, isxlsinbestek = false, isssk = false;

@@ -188,9 +188,15 @@ QWidget* frminfobestek::general_page()
     form->addRow("Projectplaats:", projectplaats_);
     contactpersoon_ = line_edit(page, "txtContactpersoon", g.contactpersoon, 65);
     form->addRow("Contactpersoon:", contactpersoon_);
+    const bool euro_document = g.munteenheid == "Euro";
+    // A euro document cannot be turned back into a guilder document here; with the currency
+    // switch it may still take a currency of its own, else the page "Valuta" could not be
+    // taken.
+    const bool own_currency = euro_document && ctx_.modes.isvaluta;
     munteenheid_ = new QComboBox(page);
     munteenheid_->setObjectName("cboMunteenheid");
-    munteenheid_->addItems({"Gulden", "Euro"});
+    if (!own_currency) munteenheid_->addItem("Gulden");
+    munteenheid_->addItem("Euro");
     if (ctx_.modes.isvaluta) munteenheid_->addItem("Zie tabblad");
     munteenheid_->setCurrentText(q(g.munteenheid));
     euro_ =
@@ -200,16 +206,15 @@ QWidget* frminfobestek::general_page()
     form->addRow(currency_label, munteenheid_);
     form->addRow("", euro_);
     form->addRow("", euro_note_);
-    const bool euro_document = g.munteenheid == "Euro";
-    // A euro document cannot be turned back into a guilder document here.
-    currency_label->setVisible(!euro_document);
-    munteenheid_->setVisible(!euro_document);
+    currency_label->setVisible(!euro_document || own_currency);
+    munteenheid_->setVisible(!euro_document || own_currency);
     euro_->setVisible(false);
     euro_note_->setVisible(false);
-    connect(munteenheid_, &QComboBox::currentTextChanged, this, [this](const QString& c) {
-        euro_->setVisible(c == "Euro");
-        euro_note_->setVisible(c == "Euro");
-    });
+    connect(munteenheid_, &QComboBox::currentTextChanged, this,
+            [this, euro_document](const QString& c) {
+                euro_->setVisible(c == "Euro" && !euro_document);
+                euro_note_->setVisible(c == "Euro" && !euro_document);
+            });
     return page;
 }
 

@@ -74,9 +74,7 @@ bool earlier_temporary_of(const fs::path& file, const std::string& target)
         !name.ends_with(temporary_end) || !is_tag(std::string_view(name).substr(head.size(), 8)))
         return false;
     std::ifstream in(file, std::ios::binary);
-    char sig[4] = {};
-    in.read(sig, 4);
-    return in.gcount() == 0 || (in.gcount() == 4 && std::memcmp(sig, "PK\x03\x04", 4) == 0);
+    return in.peek() == std::char_traits<char>::eof() || is_archive(file);
 }
 
 void remove_quietly(const fs::path& file)
@@ -242,6 +240,14 @@ bool writer::close()
     }
     remove_quietly(d_->temp);
     return ok;
+}
+
+bool is_archive(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char sig[4] = {};
+    in.read(sig, 4);
+    return in.gcount() == 4 && std::memcmp(sig, "PK\x03\x04", 4) == 0;
 }
 
 void remove_leftovers(const fs::path& target)

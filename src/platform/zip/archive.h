@@ -45,6 +45,9 @@ private:
 // writer still at work would lose its file.
 void remove_leftovers(const std::filesystem::path& target);
 
+// True when `file` begins as a ZIP archive does; false for a plain file or a missing one.
+bool is_archive(const std::filesystem::path& file);
+
 enum class unpack_status {
     ok,
     not_zip,     // the file is no ZIP archive at all (a plain document, or missing)

@@ -297,6 +297,46 @@ TEST_F(rawglobals_test, ini_switches_and_folders)
     }
 }
 
+// Each installation switch of the [module] section by its own key: one key switches on only
+// its own switch, and only at 1.
+TEST_F(rawglobals_test, each_module_switch_answers_to_its_own_key)
+{
+    struct module_switch
+    {
+        const char* key;
+        bool rawglobals::*on;
+    };
+    const std::vector<module_switch> switches = {
+        {"ssk", &rawglobals::isssk},
+        {"valuta", &rawglobals::isvaluta},
+        {"directaccess", &rawglobals::isdirectaccess},
+        {"xlsinbestek", &rawglobals::isxlsinbestek},
+    };
+    for (const auto& [value, on] : {std::pair{"1", true}, {"ja", false}, {"0", false}})
+        for (const module_switch& chosen : switches) {
+            SCOPED_TRACE(std::string(chosen.key) + "=" + value);
+            ini_ = {{std::string("module/") + chosen.key, value}};
+            const rawglobals g = make();
+            for (const module_switch& s : switches)
+                EXPECT_EQ(g.*s.on, on && s.key == chosen.key) << s.key;
+        }
+    ini_.clear();
+    const rawglobals none = make();
+    for (const module_switch& s : switches)
+        EXPECT_FALSE(none.*s.on) << s.key << " without the INI";
+}
+
+// The licence holder's code with the standards body, which the exchange files carry, is the
+// installation's: "****" until the INI gives one.
+TEST_F(rawglobals_test, the_licence_number_comes_from_the_installation)
+{
+    EXPECT_EQ(make().crowlicentienr, "****");
+    ini_ = {{"registratie/crowlicentienr", " 4711 "}};
+    EXPECT_EQ(make().crowlicentienr, "4711");
+    ini_ = {{"registratie/crowlicentienr", "   "}};
+    EXPECT_EQ(make().crowlicentienr, "****");
+}
+
 TEST_F(rawglobals_test, numbered_lists_skip_missing_folders_and_stop_at_the_first_gap)
 {
     fs::create_directories(root_ / "set1");
