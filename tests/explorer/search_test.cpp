@@ -181,7 +181,7 @@ TEST_F(explorer_search, document_parts_in_their_stored_text)
             });
     }
     ASSERT_NE(tarnok::make_document_copy(s, "BESTEK1", file), nullptr);
-    // Part 22 never (the rows of parts before 05 and of the tender parts 39 and 40 have no
+    // Deel 22 never (the rows of parts before 05 and of the tender parts 39 and 40 have no
     // head row of their own); a group without a head row gives nothing.
     const auto o = run({.code = "BESTEK1", .text = "WERK", .document_alias = "BESTEK1"});
     EXPECT_EQ(column(o, 0), (strings{"01", "010   ", "010010", "010030", "01.01", "01.01.01"}));
